@@ -24,7 +24,7 @@ public:
     Bitmap() = default;
     Bitmap(int width, int height, PixelFormat format, size_t stride = 0)
         : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), format_(format),
-          stride_(stride ? stride : static_cast<size_t>(width_) * bytesPerPixel(format)),
+          stride_(stride ? stride : static_cast<size_t>(width_) * gfx::bytesPerPixel(format)),
           pixels_(stride_ * height_, 0) {}
 
     [[nodiscard]] int width() const { return width_; }
