@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/sys/Error.h"
+#include "platform/sys/Value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// JSON text to and from Value. Objects keep their key order; integers stay
+// integers (Int64, or UInt64 above the signed range) and reals become
+// Double; any value may stand at the top level. Numbers are read and
+// written the same way whatever the process locale.
+class JSON {
+public:
+    // Deeper nesting than this is refused rather than risking the stack.
+    static constexpr int kMaxDepth = 512;
+
+    [[nodiscard]] static Expected<Value> parse(std::string_view text);
+
+    // Fails for values JSON cannot hold: data, geometry, dates, objects,
+    // infinite or NaN reals, strings that are not UTF-8, nesting too deep.
+    [[nodiscard]] static Expected<std::string> write(const Value& value, bool pretty = false);
+
+    // The bridge to nlohmann's ordered JSON, under the same rules.
+    [[nodiscard]] static Expected<nlohmann::ordered_json> toJSON(const Value& value);
+    [[nodiscard]] static Expected<Value> fromJSON(const nlohmann::ordered_json& json);
+};
+
+} // namespace sys

@@ -1,0 +1,206 @@
+#include "platform/sys/UserDefaults.h"
+
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/PropertyList.h"
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace sys {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& standardMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<UserDefaults>& standardInstance() {
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+
+// Instances replaced by resetStandardForTesting(), kept so that references
+// handed out earlier never dangle.
+std::vector<std::unique_ptr<UserDefaults>>& retiredInstances() {
+    static std::vector<std::unique_ptr<UserDefaults>> retired;
+    return retired;
+}
+
+// A name beside file that no other file has: file.damaged-<UTC time>[-n].
+fs::path damagedName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &parts);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    fs::path candidate = base;
+    std::error_code ignored;
+    for (int n = 1; fs::exists(candidate, ignored); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    std::lock_guard lock(standardMutex());
+    auto& instance = standardInstance();
+    if (!instance) instance.reset(new UserDefaults());
+    return *instance;
+}
+
+void UserDefaults::resetStandardForTesting() {
+    std::lock_guard lock(standardMutex());
+    auto& instance = standardInstance();
+    if (instance) retiredInstances().push_back(std::move(instance));
+}
+
+fs::path UserDefaults::file() const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return file_;
+}
+
+void UserDefaults::loadIfNeeded() const {
+    if (loaded_) return;
+    loaded_ = true;
+    file_ = Paths::home() / "Preferences.plist";
+    auto bytes = FileIO::read(file_);
+    if (!bytes) {
+        if (bytes.error().code != ENOENT)
+            logf("Warning: cannot read the preferences: %s", bytes.error().description().c_str());
+        return;
+    }
+    auto parsed = PropertyList::parse(*bytes);
+    if (parsed && parsed->isDictionary()) {
+        values_ = std::move(*parsed->dictionary());
+        return;
+    }
+    const std::string reason =
+        parsed ? std::string("its root is not a dictionary") : parsed.error().description();
+    const fs::path aside = damagedName(file_);
+    std::error_code error;
+    fs::rename(file_, aside, error);
+    if (error) {
+        logf("Warning: the preferences file %s is damaged (%s) and cannot be moved aside: %s",
+             file_.c_str(), reason.c_str(), error.message().c_str());
+    } else {
+        logf("Warning: the preferences file was damaged (%s); it was moved to %s and the "
+             "defaults are used",
+             reason.c_str(), aside.c_str());
+    }
+}
+
+void UserDefaults::registerDefaults(const Dictionary& defaults) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : defaults)
+        registered_.set(key, value);
+}
+
+Value UserDefaults::lookup(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    if (const Value* value = values_.find(key)) return *value;
+    if (const Value* value = registered_.find(key)) return *value;
+    return Value();
+}
+
+Value UserDefaults::objectForKey(std::string_view key) const { return lookup(key); }
+
+int UserDefaults::integerForKey(std::string_view key) const {
+    return lookup(key).int32Value().value_or(0);
+}
+
+int64_t UserDefaults::integer64ForKey(std::string_view key) const {
+    return lookup(key).int64Value().value_or(0);
+}
+
+float UserDefaults::floatForKey(std::string_view key) const {
+    return lookup(key).floatValue().value_or(0.0f);
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+    return lookup(key).doubleValue().value_or(0.0);
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+    return lookup(key).boolValue().value_or(false);
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+    return lookup(key).stringValue();
+}
+
+std::optional<Data> UserDefaults::dataForKey(std::string_view key) const {
+    Value value = lookup(key);
+    if (const Data* data = value.data()) return *data;
+    return std::nullopt;
+}
+
+std::optional<Array> UserDefaults::arrayForKey(std::string_view key) const {
+    Value value = lookup(key);
+    if (const Array* array = value.array()) return *array;
+    return std::nullopt;
+}
+
+std::optional<Dictionary> UserDefaults::dictionaryForKey(std::string_view key) const {
+    Value value = lookup(key);
+    if (const Dictionary* dictionary = value.dictionary()) return *dictionary;
+    return std::nullopt;
+}
+
+bool UserDefaults::setObject(Value value, std::string_view key) {
+    if (value.isNull()) return removeObjectForKey(key);
+    // Refused before it is stored, so that one bad value cannot make every
+    // later write fail.
+    if (auto check = PropertyList::write(value); !check) {
+        logf("error: cannot store the setting \"%.*s\": %s", static_cast<int>(key.size()),
+             key.data(), check.error().description().c_str());
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    values_.set(std::string(key), std::move(value));
+    dirty_ = true;
+    return save();
+}
+
+bool UserDefaults::removeObjectForKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    if (!values_.remove(key)) return !dirty_ || save();
+    dirty_ = true;
+    return save();
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return !dirty_ || save();
+}
+
+bool UserDefaults::save() {
+    auto text = PropertyList::write(Value(values_));
+    if (!text) {
+        logf("error: cannot write the preferences: %s", text.error().description().c_str());
+        return false;
+    }
+    std::error_code ignored;
+    fs::create_directories(file_.parent_path(), ignored);
+    if (auto error = FileIO::writeAtomically(file_, *text)) {
+        logf("error: cannot write the preferences: %s", error->description().c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+} // namespace sys

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/sys/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// The user's settings: a dictionary kept in Paths::home()/Preferences.plist
+// (an XML property list), over a dictionary of registered defaults that
+// answers for every key never written. The file is read on first use and
+// rewritten, by atomic replacement, by every setter. A file that cannot be
+// read as a dictionary is set aside as "Preferences.plist.damaged-<time>"
+// and the settings start empty. Safe to use from any thread.
+class UserDefaults {
+public:
+    static UserDefaults& standard();
+    // Drops the standard instance so that the next standard() reads the
+    // file again, as a restart would. References to the old instance stay
+    // valid but detached.
+    static void resetStandardForTesting();
+
+    // Merged into the registered defaults; never written to the file.
+    void registerDefaults(const Dictionary& defaults);
+
+    // The written value, else the registered one, else null.
+    [[nodiscard]] Value objectForKey(std::string_view key) const;
+    // Numbers and bools convert into each other; anything else answers 0 / false.
+    [[nodiscard]] int integerForKey(std::string_view key) const;
+    [[nodiscard]] int64_t integer64ForKey(std::string_view key) const;
+    [[nodiscard]] float floatForKey(std::string_view key) const;
+    [[nodiscard]] double doubleForKey(std::string_view key) const;
+    [[nodiscard]] bool boolForKey(std::string_view key) const;
+    [[nodiscard]] std::optional<std::string> stringForKey(std::string_view key) const;
+    [[nodiscard]] std::optional<Data> dataForKey(std::string_view key) const;
+    [[nodiscard]] std::optional<Array> arrayForKey(std::string_view key) const;
+    [[nodiscard]] std::optional<Dictionary> dictionaryForKey(std::string_view key) const;
+
+    // Each setter writes the file at once and answers whether that worked
+    // (the value is kept in memory either way). setObject with null removes
+    // the key; a value a property list cannot hold (geometry, objects,
+    // null inside a container) is refused and answers false.
+    bool setObject(Value value, std::string_view key);
+    bool setInteger(int value, std::string_view key) { return setObject(Value(value), key); }
+    bool setInteger64(int64_t value, std::string_view key) { return setObject(Value(value), key); }
+    bool setFloat(float value, std::string_view key) { return setObject(Value(value), key); }
+    bool setDouble(double value, std::string_view key) { return setObject(Value(value), key); }
+    bool setBool(bool value, std::string_view key) { return setObject(Value(value), key); }
+    bool setString(std::string value, std::string_view key) {
+        return setObject(Value(std::move(value)), key);
+    }
+    bool setData(Data value, std::string_view key) {
+        return setObject(Value(std::move(value)), key);
+    }
+    bool setArray(Array value, std::string_view key) {
+        return setObject(Value(std::move(value)), key);
+    }
+    bool setDictionary(Dictionary value, std::string_view key) {
+        return setObject(Value(std::move(value)), key);
+    }
+    bool removeObjectForKey(std::string_view key);
+
+    // Writes the file if the last write failed; answers whether the file
+    // now holds the current settings.
+    bool synchronize();
+
+    // The file the settings live in.
+    [[nodiscard]] std::filesystem::path file() const;
+
+private:
+    UserDefaults() = default;
+
+    void loadIfNeeded() const;
+    [[nodiscard]] Value lookup(std::string_view key) const;
+    bool save();
+
+    mutable std::recursive_mutex mutex_;
+    mutable bool loaded_ = false;
+    mutable std::filesystem::path file_;
+    mutable Dictionary values_;
+    Dictionary registered_;
+    bool dirty_ = false;
+};
+
+} // namespace sys

@@ -1,0 +1,145 @@
+#include "platform/sys/UserDefaults.h"
+
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/tests/ValuePrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sys::UserDefaults;
+using sys::Value;
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
+            if (entry.path().filename().string().starts_with("Preferences"))
+                fs::remove(entry.path());
+        UserDefaults::resetStandardForTesting();
+    }
+
+    // What a restart would see.
+    static UserDefaults& restart() {
+        UserDefaults::resetStandardForTesting();
+        return UserDefaults::standard();
+    }
+
+    static fs::path file() { return sys::Paths::home() / "Preferences.plist"; }
+
+    static void writeFile(const std::string& text) { std::ofstream(file()) << text; }
+
+    static std::vector<fs::path> setAside() {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
+            if (entry.path().filename().string().starts_with("Preferences.plist.damaged-"))
+                found.push_back(entry.path());
+        return found;
+    }
+};
+
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerUntilWritten) {
+    auto& defaults = UserDefaults::standard();
+    defaults.registerDefaults({{"ImageResolution", 1024}, {"AutoHide", true}});
+    EXPECT_EQ(defaults.integerForKey("ImageResolution"), 1024);
+    EXPECT_TRUE(defaults.boolForKey("AutoHide"));
+    EXPECT_TRUE(defaults.objectForKey("missing").isNull());
+    EXPECT_EQ(defaults.integerForKey("missing"), 0);
+    EXPECT_FALSE(fs::exists(file())) << "registering writes nothing";
+
+    defaults.setBool(false, "AutoHide");
+    EXPECT_FALSE(defaults.boolForKey("AutoHide"));
+    EXPECT_TRUE(defaults.removeObjectForKey("AutoHide"));
+    EXPECT_TRUE(defaults.boolForKey("AutoHide"));
+}
+
+TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
+    auto& defaults = UserDefaults::standard();
+    const sys::Dictionary size{
+        {"width", 768}, {"height", 1024}, {"name", "Custom"}, {"Lanscape", false}};
+    ASSERT_TRUE(defaults.setInteger(7, "AppOpenCount"));
+    ASSERT_TRUE(defaults.setInteger64(int64_t{1} << 40, "big"));
+    ASSERT_TRUE(defaults.setFloat(0.25f, "float"));
+    ASSERT_TRUE(defaults.setDouble(0.1, "double"));
+    ASSERT_TRUE(defaults.setBool(true, "RememberColor"));
+    ASSERT_TRUE(defaults.setString("Untitled <1> & co", "kLastOpenDocumentName"));
+    ASSERT_TRUE(defaults.setData({0, 255, 10}, "data"));
+    ASSERT_TRUE(defaults.setArray({size}, "CustomPaintingSizes"));
+    ASSERT_TRUE(defaults.setDictionary(size, "LastOpenPaintingSize"));
+    ASSERT_TRUE(defaults.setObject("gone", "removed"));
+    ASSERT_TRUE(defaults.removeObjectForKey("removed"));
+    EXPECT_TRUE(fs::exists(file()));
+
+    auto& again = restart();
+    EXPECT_NE(&again, &defaults);
+    again.registerDefaults({{"AppOpenCount", 0}, {"removed", "registered"}});
+    EXPECT_EQ(again.integerForKey("AppOpenCount"), 7);
+    EXPECT_EQ(again.integer64ForKey("big"), int64_t{1} << 40);
+    EXPECT_EQ(again.floatForKey("float"), 0.25f);
+    EXPECT_EQ(again.doubleForKey("double"), 0.1);
+    EXPECT_TRUE(again.boolForKey("RememberColor"));
+    EXPECT_EQ(again.stringForKey("kLastOpenDocumentName"), "Untitled <1> & co");
+    EXPECT_EQ(again.dataForKey("data"), (sys::Data{0, 255, 10}));
+    EXPECT_EQ(again.arrayForKey("CustomPaintingSizes"), (sys::Array{size}));
+    EXPECT_EQ(again.dictionaryForKey("LastOpenPaintingSize"), size);
+    EXPECT_EQ(again.dictionaryForKey("LastOpenPaintingSize")->keys(), size.keys());
+    EXPECT_EQ(again.stringForKey("removed"), "registered");
+    EXPECT_EQ(again.stringForKey("AppOpenCount"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, WritesLeaveNoTemporaryFiles) {
+    auto& defaults = UserDefaults::standard();
+    for (int i = 0; i < 5; ++i)
+        defaults.setInteger(i, "counter");
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
+        files += entry.path().filename().string().starts_with("Preferences");
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(UserDefaultsTest, DamagedFileIsSetAside) {
+    for (const std::string& damaged :
+         {std::string("<?xml version=\"1.0\"?><plist><dict><key>a</key>"),
+          std::string("<plist version=\"1.0\"><array/></plist>"),
+          std::string("\x00\x01garbage", 9)}) {
+        SetUp();
+        writeFile(damaged);
+        auto& defaults = UserDefaults::standard();
+        defaults.registerDefaults({{"ImageResolution", 1024}});
+        EXPECT_EQ(defaults.integerForKey("ImageResolution"), 1024);
+
+        const auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(*sys::FileIO::read(aside.front()), damaged) << "kept, not deleted";
+        EXPECT_FALSE(fs::exists(file()));
+
+        // The next write starts a sound file that a restart reads.
+        ASSERT_TRUE(defaults.setInteger(2048, "ImageResolution"));
+        EXPECT_EQ(restart().integerForKey("ImageResolution"), 2048);
+    }
+}
+
+TEST_F(UserDefaultsTest, SecondDamagedFileGetsItsOwnName) {
+    writeFile("broken one");
+    (void)UserDefaults::standard().objectForKey("x");
+    writeFile("broken two");
+    (void)restart().objectForKey("x");
+    EXPECT_EQ(setAside().size(), 2u);
+}
+
+TEST_F(UserDefaultsTest, ValuesAPropertyListCannotHoldAreRefused) {
+    auto& defaults = UserDefaults::standard();
+    ASSERT_TRUE(defaults.setInteger(1, "kept"));
+    EXPECT_FALSE(defaults.setObject(Value(sys::Point{1, 2}), "point"));
+    EXPECT_FALSE(defaults.setArray({Value()}, "with null"));
+    EXPECT_TRUE(defaults.objectForKey("point").isNull());
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(restart().integerForKey("kept"), 1);
+    EXPECT_TRUE(setAside().empty());
+}
+
+} // namespace
