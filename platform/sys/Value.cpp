@@ -6,6 +6,12 @@
 
 namespace sys {
 
+std::size_t Dictionary::size() const { return entries_.size(); }
+bool Dictionary::empty() const { return entries_.empty(); }
+Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+
+
 // Dictionary
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {

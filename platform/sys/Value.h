@@ -71,8 +71,10 @@ public:
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
 
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
-    [[nodiscard]] bool empty() const { return entries_.empty(); }
+    // Defined out of line: Value is still incomplete here, and some standard
+    // libraries instantiate the entry type as soon as a body uses it.
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const;
     [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     // The value under key, or nullptr.
@@ -88,8 +90,8 @@ public:
     void clear();
 
     [[nodiscard]] std::vector<std::string> keys() const;
-    [[nodiscard]] const_iterator begin() const { return entries_.begin(); }
-    [[nodiscard]] const_iterator end() const { return entries_.end(); }
+    [[nodiscard]] const_iterator begin() const;
+    [[nodiscard]] const_iterator end() const;
 
     // Same keys with equal values; the order of keys does not matter.
     bool operator==(const Dictionary& other) const;
