@@ -23,8 +23,16 @@ struct Point {
     constexpr Point operator*(double s) const { return {x * s, y * s}; }
     constexpr Point operator/(double s) const { return {x / s, y / s}; }
     constexpr Point operator-() const { return {-x, -y}; }
-    Point& operator+=(Point o) { x += o.x; y += o.y; return *this; }
-    Point& operator-=(Point o) { x -= o.x; y -= o.y; return *this; }
+    Point& operator+=(Point o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point& operator-=(Point o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     [[nodiscard]] double length() const { return std::hypot(x, y); }
     [[nodiscard]] double distanceTo(Point o) const { return (*this - o).length(); }
 };
@@ -67,15 +75,33 @@ struct Rect {
     [[nodiscard]] Rect standardized() const {
         if (isNull()) return *this;
         Rect r = *this;
-        if (r.size.width < 0) { r.origin.x += r.size.width; r.size.width = -r.size.width; }
-        if (r.size.height < 0) { r.origin.y += r.size.height; r.size.height = -r.size.height; }
+        if (r.size.width < 0) {
+            r.origin.x += r.size.width;
+            r.size.width = -r.size.width;
+        }
+        if (r.size.height < 0) {
+            r.origin.y += r.size.height;
+            r.size.height = -r.size.height;
+        }
         return r;
     }
 
-    [[nodiscard]] double minX() const { auto r = standardized(); return r.origin.x; }
-    [[nodiscard]] double minY() const { auto r = standardized(); return r.origin.y; }
-    [[nodiscard]] double maxX() const { auto r = standardized(); return r.origin.x + r.size.width; }
-    [[nodiscard]] double maxY() const { auto r = standardized(); return r.origin.y + r.size.height; }
+    [[nodiscard]] double minX() const {
+        auto r = standardized();
+        return r.origin.x;
+    }
+    [[nodiscard]] double minY() const {
+        auto r = standardized();
+        return r.origin.y;
+    }
+    [[nodiscard]] double maxX() const {
+        auto r = standardized();
+        return r.origin.x + r.size.width;
+    }
+    [[nodiscard]] double maxY() const {
+        auto r = standardized();
+        return r.origin.y + r.size.height;
+    }
     [[nodiscard]] double midX() const { return (minX() + maxX()) / 2; }
     [[nodiscard]] double midY() const { return (minY() + maxY()) / 2; }
     [[nodiscard]] double width() const { return std::abs(size.width); }
@@ -89,7 +115,9 @@ struct Rect {
     }
     [[nodiscard]] bool contains(const Rect& r) const {
         if (isNull() || r.isNull()) return false;
-        return unionWith(r) == standardized();
+        // Edges compared directly: a union recomputes widths, which rounding
+        // can change (0.1 + 0.2 - 0.1 is not 0.2).
+        return r.minX() >= minX() && r.maxX() <= maxX() && r.minY() >= minY() && r.maxY() <= maxY();
     }
     [[nodiscard]] bool intersects(const Rect& r) const { return !intersection(r).isNull(); }
 
@@ -107,12 +135,13 @@ struct Rect {
         if (r.isZero()) return standardized();
         return unionWith(r);
     }
-    // The null rectangle when the two do not overlap.
+    // The null rectangle when the two do not overlap; rectangles that only
+    // share an edge do not.
     [[nodiscard]] Rect intersection(const Rect& r) const {
         if (isNull() || r.isNull()) return null();
         const double x0 = std::max(minX(), r.minX()), y0 = std::max(minY(), r.minY());
         const double x1 = std::min(maxX(), r.maxX()), y1 = std::min(maxY(), r.maxY());
-        if (x1 < x0 || y1 < y0) return null();
+        if (x1 <= x0 || y1 <= y0) return null();
         return {x0, y0, x1 - x0, y1 - y0};
     }
     [[nodiscard]] Rect insetBy(double dx, double dy) const {
@@ -159,9 +188,12 @@ struct AffineTransform {
 
     // This transform followed by `next`.
     [[nodiscard]] AffineTransform concat(const AffineTransform& next) const {
-        return {a * next.a + b * next.c,   a * next.b + b * next.d,
-                c * next.a + d * next.c,   c * next.b + d * next.d,
-                tx * next.a + ty * next.c + next.tx, tx * next.b + ty * next.d + next.ty};
+        return {a * next.a + b * next.c,
+                a * next.b + b * next.d,
+                c * next.a + d * next.c,
+                c * next.b + d * next.d,
+                tx * next.a + ty * next.c + next.tx,
+                tx * next.b + ty * next.d + next.ty};
     }
     // A translation, scale or rotation applied before this transform.
     [[nodiscard]] AffineTransform translated(double x, double y) const {
@@ -177,8 +209,8 @@ struct AffineTransform {
     [[nodiscard]] std::optional<AffineTransform> inverted() const {
         const double det = a * d - b * c;
         if (det == 0 || !std::isfinite(det)) return std::nullopt;
-        return AffineTransform{d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det,
-                               (b * tx - a * ty) / det};
+        return AffineTransform{
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
 
     [[nodiscard]] Point apply(Point p) const {
@@ -192,8 +224,9 @@ struct AffineTransform {
     [[nodiscard]] Rect apply(const Rect& r) const {
         if (r.isNull()) return r;
         const Rect s = r.standardized();
-        const Point corners[4] = {apply(Point{s.minX(), s.minY()}), apply(Point{s.maxX(), s.minY()}),
-                                  apply(Point{s.minX(), s.maxY()}), apply(Point{s.maxX(), s.maxY()})};
+        const Point corners[4] = {
+            apply(Point{s.minX(), s.minY()}), apply(Point{s.maxX(), s.minY()}),
+            apply(Point{s.minX(), s.maxY()}), apply(Point{s.maxX(), s.maxY()})};
         double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
         for (const Point& p : corners) {
             x0 = std::min(x0, p.x);

@@ -1,0 +1,93 @@
+#include "platform/gfx/Image.h"
+
+#include "platform/gfx/GreyCopy.h"
+#include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/PngCodec.h"
+#include "platform/gfx/Resize.h"
+#include "platform/gfx/Rotate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace gfx {
+
+namespace {
+
+double sanitizedScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0; }
+
+uint8_t unitToByte(double value) {
+    if (!(value > 0)) return 0; // also catches NaN
+    return static_cast<uint8_t>(std::lround(std::min(value, 1.0) * 255.0));
+}
+
+// Files bigger than this cannot hold a picture we would decode.
+constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
+
+} // namespace
+
+Image::Image(Bitmap bitmap, double scale)
+    : bitmap_(std::move(bitmap)), scale_(sanitizedScale(scale)) {}
+
+ImagePtr Image::create(Bitmap bitmap, double scale) {
+    return std::make_shared<const Image>(std::move(bitmap), scale);
+}
+
+ImagePtr Image::withColor(double red, double green, double blue, double alpha) {
+    Bitmap bitmap(1, 1, PixelFormat::RGBA8);
+    const uint8_t a = unitToByte(alpha);
+    const double coverage = a / 255.0;
+    uint8_t* pixel = bitmap.pixel(0, 0);
+    pixel[0] = unitToByte(red * coverage);
+    pixel[1] = unitToByte(green * coverage);
+    pixel[2] = unitToByte(blue * coverage);
+    pixel[3] = a;
+    return create(std::move(bitmap));
+}
+
+sys::Expected<ImagePtr> Image::decode(std::span<const uint8_t> bytes, double scale,
+                                      GreyDecoding grey) {
+    sys::Expected<Bitmap> bitmap = imageCodecError(ImageCodecError::UnknownFormat,
+                                                   "the data is neither a PNG nor a JPEG picture");
+    if (hasPNGSignature(bytes))
+        bitmap = decodePNG(bytes, grey);
+    else if (hasJPEGSignature(bytes))
+        bitmap = decodeJPEG(bytes, grey);
+    if (!bitmap) return bitmap.error();
+    return create(std::move(bitmap).value(), scale);
+}
+
+sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, double scale,
+                                          GreyDecoding grey) {
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    if (error)
+        return imageCodecError(ImageCodecError::FileUnreadable,
+                               path.string() + ": " + error.message());
+    if (length > kMaxImageFileBytes)
+        return imageCodecError(ImageCodecError::TooLarge, path.string() + ": the file is too big");
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length)))
+        return imageCodecError(ImageCodecError::FileUnreadable,
+                               path.string() + ": the file cannot be read");
+    return decode(bytes, scale, grey);
+}
+
+sys::Expected<std::vector<uint8_t>> Image::encodePNG() const { return gfx::encodePNG(bitmap_); }
+
+sys::Expected<std::vector<uint8_t>> Image::encodeJPEG(double quality) const {
+    return gfx::encodeJPEG(bitmap_, quality);
+}
+
+ImagePtr Image::resized(int width, int height) const {
+    return create(resizeBitmap(bitmap_, width, height), scale_);
+}
+
+ImagePtr Image::rotated(int quarterTurns) const {
+    return create(rotateQuarterTurns(bitmap_, quarterTurns), scale_);
+}
+
+ImagePtr Image::greyCopy() const { return create(gfx::greyCopy(bitmap_), scale_); }
+
+} // namespace gfx

@@ -1,0 +1,68 @@
+#pragma once
+
+// An immutable picture: a bitmap and the scale that maps its points to
+// pixels (points × scale = pixels). Images are shared as
+// std::shared_ptr<const Image>; every operation answers a new image.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/sys/Error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace gfx {
+
+class Image;
+using ImagePtr = std::shared_ptr<const Image>;
+
+class Image {
+public:
+    // A scale that is not a positive finite number counts as 1.
+    explicit Image(Bitmap bitmap, double scale = 1.0);
+
+    static ImagePtr create(Bitmap bitmap, double scale = 1.0);
+    // A 1 × 1 image of one colour; components are straight (not
+    // premultiplied) in 0..1 and are clamped to that range.
+    static ImagePtr withColor(double red, double green, double blue, double alpha = 1.0);
+
+    // PNG or JPEG, told apart by their signatures. Damaged, truncated or
+    // oversized input answers an error.
+    static sys::Expected<ImagePtr> decode(std::span<const uint8_t> bytes, double scale = 1.0,
+                                          GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+    static sys::Expected<ImagePtr> decodeFile(const std::filesystem::path& path, double scale = 1.0,
+                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+
+    [[nodiscard]] const Bitmap& bitmap() const { return bitmap_; }
+    [[nodiscard]] double scale() const { return scale_; }
+    [[nodiscard]] PixelFormat format() const { return bitmap_.format(); }
+    [[nodiscard]] int pixelWidth() const { return bitmap_.width(); }
+    [[nodiscard]] int pixelHeight() const { return bitmap_.height(); }
+    // The size in points.
+    [[nodiscard]] Size size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+
+    // RGBA8 is written unpremultiplied with alpha, Grey8 as a grey PNG.
+    [[nodiscard]] sys::Expected<std::vector<uint8_t>> encodePNG() const;
+    // Quality in 0..1. JPEG has no alpha: RGBA8 pixels are written as they
+    // would show over black. Grey8 is written as a greyscale JPEG.
+    [[nodiscard]] sys::Expected<std::vector<uint8_t>> encodeJPEG(double quality) const;
+
+    // Resampled to the given pixel size with a high-quality filter; the
+    // scale is kept.
+    [[nodiscard]] ImagePtr resized(int pixelWidth, int pixelHeight) const;
+    // Turned clockwise by quarterTurns × 90 degrees (negative turns go
+    // anticlockwise).
+    [[nodiscard]] ImagePtr rotated(int quarterTurns) const;
+    // A Grey8 copy, luminance (76 R + 150 G + 29 B) / 255.
+    [[nodiscard]] ImagePtr greyCopy() const;
+
+private:
+    Bitmap bitmap_;
+    double scale_ = 1.0;
+};
+
+} // namespace gfx

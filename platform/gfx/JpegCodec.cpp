@@ -1,0 +1,280 @@
+#include "platform/gfx/JpegCodec.h"
+
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+// libjpeg reports errors by calling error_exit, which here longjmps back to
+// the function that set the jump. Those functions keep every C++ object they
+// need after the jump in the job structs passed in by reference, so a jump
+// skips no destructor and reads no local the jump may have clobbered; the
+// jobs release the libjpeg state on every path.
+
+namespace gfx {
+
+namespace {
+
+// Progressive pictures with thousands of tiny scans take a long time to
+// decode for no picture a person made; real files have a dozen or so.
+constexpr int kMaxProgressiveScans = 500;
+
+struct ErrorManager {
+    jpeg_error_mgr base{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX] = "";
+    const char* ownReason = nullptr;
+};
+
+void onErrorExit(j_common_ptr common) {
+    auto* errors = reinterpret_cast<ErrorManager*>(common->err);
+    if (errors->ownReason)
+        std::snprintf(errors->message, sizeof errors->message, "%s", errors->ownReason);
+    else
+        (*common->err->format_message)(common, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void failWith(j_common_ptr common, const char* reason) {
+    reinterpret_cast<ErrorManager*>(common->err)->ownReason = reason;
+    (*common->err->error_exit)(common);
+}
+
+void silentMessage(j_common_ptr) {}
+
+void installErrors(ErrorManager& errors) {
+    jpeg_std_error(&errors.base);
+    errors.base.error_exit = onErrorExit;
+    errors.base.output_message = silentMessage;
+}
+
+// ---- reading: a source over the whole input that fails, instead of
+// padding with an end marker, when the data runs out.
+
+void initSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr info) {
+    failWith(reinterpret_cast<j_common_ptr>(info), "the data ends too early");
+    return FALSE;
+}
+
+void skipInput(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* source = info->src;
+    if (static_cast<unsigned long>(count) > source->bytes_in_buffer) fillInput(info);
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+void watchScans(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxProgressiveScans)
+        failWith(common, "the picture has too many progressive scans");
+}
+
+enum class ReadOutcome { Done, Damaged, TooLarge, Unsupported };
+
+struct DecompressJob {
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+    Bitmap bitmap;
+    std::string refusal;
+
+    DecompressJob() = default;
+    DecompressJob(const DecompressJob&) = delete;
+    DecompressJob& operator=(const DecompressJob&) = delete;
+    ~DecompressJob() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+};
+
+ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey) {
+    installErrors(job.errors);
+    job.info.err = &job.errors.base;
+    if (setjmp(job.errors.jump)) return ReadOutcome::Damaged;
+
+    job.created = true; // safe to destroy even if creation fails half way
+    jpeg_create_decompress(&job.info);
+    job.source.init_source = initSource;
+    job.source.fill_input_buffer = fillInput;
+    job.source.skip_input_data = skipInput;
+    job.source.resync_to_restart = jpeg_resync_to_restart;
+    job.source.term_source = termSource;
+    job.source.next_input_byte = bytes.data();
+    job.source.bytes_in_buffer = bytes.size();
+    job.info.src = &job.source;
+    job.progress.progress_monitor = watchScans;
+    job.info.progress = &job.progress;
+
+    jpeg_read_header(&job.info, TRUE);
+    if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height)) {
+        job.refusal = std::move(*refusal);
+        return ReadOutcome::TooLarge;
+    }
+    const J_COLOR_SPACE space = job.info.jpeg_color_space;
+    if (space == JCS_CMYK || space == JCS_YCCK) {
+        job.refusal = "CMYK pictures are not read";
+        return ReadOutcome::Unsupported;
+    }
+    const bool keepGrey = grey == GreyDecoding::KeepGrey && space == JCS_GRAYSCALE;
+    job.info.out_color_space = keepGrey ? JCS_GRAYSCALE : JCS_EXT_RGBA;
+    jpeg_start_decompress(&job.info);
+
+    const PixelFormat format = keepGrey ? PixelFormat::Grey8 : PixelFormat::RGBA8;
+    if (job.info.output_width != job.info.image_width ||
+        job.info.output_height != job.info.image_height ||
+        job.info.output_components != bytesPerPixel(format))
+        failWith(reinterpret_cast<j_common_ptr>(&job.info), "unexpected output layout");
+
+    job.bitmap = Bitmap(int(job.info.output_width), int(job.info.output_height), format);
+    while (job.info.output_scanline < job.info.output_height) {
+        JSAMPROW row = job.bitmap.row(int(job.info.output_scanline));
+        jpeg_read_scanlines(&job.info, &row, 1);
+    }
+    jpeg_finish_decompress(&job.info);
+    return ReadOutcome::Done;
+}
+
+// ---- writing: a destination that collects the output in a vector.
+
+struct Destination {
+    jpeg_destination_mgr base{};
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+};
+
+bool appendChunk(Destination& destination, size_t count) {
+    try {
+        destination.bytes.insert(destination.bytes.end(), destination.chunk,
+                                 destination.chunk + count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+Destination& destinationOf(j_compress_ptr info) {
+    return *reinterpret_cast<Destination*>(info->dest);
+}
+
+void initDestination(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
+    destination.base.next_output_byte = destination.chunk;
+    destination.base.free_in_buffer = sizeof destination.chunk;
+}
+
+boolean emptyOutput(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
+    if (!appendChunk(destination, sizeof destination.chunk))
+        failWith(reinterpret_cast<j_common_ptr>(info), "out of memory");
+    initDestination(info);
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
+    if (!appendChunk(destination, sizeof destination.chunk - destination.base.free_in_buffer))
+        failWith(reinterpret_cast<j_common_ptr>(info), "out of memory");
+}
+
+struct CompressJob {
+    jpeg_compress_struct info{};
+    ErrorManager errors;
+    Destination destination;
+    bool created = false;
+
+    CompressJob() = default;
+    CompressJob(const CompressJob&) = delete;
+    CompressJob& operator=(const CompressJob&) = delete;
+    ~CompressJob() {
+        if (created) jpeg_destroy_compress(&info);
+    }
+};
+
+bool compress(CompressJob& job, const Bitmap& bitmap, int quality) {
+    installErrors(job.errors);
+    job.info.err = &job.errors.base;
+    if (setjmp(job.errors.jump)) return false;
+
+    job.created = true;
+    jpeg_create_compress(&job.info);
+    job.destination.base.init_destination = initDestination;
+    job.destination.base.empty_output_buffer = emptyOutput;
+    job.destination.base.term_destination = termDestination;
+    job.info.dest = &job.destination.base;
+
+    const bool rgba = bitmap.format() == PixelFormat::RGBA8;
+    job.info.image_width = JDIMENSION(bitmap.width());
+    job.info.image_height = JDIMENSION(bitmap.height());
+    job.info.input_components = rgba ? 4 : 1;
+    job.info.in_color_space = rgba ? JCS_EXT_RGBA : JCS_GRAYSCALE;
+    jpeg_set_defaults(&job.info);
+    jpeg_set_quality(&job.info, quality, TRUE);
+    jpeg_start_compress(&job.info, TRUE);
+    while (job.info.next_scanline < job.info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bitmap.row(int(job.info.next_scanline)));
+        jpeg_write_scanlines(&job.info, &row, 1);
+    }
+    jpeg_finish_compress(&job.info);
+    return true;
+}
+
+} // namespace
+
+bool hasJPEGSignature(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey) {
+    if (!hasJPEGSignature(bytes))
+        return imageCodecError(ImageCodecError::Damaged, "the data does not start as a JPEG");
+    try {
+        DecompressJob job;
+        switch (decompress(job, bytes, grey)) {
+        case ReadOutcome::Damaged:
+            return imageCodecError(ImageCodecError::Damaged,
+                                   std::string("damaged JPEG data: ") + job.errors.message);
+        case ReadOutcome::TooLarge:
+            return imageCodecError(ImageCodecError::TooLarge, job.refusal);
+        case ReadOutcome::Unsupported:
+            return imageCodecError(ImageCodecError::Unsupported, job.refusal);
+        case ReadOutcome::Done:
+            break;
+        }
+        return std::move(job.bitmap);
+    } catch (const std::bad_alloc&) {
+        return imageCodecError(ImageCodecError::TooLarge, "not enough memory for the picture");
+    }
+}
+
+sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double quality) {
+    if (bitmap.format() == PixelFormat::Alpha8)
+        return imageCodecError(ImageCodecError::Unsupported, "alpha-only bitmaps are not written");
+    if (bitmap.isEmpty())
+        return imageCodecError(ImageCodecError::Unsupported, "an empty bitmap cannot be written");
+    const double clamped = quality >= 0 ? std::min(quality, 1.0) : 0.0; // NaN reads as 0
+    const int libjpegQuality = std::max(1, int(std::lround(clamped * 100)));
+    try {
+        auto job = std::make_unique<CompressJob>();
+        if (!compress(*job, bitmap, libjpegQuality))
+            return imageCodecError(ImageCodecError::EncoderFailed,
+                                   std::string("JPEG writing failed: ") + job->errors.message);
+        return std::move(job->destination.bytes);
+    } catch (const std::bad_alloc&) {
+        return imageCodecError(ImageCodecError::EncoderFailed, "not enough memory");
+    }
+}
+
+} // namespace gfx

@@ -1,0 +1,247 @@
+#include "platform/gfx/PngCodec.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// libpng reports errors by longjmp. Each function that calls setjmp below
+// keeps every C++ object it needs after the jump outside itself (in the
+// structs passed in by reference), so a jump skips no destructor and reads
+// no local the jump may have clobbered. The png structs are released by
+// their owners on every path.
+
+namespace gfx {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr png_uint_32 kLargestPNGSide = 0x7fffffff;
+
+struct CodecState {
+    char message[256] = "";
+};
+
+void onError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<CodecState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message ? message : "");
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// ---- reading
+
+struct ReadState : CodecState {
+    std::span<const uint8_t> bytes;
+    size_t offset = 0;
+};
+
+void readBytes(png_structp png, png_bytep out, size_t count) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (count > state->bytes.size() - state->offset) png_error(png, "the data ends too early");
+    std::memcpy(out, state->bytes.data() + state->offset, count);
+    state->offset += count;
+}
+
+struct ReadStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+enum class ReadOutcome { Done, Damaged, TooLarge };
+
+struct ReadTarget {
+    Bitmap bitmap;
+    std::vector<png_bytep> rows;
+    std::string refusal;
+};
+
+ReadOutcome readPixels(ReadStructs& structs, GreyDecoding grey, ReadTarget& target) {
+    png_structp png = structs.png;
+    png_infop info = structs.info;
+    if (setjmp(png_jmpbuf(png))) return ReadOutcome::Damaged;
+
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (auto refusal = refusedDimensions(width, height)) {
+        target.refusal = std::move(*refusal);
+        return ReadOutcome::TooLarge;
+    }
+
+    const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool keepGrey =
+        grey == GreyDecoding::KeepGrey && colorType == PNG_COLOR_TYPE_GRAY && !hasTransparency;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTransparency) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (!keepGrey) {
+        if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+        if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency)
+            png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const PixelFormat format = keepGrey ? PixelFormat::Grey8 : PixelFormat::RGBA8;
+    if (png_get_rowbytes(png, info) != size_t(width) * bytesPerPixel(format))
+        png_error(png, "unexpected row layout after conversion");
+
+    target.bitmap = Bitmap(int(width), int(height), format);
+    target.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        target.rows[y] = target.bitmap.row(int(y));
+    png_read_image(png, target.rows.data());
+    png_read_end(png, nullptr);
+    return ReadOutcome::Done;
+}
+
+void premultiply(Bitmap& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uint8_t* p = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            const unsigned a = p[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t((p[c] * a + 127) / 255);
+        }
+    }
+}
+
+// ---- writing
+
+struct WriteState : CodecState {
+    std::vector<uint8_t> bytes;
+};
+
+void writeBytes(png_structp png, png_bytep data, size_t count) {
+    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+    bool failed = false;
+    try {
+        state->bytes.insert(state->bytes.end(), data, data + count);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (failed) png_error(png, "out of memory");
+}
+
+void flushBytes(png_structp) {}
+
+struct WriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Premultiplied to straight colour, rounded to nearest. For any valid
+// premultiplied pixel, premultiplying the result again gives the pixel back.
+void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        const unsigned a = in[3];
+        if (a == 255) {
+            std::memcpy(out, in, 4);
+            continue;
+        }
+        if (a == 0) {
+            std::memset(out, 0, 4);
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            out[c] = uint8_t(std::min(255u, (in[c] * 255u + a / 2) / a));
+        out[3] = uint8_t(a);
+    }
+}
+
+bool writePixels(WriteStructs& structs, const Bitmap& bitmap, std::vector<uint8_t>& scratch) {
+    png_structp png = structs.png;
+    png_infop info = structs.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    const bool rgba = bitmap.format() == PixelFormat::RGBA8;
+    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
+                 rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        if (rgba) {
+            unpremultiplyRow(bitmap.row(y), scratch.data(), bitmap.width());
+            png_write_row(png, scratch.data());
+        } else {
+            png_write_row(png, const_cast<png_bytep>(bitmap.row(y)));
+        }
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool hasPNGSignature(std::span<const uint8_t> bytes) {
+    return bytes.size() >= sizeof kSignature &&
+           std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey) {
+    if (!hasPNGSignature(bytes))
+        return imageCodecError(ImageCodecError::Damaged, "the data does not start as a PNG");
+    try {
+        ReadState state;
+        state.bytes = bytes;
+        ReadStructs structs;
+        structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+        if (structs.png) structs.info = png_create_info_struct(structs.png);
+        if (!structs.png || !structs.info)
+            return imageCodecError(ImageCodecError::Damaged, "libpng could not start");
+        png_set_read_fn(structs.png, &state, readBytes);
+        // Our own limits are checked from the header; libpng's are only the
+        // format's, so that an oversized picture reads as too large, not damaged.
+        png_set_user_limits(structs.png, kLargestPNGSide, kLargestPNGSide);
+
+        ReadTarget target;
+        switch (readPixels(structs, grey, target)) {
+        case ReadOutcome::Damaged:
+            return imageCodecError(ImageCodecError::Damaged,
+                                   std::string("damaged PNG data: ") + state.message);
+        case ReadOutcome::TooLarge:
+            return imageCodecError(ImageCodecError::TooLarge, target.refusal);
+        case ReadOutcome::Done:
+            break;
+        }
+        if (target.bitmap.format() == PixelFormat::RGBA8) premultiply(target.bitmap);
+        return std::move(target.bitmap);
+    } catch (const std::bad_alloc&) {
+        return imageCodecError(ImageCodecError::TooLarge, "not enough memory for the picture");
+    }
+}
+
+sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap) {
+    if (bitmap.format() == PixelFormat::Alpha8)
+        return imageCodecError(ImageCodecError::Unsupported, "alpha-only bitmaps are not written");
+    if (bitmap.isEmpty())
+        return imageCodecError(ImageCodecError::Unsupported, "an empty bitmap cannot be written");
+    try {
+        WriteState state;
+        WriteStructs structs;
+        structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+        if (structs.png) structs.info = png_create_info_struct(structs.png);
+        if (!structs.png || !structs.info)
+            return imageCodecError(ImageCodecError::EncoderFailed, "libpng could not start");
+        png_set_write_fn(structs.png, &state, writeBytes, flushBytes);
+        std::vector<uint8_t> scratch(size_t(bitmap.width()) * 4);
+        if (!writePixels(structs, bitmap, scratch))
+            return imageCodecError(ImageCodecError::EncoderFailed,
+                                   std::string("PNG writing failed: ") + state.message);
+        return std::move(state.bytes);
+    } catch (const std::bad_alloc&) {
+        return imageCodecError(ImageCodecError::EncoderFailed, "not enough memory");
+    }
+}
+
+} // namespace gfx

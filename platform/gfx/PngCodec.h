@@ -1,0 +1,28 @@
+#pragma once
+
+// PNG reading and writing through libpng.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/sys/Error.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace gfx {
+
+[[nodiscard]] bool hasPNGSignature(std::span<const uint8_t> bytes);
+
+// Any colour type and bit depth becomes premultiplied RGBA8 (or Grey8 for
+// a grey picture without alpha when asked to keep grey). 16-bit samples are
+// rounded to 8 bits; gamma and colour profiles are not applied.
+[[nodiscard]] sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes,
+                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+
+// RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
+// Any valid premultiplied pixel (no component above its alpha) comes back
+// from decodePNG byte for byte.
+[[nodiscard]] sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap);
+
+} // namespace gfx

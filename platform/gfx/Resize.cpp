@@ -1,0 +1,118 @@
+#include "platform/gfx/Resize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+constexpr double kLobes = 3.0;
+
+double lanczos(double x) {
+    x = std::abs(x);
+    if (x < 1e-9) return 1.0;
+    if (x >= kLobes) return 0.0;
+    const double px = std::numbers::pi * x;
+    return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
+}
+
+// The input samples and weights that make one output sample.
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// Output sample o covers input interval [o, o + 1) / scale. When reducing,
+// the kernel is stretched by the reduction factor so that it averages over
+// the whole footprint. Samples beyond the edge are the edge sample.
+std::vector<Taps> tapsFor(int inSize, int outSize) {
+    const double scale = double(outSize) / inSize;
+    const double stretch = std::max(1.0, 1.0 / scale);
+    const double support = kLobes * stretch;
+    std::vector<Taps> all(static_cast<size_t>(outSize));
+    for (int o = 0; o < outSize; ++o) {
+        const double center = (o + 0.5) / scale;
+        const int left = static_cast<int>(std::floor(center - support));
+        const int right = static_cast<int>(std::ceil(center + support));
+        const int first = std::clamp(left, 0, inSize - 1);
+        const int last = std::clamp(right, 0, inSize - 1);
+        std::vector<double> weights(size_t(last - first + 1), 0.0);
+        double total = 0;
+        for (int i = left; i <= right; ++i) {
+            const double weight = lanczos((i + 0.5 - center) / stretch);
+            weights[size_t(std::clamp(i, 0, inSize - 1) - first)] += weight;
+            total += weight;
+        }
+        Taps& taps = all[size_t(o)];
+        taps.first = first;
+        taps.weights.reserve(weights.size());
+        for (double weight : weights)
+            taps.weights.push_back(float(weight / total));
+    }
+    return all;
+}
+
+uint8_t toByte(float value) {
+    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+} // namespace
+
+Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
+    if (width < 1 || height < 1) return Bitmap(0, 0, source.format());
+    Bitmap result(width, height, source.format());
+    if (source.isEmpty()) return result;
+
+    const int channels = source.bytesPerPixel();
+    const int inHeight = source.height();
+    const std::vector<Taps> columns = tapsFor(source.width(), width);
+    const std::vector<Taps> rows = tapsFor(inHeight, height);
+
+    // Along the rows first, into floats: width × source height.
+    const size_t rowLength = size_t(width) * channels;
+    std::vector<float> across(rowLength * inHeight);
+    for (int y = 0; y < inHeight; ++y) {
+        const uint8_t* in = source.row(y);
+        float* out = across.data() + rowLength * y;
+        for (int x = 0; x < width; ++x) {
+            const Taps& taps = columns[size_t(x)];
+            for (int c = 0; c < channels; ++c) {
+                float sum = 0;
+                const uint8_t* sample = in + size_t(taps.first) * channels + c;
+                for (float weight : taps.weights) {
+                    sum += weight * *sample;
+                    sample += channels;
+                }
+                out[size_t(x) * channels + c] = sum;
+            }
+        }
+    }
+
+    // Then down the columns.
+    std::vector<float> sums(rowLength);
+    for (int y = 0; y < height; ++y) {
+        const Taps& taps = rows[size_t(y)];
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (size_t k = 0; k < taps.weights.size(); ++k) {
+            const float weight = taps.weights[k];
+            const float* in = across.data() + rowLength * (size_t(taps.first) + k);
+            for (size_t i = 0; i < rowLength; ++i)
+                sums[i] += weight * in[i];
+        }
+        uint8_t* out = result.row(y);
+        for (size_t i = 0; i < rowLength; ++i)
+            out[i] = toByte(sums[i]);
+        // The filter's negative lobes can push a colour above its alpha,
+        // which premultiplied data cannot hold.
+        if (source.format() == PixelFormat::RGBA8)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    out[4 * x + c] = std::min(out[4 * x + c], out[4 * x + 3]);
+    }
+    return result;
+}
+
+} // namespace gfx

@@ -1,0 +1,160 @@
+#include "platform/gfx/JpegCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gfx {
+namespace {
+
+Bitmap gradient(int width, int height) {
+    Bitmap bitmap(width, height, PixelFormat::RGBA8);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = uint8_t(x * 255 / (width - 1));
+            p[1] = uint8_t(y * 255 / (height - 1));
+            p[2] = uint8_t(128 + (x - y) / 4);
+            p[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+struct Difference {
+    double mean = 0;
+    int largest = 0;
+};
+
+Difference compare(const Bitmap& a, const Bitmap& b, int channels) {
+    Difference d;
+    long total = 0, count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int c = 0; c < channels; ++c) {
+                const int delta = std::abs(a.pixel(x, y)[c] - b.pixel(x, y)[c]);
+                total += delta;
+                ++count;
+                d.largest = std::max(d.largest, delta);
+            }
+    d.mean = double(total) / double(count);
+    return d;
+}
+
+TEST(JpegRoundTrip, SmoothColourComesBackWithinTolerance) {
+    const Bitmap source = gradient(64, 48);
+    auto encoded = encodeJPEG(source, 0.9);
+    ASSERT_TRUE(encoded.ok());
+    auto decoded = decodeJPEG(*encoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+    ASSERT_EQ(decoded->format(), PixelFormat::RGBA8);
+    ASSERT_EQ(decoded->width(), 64);
+    ASSERT_EQ(decoded->height(), 48);
+    const Difference d = compare(source, *decoded, 4);
+    EXPECT_LT(d.mean, 2.0);
+    EXPECT_LE(d.largest, 12);
+}
+
+TEST(JpegRoundTrip, GreyStaysGreyWhenAsked) {
+    Bitmap grey(32, 16, PixelFormat::Grey8);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            *grey.pixel(x, y) = uint8_t(x * 8);
+    auto encoded = encodeJPEG(grey, 0.95);
+    ASSERT_TRUE(encoded.ok());
+    auto kept = decodeJPEG(*encoded, GreyDecoding::KeepGrey);
+    ASSERT_TRUE(kept.ok());
+    ASSERT_EQ(kept->format(), PixelFormat::Grey8);
+    EXPECT_LE(compare(grey, *kept, 1).largest, 4);
+
+    auto expanded = decodeJPEG(*encoded);
+    ASSERT_TRUE(expanded.ok());
+    ASSERT_EQ(expanded->format(), PixelFormat::RGBA8);
+    const uint8_t* p = expanded->pixel(16, 8);
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[1], p[2]);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(JpegEncode, TranslucentPixelsAreWrittenAsTheyShowOverBlack) {
+    Bitmap bitmap(16, 16, PixelFormat::RGBA8);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = 100; // premultiplied: straight 200 at alpha 128
+            p[3] = 128;
+        }
+    auto decoded = decodeJPEG(*encodeJPEG(bitmap, 1.0));
+    ASSERT_TRUE(decoded.ok());
+    const uint8_t* p = decoded->pixel(8, 8);
+    EXPECT_NEAR(p[0], 100, 2);
+    EXPECT_NEAR(p[1], 0, 2);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(JpegEncode, LowerQualityGivesFewerBytesAndOddValuesAreClamped) {
+    const Bitmap source = gradient(128, 128);
+    const size_t low = encodeJPEG(source, 0.1)->size();
+    const size_t high = encodeJPEG(source, 0.95)->size();
+    EXPECT_LT(low, high);
+    EXPECT_EQ(encodeJPEG(source, -3)->size(), encodeJPEG(source, 0.0)->size());
+    EXPECT_EQ(encodeJPEG(source, 7)->size(), encodeJPEG(source, 1.0)->size());
+    EXPECT_TRUE(encodeJPEG(source, std::nan(""))->size() > 0);
+    EXPECT_EQ(encodeJPEG(Bitmap(4, 4, PixelFormat::Alpha8), 0.5).error().code,
+              int(ImageCodecError::Unsupported));
+}
+
+// Writes the picture size into the start-of-frame segment.
+std::vector<uint8_t> withFrameSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2)) {
+            bytes[i + 5] = uint8_t(height >> 8);
+            bytes[i + 6] = uint8_t(height);
+            bytes[i + 7] = uint8_t(width >> 8);
+            bytes[i + 8] = uint8_t(width);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+TEST(JpegDecode, DamagedOrOversizedDataAnswersAnError) {
+    const std::vector<uint8_t> good = *encodeJPEG(gradient(40, 40), 0.8);
+    ASSERT_TRUE(decodeJPEG(good).ok());
+    std::vector<uint8_t> garbage(good.begin(), good.begin() + 3);
+    garbage.resize(200, 'x');
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ImageCodecError code;
+    };
+    const Case cases[] = {
+        {"empty", {}, ImageCodecError::Damaged},
+        {"start marker only", truncated(good, 3), ImageCodecError::Damaged},
+        {"cut inside the tables", truncated(good, 60), ImageCodecError::Damaged},
+        {"cut inside the scan", truncated(good, good.size() / 2), ImageCodecError::Damaged},
+        {"no end marker", truncated(good, good.size() - 2), ImageCodecError::Damaged},
+        {"not a JPEG", {0x89, 'P', 'N', 'G'}, ImageCodecError::Damaged},
+        {"garbage after the signature", garbage, ImageCodecError::Damaged},
+        {"zero width", withFrameSize(good, 0, 40), ImageCodecError::Damaged},
+        {"wider than 16384", withFrameSize(good, 16385, 40), ImageCodecError::TooLarge},
+        {"more than 256 megapixels", withFrameSize(good, 16384, 16384), ImageCodecError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decodeJPEG(c.bytes);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().domain, kImageCodecErrorDomain);
+        EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+    }
+}
+
+} // namespace
+} // namespace gfx

@@ -1,0 +1,62 @@
+#pragma once
+
+// Writes small PNG files chunk by chunk, so tests can make any colour type,
+// bit depth and header, including headers no encoder would write.
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace gfx::testing {
+
+struct PngSpec {
+    uint32_t width = 1;
+    uint32_t height = 1;
+    uint8_t depth = 8;
+    uint8_t colorType = 6;
+    std::vector<std::vector<uint8_t>> rows; // packed samples, no filter byte
+    std::vector<uint8_t> palette;           // PLTE contents, when not empty
+    std::vector<uint8_t> transparency;      // tRNS contents, when not empty
+};
+
+inline void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+inline void appendChunk(std::vector<uint8_t>& png, const char* type,
+                        const std::vector<uint8_t>& data) {
+    putBigEndian(png, uint32_t(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    putBigEndian(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+}
+
+inline std::vector<uint8_t> buildPng(const PngSpec& spec) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, spec.width);
+    putBigEndian(header, spec.height);
+    header.insert(header.end(), {spec.depth, spec.colorType, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+    if (!spec.palette.empty()) appendChunk(png, "PLTE", spec.palette);
+    if (!spec.transparency.empty()) appendChunk(png, "tRNS", spec.transparency);
+    std::vector<uint8_t> raw;
+    for (const auto& row : spec.rows) {
+        raw.push_back(0); // filter: none
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+} // namespace gfx::testing

@@ -1,0 +1,233 @@
+#include "platform/gfx/PngCodec.h"
+
+#include "platform/gfx/tests/PngBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace gfx {
+namespace {
+
+using testing::buildPng;
+using testing::PngSpec;
+
+std::vector<uint8_t> pixelsOf(const Bitmap& bitmap) {
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < bitmap.height(); ++y)
+        bytes.insert(bytes.end(), bitmap.row(y),
+                     bitmap.row(y) + size_t(bitmap.width()) * bitmap.bytesPerPixel());
+    return bytes;
+}
+
+struct DecodeCase {
+    const char* name;
+    PngSpec spec;
+    GreyDecoding grey;
+    PixelFormat format;
+    std::vector<uint8_t> expected; // every pixel, rows in order
+};
+
+TEST(PngDecode, EveryColourTypeAndDepthBecomesPremultipliedBytes) {
+    const DecodeCase cases[] = {
+        {"grey 1-bit",
+         {3, 1, 1, 0, {{0b10100000}}, {}, {}},
+         GreyDecoding::ExpandToRGBA,
+         PixelFormat::RGBA8,
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey 2-bit kept grey",
+         {4, 1, 2, 0, {{0b00011011}}, {}, {}},
+         GreyDecoding::KeepGrey,
+         PixelFormat::Grey8,
+         {0, 85, 170, 255}},
+        {"grey 8-bit kept grey",
+         {2, 2, 8, 0, {{0, 7}, {128, 255}}, {}, {}},
+         GreyDecoding::KeepGrey,
+         PixelFormat::Grey8,
+         {0, 7, 128, 255}},
+        {"grey 16-bit rounded to 8",
+         {3, 1, 16, 0, {{0x00, 0x00, 0x80, 0x80, 0xff, 0xff}}, {}, {}},
+         GreyDecoding::KeepGrey,
+         PixelFormat::Grey8,
+         {0, 128, 255}},
+        {"grey with a transparent key is never kept grey",
+         {2, 1, 8, 0, {{9, 200}}, {}, {0, 9}},
+         GreyDecoding::KeepGrey,
+         PixelFormat::RGBA8,
+         {0, 0, 0, 0, 200, 200, 200, 255}},
+        {"grey and alpha",
+         {1, 1, 8, 4, {{200, 128}}, {}, {}},
+         GreyDecoding::KeepGrey,
+         PixelFormat::RGBA8,
+         {100, 100, 100, 128}},
+        {"RGB gets opaque alpha",
+         {1, 1, 8, 2, {{10, 20, 30}}, {}, {}},
+         GreyDecoding::ExpandToRGBA,
+         PixelFormat::RGBA8,
+         {10, 20, 30, 255}},
+        {"RGBA premultiplied with rounding",
+         {2, 1, 8, 6, {{255, 128, 1, 51, 9, 9, 9, 0}}, {}, {}},
+         GreyDecoding::ExpandToRGBA,
+         PixelFormat::RGBA8,
+         {51, 26, 0, 51, 0, 0, 0, 0}},
+        {"RGBA 16-bit",
+         {1, 1, 16, 6, {{0xff, 0xff, 0x00, 0x00, 0x80, 0x80, 0xff, 0xff}}, {}, {}},
+         GreyDecoding::ExpandToRGBA,
+         PixelFormat::RGBA8,
+         {255, 0, 128, 255}},
+        {"palette 2-bit with transparency",
+         {3, 1, 2, 3, {{0b00011000}}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 0}},
+         GreyDecoding::ExpandToRGBA,
+         PixelFormat::RGBA8,
+         {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255}},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decodePNG(buildPng(c.spec), c.grey);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+        EXPECT_EQ(decoded->format(), c.format);
+        EXPECT_EQ(decoded->width(), int(c.spec.width));
+        EXPECT_EQ(decoded->height(), int(c.spec.height));
+        EXPECT_EQ(pixelsOf(*decoded), c.expected);
+    }
+}
+
+// Every valid premultiplied pixel (no colour above its alpha) survives
+// unpremultiplied writing and premultiplied reading byte for byte.
+TEST(PngRoundTrip, EveryValidPremultipliedPixelIsExact) {
+    Bitmap bitmap(256, 256, PixelFormat::RGBA8);
+    for (int a = 0; a < 256; ++a) {
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = bitmap.pixel(x, a);
+            p[0] = uint8_t(std::min(x, a));
+            p[1] = uint8_t(std::min(x / 2 + 64, a));
+            p[2] = uint8_t(std::min(255 - x, a));
+            p[3] = uint8_t(a);
+        }
+    }
+    auto encoded = encodePNG(bitmap);
+    ASSERT_TRUE(encoded.ok());
+    auto decoded = decodePNG(*encoded);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(pixelsOf(*decoded), pixelsOf(bitmap));
+}
+
+// Straight colours are exact where alpha is 255; under partial alpha the
+// premultiplied bytes are what is kept, so a second round trip changes
+// nothing further.
+TEST(PngRoundTrip, StraightColoursUnderPartialAlphaSettleAfterOneTrip) {
+    PngSpec spec{3, 1, 8, 6, {{17, 99, 201, 255, 17, 99, 201, 3, 250, 251, 252, 100}}, {}, {}};
+    auto first = decodePNG(buildPng(spec));
+    ASSERT_TRUE(first.ok());
+    auto written = encodePNG(*first);
+    ASSERT_TRUE(written.ok());
+    auto second = decodePNG(*written);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(pixelsOf(*second), pixelsOf(*first));
+    const uint8_t* opaque = second->pixel(0, 0);
+    EXPECT_EQ((std::vector<uint8_t>{opaque[0], opaque[1], opaque[2], opaque[3]}),
+              (std::vector<uint8_t>{17, 99, 201, 255}));
+}
+
+TEST(PngRoundTrip, GreyIsExactAndPaddedRowsAreWrittenTight) {
+    Bitmap grey(5, 3, PixelFormat::Grey8, 16);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            *grey.pixel(x, y) = uint8_t(x * 50 + y);
+    auto encoded = encodePNG(grey);
+    ASSERT_TRUE(encoded.ok());
+    auto decoded = decodePNG(*encoded, GreyDecoding::KeepGrey);
+    ASSERT_TRUE(decoded.ok());
+    ASSERT_EQ(decoded->format(), PixelFormat::Grey8);
+    EXPECT_EQ(pixelsOf(*decoded), pixelsOf(grey));
+
+    auto expanded = decodePNG(*encoded);
+    ASSERT_TRUE(expanded.ok());
+    EXPECT_EQ(expanded->format(), PixelFormat::RGBA8);
+    const uint8_t* p = expanded->pixel(4, 2);
+    EXPECT_EQ(p[0], 202);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(PngEncode, RefusesWhatItCannotWrite) {
+    EXPECT_EQ(encodePNG(Bitmap(2, 2, PixelFormat::Alpha8)).error().code,
+              int(ImageCodecError::Unsupported));
+    EXPECT_EQ(encodePNG(Bitmap(0, 4, PixelFormat::RGBA8)).error().code,
+              int(ImageCodecError::Unsupported));
+}
+
+std::vector<uint8_t> validPng() {
+    PngSpec spec{8, 8, 8, 2, {}, {}, {}};
+    for (int y = 0; y < 8; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 24; ++x)
+            row.push_back(uint8_t(x * 10 + y * 7));
+        spec.rows.push_back(row);
+    }
+    return buildPng(spec);
+}
+
+std::vector<uint8_t> withHeaderSize(uint32_t width, uint32_t height) {
+    PngSpec spec{width, height, 8, 6, {{1, 2, 3, 4}}, {}, {}};
+    return buildPng(spec); // consistent CRC, only the size is absurd
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+std::vector<uint8_t> flipped(std::vector<uint8_t> bytes, size_t at) {
+    bytes[at] ^= 0x55;
+    return bytes;
+}
+
+TEST(PngDecode, DamagedOrOversizedDataAnswersAnError) {
+    const std::vector<uint8_t> good = validPng();
+    ASSERT_TRUE(decodePNG(good).ok());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ImageCodecError code;
+    };
+    const Case cases[] = {
+        {"empty", {}, ImageCodecError::Damaged},
+        {"signature only", truncated(good, 8), ImageCodecError::Damaged},
+        {"cut inside the header", truncated(good, 20), ImageCodecError::Damaged},
+        {"cut inside the pixels", truncated(good, good.size() - 30), ImageCodecError::Damaged},
+        {"no end chunk", truncated(good, good.size() - 12), ImageCodecError::Damaged},
+        {"wrong signature", flipped(good, 1), ImageCodecError::Damaged},
+        {"header checksum wrong", flipped(good, 17), ImageCodecError::Damaged},
+        {"compressed pixels damaged", flipped(good, 45), ImageCodecError::Damaged},
+        {"zero width", withHeaderSize(0, 4), ImageCodecError::Damaged},
+        {"wider than 16384", withHeaderSize(16385, 1), ImageCodecError::TooLarge},
+        {"taller than 16384", withHeaderSize(1, 100000), ImageCodecError::TooLarge},
+        {"beyond libpng's own limit", withHeaderSize(0x7fffffff, 1), ImageCodecError::TooLarge},
+        {"more than 256 megapixels", withHeaderSize(16384, 16384), ImageCodecError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decodePNG(c.bytes);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().domain, kImageCodecErrorDomain);
+        EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+    }
+}
+
+TEST(ImageCodecLimits, SidesAndPixelCountAreCheckedInclusively) {
+    struct Case {
+        uint64_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, 1, false},         {16384, 1, false},     {1, 16384, false}, {16384, 15625, false},
+        {16000, 16000, false}, {16384, 15626, true},  {16385, 1, true},  {0, 10, true},
+        {10, 0, true},         {1ull << 40, 1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refusedDimensions(c.width, c.height).has_value(), c.refused)
+            << c.width << " x " << c.height;
+}
+
+} // namespace
+} // namespace gfx
