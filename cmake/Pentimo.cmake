@@ -1,5 +1,3 @@
-include(GoogleTest)
-
 # pentimo_library(NAME DIR [LINKS ...]): a library of every .cpp in DIR
 # (tests excluded), with the repository root as include root.
 function(pentimo_library name dir)
@@ -17,8 +15,10 @@ function(pentimo_library name dir)
 endfunction()
 
 # pentimo_tests(NAME DIR [LINKS ...]): one test executable for the .cpp files
-# in DIR/tests, registered with CTest test by test. Nothing is registered
-# while the folder has no tests yet.
+# in DIR/tests, registered with CTest as one test. One process per executable
+# keeps start-up costs (a GL context on the software renderer takes a while)
+# paid once; a failure prints the executable's whole GoogleTest report.
+# Nothing is registered while the folder has no tests yet.
 function(pentimo_tests name dir)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -27,6 +27,6 @@ function(pentimo_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} pentimo_test_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
