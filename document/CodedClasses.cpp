@@ -1,0 +1,24 @@
+#include "document/CodedClasses.h"
+
+#include "base/WDColor.h"
+#include "geometry/GeometryCodedClasses.h"
+#include "platform/sys/ClassRegistry.h"
+
+#include <mutex>
+
+namespace {
+
+template <typename T> void registerCoded(sys::ClassRegistry& registry) {
+    registry.registerClass(T().className(), [] { return std::make_shared<T>(); });
+}
+
+} // namespace
+
+void registerCodedClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& registry = sys::ClassRegistry::shared();
+        registerCoded<WDColor>(registry);
+        registerGeometryCodedClasses();
+    });
+}

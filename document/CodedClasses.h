@@ -1,0 +1,6 @@
+#pragma once
+
+// Puts every class that may be rebuilt from a stored file into the class
+// registry. Safe to call any number of times from any thread; the reader
+// calls it before it creates its first object.
+void registerCodedClasses();

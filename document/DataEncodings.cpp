@@ -1,0 +1,137 @@
+#include "document/DataEncodings.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr size_t kBytesPerLine = 48;
+
+constexpr std::array<int8_t, 256> makeDecodeTable() {
+    std::array<int8_t, 256> table{};
+    for (auto& entry : table)
+        entry = -1;
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+    return table;
+}
+constexpr auto kDecodeTable = makeDecodeTable();
+
+constexpr size_t kCompressChunk = 16384;
+
+} // namespace
+
+std::string base64EncodedString(const sys::Data& bytes) {
+    std::string text;
+    const size_t groups = (bytes.size() + 2) / 3;
+    text.reserve(groups * 4 + groups / 16);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        if (i > 0 && i % kBytesPerLine == 0) text.push_back('\n');
+        const size_t left = bytes.size() - i;
+        const uint32_t b0 = bytes[i];
+        const uint32_t b1 = left > 1 ? bytes[i + 1] : 0;
+        const uint32_t b2 = left > 2 ? bytes[i + 2] : 0;
+        const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
+        text.push_back(kAlphabet[(triple >> 18) & 63]);
+        text.push_back(kAlphabet[(triple >> 12) & 63]);
+        text.push_back(left > 1 ? kAlphabet[(triple >> 6) & 63] : '=');
+        text.push_back(left > 2 ? kAlphabet[triple & 63] : '=');
+    }
+    return text;
+}
+
+sys::Data dataFromBase64String(std::string_view text) {
+    sys::Data bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    uint32_t group = 0;
+    int count = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte > 127) return {};
+        const int8_t value = kDecodeTable[byte];
+        if (value < 0) continue;
+        group = (group << 6) | static_cast<uint32_t>(value);
+        if (++count == 4) {
+            bytes.push_back(static_cast<uint8_t>(group >> 16));
+            bytes.push_back(static_cast<uint8_t>(group >> 8));
+            bytes.push_back(static_cast<uint8_t>(group));
+            group = 0;
+            count = 0;
+        }
+    }
+    if (count == 3) {
+        bytes.push_back(static_cast<uint8_t>(group >> 10));
+        bytes.push_back(static_cast<uint8_t>(group >> 2));
+    } else if (count == 2) {
+        bytes.push_back(static_cast<uint8_t>(group >> 4));
+    }
+    return bytes;
+}
+
+std::optional<sys::Data> compress(const sys::Data& bytes) {
+    if (bytes.empty()) return bytes;
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    sys::Data out(kCompressChunk);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK || status == Z_BUF_ERROR) {
+        if (stream.total_out >= out.size()) out.resize(out.size() + kCompressChunk);
+        stream.next_out = out.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+        status = deflate(&stream, Z_FINISH);
+    }
+    const bool finished = status == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!finished) return std::nullopt;
+    return out;
+}
+
+std::optional<sys::Data> decompress(const sys::Data& bytes, size_t limit) {
+    if (bytes.empty()) return bytes;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
+    // One byte of room beyond the limit tells a stream that ends exactly at
+    // the limit from one that would go on.
+    const size_t capacity = limit + 1;
+    const size_t half = bytes.size() / 2 + 1;
+    sys::Data out(std::min(capacity, bytes.size() + half));
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    bool finished = false;
+    while (stream.total_out <= limit) {
+        if (stream.total_out >= out.size()) out.resize(std::min(capacity, out.size() + half));
+        stream.next_out = out.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(
+            std::min<size_t>(out.size() - stream.total_out, std::numeric_limits<uInt>::max()));
+        const int status = inflate(&stream, Z_SYNC_FLUSH);
+        if (status == Z_STREAM_END) {
+            finished = true;
+            break;
+        }
+        if (status != Z_OK) break; // damaged data, or input ended before the stream did
+    }
+    const size_t produced = stream.total_out;
+    inflateEnd(&stream);
+    if (!finished || produced > limit) return std::nullopt;
+    out.resize(produced);
+    return out;
+}
+
+std::string hexadecimalString(const sys::Data& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 15]);
+    }
+    return text;
+}

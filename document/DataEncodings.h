@@ -1,0 +1,35 @@
+#pragma once
+
+// Byte-data encodings under the document coder: Base64 in 64-character
+// lines, gzip compression and decompression, and hexadecimal text.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/Value.h"
+
+// A canvas-sized layer (4096 × 4096 RGBA): the most decompress() hands out
+// unless its caller allows more.
+inline constexpr size_t kDefaultDecompressLimit = size_t{4096} * 4096 * 4;
+
+// Standard Base64, one line feed after every full 64-character line that
+// more output follows.
+[[nodiscard]] std::string base64EncodedString(const sys::Data& bytes);
+// Skips every character outside the alphabet; a text that is not pure ASCII
+// gives empty data.
+[[nodiscard]] sys::Data dataFromBase64String(std::string_view text);
+
+// gzip at deflate level 1. Empty input comes back unchanged; nothing when
+// the compressor cannot start.
+[[nodiscard]] std::optional<sys::Data> compress(const sys::Data& bytes);
+// Inflates a zlib or gzip stream. Empty input comes back unchanged; nothing
+// for damaged or truncated input, or when the output would exceed `limit`.
+[[nodiscard]] std::optional<sys::Data> decompress(const sys::Data& bytes,
+                                                  size_t limit = kDefaultDecompressLimit);
+
+// Two lower-case hexadecimal digits per byte.
+[[nodiscard]] std::string hexadecimalString(const sys::Data& bytes);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/WDDataProvider.h"
+#include "platform/gfx/Image.h"
+
+// An image encoded only when its file is written.
+class WDDeferredImage : public WDDataProvider {
+public:
+    WDDeferredImage(gfx::ImagePtr image, std::string mediaType, gfx::Size size);
+    static std::shared_ptr<WDDeferredImage> image(gfx::ImagePtr image, std::string mediaType,
+                                                  gfx::Size size);
+
+    // The image itself at the target size, else a high-quality resize.
+    [[nodiscard]] gfx::ImagePtr scaledImage() const;
+    // PNG for "image/png", JPEG at quality 0.9 for "image/jpeg", nothing otherwise.
+    [[nodiscard]] std::shared_ptr<const sys::Data> data() const override;
+    [[nodiscard]] int32_t isSaved() const override { return 0; }
+    [[nodiscard]] std::optional<std::string> mediaType() const override { return mediaType_; }
+    [[nodiscard]] std::optional<std::string> uuid() const override { return std::nullopt; }
+    [[nodiscard]] std::string className() const override { return "WDDeferredImage"; }
+
+private:
+    gfx::ImagePtr image_;
+    std::string mediaType_;
+    gfx::Size size_;
+};

@@ -1,0 +1,92 @@
+#include "document/DataEncodings.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+sys::Data sequence(size_t count) {
+    sys::Data bytes(count);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{0});
+    return bytes;
+}
+
+sys::Data textBytes(std::string_view text) { return sys::Data(text.begin(), text.end()); }
+
+TEST(Base64, LinesOf64CharactersWithoutTrailingLineFeed) {
+    struct Case {
+        size_t bytes;
+        size_t lines;
+        const char* lastLineEnd;
+    } cases[] = {{0, 0, ""}, {16, 1, "=="}, {48, 1, ""}, {49, 2, "=="}, {96, 2, ""}, {100, 3, ""}};
+    for (const auto& c : cases) {
+        const std::string text = base64EncodedString(sequence(c.bytes));
+        size_t lines = text.empty() ? 0 : 1;
+        for (const char ch : text)
+            lines += ch == '\n';
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+        EXPECT_NE(text.back(), '\n');
+        EXPECT_TRUE(text.ends_with(c.lastLineEnd)) << c.bytes;
+    }
+    EXPECT_EQ(base64EncodedString(sequence(48)).size(), 64u);
+    const std::string two = base64EncodedString(sequence(49));
+    EXPECT_EQ(two.size(), 64u + 1 + 4);
+    EXPECT_EQ(base64EncodedString(textBytes("Man")), "TWFu");
+    EXPECT_EQ(base64EncodedString(textBytes("Ma")), "TWE=");
+}
+
+TEST(Base64, DecodingSkipsLineFeedsAndPadding) {
+    for (size_t count : {0, 1, 2, 3, 47, 48, 49, 200}) {
+        const sys::Data bytes = sequence(count);
+        const std::string text = base64EncodedString(bytes);
+        EXPECT_EQ(dataFromBase64String(text), bytes) << count;
+        EXPECT_EQ(dataFromBase64String(text + "\n"), bytes) << count;
+    }
+    EXPECT_EQ(dataFromBase64String("TW Fu"), textBytes("Man"));
+    EXPECT_EQ(dataFromBase64String("TWE"), textBytes("Ma"));
+    EXPECT_EQ(dataFromBase64String("T"), sys::Data{});
+    EXPECT_EQ(dataFromBase64String("TWFu\xc3\xa9"), sys::Data{});
+}
+
+TEST(Gzip, RoundTripAndEmptyInput) {
+    sys::Data bytes(100000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 % 13);
+    const auto compressed = compress(bytes);
+    ASSERT_TRUE(compressed);
+    ASSERT_GE(compressed->size(), 2u);
+    EXPECT_EQ((*compressed)[0], 0x1f); // gzip wrapper
+    EXPECT_EQ((*compressed)[1], 0x8b);
+    EXPECT_EQ(decompress(*compressed), bytes);
+    EXPECT_EQ(compress({}), sys::Data{});
+    EXPECT_EQ(decompress({}), sys::Data{});
+}
+
+TEST(Gzip, DamagedInputDecompressesToNothing) {
+    const sys::Data bytes = sequence(200);
+    const sys::Data compressed = *compress(bytes);
+    sys::Data truncated(compressed.begin(), compressed.begin() + compressed.size() / 2);
+    sys::Data corrupted = compressed;
+    corrupted[compressed.size() / 2] ^= 0xff;
+    corrupted[compressed.size() - 3] ^= 0xff; // the length in the trailer
+    EXPECT_FALSE(decompress(textBytes("not a compressed stream")));
+    EXPECT_FALSE(decompress(truncated));
+    EXPECT_FALSE(decompress(corrupted));
+}
+
+TEST(Gzip, OutputBeyondTheLimitIsRefused) {
+    const sys::Data bomb(1 << 20, 0);
+    const sys::Data compressed = *compress(bomb);
+    EXPECT_LT(compressed.size(), 10000u);
+    EXPECT_FALSE(decompress(compressed, bomb.size() - 1));
+    EXPECT_EQ(decompress(compressed, bomb.size()), bomb);
+    EXPECT_EQ(decompress(compressed), bomb);
+}
+
+TEST(Hexadecimal, TwoLowerCaseDigitsPerByte) {
+    EXPECT_EQ(hexadecimalString({}), "");
+    EXPECT_EQ(hexadecimalString({0x00, 0x0f, 0xab, 0xff}), "000fabff");
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "document/WDJSONCoder.h"
+
+#include "base/WDColor.h"
+#include "base/WDTypedData.h"
+#include "document/tests/CoderTestNode.h"
+#include "platform/sys/CountedSet.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/JSON.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WDJSONCoderTest : public ::testing::Test {
+protected:
+    void SetUp() override { CoderTestNode::registerClass(); }
+
+    static std::string written(const std::function<void(WDJSONCoder&)>& write) {
+        WDJSONCoder coder;
+        write(coder);
+        return coder.jsonString();
+    }
+
+    static std::shared_ptr<CoderTestNode> sampleNode(int32_t count) {
+        auto node = std::make_shared<CoderTestNode>();
+        node->count = count;
+        node->weight = 0.25f;
+        node->precise = 1.5;
+        node->visible = true;
+        node->name = "node \"" + std::to_string(count) + "\"\n\\";
+        node->color = WDColor::colorWithHue(0.5, 0.25, 0.75, 1);
+        node->origin = {1.5, -2};
+        node->frame = {1, 2, 3, 4};
+        node->size = {640, 480};
+        node->transform = {1, 0, 0, 1, 10, 20};
+        node->blob = sys::Data(300, static_cast<uint8_t>(count));
+        return node;
+    }
+};
+
+TEST_F(WDJSONCoderTest, ScalarFormsAndTheKeyRule) {
+    struct Case {
+        const char* what;
+        std::function<void(WDJSONCoder&)> write;
+        const char* text;
+    } cases[] = {
+        {"float", [](auto& c) { c.encodeFloat(0.1f, std::nullopt); }, "0.100000"},
+        {"double", [](auto& c) { c.encodeDouble(2.0, std::nullopt); }, "2.000000"},
+        {"integer", [](auto& c) { c.encodeInteger(-7, std::nullopt); }, "-7"},
+        {"low 32 bits", [](auto& c) { c.encodeInteger((int64_t{1} << 32) + 5, std::nullopt); },
+         "5"},
+        {"sign bit", [](auto& c) { c.encodeInteger(int64_t{1} << 31, std::nullopt); },
+         "-2147483648"},
+        {"boolean", [](auto& c) { c.encodeBoolean(false, std::nullopt); }, "false"},
+        {"absent string", [](auto& c) { c.encodeString(std::nullopt, std::nullopt); }, "null"},
+        {"absent array", [](auto& c) { c.encodeArray(nullptr, std::nullopt); }, "null"},
+        {"absent object", [](auto& c) { c.encodeObject(nullptr, std::nullopt, true); }, "null"},
+        {"escapes", [](auto& c) { c.encodeString("q\"b\\n\n\x01", std::nullopt); },
+         "\"q\\\"b\\\\n\\n\\u0001\""},
+        {"point",
+         [](auto& c) {
+             c.encodePoint({1.5, 2}, std::nullopt);
+         },
+         R"({"type":"point","x":1.5,"y":2})"},
+        {"six digits",
+         [](auto& c) {
+             c.encodePoint({1.23456789, 1e-7}, std::nullopt);
+         },
+         R"({"type":"point","x":1.23457,"y":1e-07})"},
+        {"size",
+         [](auto& c) {
+             c.encodeSize({640, 480}, std::nullopt);
+         },
+         R"({"type":"size","w":640,"h":480})"},
+        {"rect",
+         [](auto& c) {
+             c.encodeRect({1, 2, 3, 4}, std::nullopt);
+         },
+         R"({"type":"rect","x":1,"y":2,"w":3,"h":4})"},
+        {"transform",
+         [](auto& c) {
+             c.encodeTransform({1, 0, 0, 1, 10, 20.5}, std::nullopt);
+         },
+         R"({"type":"transform","a":1,"b":0,"c":0,"d":1,"tx":10,"ty":20.5})"},
+        {"opaque black", [](auto& c) { c.encodeColor(WDColor::blackColor(), std::nullopt); },
+         R"({"type":"color"})"},
+        {"clear red",
+         [](auto& c) { c.encodeColor(WDColor::colorWithRed(1, 0, 0, 0), std::nullopt); },
+         R"({"type":"color","r":1,"a":0})"},
+        {"coded colour",
+         [](auto& c) {
+             c.encodeObject(WDColor::colorWithHue(0.5, 0.25, 1, 1), std::nullopt, false);
+         },
+         R"({"type":"WDColor","h":0.500000,"s":0.250000,"b":1.000000,"a":1.000000})"},
+        {"numbers by kind",
+         [](auto& c) {
+             const sys::Array numbers{1, 0, 2.5, 7, 1.0, sys::Value(true)};
+             c.encodeArray(&numbers, std::nullopt);
+         },
+         "[true,false,2.500000,7,true,true]"},
+        {"members after empty containers",
+         [](auto& c) {
+             const sys::Dictionary members{
+                 {"a", sys::Array{}}, {"b", sys::Dictionary{}}, {"c", "x"}, {"d", sys::Value()}};
+             c.encodeDictionary(&members, std::nullopt);
+         },
+         R"({"a":[],"b":{},"c":"x","d":null})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.write), c.text) << c.what;
+}
+
+TEST_F(WDJSONCoderTest, StringsSurviveAStandardParse) {
+    const std::string tricky = "quote \" backslash \\ line\nfeed \t tab \x1f unit";
+    WDJSONCoder coder;
+    const sys::Dictionary members{{tricky, tricky}};
+    coder.encodeDictionary(&members, std::nullopt);
+    const sys::Value read = WDJSONCoder().decodeText(coder.jsonString());
+    ASSERT_TRUE(read.dictionary());
+    EXPECT_EQ(read.dictionary()->get(tricky), sys::Value(tricky));
+}
+
+TEST_F(WDJSONCoderTest, CountedSetWritesEachMemberWithItsCount) {
+    sys::CountedSet set;
+    set.add(WDColor::blackColor());
+    set.add(WDColor::blackColor());
+    set.add(WDColor::whiteColor());
+    const std::string text = written([&](auto& c) { c.encodeCountedSet(&set, "colors"); });
+    const std::string black =
+        R"({"type":"WDColor","h":0.000000,"s":0.000000,"b":0.000000,"a":1.000000})";
+    const std::string white =
+        R"({"type":"WDColor","h":0.000000,"s":0.000000,"b":1.000000,"a":1.000000})";
+    EXPECT_EQ(text, R"(,"colors":{"type":"NSCountedSet","objects":[)" + black + ",2," + white +
+                        ",true]}");
+
+    WDJSONCoder reader;
+    const sys::Value root =
+        reader.decodeText(written([&](auto& c) { c.encodeCountedSet(&set, std::nullopt); }));
+    auto read = root.objectAs<sys::CountedSet>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 2u);
+    EXPECT_EQ(read->countFor(*WDColor::blackColor()), 2u);
+    EXPECT_EQ(read->countFor(*WDColor::whiteColor()), 1u);
+}
+
+TEST_F(WDJSONCoderTest, DataUpTo256BytesIsInlineAndLargerBecomesSideFiles) {
+    WDJSONCoder coder;
+    const sys::Data small(256, 1), large(257, 2), larger(1000, 3);
+    const sys::Dictionary root{{"small", small}};
+    coder.encodeDictionary(&root, std::nullopt);
+    coder.encodeData(&large, "image", "image/png");
+    coder.encodeData(&larger, "image", "image/png");
+    coder.encodeData(&large, "../escape/", std::nullopt);
+    const std::string text = coder.jsonString();
+    EXPECT_NE(text.find(R"("small":{"type":"data","encoding":"base64","data":[")"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"("image":{"type":"data","encoding":"binary","content-type":"image/png","src":"image.png"})"),
+        std::string::npos);
+    EXPECT_NE(text.find(R"("src":"image2.png")"), std::string::npos);
+    EXPECT_NE(text.find(R"("src":".._escape_")"), std::string::npos);
+    const auto files = coder.binaryData();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(*files.at("image.png")->data(), large);
+    EXPECT_EQ(*files.at("image2.png")->data(), larger);
+    EXPECT_EQ(files.at("image.png")->mediaType(), "image/png");
+    EXPECT_EQ(coder.uniqueFilenameWithPrefix("image", ".png"), "image3.png");
+    EXPECT_EQ(coder.uniqueFilenameWithPrefix("thumbnail", ".png"), "thumbnail.png");
+}
+
+TEST_F(WDJSONCoderTest, EmptyDataIsOneEmptyLineAndReadsBackEmpty) {
+    const sys::Data empty;
+    const std::string text =
+        written([&](auto& c) { c.encodeData(&empty, std::nullopt, std::nullopt); });
+    EXPECT_EQ(text, R"({"type":"data","encoding":"base64","data":[""]})");
+    EXPECT_EQ(WDJSONCoder().decodeText(text), sys::Value(sys::Data{}));
+}
+
+TEST_F(WDJSONCoderTest, DataProvidersAreNamedByTheirIdentifier) {
+    WDJSONCoder coder;
+    auto layer = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(10, 1), std::string("image/x-daubery-layer"), true,
+        std::string("Layer-ID"), 2);
+    auto image = WDTypedData::dataMediaType(std::make_shared<const sys::Data>(10, 2),
+                                            std::string("image/png"));
+    auto hostile = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(1, 3), std::nullopt, false, std::string("../x"), 0);
+    coder.encodeDataProvider(layer, std::nullopt);
+    coder.encodeDataProvider(image, "thumbnail");
+    coder.encodeDataProvider(hostile, "other");
+    const auto files = coder.dataWithRootNamed("painting.json");
+    EXPECT_EQ(files.at("Layer-ID"), layer);
+    EXPECT_EQ(files.at("thumbnail.png"), image);
+    EXPECT_EQ(files.at("other"), hostile);
+    EXPECT_EQ(files.at("painting.json")->mediaType(), "application/json");
+    for (const auto& [name, provider] : files)
+        EXPECT_EQ(name.find('/'), std::string::npos);
+}
+
+TEST_F(WDJSONCoderTest, MediaTypesAndExtensions) {
+    EXPECT_EQ(WDJSONCoder::extensionForType("image/jpeg"), ".jpg");
+    EXPECT_EQ(WDJSONCoder::extensionForType("application/json"), ".json");
+    EXPECT_EQ(WDJSONCoder::extensionForType("image/x-daubery-layer"), "");
+    EXPECT_EQ(WDJSONCoder::typeForExtension("thumbnail.png"), "image/png");
+    EXPECT_EQ(WDJSONCoder::typeForExtension("shape.svg"), "image/svg");
+    EXPECT_FALSE(WDJSONCoder::typeForExtension("layer"));
+}
+
+TEST_F(WDJSONCoderTest, ObjectGraphRoundTripsThroughTextAndSideFiles) {
+    auto root = sampleNode(1);
+    auto child = sampleNode(2);
+    child->blob = sys::Data{9, 8, 7};
+    child->color = nullptr;
+    child->name.reset();
+    root->children = {child, sampleNode(3), "text", sys::Dictionary{{"k", 4}}, 2.5};
+
+    WDJSONCoder writer;
+    writer.encodeObject(root, std::nullopt, true);
+    const auto files = writer.dataWithRootNamed("root.json");
+    EXPECT_TRUE(files.contains("image.png"));
+    EXPECT_TRUE(files.contains("image2.png"));
+
+    auto read = WDJSONCoder().decodeRoot("root.json", files).objectAs<CoderTestNode>();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isEqual(*root));
+    EXPECT_EQ(read->name, "node \"1\"\n\\");
+    ASSERT_EQ(read->children.size(), 5u);
+    EXPECT_FALSE(read->children[0].objectAs<CoderTestNode>()->name);
+}
+
+TEST_F(WDJSONCoderTest, CopyAndUpdate) {
+    auto source = sampleNode(5);
+    source->children = {sampleNode(6)};
+    auto deep = std::dynamic_pointer_cast<CoderTestNode>(WDJSONCoder::copy(source, true));
+    ASSERT_TRUE(deep);
+    EXPECT_NE(deep, source);
+    EXPECT_TRUE(deep->isEqual(*source));
+    auto shallow = std::dynamic_pointer_cast<CoderTestNode>(WDJSONCoder::copy(source, false));
+    ASSERT_TRUE(shallow);
+    EXPECT_TRUE(shallow->children.empty());
+
+    CoderTestNode target;
+    target.children = {"kept"};
+    WDJSONCoder::update(target, *source);
+    EXPECT_EQ(target.count, 5);
+    EXPECT_EQ(target.name, source->name);
+    EXPECT_EQ(target.children, sys::Array{"kept"});
+}
+
+TEST_F(WDJSONCoderTest, UnknownClassesAndBadTextRaiseNamedExceptions) {
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {R"({"type":"NoSuchClass"})", "Unknown Class", "Type is not supported: NoSuchClass"},
+        {R"([1,{"a":{"type":"Object"}}])", "Unknown Class", "Type is not supported: Object"},
+        {R"({"type":7})", "Unknown Class", nullptr},
+        {R"({"a":)", "Error in JSON data", nullptr},
+        {"", "Error in JSON data", nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)WDJSONCoder().decodeText(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const sys::Exception& error) {
+            EXPECT_EQ(error.name(), c.name) << c.text;
+            if (c.reason) {
+                EXPECT_EQ(error.reason(), c.reason);
+            }
+        }
+    }
+    EXPECT_THROW((void)WDJSONCoder().decodeRoot("painting.json", {}), sys::Exception);
+}
+
+TEST_F(WDJSONCoderTest, OldClassNamesReadAsTheirSuccessors) {
+    struct Renamed : CoderTestNode {
+        std::string className() const override { return "PXWatercolorWet"; }
+    };
+    sys::ClassRegistry::shared().registerClass("PXWatercolorWet",
+                                               [] { return std::make_shared<Renamed>(); });
+    auto read = WDJSONCoder().decodeText(R"({"type":"PXWet","count":3})").objectAs<CoderTestNode>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->className(), "PXWatercolorWet");
+    EXPECT_EQ(read->count, 3);
+}
+
+TEST_F(WDJSONCoderTest, TypedValuesRead) {
+    WDJSONCoder reader;
+    auto color = [&](const char* text) { return reader.decodeText(text).objectAs<WDColor>(); };
+    auto black = color(R"({"type":"color"})");
+    ASSERT_TRUE(black);
+    EXPECT_TRUE(black->isEqual(*WDColor::blackColor()));
+    EXPECT_EQ(color(R"({"type":"color","a":0.5})")->alpha(), 0.5);
+    auto clamped = color(R"({"type":"color","r":7,"g":-1,"a":"2"})");
+    EXPECT_FLOAT_EQ(clamped->red(), 1);
+    EXPECT_FLOAT_EQ(clamped->green(), 0);
+    EXPECT_EQ(clamped->alpha(), 1);
+
+    auto coded = reader.decodeText(R"({"type":"WDColor","h":1.5,"s":0.5,"b":"0.25","a":-0.2})")
+                     .objectAs<WDColor>();
+    ASSERT_TRUE(coded);
+    EXPECT_EQ(coded->hue(), 1);
+    EXPECT_EQ(coded->saturation(), 0.5);
+    EXPECT_EQ(coded->brightness(), 0.25);
+    EXPECT_EQ(coded->alpha(), 0);
+
+    EXPECT_EQ(reader.decodeText(R"({"type":"point","x":1.23456789,"y":2})"),
+              sys::Value(sys::Point{1.23456789f, 2}));
+    EXPECT_EQ(reader.decodeText(R"({"type":"size","w":3})"), sys::Value(sys::Size{3, 0}));
+    EXPECT_EQ(reader.decodeText(R"({"type":"data","data":["TWFu","TWE="]})"),
+              sys::Value(sys::Data{'M', 'a', 'n', 'M', 'a'}));
+
+    auto set =
+        reader
+            .decodeText(
+                R"({"type":"NSCountedSet","objects":[{"type":"color"},true,{"type":"color","r":1},99999999999]})")
+            .objectAs<sys::CountedSet>();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->countFor(*WDColor::blackColor()), 1u);
+    EXPECT_EQ(set->countFor(*WDColor::redColor()), 65536u);
+}
+
+TEST_F(WDJSONCoderTest, SideFilesAreLookedUpOnlyByPlainNames) {
+    WDJSONCoder::FileMap files;
+    auto provider = WDTypedData::dataMediaType(std::make_shared<const sys::Data>(3, 1),
+                                               std::string("image/png"));
+    files["image.png"] = provider;
+    files["root.json"] = WDTypedData::dataMediaType(
+        std::make_shared<const sys::Data>(sys::Data{'[', ']'}), std::string("application/json"));
+    WDJSONCoder reader;
+    auto read = [&](const char* text) {
+        return reader.reconstruct(*sys::JSON::parse(text), &files);
+    };
+    EXPECT_EQ(read(R"({"type":"data","src":"image.png"})").objectAs<WDDataProvider>(), provider);
+    for (const char* text :
+         {R"({"type":"data","src":"missing.png","content-type":"image/png"})",
+          R"({"type":"data","src":"../image.png","content-type":"image/png"})"}) {
+        auto missing = read(text).objectAs<WDDataProvider>();
+        ASSERT_TRUE(missing) << text;
+        EXPECT_EQ(missing->mediaType(), "image/png");
+        EXPECT_TRUE(missing->data()->empty());
+    }
+    EXPECT_EQ(reader.decodeRoot("root.json", files), sys::Value(sys::Array{}));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "GLTestSupport.h"
+
+#include "engine/ShaderBuild.h"
+#include "engine/shaders/ProgramTable.h"
+#include "platform/sys/Paths.h"
+
+#include <fstream>
+
+namespace {
+
+using gltest::GLTest;
+
+using WDShaderToolGL = GLTest;
+
+TEST_F(WDShaderToolGL, EveryProgramOfTheTableCompilesAndLinks) {
+    auto table = parseProgramTable(builtInProgramTableText());
+    ASSERT_TRUE(table.ok());
+    EXPECT_EQ(tool->shaders().size(), 70u);
+    EXPECT_EQ(tool->shaderStrs().size(), 70u);
+    for (const auto& entry : table.value()) {
+        auto shader = tool->getShader(entry.name);
+        ASSERT_NE(shader, nullptr) << entry.name;
+        EXPECT_NE(shader->program(), 0u);
+    }
+}
+
+TEST_F(WDShaderToolGL, LooksProgramsUpByName) {
+    auto strings = tool->getShaderStr("grain-merge");
+    ASSERT_NE(strings, nullptr);
+    const auto& sources = builtInShaderSources();
+    EXPECT_EQ(strings->vertexStr(), compilableShaderText(sources.at("kBlitVertexShader")));
+    EXPECT_EQ(strings->fragmentStr(),
+              compilableShaderText(sources.at("kGrainMergeFragmentShader")));
+    EXPECT_NE(tool->getShader("grain-merge"), nullptr);
+
+    EXPECT_EQ(tool->getShader("no-such-program"), nullptr);
+    EXPECT_EQ(tool->getShaderStr("no-such-program"), nullptr);
+    std::string vertex = "kept", fragment = "kept";
+    tool->getShaderStrings("no-such-program", vertex, fragment);
+    EXPECT_EQ(vertex, "kept");
+    tool->getShaderStrings("blit", vertex, fragment);
+    EXPECT_EQ(vertex, strings->vertexStr());
+}
+
+TEST_F(WDShaderToolGL, AttributesAreBoundInDeclarationOrder) {
+    auto brush = tool->getShader("brush");
+    ASSERT_NE(brush, nullptr);
+    const GLuint program = brush->program();
+    EXPECT_EQ(glGetAttribLocation(program, "inPosition"), 0);
+    EXPECT_EQ(glGetAttribLocation(program, "inTexcoord"), 1);
+    EXPECT_EQ(glGetAttribLocation(program, "alpha"), 2);
+    EXPECT_EQ(brush->locationForAttribute("alpha"), 2u);
+
+    auto texture = brush->propertyForName("texture");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->type(), WDShaderProperty::kSamplerType);
+    EXPECT_EQ(brush->locationForUniform("texture"),
+              uint32_t(glGetUniformLocation(program, "texture")));
+    EXPECT_EQ(brush->locationForUniform("modelViewProjectionMatrix"),
+              uint32_t(glGetUniformLocation(program, "modelViewProjectionMatrix")));
+}
+
+TEST_F(WDShaderToolGL, ContextHasBlendingOnAndTestsOff) {
+    auto context = tool->context();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(tool->context(), context);
+    tool->createContext();
+    EXPECT_EQ(tool->context(), context);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+}
+
+TEST_F(WDShaderToolGL, DamagedTablesAndMissingSourcesLeaveOthersIntact) {
+    testing::internal::CaptureStderr();
+    tool->loadShadersFromTable("{not json", builtInShaderSources());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Shader Build Fail! Step 0."),
+              std::string::npos);
+    EXPECT_EQ(tool->shaders().size(), 70u);
+
+    ShaderSourceMap sources = builtInShaderSources();
+    sources["kBrokenFragmentShader"] = "void main() { this is not GLSL }";
+    testing::internal::CaptureStderr();
+    tool->loadShadersFromTable(R"({"blit": {"vertex": "blit"; "fragment": "blit"};
+        "lost": {"vertex": "blit"; "fragment": "missing"};
+        "broken": {"vertex": "blit"; "fragment": "broken";};})",
+                               sources);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Error! kMissingFragmentShader can not found!"), std::string::npos);
+    EXPECT_NE(log.find("Shader error:kBrokenFragmentShader-kBlitVertexShader"), std::string::npos);
+    EXPECT_NE(tool->getShader("blit"), nullptr);
+    EXPECT_EQ(tool->getShader("lost"), nullptr);
+    EXPECT_EQ(tool->getShader("broken"), nullptr);
+    EXPECT_NE(tool->getShaderStr("broken"), nullptr);
+
+    tool->loadShaders();
+    EXPECT_EQ(tool->shaders().size(), 70u);
+}
+
+TEST_F(WDShaderToolGL, GeneratedTexturesStartCleared) {
+    for (bool deep : {false, true}) {
+        auto name = tool->generateTextureSizeDeepColor(nullptr, {8, 8}, deep);
+        ASSERT_TRUE(name.has_value());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glDeleteTextures(1, &*name);
+    }
+    gltest::Target target(*tool, 8, 8);
+    ASSERT_TRUE(target.complete());
+    for (uint8_t byte : target.read())
+        ASSERT_EQ(byte, 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(tool->generateTexture(nullptr, {4097, 16}));
+    EXPECT_FALSE(tool->generateTexture(nullptr, {16, std::nan("")}));
+    EXPECT_FALSE(tool->generateTexture(nullptr, {-1, 16}));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(WDShaderToolGL, GrainTextureLoadsOnceTheImageExists) {
+    const auto resources = sys::Paths::home() / "grain-resources";
+    std::filesystem::create_directories(resources);
+    sys::Paths::setResourcesOverride(resources);
+    tool->setGrainTex(nullptr);
+    EXPECT_EQ(tool->grainTex(), nullptr);
+
+    gfx::Bitmap grey(4, 4, gfx::PixelFormat::Grey8);
+    grey.fill(77);
+    auto png = gfx::Image(grey).encodePNG();
+    ASSERT_TRUE(png.ok());
+    std::ofstream(resources / "grain-small-grey.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    auto grain = tool->grainTex();
+    ASSERT_NE(grain, nullptr);
+    EXPECT_EQ(grain->format(), GLenum(GL_ALPHA));
+    EXPECT_EQ(tool->grainTex(), grain);
+    sys::Paths::setResourcesOverride(std::nullopt);
+}
+
+TEST_F(WDShaderToolGL, OilResourceFolderAndImages) {
+    std::filesystem::remove_all(tool->dirDoc() / "OilPaintRes");
+    EXPECT_FALSE(tool->isOilResExistWithName(std::nullopt));
+    EXPECT_EQ(tool->recoverOilImageWithName("acrylic"), nullptr);
+
+    testing::internal::CaptureStderr();
+    const auto folder = tool->createOilPaintResDir();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("create oil directory success!"),
+              std::string::npos);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, tool->dirDoc() / "OilPaintRes");
+    EXPECT_TRUE(tool->isOilResExistWithName(std::nullopt));
+    EXPECT_FALSE(tool->isOilResExistWithName("acrylic"));
+
+    std::filesystem::create_directory(*folder / "playdoh.jpg");
+    EXPECT_FALSE(tool->isOilResExistWithName("playdoh"));
+
+    gfx::Bitmap grey(8, 8, gfx::PixelFormat::Grey8);
+    grey.fill(128);
+    auto jpeg = gfx::Image(grey).encodeJPEG(0.9);
+    ASSERT_TRUE(jpeg.ok());
+    std::ofstream(*folder / "acrylic.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
+    EXPECT_TRUE(tool->isOilResExistWithName("acrylic"));
+    auto image = tool->recoverOilImageWithName("acrylic");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->format(), gfx::PixelFormat::Grey8);
+
+    EXPECT_FALSE(tool->isOilResExistWithName("../OilPaintRes/acrylic"));
+    EXPECT_EQ(tool->recoverOilImageWithName("../Documents/OilPaintRes/acrylic"), nullptr);
+    EXPECT_EQ(tool->recoverOilImageWithName("no-such-brush-image"), nullptr);
+}
+
+using ShaderBuildGL = GLTest;
+
+TEST_F(ShaderBuildGL, FailuresAnswerZeroAndLog) {
+    GLuint shader = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(compileShaderSource(shader, GL_FRAGMENT_SHADER, std::nullopt), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to load vertex shader"),
+              std::string::npos);
+    EXPECT_EQ(shader, 0u);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(compileShaderSource(shader, GL_FRAGMENT_SHADER, "void main() { nonsense }"), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Shader compile log:"), std::string::npos);
+    EXPECT_NE(log.find("shader:void main() { nonsense }"), std::string::npos);
+    EXPECT_NE(shader, 0u);
+    deleteShaderObjects(0, shader, 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(compileShaderFile(shader, GL_FRAGMENT_SHADER, "/nonexistent/shader.fsh"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to load vertex shader"),
+              std::string::npos);
+
+    deleteShaderObjects(0, 0, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ShaderBuildGL, ProgramsFromNameLists) {
+    const auto& sources = builtInShaderSources();
+    auto shader =
+        WDShader::createWithVertexShaderStr(compilableShaderText(sources.at("kBlitVertexShader")),
+                                            compilableShaderText(sources.at("kBlitFragmentShader")),
+                                            {"inPosition", "inTexcoord"}, {"texture", "opacity"});
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->uniformMap().has_value());
+    EXPECT_EQ(shader->uniformMap()->at("opacity"),
+              glGetUniformLocation(shader->program(), "opacity"));
+    EXPECT_EQ(shader->locationForUniform("not-listed"), 0u);
+    EXPECT_EQ(glGetAttribLocation(shader->program(), "inTexcoord"), 1);
+    ASSERT_EQ(shader->attributes().size(), 2u);
+    EXPECT_EQ(shader->attributes()[0]->specType(), WDShaderProperty::kRolePosition);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WDShader::createWithVertex("void main() {}", "broken {"), nullptr);
+    testing::internal::GetCapturedStderr();
+
+    shader->freeGLResources();
+    EXPECT_EQ(shader->program(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#pragma once
+
+// One Bezier path: an ordered list of nodes with a closed flag. The same
+// class is the geometry of every brush stroke and of every subpath of a pen
+// path, and it carries the painting state of its stroke.
+//
+// WDPath.cpp holds the model and its stored form, WDPathOutline.cpp the
+// outline, bounds and flattening, WDPathFitting.cpp curve fitting and
+// closing.
+
+#include "base/WD3DPoint.h"
+#include "document/WDCoding.h"
+#include "geometry/WDAbstractPath.h"
+#include "geometry/WDNodeList.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WDBrush;
+class WDColor;
+class WDPickResult;
+
+// The stamp windows the stroke renderer keeps on a stroke piece. A key point
+// that is also a smoothed point is the same object in both lists.
+using WDStrokePoints = std::vector<std::shared_ptr<gfx::Point>>;
+using WDStrokeNumbers = std::vector<float>;
+using WDPickResultList = std::vector<std::shared_ptr<WDPickResult>>;
+
+class WDPath : public WDAbstractPath, public WDCoding {
+public:
+    // A new identifier and an empty node list.
+    WDPath();
+
+    // The next value of the process-wide identifier counter (0 first).
+    static int64_t uniqueIdendify();
+
+    static std::shared_ptr<WDPath> create();
+    static std::shared_ptr<WDPath> pathWithNode(std::shared_ptr<WDBezierNode> node);
+    // The given identifier; the counter does not move.
+    static std::shared_ptr<WDPath> pathWithUuid(int64_t uuid);
+    // The list object itself becomes the node list.
+    static std::shared_ptr<WDPath> pathWithNodes(std::shared_ptr<WDNodeList> nodes);
+    // Four corners of pressure 1 from (minX, minY) round to (minX, maxY), closed.
+    static std::shared_ptr<WDPath> pathWithRect(const gfx::Rect& rect);
+    static std::shared_ptr<WDPath> pathWithOvalInRect(const gfx::Rect& rect);
+    // Two corners of pressure 1, open.
+    static std::shared_ptr<WDPath> pathWithStart(gfx::Point start, gfx::Point end);
+    static std::shared_ptr<WDPath> pathWithCGPath(const gfx::Path& path);
+
+    // --- Copies -----------------------------------------------------------
+
+    // Same class and identifier, copies of the nodes, closed, transform and
+    // goForward; no stroke state, selection or owner; scale 1.
+    [[nodiscard]] std::shared_ptr<sys::Object> copy() const override;
+    [[nodiscard]] std::shared_ptr<WDPath> copyPath() const;
+    // A copy that also keeps `selected`.
+    [[nodiscard]] std::shared_ptr<WDPath> reuseCopy() const;
+    // Copies of the selected nodes only (everything when none is selected).
+    [[nodiscard]] std::shared_ptr<WDPath> selectedCopy();
+    // Anchor-only nodes at each anchor.
+    [[nodiscard]] std::shared_ptr<WDPath> flatPath();
+    [[nodiscard]] bool isEqualToPath(const sys::Object& other);
+
+    // --- Nodes -------------------------------------------------------------
+
+    // The node list; a frozen list is read back first. Never null: a path
+    // without a list reads as empty.
+    [[nodiscard]] std::shared_ptr<WDNodeList> nodes();
+    // Nothing when equal node by node to the current list; otherwise the
+    // list object itself is adopted and the outline dropped.
+    void setNodes(std::shared_ptr<WDNodeList> nodes);
+    [[nodiscard]] bool hasNodes() override;
+    [[nodiscard]] std::shared_ptr<WDBezierNode> firstNode();
+    // Node 0 when closed.
+    [[nodiscard]] std::shared_ptr<WDBezierNode> lastNode();
+    // The index is taken modulo the count.
+    [[nodiscard]] std::shared_ptr<WDBezierNode> nodeAtIndex(int64_t index);
+    // Cyclic neighbours of a node found by value equality.
+    [[nodiscard]] std::shared_ptr<WDBezierNode> preNodeOfNode(const WDBezierNode& node);
+    [[nodiscard]] std::shared_ptr<WDBezierNode> nextNodeOfNode(const WDBezierNode& node);
+    // New list of transformed copies, each keeping its source's selection.
+    [[nodiscard]] std::shared_ptr<WDNodeList> nodesByTransform(const gfx::AffineTransform& t,
+                                                               bool onlySelected);
+    void transform(const gfx::AffineTransform& t) override;
+
+    [[nodiscard]] bool closed() const { return closed_; }
+    // The flag, but never for fewer than two nodes.
+    [[nodiscard]] bool isClosed();
+    // Closing merges a last node that lies on the first one into it.
+    void setClosed(bool closed);
+    // Stores the flag (closing clears goForward); nodes and outline untouched.
+    void setClosedQuiet(bool closed);
+    // Drops the cached outline and marks the bounds dirty.
+    void invalidatePath();
+
+    void setSelected(bool selected) override;
+    [[nodiscard]] int64_t uuid() const { return uuid_; }
+    [[nodiscard]] bool goForward() const { return goForward_; }
+    void setGoForward(bool goForward) { goForward_ = goForward; }
+    [[nodiscard]] bool longPress() const { return longPress_; }
+    void setLongPress(bool longPress) { longPress_ = longPress; }
+    [[nodiscard]] bool touched() const { return touched_; }
+    void setTouched(bool touched) { touched_ = touched; }
+    [[nodiscard]] bool displayClosed() const { return displayClosed_; }
+    void setDisplayClosed(bool displayClosed) { displayClosed_ = displayClosed; }
+    // Stored and coded; no path operation applies it.
+    [[nodiscard]] const gfx::AffineTransform& transform() const { return transform_; }
+    void setTransform(const gfx::AffineTransform& t) { transform_ = t; }
+    [[nodiscard]] const WDPickResultList& pickEdges() const { return pickEdges_; }
+    void setPickEdges(WDPickResultList picks) { pickEdges_ = std::move(picks); }
+    [[nodiscard]] const WDPickResultList& pickNodes() const { return pickNodes_; }
+    void setPickNodes(WDPickResultList picks) { pickNodes_ = std::move(picks); }
+    [[nodiscard]] const std::optional<std::string>& cachedFilename() const {
+        return cachedFilename_;
+    }
+
+    // --- Outline and measures ---------------------------------------------
+
+    // None for fewer than two nodes; cached until invalidatePath.
+    [[nodiscard]] std::shared_ptr<const gfx::Path> pathRef() override;
+    // Always closed, never cached.
+    [[nodiscard]] std::optional<gfx::Path> closedPathRef();
+    // The curves themselves (not their handles).
+    [[nodiscard]] gfx::Rect bounds() override;
+    [[nodiscard]] gfx::Rect controlBounds() override;
+    [[nodiscard]] gfx::Rect selectedControlBounds() override;
+    [[nodiscard]] gfx::Rect selectedBounds() override;
+    [[nodiscard]] gfx::Point center() override;
+    [[nodiscard]] gfx::Point selectedCenter() override;
+    [[nodiscard]] bool isAllCorners();
+    [[nodiscard]] bool isAllSelectedCorners();
+    // The polyline the stamps are laid along; its points are the nodes' own
+    // anchor objects where the polyline passes an anchor.
+    [[nodiscard]] std::vector<std::shared_ptr<WD3DPoint>> flattenedPoints();
+    [[nodiscard]] WDNodeList nodesInRect(const gfx::Rect& rect);
+
+    // --- Rebuilding from the geometry -----------------------------------------
+
+    // Doubles the nodes by halving every segment; the curve stays the same.
+    // Nothing for a path without a segment.
+    void addAnchors();
+    // Anchor-only nodes at the points of flattenedPoints.
+    void flatten();
+
+    // --- Fitting, closing and measuring ------------------------------------
+
+    // Replaces the nodes by a curve fit of their anchors; closes the path
+    // when it was closed or, with a positive coefficient, when its ends lie
+    // closer than the coefficient × its smaller bounds side.
+    void fittingFlatWithError(double error, double closedCoeff);
+    // Refits an open path and closes it with a smooth join.
+    void forceClosedWithSmooth();
+    // Looks like a closed shape drawn open.
+    [[nodiscard]] bool isSuitableToClose();
+    [[nodiscard]] gfx::Point startSlope();
+    [[nodiscard]] gfx::Point endSlope();
+    [[nodiscard]] double length();
+    [[nodiscard]] gfx::Point pointAtT(float t);
+    // The anchors' bounding box inset by dx and dy; the path needs a node.
+    [[nodiscard]] gfx::Rect getBoundInset(double dx, double dy);
+
+    // --- Stroke state ------------------------------------------------------
+
+    // The stroke's brush; an identifier read from a file is resolved on
+    // first use when no brush could be found while reading.
+    [[nodiscard]] std::shared_ptr<WDBrush> brush() const;
+    void setBrush(std::shared_ptr<WDBrush> brush);
+    // The identifier read from a file, kept while the brush is unresolved.
+    [[nodiscard]] const std::optional<std::string>& brushID() const { return brushID_; }
+    [[nodiscard]] const std::shared_ptr<WDColor>& color() const { return color_; }
+    void setColor(std::shared_ptr<WDColor> color) { color_ = std::move(color); }
+    [[nodiscard]] float scale() const { return scale_; }
+    // Scales the nodes about the origin by scale / current scale, then
+    // stores it. A scale of 0 or one that is not finite is refused.
+    void setScale(float scale);
+
+    [[nodiscard]] bool limitBrushSize() const { return limitBrushSize_; }
+    void setLimitBrushSize(bool limit) { limitBrushSize_ = limit; }
+    [[nodiscard]] float remainder() const { return remainder_; }
+    void setRemainder(float remainder) { remainder_ = remainder; }
+    // 0 painting, 1 erasing.
+    [[nodiscard]] int32_t action() const { return action_; }
+    void setAction(int32_t action) { action_ = action; }
+    [[nodiscard]] bool starting() const { return starting_; }
+    void setStarting(bool starting) { starting_ = starting; }
+    [[nodiscard]] bool ending() const { return ending_; }
+    void setEnding(bool ending) { ending_ = ending; }
+    [[nodiscard]] float weight0() const { return weight0_; }
+    void setWeight0(float weight) { weight0_ = weight; }
+    [[nodiscard]] float alpha0() const { return alpha0_; }
+    void setAlpha0(float alpha) { alpha0_ = alpha; }
+    [[nodiscard]] float startAngle() const { return startAngle_; }
+    void setStartAngle(float angle) { startAngle_ = angle; }
+    [[nodiscard]] float endAngle() const { return endAngle_; }
+    void setEndAngle(float angle) { endAngle_ = angle; }
+    [[nodiscard]] float avrSpeed() const { return avrSpeed_; }
+    void setAvrSpeed(float speed) { avrSpeed_ = speed; }
+    [[nodiscard]] int64_t speedCnt() const { return speedCnt_; }
+    void setSpeedCnt(int64_t count) { speedCnt_ = count; }
+    [[nodiscard]] float pathLength() const { return pathLength_; }
+    void setPathLength(float length) { pathLength_ = length; }
+    [[nodiscard]] float pathDistance() const { return pathDistance_; }
+    void setPathDistance(float distance) { pathDistance_ = distance; }
+    [[nodiscard]] float endPressure() const { return endPressure_; }
+    void setEndPressure(float pressure) { endPressure_ = pressure; }
+    [[nodiscard]] float kstep() const { return kstep_; }
+    void setKstep(float step) { kstep_ = step; }
+    [[nodiscard]] float sstep() const { return sstep_; }
+    void setSstep(float step) { sstep_ = step; }
+
+    // Key stamps: positions with index-parallel sizes, angles and alphas.
+    [[nodiscard]] const std::shared_ptr<WDStrokePoints>& kpoints() const { return kpoints_; }
+    void setKpoints(std::shared_ptr<WDStrokePoints> points) { kpoints_ = std::move(points); }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& ksizes() const { return ksizes_; }
+    void setKsizes(std::shared_ptr<WDStrokeNumbers> values) { ksizes_ = std::move(values); }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& kangles() const { return kangles_; }
+    void setKangles(std::shared_ptr<WDStrokeNumbers> values) { kangles_ = std::move(values); }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& kalphas() const { return kalphas_; }
+    void setKalphas(std::shared_ptr<WDStrokeNumbers> values) { kalphas_ = std::move(values); }
+    // Smoothed stamps: positions with index-parallel sizes, angles, alphas
+    // and pressures.
+    [[nodiscard]] const std::shared_ptr<WDStrokePoints>& smoothPoints() const {
+        return smoothPoints_;
+    }
+    void setSmoothPoints(std::shared_ptr<WDStrokePoints> points) {
+        smoothPoints_ = std::move(points);
+    }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& smoothSizes() const {
+        return smoothSizes_;
+    }
+    void setSmoothSizes(std::shared_ptr<WDStrokeNumbers> values) {
+        smoothSizes_ = std::move(values);
+    }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& smoothAngles() const {
+        return smoothAngles_;
+    }
+    void setSmoothAngles(std::shared_ptr<WDStrokeNumbers> values) {
+        smoothAngles_ = std::move(values);
+    }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& smoothAlphas() const {
+        return smoothAlphas_;
+    }
+    void setSmoothAlphas(std::shared_ptr<WDStrokeNumbers> values) {
+        smoothAlphas_ = std::move(values);
+    }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& smoothPressures() const {
+        return smoothPressures_;
+    }
+    void setSmoothPressures(std::shared_ptr<WDStrokeNumbers> values) {
+        smoothPressures_ = std::move(values);
+    }
+
+    // --- Stored form ---------------------------------------------------------
+
+    [[nodiscard]] std::string className() const override { return "WDPath"; }
+    void encodeWithWDCoder(WDCoder& coder, bool deep) const override;
+    // Raises "Error in JSON data" for a node list holding anything but
+    // nodes, and for a scale or transform that is not finite.
+    void updateWithWDDecoder(WDDecoder& decoder, bool deep) override;
+
+private:
+    struct KeepUuid {};
+    WDPath(KeepUuid, int64_t uuid);
+
+    // The in-memory list, or an empty one for a path without a list.
+    const WDNodeList& nodeRefs();
+    void closeWithSmoothJoin();
+
+    std::shared_ptr<WDNodeList> nodes_ = std::make_shared<WDNodeList>();
+    bool closed_ = false;
+    std::shared_ptr<const gfx::Path> outline_;
+    gfx::Rect bounds_;
+    bool boundsDirty_ = true;
+    int64_t uuid_ = 0;
+    gfx::AffineTransform transform_{0, 0, 0, 0, 0, 0};
+    bool goForward_ = false;
+    bool longPress_ = false;
+    bool touched_ = false;
+    bool displayClosed_ = false;
+    WDPickResultList pickEdges_;
+    WDPickResultList pickNodes_;
+    std::optional<std::string> cachedFilename_;
+
+    mutable std::shared_ptr<WDBrush> brush_;
+    mutable std::optional<std::string> brushID_;
+    std::shared_ptr<WDColor> color_;
+    float scale_ = 1;
+    bool limitBrushSize_ = false;
+    float remainder_ = 0;
+    int32_t action_ = 0;
+    bool starting_ = false;
+    bool ending_ = false;
+    float weight0_ = 0;
+    float alpha0_ = 0;
+    float startAngle_ = 0;
+    float endAngle_ = 0;
+    float avrSpeed_ = 0;
+    int64_t speedCnt_ = 0;
+    float pathLength_ = 0;
+    float pathDistance_ = 0;
+    float endPressure_ = 0;
+    float kstep_ = 0;
+    float sstep_ = 0;
+    std::shared_ptr<WDStrokePoints> kpoints_;
+    std::shared_ptr<WDStrokeNumbers> ksizes_;
+    std::shared_ptr<WDStrokeNumbers> kangles_;
+    std::shared_ptr<WDStrokeNumbers> kalphas_;
+    std::shared_ptr<WDStrokePoints> smoothPoints_;
+    std::shared_ptr<WDStrokeNumbers> smoothSizes_;
+    std::shared_ptr<WDStrokeNumbers> smoothAngles_;
+    std::shared_ptr<WDStrokeNumbers> smoothAlphas_;
+    std::shared_ptr<WDStrokeNumbers> smoothPressures_;
+};
