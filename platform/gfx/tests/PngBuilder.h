@@ -36,17 +36,17 @@ inline void appendChunk(std::vector<uint8_t>& png, const char* type,
     putBigEndian(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
 }
 
-inline std::vector<uint8_t> buildPng(const PngSpec& spec) {
+inline std::vector<uint8_t> buildPng(const PngSpec& layout) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
-    putBigEndian(header, spec.width);
-    putBigEndian(header, spec.height);
-    header.insert(header.end(), {spec.depth, spec.colorType, 0, 0, 0});
+    putBigEndian(header, layout.width);
+    putBigEndian(header, layout.height);
+    header.insert(header.end(), {layout.depth, layout.colorType, 0, 0, 0});
     appendChunk(png, "IHDR", header);
-    if (!spec.palette.empty()) appendChunk(png, "PLTE", spec.palette);
-    if (!spec.transparency.empty()) appendChunk(png, "tRNS", spec.transparency);
+    if (!layout.palette.empty()) appendChunk(png, "PLTE", layout.palette);
+    if (!layout.transparency.empty()) appendChunk(png, "tRNS", layout.transparency);
     std::vector<uint8_t> raw;
-    for (const auto& row : spec.rows) {
+    for (const auto& row : layout.rows) {
         raw.push_back(0); // filter: none
         raw.insert(raw.end(), row.begin(), row.end());
     }

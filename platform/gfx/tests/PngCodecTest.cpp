@@ -22,7 +22,7 @@ std::vector<uint8_t> pixelsOf(const Bitmap& bitmap) {
 
 struct DecodeCase {
     const char* name;
-    PngSpec spec;
+    PngSpec layout;
     GreyDecoding grey;
     PixelFormat format;
     std::vector<uint8_t> expected; // every pixel, rows in order
@@ -83,11 +83,11 @@ TEST(PngDecode, EveryColourTypeAndDepthBecomesPremultipliedBytes) {
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = decodePNG(buildPng(c.spec), c.grey);
+        auto decoded = decodePNG(buildPng(c.layout), c.grey);
         ASSERT_TRUE(decoded.ok()) << decoded.error().description();
         EXPECT_EQ(decoded->format(), c.format);
-        EXPECT_EQ(decoded->width(), int(c.spec.width));
-        EXPECT_EQ(decoded->height(), int(c.spec.height));
+        EXPECT_EQ(decoded->width(), int(c.layout.width));
+        EXPECT_EQ(decoded->height(), int(c.layout.height));
         EXPECT_EQ(pixelsOf(*decoded), c.expected);
     }
 }
@@ -116,8 +116,8 @@ TEST(PngRoundTrip, EveryValidPremultipliedPixelIsExact) {
 // premultiplied bytes are what is kept, so a second round trip changes
 // nothing further.
 TEST(PngRoundTrip, StraightColoursUnderPartialAlphaSettleAfterOneTrip) {
-    PngSpec spec{3, 1, 8, 6, {{17, 99, 201, 255, 17, 99, 201, 3, 250, 251, 252, 100}}, {}, {}};
-    auto first = decodePNG(buildPng(spec));
+    PngSpec layout{3, 1, 8, 6, {{17, 99, 201, 255, 17, 99, 201, 3, 250, 251, 252, 100}}, {}, {}};
+    auto first = decodePNG(buildPng(layout));
     ASSERT_TRUE(first.ok());
     auto written = encodePNG(*first);
     ASSERT_TRUE(written.ok());
@@ -157,19 +157,19 @@ TEST(PngEncode, RefusesWhatItCannotWrite) {
 }
 
 std::vector<uint8_t> validPng() {
-    PngSpec spec{8, 8, 8, 2, {}, {}, {}};
+    PngSpec layout{8, 8, 8, 2, {}, {}, {}};
     for (int y = 0; y < 8; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < 24; ++x)
             row.push_back(uint8_t(x * 10 + y * 7));
-        spec.rows.push_back(row);
+        layout.rows.push_back(row);
     }
-    return buildPng(spec);
+    return buildPng(layout);
 }
 
 std::vector<uint8_t> withHeaderSize(uint32_t width, uint32_t height) {
-    PngSpec spec{width, height, 8, 6, {{1, 2, 3, 4}}, {}, {}};
-    return buildPng(spec); // consistent CRC, only the size is absurd
+    PngSpec layout{width, height, 8, 6, {{1, 2, 3, 4}}, {}, {}};
+    return buildPng(layout); // consistent CRC, only the size is absurd
 }
 
 std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t keep) {
