@@ -1,5 +1,7 @@
 #include "document/DataEncodings.h"
 
+#include "platform/sys/Base64.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -26,20 +28,15 @@ constexpr size_t kCompressChunk = 16384;
 } // namespace
 
 std::string base64EncodedString(const sys::Data& bytes) {
+    // Plain base64, broken after every full line of 64 characters that more
+    // output follows.
+    constexpr size_t kCharactersPerLine = kBytesPerLine / 3 * 4;
+    const std::string plain = sys::base64Encode(bytes);
     std::string text;
-    const size_t groups = (bytes.size() + 2) / 3;
-    text.reserve(groups * 4 + groups / 16);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        if (i > 0 && i % kBytesPerLine == 0) text.push_back('\n');
-        const size_t left = bytes.size() - i;
-        const uint32_t b0 = bytes[i];
-        const uint32_t b1 = left > 1 ? bytes[i + 1] : 0;
-        const uint32_t b2 = left > 2 ? bytes[i + 2] : 0;
-        const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
-        text.push_back(kAlphabet[(triple >> 18) & 63]);
-        text.push_back(kAlphabet[(triple >> 12) & 63]);
-        text.push_back(left > 1 ? kAlphabet[(triple >> 6) & 63] : '=');
-        text.push_back(left > 2 ? kAlphabet[triple & 63] : '=');
+    text.reserve(plain.size() + plain.size() / kCharactersPerLine);
+    for (size_t i = 0; i < plain.size(); i += kCharactersPerLine) {
+        if (i > 0) text.push_back('\n');
+        text.append(plain, i, kCharactersPerLine);
     }
     return text;
 }
