@@ -1,0 +1,115 @@
+// The manifest of bundle resources against what the build put into the
+// resources folder.
+
+#include "base/BundleImage.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/StringsTable.h"
+#include "tools/resgen/ResourceSet.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+    std::string name, file, kind, readers, format, size, present;
+};
+
+std::vector<Row> readManifest() {
+    auto text = sys::FileIO::read(sys::Paths::resources() / "manifest.tsv");
+    EXPECT_TRUE(text) << "manifest.tsv is not in the resources folder";
+    std::vector<Row> rows;
+    if (!text) return rows;
+    std::istringstream lines(*text);
+    std::string line;
+    bool header = true;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        std::string cell;
+        while (std::getline(fields, cell, '\t'))
+            cells.push_back(cell);
+        cells.resize(7);
+        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]});
+    }
+    return rows;
+}
+
+TEST(Manifest, RowsAreWellFormedAndFilesUnique) {
+    const auto rows = readManifest();
+    ASSERT_GT(rows.size(), 400u);
+    std::set<std::string> files;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_FALSE(row.name.empty());
+        EXPECT_FALSE(row.kind.empty());
+        EXPECT_FALSE(row.readers.empty());
+        EXPECT_TRUE(row.present == "yes" || row.present == "no") << row.present;
+        EXPECT_TRUE(files.insert(row.file).second) << "listed twice";
+        // Nothing above the platform names its sources' documents.
+        EXPECT_EQ(row.readers.find("Part "), std::string::npos);
+    }
+}
+
+TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
+    int checked = 0;
+    for (const Row& row : readManifest()) {
+        if (row.present != "yes") continue;
+        SCOPED_TRACE(row.name + " (" + row.file + ")");
+        const fs::path file = sys::Paths::resources() / fs::u8path(row.file);
+        ASSERT_TRUE(fs::is_regular_file(file));
+        if (row.format == "strings table") {
+            auto text = sys::FileIO::read(file);
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(sys::parseStringsTable(*text));
+            continue;
+        }
+        gfx::ImagePtr image;
+        const auto lookup = bundleImagePath(row.name);
+        if (lookup && *lookup == file) {
+            image = bundleImageNamed(row.name, gfx::GreyDecoding::KeepGrey);
+        } else {
+            // Kept elsewhere (the oil resources): read from the file itself.
+            auto decoded = gfx::Image::decodeFile(file, 1, gfx::GreyDecoding::KeepGrey);
+            if (decoded) image = *decoded;
+        }
+        ASSERT_NE(image, nullptr);
+        const bool grey = row.format.starts_with("grey");
+        EXPECT_EQ(image->format() == gfx::PixelFormat::Grey8, grey);
+        EXPECT_EQ(std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()),
+                  row.size);
+        ++checked;
+    }
+    EXPECT_GT(checked, 140);
+}
+
+TEST(Manifest, MarksEveryGeneratedFilePresent) {
+    std::set<std::string> present;
+    for (const Row& row : readManifest())
+        if (row.present == "yes") present.insert(row.file);
+    for (const auto& resource : resgen::allResources())
+        EXPECT_TRUE(present.count(resource.file)) << resource.file;
+}
+
+TEST(Localisation, TablesResolveTheirKeys) {
+    EXPECT_EQ(sys::localized("RATE_TITLE"), "Enjoying Pentimo?");
+    EXPECT_EQ(sys::localized("SET_FEEDBACK", "setting"), "Send Feedback");
+    // English keys that are their own text stay as written.
+    EXPECT_EQ(sys::localized("Maker Wet"), "Maker Wet");
+    EXPECT_EQ(sys::localized("Details", "helping"), "Details");
+}
+
+} // namespace
