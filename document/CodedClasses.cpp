@@ -1,6 +1,7 @@
 #include "document/CodedClasses.h"
 
 #include "base/WDColor.h"
+#include "brush/BrushClasses.h"
 #include "geometry/GeometryCodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 
@@ -20,5 +21,6 @@ void registerCodedClasses() {
         auto& registry = sys::ClassRegistry::shared();
         registerCoded<WDColor>(registry);
         registerGeometryCodedClasses();
+        registerBrushClasses();
     });
 }
