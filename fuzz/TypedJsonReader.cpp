@@ -1,5 +1,6 @@
-// Arbitrary text through the typed JSON reader, and what it rebuilds back
-// through the writer. Bad input may raise the reader's named exceptions;
+// Arbitrary text through the typed JSON reader (with every stored class
+// registered: colours, paths and nodes, brushes and stamp generators), and
+// what it rebuilds back through the writer. Bad input may raise the reader's named exceptions;
 // anything else (a crash, a leak, a hang) is a fault.
 #include "document/CodedClasses.h"
 #include "document/WDJSONCoder.h"
