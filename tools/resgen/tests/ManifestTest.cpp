@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@ namespace {
 
 struct Row {
     std::string name, file, kind, readers, format, size, present;
+    size_t columns = 0; // as written, before padding
 };
 
 std::vector<Row> readManifest() {
@@ -42,8 +44,11 @@ std::vector<Row> readManifest() {
         std::string cell;
         while (std::getline(fields, cell, '\t'))
             cells.push_back(cell);
+        // Counted from the tabs: getline drops an empty last cell.
+        const size_t columns = std::count(line.begin(), line.end(), '\t') + 1;
         cells.resize(7);
-        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]});
+        rows.push_back(
+            {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], columns});
     }
     return rows;
 }
@@ -61,6 +66,21 @@ TEST(Manifest, RowsAreWellFormedAndFilesUnique) {
         EXPECT_TRUE(files.insert(row.file).second) << "listed twice";
         // Nothing above the platform names its sources' documents.
         EXPECT_EQ(row.readers.find("Part "), std::string::npos);
+    }
+}
+
+TEST(Manifest, EveryRowHasSevenColumnsAndNoNameIsListedTwice) {
+    const auto rows = readManifest();
+    ASSERT_FALSE(rows.empty());
+    // A name may be asked for with more than one type ("brush" as vertex and
+    // fragment source, "helping" as tips list and strings table), so a name
+    // is a duplicate when it comes back with the same type.
+    std::set<std::pair<std::string, std::string>> asked;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name + " (" + row.file + ")");
+        EXPECT_EQ(row.columns, 7u);
+        const std::string type = fs::u8path(row.file).extension().string();
+        EXPECT_TRUE(asked.emplace(row.name, type).second) << "name listed twice";
     }
 }
 
