@@ -1,5 +1,9 @@
 #include "geometry/WDAbstractPath.h"
 
+#include "base/WDShadow.h"
+
+#include <cmath>
+
 void WDAbstractPath::setSuperPath(const std::shared_ptr<WDAbstractPath>& superPath) {
     superPath_ = superPath;
     painting_ = superPath ? superPath->painting_ : std::weak_ptr<WDPainting>();
@@ -7,7 +11,12 @@ void WDAbstractPath::setSuperPath(const std::shared_ptr<WDAbstractPath>& superPa
 
 gfx::Rect WDAbstractPath::expandStyleBounds(const gfx::Rect& rect) const {
     if (!shadow_) return rect;
-    return rect;
+    const double radius = shadow_->radius();
+    const double angle = shadow_->angle();
+    const double offset = shadow_->offset();
+    const gfx::Rect shadowRect =
+        rect.insetBy(-radius, -radius).offsetBy(std::cos(angle) * offset, std::sin(angle) * offset);
+    return shadowRect.unionWith(rect);
 }
 
 sys::Dictionary WDAbstractPath::fragmentData() { return sys::Dictionary{{"selected", selected_}}; }

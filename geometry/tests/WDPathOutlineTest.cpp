@@ -1,3 +1,5 @@
+#include "base/WDColor.h"
+#include "base/WDShadow.h"
 #include "geometry/WDPath.h"
 
 #include <gtest/gtest.h>
@@ -103,3 +105,25 @@ TEST(WDPathOutlineTest, FlattenedPointsShareTheAnchors) {
 }
 
 } // namespace
+
+TEST(WDPathOutlineTest, StyleBoundsGrowByTheShadow) {
+    struct Case {
+        double angle;
+        gfx::Rect expected;
+    };
+    const Case cases[] = {
+        {0, {0, -2, 22, 14}},        // blurred by 2, pushed 10 to the right
+        {M_PI / 2, {-2, 0, 14, 22}}, // pushed 10 up
+        {M_PI, {-12, -2, 22, 14}},   // pushed 10 to the left
+    };
+    for (const Case& c : cases) {
+        auto path = WDPath::pathWithRect({0, 0, 10, 10});
+        EXPECT_EQ(path->styleBounds(), path->bounds()) << "no shadow, no growth";
+        path->setShadow(WDShadow::shadowWithColor(WDColor::blackColor(), 2, 10, float(c.angle)));
+        const gfx::Rect grown = path->styleBounds();
+        EXPECT_NEAR(grown.minX(), c.expected.minX(), 1e-4) << c.angle;
+        EXPECT_NEAR(grown.minY(), c.expected.minY(), 1e-4) << c.angle;
+        EXPECT_NEAR(grown.width(), c.expected.width(), 1e-4) << c.angle;
+        EXPECT_NEAR(grown.height(), c.expected.height(), 1e-4) << c.angle;
+    }
+}

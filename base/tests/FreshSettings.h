@@ -1,0 +1,50 @@
+#pragma once
+
+// A fixture for code over the user defaults and the screen: every test
+// starts as a fresh install (no settings file, the defaults registered) on
+// a known screen and device model, and "restart" reads the file anew as
+// the next launch would.
+
+#include "base/DefaultSettings.h"
+#include "base/DeviceModel.h"
+
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+class FreshSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code ignored;
+        std::filesystem::remove(sys::UserDefaults::standard().file(), ignored);
+        sys::UserDefaults::resetStandardForTesting();
+        registerDefaultSettings();
+        ui::Screen::main().setProfile(ui::DeviceProfile::pad());
+        DeviceModel::setIdentifier("iPad7,5");
+    }
+
+    void TearDown() override {
+        DeviceModel::setIdentifier(std::nullopt);
+        ui::Screen::main().setProfile(ui::DeviceProfile::pad());
+    }
+
+    // What the next launch reads: the file alone, with the defaults
+    // registered again.
+    static void restart() {
+        sys::UserDefaults::resetStandardForTesting();
+        registerDefaultSettings();
+    }
+
+    // The value the settings file holds for the key, read afresh.
+    static sys::Value storedValue(std::string_view key) {
+        sys::UserDefaults::resetStandardForTesting();
+        sys::Value value = sys::UserDefaults::standard().objectForKey(key);
+        registerDefaultSettings();
+        return value;
+    }
+
+    static sys::UserDefaults& defaults() { return sys::UserDefaults::standard(); }
+};

@@ -1,0 +1,167 @@
+#include "platform/host/HeadlessHost.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/Compositor.h"
+
+#include <cmath>
+
+namespace host {
+
+HeadlessHost::HeadlessHost(const ui::DeviceProfile& profile)
+    : previousClock_(sys::RunLoop::main().clock()),
+      clock_(std::make_shared<sys::TestClock>(previousClock_ ? previousClock_->now() : 0)) {
+    sys::RunLoop::main().setClock(clock_);
+    ui::Application::shared().reset();
+    ui::Screen::main().setProfile(profile);
+}
+
+HeadlessHost::~HeadlessHost() {
+    ui::Application::shared().reset();
+    sys::RunLoop::main().runUntilIdle();
+    sys::RunLoop::main().setClock(previousClock_);
+}
+
+void HeadlessHost::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+    application().setDelegate(std::move(delegate));
+    application().launch();
+    runUntilIdle();
+}
+
+void HeadlessHost::runUntilIdle() {
+    sys::RunLoop::main().runUntilIdle();
+    endWheelGestureIfIdle();
+}
+
+void HeadlessHost::advance(double seconds) {
+    // In steps, so that timers and the wheel's pause see the times between.
+    while (seconds > 0) {
+        const double step = std::min(seconds, kStep);
+        clock_->advance(step);
+        seconds -= step;
+        runUntilIdle();
+    }
+}
+
+void HeadlessHost::endWheelGestureIfIdle() {
+    const auto deadline = wheel_.endDeadline();
+    if (deadline && clock_->now() >= *deadline) touches(wheel_.end(clock_->now()));
+}
+
+void HeadlessHost::touches(const std::vector<ui::RawTouch>& changes) {
+    if (changes.empty()) return;
+    application().dispatchTouches(changes);
+    sys::RunLoop::main().runUntilIdle();
+}
+
+void HeadlessHost::tap(gfx::Point point, ui::TouchType type) {
+    const uint64_t id = nextTouch_++;
+    touches({{id, ui::TouchPhase::Began, point, clock_->now(), type, 5}});
+    advance(0.05);
+    touches({{id, ui::TouchPhase::Ended, point, clock_->now(), type, 5}});
+}
+
+void HeadlessHost::drag(gfx::Point from, gfx::Point to, int steps, ui::TouchType type) {
+    const uint64_t id = nextTouch_++;
+    steps = std::max(1, steps);
+    touches({{id, ui::TouchPhase::Began, from, clock_->now(), type, 5}});
+    for (int i = 1; i <= steps; ++i) {
+        advance(kStep);
+        const gfx::Point p = from + (to - from) * (double(i) / steps);
+        touches({{id, ui::TouchPhase::Moved, p, clock_->now(), type, 5}});
+    }
+    advance(kStep);
+    touches({{id, ui::TouchPhase::Ended, to, clock_->now(), type, 5}});
+}
+
+namespace {
+
+std::vector<ui::RawTouch> twoFingers(uint64_t id, ui::TouchPhase phase, gfx::Point centre,
+                                     double spread, double angle, double time) {
+    const gfx::Point offset{std::cos(angle) * spread / 2, std::sin(angle) * spread / 2};
+    return {{id, phase, centre - offset, time, ui::TouchType::Direct, 20},
+            {id + 1, phase, centre + offset, time, ui::TouchType::Direct, 20}};
+}
+
+} // namespace
+
+void HeadlessHost::pinch(gfx::Point centre, double fromSpread, double toSpread, int steps) {
+    const uint64_t id = nextTouch_;
+    nextTouch_ += 2;
+    steps = std::max(1, steps);
+    touches(twoFingers(id, ui::TouchPhase::Began, centre, fromSpread, 0, clock_->now()));
+    for (int i = 1; i <= steps; ++i) {
+        advance(kStep);
+        const double spread = fromSpread + (toSpread - fromSpread) * i / steps;
+        touches(twoFingers(id, ui::TouchPhase::Moved, centre, spread, 0, clock_->now()));
+    }
+    advance(kStep);
+    touches(twoFingers(id, ui::TouchPhase::Ended, centre, toSpread, 0, clock_->now()));
+}
+
+void HeadlessHost::rotate(gfx::Point centre, double spread, double radians, int steps) {
+    const uint64_t id = nextTouch_;
+    nextTouch_ += 2;
+    steps = std::max(1, steps);
+    touches(twoFingers(id, ui::TouchPhase::Began, centre, spread, 0, clock_->now()));
+    for (int i = 1; i <= steps; ++i) {
+        advance(kStep);
+        touches(twoFingers(id, ui::TouchPhase::Moved, centre, spread, radians * i / steps,
+                           clock_->now()));
+    }
+    advance(kStep);
+    touches(twoFingers(id, ui::TouchPhase::Ended, centre, spread, radians, clock_->now()));
+}
+
+void HeadlessHost::scroll(gfx::Point pointer, double vertical, double horizontal) {
+    touches(wheel_.scroll(pointer, vertical, horizontal, clock_->now()));
+}
+
+void HeadlessHost::typeText(std::string_view text) {
+    if (auto window = application().keyWindow()) window->sendText(text);
+    runUntilIdle();
+}
+
+void HeadlessHost::pressKey(ui::EditingKey key) {
+    if (auto window = application().keyWindow()) window->sendEditingKey(key);
+    runUntilIdle();
+}
+
+void HeadlessHost::resize(gfx::Size size) {
+    ui::Screen::main().setSize(size);
+    runUntilIdle();
+}
+
+void HeadlessHost::loseFocus() {
+    application().cancelAllTouches(clock_->now());
+    application().resignActive();
+    runUntilIdle();
+}
+
+void HeadlessHost::gainFocus() {
+    application().becomeActive();
+    runUntilIdle();
+}
+
+void HeadlessHost::close() {
+    application().cancelAllTouches(clock_->now());
+    application().terminate();
+    runUntilIdle();
+}
+
+sys::Expected<gfx::ImagePtr> HeadlessHost::renderFrame() {
+    const ui::Screen& screen = ui::Screen::main();
+    auto frame = gfx::Context::imageContext(screen.bounds().size, screen.scale());
+    frame->setFillColor(gfx::Color::black());
+    frame->fillRect(screen.bounds());
+    for (const auto& window : application().windows()) {
+        if (window->isHidden()) continue;
+        auto image = ui::renderToImage(*window, screen.scale());
+        if (!image) return image.error();
+        frame->drawImage(**image, window->frame());
+    }
+    frames_.clear();
+    return frame->makeImage();
+}
+
+} // namespace host

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/host/FrameRequest.h"
+#include "platform/host/WheelGesture.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Error.h"
+#include "platform/sys/TestClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+#include <memory>
+#include <string_view>
+
+namespace host {
+
+// The application and its windows without a window system: input is
+// injected, time is a test clock that only moves when told, and frames are
+// rendered into images (on the shared headless GL context). While it lives
+// it owns the main run loop's clock, the application and the screen.
+class HeadlessHost {
+public:
+    // Each injected step of a gesture takes this long on the clock.
+    static constexpr double kStep = 1.0 / 60;
+
+    explicit HeadlessHost(const ui::DeviceProfile& profile = ui::DeviceProfile::pad());
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    [[nodiscard]] ui::Application& application() { return ui::Application::shared(); }
+    [[nodiscard]] sys::TestClock& clock() { return *clock_; }
+
+    // Sets the delegate and launches: it builds its windows.
+    void launch(std::shared_ptr<ui::ApplicationDelegate> delegate);
+
+    // Moves the clock on and runs whatever came due on the main run loop.
+    void advance(double seconds);
+    // Runs what is due now.
+    void runUntilIdle();
+
+    // Input, in screen points. Each call completes the gesture.
+    void tap(gfx::Point point, ui::TouchType type = ui::TouchType::Direct);
+    void drag(gfx::Point from, gfx::Point to, int steps = 10,
+              ui::TouchType type = ui::TouchType::Direct);
+    // Two fingers about a centre, from one spread to another.
+    void pinch(gfx::Point centre, double fromSpread, double toSpread, int steps = 10);
+    // Two fingers at a spread about a centre, turned by an angle (radians,
+    // clockwise on screen).
+    void rotate(gfx::Point centre, double spread, double radians, int steps = 10);
+    // Scroll-wheel input at the pointer, as the window host turns it into
+    // two fingers; the gesture ends after the scrolling pauses.
+    void scroll(gfx::Point pointer, double vertical, double horizontal);
+    // Raw touch changes, dispatched as one moment of input.
+    void touches(const std::vector<ui::RawTouch>& changes);
+    void typeText(std::string_view text);
+    void pressKey(ui::EditingKey key);
+
+    // A window resize: an interface size change.
+    void resize(gfx::Size size);
+    // Focus lost and regained, minimised and restored, closed.
+    void loseFocus();
+    void gainFocus();
+    void close();
+
+    // Whether something changed since the last rendered frame.
+    [[nodiscard]] bool needsFrame() const { return frames_.isNeeded(); }
+    // The visible windows, lowest level first, drawn over black into an
+    // image the size of the screen times its scale.
+    sys::Expected<gfx::ImagePtr> renderFrame();
+
+private:
+    void endWheelGestureIfIdle();
+
+    std::shared_ptr<sys::Clock> previousClock_;
+    std::shared_ptr<sys::TestClock> clock_;
+    FrameRequest frames_;
+    WheelGesture wheel_;
+    uint64_t nextTouch_ = 1;
+};
+
+} // namespace host

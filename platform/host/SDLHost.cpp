@@ -1,0 +1,294 @@
+#include "platform/host/SDLHost.h"
+
+#include "platform/gles/Context.h"
+#include "platform/host/DisplayConnection.h"
+#include "platform/host/FrameRequest.h"
+#include "platform/host/SDLEventTranslator.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace host {
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;
+// How often the event watcher looks anyway: a safety net for events the
+// window system library read into its own queue while drawing.
+constexpr int kWatchTimeoutMs = 100;
+// Without a connection to watch, events are looked for this often.
+constexpr int kPollIntervalMs = 10;
+
+sys::Error sdlError(int code, const char* what) {
+    return sys::Error::make("SDLHost", code, std::string(what) + ": " + SDL_GetError());
+}
+
+} // namespace
+
+struct SDLHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::unique_ptr<ui::Compositor> compositor;
+    std::unique_ptr<FrameRequest> frames;
+    SDLEventTranslator translator;
+    sys::RunLoop::ObserverId observer = 0;
+    bool quit = false;
+
+    // The watcher thread wakes the run loop when SDL has events.
+    std::thread watcher;
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool stopWatching = false;
+    bool pumpPending = false;
+    int connectionFd = -1;
+
+    ~Impl() {
+        stopWatcher();
+        if (observer) sys::RunLoop::main().removeEndOfTurnObserver(observer);
+        sys::RunLoop::main().cancelPerforms(this);
+        frames.reset();
+        ui::Application::shared().reset();
+        compositor.reset();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    [[nodiscard]] double now() const { return sys::RunLoop::main().now(); }
+
+    void updateScreen() {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        if (w <= 0 || h <= 0) return;
+        ui::Screen& screen = ui::Screen::main();
+        screen.setScale(pw > 0 ? double(pw) / w : 1);
+        screen.setSize({double(w), double(h)});
+        translator.setWindowSize({double(w), double(h)});
+        frames->request();
+    }
+
+    void handle(const std::vector<HostInput>& inputs) {
+        ui::Application& app = ui::Application::shared();
+        for (const HostInput& in : inputs) {
+            switch (in.kind) {
+            case HostInput::Kind::Touches:
+                app.dispatchTouches(in.touches);
+                break;
+            case HostInput::Kind::Text:
+                if (auto key = app.keyWindow()) key->sendText(in.text);
+                break;
+            case HostInput::Kind::Key:
+                if (auto key = app.keyWindow()) key->sendEditingKey(in.key);
+                break;
+            case HostInput::Kind::Resized:
+                updateScreen();
+                break;
+            case HostInput::Kind::FocusLost:
+                app.cancelAllTouches(now());
+                app.resignActive();
+                break;
+            case HostInput::Kind::FocusGained:
+            case HostInput::Kind::Shown:
+                app.becomeActive();
+                break;
+            case HostInput::Kind::Hidden:
+                app.cancelAllTouches(now());
+                app.enterBackground();
+                break;
+            case HostInput::Kind::Redraw:
+                frames->request();
+                break;
+            case HostInput::Kind::Quit:
+                app.cancelAllTouches(now());
+                app.terminate();
+                quit = true;
+                sys::RunLoop::main().stop();
+                break;
+            case HostInput::Kind::None:
+                break;
+            }
+        }
+    }
+
+    void pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle(translator.translate(event, now()));
+        if (const auto deadline = translator.nextDeadline()) {
+            sys::RunLoop::main().performAfterDelay(this, "wheel",
+                                                   std::max(0.001, *deadline - now()),
+                                                   [this] { handle(translator.tick(now())); });
+        }
+        std::lock_guard lock(mutex);
+        pumpPending = false;
+        condition.notify_all();
+    }
+
+    void requestPump() {
+        {
+            std::lock_guard lock(mutex);
+            if (pumpPending) return;
+            pumpPending = true;
+        }
+        sys::RunLoop::main().post([this] { pump(); });
+    }
+
+    void watch() {
+        std::unique_lock lock(mutex);
+        while (!stopWatching) {
+            if (pumpPending) {
+                condition.wait_for(lock, std::chrono::milliseconds(kWatchTimeoutMs));
+                continue;
+            }
+            lock.unlock();
+            if (connectionFd >= 0) {
+                pollfd p{connectionFd, POLLIN, 0};
+                ::poll(&p, 1, kWatchTimeoutMs);
+            } else {
+                std::unique_lock wait(mutex);
+                condition.wait_for(wait, std::chrono::milliseconds(kPollIntervalMs),
+                                   [this] { return stopWatching; });
+            }
+            requestPump();
+            lock.lock();
+        }
+    }
+
+    void startWatcher() {
+        connectionFd = displayConnectionFd(window);
+        stopWatching = false;
+        watcher = std::thread([this] { watch(); });
+    }
+
+    void stopWatcher() {
+        if (!watcher.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            stopWatching = true;
+        }
+        condition.notify_all();
+        watcher.join();
+    }
+
+    // Composes the visible windows into the window's back buffer.
+    void draw() {
+        SDL_GL_MakeCurrent(window, gl);
+        int pw = 0, ph = 0;
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, pw, ph);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const double scale = ui::Screen::main().scale();
+        for (const auto& w : ui::Application::shared().windows()) {
+            if (w->isHidden()) continue;
+            compositor->render(*w, pw, ph, scale, std::nullopt);
+        }
+        frames->clear();
+    }
+
+    void endOfTurn() {
+        if (quit || !frames->isNeeded()) return;
+        draw();
+        SDL_GL_SwapWindow(window);
+        // Drawing may have read window events into the library's queue.
+        requestPump();
+        if (ui::View::hasRunningAnimations())
+            sys::RunLoop::main().performAfterDelay(this, "frame", kFrameInterval, [] {});
+    }
+};
+
+SDLHost::SDLHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SDLHost::~SDLHost() = default;
+
+sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& options) {
+    // The GL context must be an EGL one, to become the shared context.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Touches and the mouse are told apart here, not merged by SDL.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError(1, "SDL_Init");
+    auto impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const int w = std::max(1, int(options.size.width));
+    const int h = std::max(1, int(options.size.height));
+    impl->window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!impl->window) return sdlError(2, "SDL_CreateWindow");
+    impl->gl = SDL_GL_CreateContext(impl->window);
+    if (!impl->gl) return sdlError(3, "SDL_GL_CreateContext");
+    if (SDL_GL_MakeCurrent(impl->window, impl->gl) != 0) return sdlError(4, "SDL_GL_MakeCurrent");
+    SDL_GL_SetSwapInterval(1);
+    auto adopted = gles::Context::adoptCurrentContext();
+    if (!adopted) return adopted.error();
+    auto compositor = ui::Compositor::create();
+    if (!compositor) return compositor.error();
+    impl->compositor = std::move(compositor.value());
+
+    ui::Application::shared().reset();
+    ui::DeviceProfile profile = ui::DeviceProfile::pad();
+    profile.size = {double(w), double(h)};
+    ui::Screen::main().setProfile(profile);
+    Impl* raw = impl.get();
+    impl->frames = std::make_unique<FrameRequest>([] { sys::RunLoop::main().wake(); });
+    impl->updateScreen();
+    impl->observer = sys::RunLoop::main().addEndOfTurnObserver([raw] { raw->endOfTurn(); });
+    SDL_StartTextInput();
+    return std::unique_ptr<SDLHost>(new SDLHost(std::move(impl)));
+}
+
+void SDLHost::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+    ui::Application& app = ui::Application::shared();
+    app.setDelegate(std::move(delegate));
+    app.launch();
+}
+
+int SDLHost::run() {
+    impl_->startWatcher();
+    impl_->requestPump();
+    while (!impl_->quit)
+        sys::RunLoop::main().run();
+    impl_->stopWatcher();
+    return 0;
+}
+
+sys::Expected<gfx::ImagePtr> SDLHost::drawFrameAndReadBack() {
+    impl_->pump();
+    sys::RunLoop::main().runUntilIdle();
+    impl_->draw();
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return sys::Error::make("SDLHost", 5, "the window has no pixels");
+    std::vector<uint8_t> rows(size_t(pw) * size_t(ph) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (glGetError() != GL_NO_ERROR) return sys::Error::make("SDLHost", 6, "cannot read the frame");
+    SDL_GL_SwapWindow(impl_->window);
+    gfx::Bitmap bitmap(pw, ph, gfx::PixelFormat::RGBA8);
+    // GL's row 0 is the bottom; images keep the top row first.
+    for (int y = 0; y < ph; ++y)
+        std::copy_n(rows.data() + size_t(ph - 1 - y) * size_t(pw) * 4, size_t(pw) * 4,
+                    bitmap.row(y));
+    return gfx::Image::create(std::move(bitmap), ui::Screen::main().scale());
+}
+
+} // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/sys/Error.h"
+#include "platform/ui/Application.h"
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+struct SDLHostOptions {
+    std::string title = "Pentimo";
+    // The window's first size in points.
+    gfx::Size size{1024, 768};
+};
+
+// The application in one resizable SDL window with an OpenGL ES 3 context,
+// which becomes the process's shared GL context. The main run loop runs the
+// application; SDL events wake it. Frames are drawn only when something
+// shown changed (or an animation runs).
+class SDLHost {
+public:
+    static sys::Expected<std::unique_ptr<SDLHost>> create(const SDLHostOptions& options = {});
+    ~SDLHost();
+    SDLHost(const SDLHost&) = delete;
+    SDLHost& operator=(const SDLHost&) = delete;
+
+    // Sets the delegate and launches the application.
+    void launch(std::shared_ptr<ui::ApplicationDelegate> delegate);
+    // Runs until the window is closed (the application then terminates).
+    // Answers the process's exit status.
+    int run();
+    // Handles the events waiting now, draws a frame into the window and
+    // reads it back (top row first) before showing it.
+    sys::Expected<gfx::ImagePtr> drawFrameAndReadBack();
+
+private:
+    struct Impl;
+    explicit SDLHost(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace host

@@ -1,0 +1,178 @@
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/RotationGestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+// A small application: a window with a grey background, a button and a
+// red square that can be pinched and turned.
+class DemoDelegate : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Button> button;
+    ui::ViewPtr square;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinch;
+    std::shared_ptr<ui::RotationGestureRecognizer> rotation;
+    std::vector<std::string> calls;
+    int clicks = 0;
+
+    bool didFinishLaunching(ui::Application&) override {
+        calls.push_back("launched");
+        window = ui::Window::create();
+        window->setBackgroundColour(ui::Colour::grey(0.5));
+        button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        button->setFrame({100, 100, 120, 44});
+        button->setBackgroundColour(ui::Colour{0, 0, 1, 1});
+        button->setTitle("Press", ui::ControlStateNormal);
+        button->addTarget(
+            "press", [this](ui::Control&, const ui::Event*) { ++clicks; },
+            ui::ControlEventTouchUpInside);
+        window->addSubview(button);
+        square = ui::View::create({400, 300, 200, 200});
+        square->setBackgroundColour(ui::Colour{1, 0, 0, 1});
+        square->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+        pinch = std::make_shared<ui::PinchGestureRecognizer>();
+        rotation = std::make_shared<ui::RotationGestureRecognizer>();
+        square->addGestureRecognizer(pinch);
+        square->addGestureRecognizer(rotation);
+        window->addSubview(square);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    void willResignActive(ui::Application&) override { calls.push_back("resign"); }
+    void didEnterBackground(ui::Application&) override { calls.push_back("background"); }
+    void didBecomeActive(ui::Application&) override { calls.push_back("active"); }
+    void willTerminate(ui::Application&) override { calls.push_back("terminate"); }
+};
+
+class HeadlessHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = std::make_unique<HeadlessHost>();
+        app = std::make_shared<DemoDelegate>();
+        host->launch(app);
+    }
+    void TearDown() override { host.reset(); }
+    std::unique_ptr<HeadlessHost> host;
+    std::shared_ptr<DemoDelegate> app;
+};
+
+std::array<int, 4> pixel(const gfx::Image& image, int x, int y) {
+    const uint8_t* p = image.bitmap().pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(HeadlessHostTest, InjectedTapPressesTheButtonOnce) {
+    host->tap({160, 122});
+    EXPECT_EQ(app->clicks, 1);
+    host->drag({160, 122}, {900, 700});
+    EXPECT_EQ(app->clicks, 1);
+    host->tap({10, 10}); // beside it
+    EXPECT_EQ(app->clicks, 1);
+    // The mouse comes as a pencil; buttons take it all the same.
+    host->tap({160, 122}, ui::TouchType::Pencil);
+    EXPECT_EQ(app->clicks, 2);
+    // The window host reuses one identifier for the mouse.
+    for (int i = 0; i < 2; ++i) {
+        host->advance(0.4);
+        host->touches({{77, ui::TouchPhase::Began, {160, 122}, host->clock().now()}});
+        host->touches({{77, ui::TouchPhase::Ended, {160, 122}, host->clock().now()}});
+    }
+    EXPECT_EQ(app->clicks, 4);
+}
+
+TEST_F(HeadlessHostTest, RenderedFrameShowsTheViewsAndFramesAreOnDemand) {
+    EXPECT_TRUE(host->needsFrame());
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame.ok()) << frame.error().description();
+    ASSERT_EQ((*frame)->pixelWidth(), 1024);
+    EXPECT_EQ(pixel(**frame, 500, 400), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(**frame, 105, 105), (std::array<int, 4>{0, 0, 255, 255}));
+    const auto grey = pixel(**frame, 10, 10);
+    EXPECT_NEAR(grey[0], 128, 1);
+    EXPECT_FALSE(host->needsFrame());
+    host->advance(1);
+    EXPECT_FALSE(host->needsFrame());
+    app->square->setAlpha(0.5);
+    EXPECT_TRUE(host->needsFrame());
+}
+
+TEST_F(HeadlessHostTest, TwoFingerGesturesAndTheWheelPinchAndRotate) {
+    double lastScale = 1;
+    app->pinch->addTarget([&](ui::GestureRecognizer& r) {
+        lastScale = static_cast<ui::PinchGestureRecognizer&>(r).scale();
+    });
+    host->pinch({500, 400}, 50, 100);
+    EXPECT_NEAR(lastScale, 2, 0.01);
+    EXPECT_EQ(app->pinch->state(), ui::GestureState::Possible); // ended and reset
+
+    for (int i = 0; i < 8; ++i) {
+        host->scroll({500, 400}, 1, 0);
+        host->advance(0.02);
+    }
+    EXPECT_EQ(host->application().activeTouchCount(), 2u);
+    host->advance(WheelGesture::kIdleEnd);
+    EXPECT_EQ(host->application().activeTouchCount(), 0u);
+    EXPECT_NEAR(lastScale, std::pow(WheelGesture::kScalePerNotch, 8), 0.01);
+
+    double angle = 0;
+    app->rotation->addTarget([&](ui::GestureRecognizer& r) {
+        angle = static_cast<ui::RotationGestureRecognizer&>(r).rotation();
+    });
+    host->rotate({500, 400}, 120, std::numbers::pi / 4);
+    EXPECT_NEAR(angle, std::numbers::pi / 4, 0.01);
+}
+
+TEST_F(HeadlessHostTest, FocusAndClosingDriveTheLifeCycle) {
+    host->loseFocus();
+    host->gainFocus();
+    host->close();
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"launched", "active", "resign", "active",
+                                                    "resign", "background", "terminate"}));
+}
+
+// A view that takes typed text.
+class Field : public ui::View, public ui::TextInput {
+public:
+    using ui::View::View;
+    std::string text;
+    void insertText(std::string_view t) override { text += t; }
+    void editingKey(ui::EditingKey key) override {
+        if (key == ui::EditingKey::Backspace && !text.empty()) text.pop_back();
+    }
+};
+
+TEST_F(HeadlessHostTest, TypingReachesTheFocusedViewOfTheKeyWindow) {
+    auto field = std::make_shared<Field>(gfx::Rect{0, 0, 100, 30});
+    app->window->addSubview(field);
+    host->typeText("lost"); // no focus yet
+    ASSERT_TRUE(app->window->setTextFocus(field));
+    host->typeText("ab");
+    host->pressKey(ui::EditingKey::Backspace);
+    host->typeText("c");
+    EXPECT_EQ(field->text, "ac");
+}
+
+TEST_F(HeadlessHostTest, ResizeIsAnInterfaceSizeChange) {
+    host->resize({800, 1000});
+    EXPECT_EQ(app->window->bounds().size, gfx::Size(800, 1000));
+    EXPECT_EQ(ui::Screen::main().interfaceOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_EQ(app->square->frame().minX(), 400 - 224); // flexible left margin
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ((*frame)->pixelHeight(), 1000);
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,203 @@
+#include "platform/ui/Application.h"
+
+#include "platform/sys/Log.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/URLOpener.h"
+
+#include <algorithm>
+
+namespace ui {
+
+Application& Application::shared() {
+    static Application* application = new Application();
+    return *application;
+}
+
+void Application::reset() {
+    delegate_.reset();
+    state_ = ApplicationState::Inactive;
+    launched_ = false;
+    terminated_ = false;
+    windows_.clear();
+    key_.reset();
+    touchWindows_.clear();
+}
+
+void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
+    delegate_ = std::move(delegate);
+}
+
+void Application::post(std::string_view name) {
+    sys::NotificationCenter::defaultCenter().post(name, this);
+}
+
+// Life cycle -----------------------------------------------------------------------
+
+void Application::launch() {
+    if (launched_ || terminated_) return;
+    launched_ = true;
+    if (delegate_) delegate_->didFinishLaunching(*this);
+    post(ApplicationDidFinishLaunchingNotification);
+    becomeActive();
+}
+
+void Application::resignActive() {
+    if (state_ != ApplicationState::Active) return;
+    state_ = ApplicationState::Inactive;
+    if (delegate_) delegate_->willResignActive(*this);
+    post(ApplicationWillResignActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (!launched_ || terminated_) return;
+    resignActive();
+    if (state_ == ApplicationState::Background) return;
+    state_ = ApplicationState::Background;
+    if (delegate_) delegate_->didEnterBackground(*this);
+    post(ApplicationDidEnterBackgroundNotification);
+}
+
+void Application::becomeActive() {
+    if (!launched_ || terminated_ || state_ == ApplicationState::Active) return;
+    if (state_ == ApplicationState::Background) {
+        state_ = ApplicationState::Inactive;
+        if (delegate_) delegate_->willEnterForeground(*this);
+        post(ApplicationWillEnterForegroundNotification);
+    }
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->didBecomeActive(*this);
+    post(ApplicationDidBecomeActiveNotification);
+}
+
+void Application::terminate() {
+    if (!launched_ || terminated_) return;
+    enterBackground();
+    terminated_ = true;
+    if (delegate_) delegate_->willTerminate(*this);
+    post(ApplicationWillTerminateNotification);
+}
+
+// Windows --------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    std::vector<const WindowEntry*> sorted;
+    for (const WindowEntry& e : windows_)
+        sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const WindowEntry* a, const WindowEntry* b) {
+        if (a->window->windowLevel() != b->window->windowLevel())
+            return a->window->windowLevel() < b->window->windowLevel();
+        return a->order < b->order;
+    });
+    std::vector<std::shared_ptr<Window>> list;
+    for (const WindowEntry* e : sorted)
+        list.push_back(e->window);
+    return list;
+}
+
+Application::WindowEntry* Application::entryFor(const Window* window) {
+    for (WindowEntry& e : windows_) {
+        if (e.window.get() == window) return &e;
+    }
+    return nullptr;
+}
+
+void Application::addWindow(const std::shared_ptr<Window>& window) {
+    if (!window || entryFor(window.get())) return;
+    windows_.push_back({window, std::make_unique<TouchDispatcher>(window), nextOrder_++});
+}
+
+void Application::removeWindow(const Window& window) {
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [&](const WindowEntry& e) { return e.window.get() == &window; });
+    if (it == windows_.end()) return;
+    it->dispatcher->cancelAll(sys::RunLoop::main().now());
+    if (key_.lock().get() == &window) key_.reset();
+    windows_.erase(it);
+}
+
+void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
+    if (!window) return;
+    addWindow(window);
+    std::shared_ptr<Window> old = key_.lock();
+    if (old == window) return;
+    key_ = window;
+    if (old) old->resignedKeyWindow();
+    window->becameKeyWindow();
+}
+
+// Touches --------------------------------------------------------------------------
+
+void Application::dispatchTouches(const std::vector<RawTouch>& changes) {
+    const auto front = windows();
+    std::vector<std::pair<std::shared_ptr<Window>, std::vector<RawTouch>>> batches;
+    auto batchFor = [&](const std::shared_ptr<Window>& w) -> std::vector<RawTouch>& {
+        for (auto& [window, list] : batches) {
+            if (window == w) return list;
+        }
+        return batches.emplace_back(w, std::vector<RawTouch>{}).second;
+    };
+    for (RawTouch raw : changes) {
+        std::shared_ptr<Window> target;
+        auto known = std::find_if(touchWindows_.begin(), touchWindows_.end(),
+                                  [&](const auto& p) { return p.first == raw.identifier; });
+        if (known != touchWindows_.end()) {
+            target = known->second.lock();
+            if (raw.phase == TouchPhase::Began) continue; // already down
+        } else if (raw.phase == TouchPhase::Began) {
+            for (auto it = front.rbegin(); it != front.rend() && !target; ++it) {
+                const Window& w = **it;
+                if (w.isHidden()) continue;
+                const auto toWindow = w.transformToSuperview().inverted();
+                if (toWindow && (*it)->hitTest(toWindow->apply(raw.location), nullptr))
+                    target = *it;
+            }
+            if (!target) continue;
+            touchWindows_.emplace_back(raw.identifier, target);
+        }
+        if (!target) continue;
+        if (const auto toWindow = target->transformToSuperview().inverted())
+            raw.location = toWindow->apply(raw.location);
+        batchFor(target).push_back(raw);
+    }
+    for (auto& [window, list] : batches) {
+        if (WindowEntry* e = entryFor(window.get())) e->dispatcher->dispatch(list);
+    }
+    for (const RawTouch& raw : changes) {
+        if (raw.phase == TouchPhase::Ended || raw.phase == TouchPhase::Cancelled) {
+            std::erase_if(touchWindows_, [&](const auto& p) { return p.first == raw.identifier; });
+        }
+    }
+}
+
+void Application::cancelAllTouches(double timestamp) {
+    for (WindowEntry& e : windows_)
+        e.dispatcher->cancelAll(timestamp);
+    touchWindows_.clear();
+}
+
+size_t Application::activeTouchCount() const {
+    size_t count = 0;
+    for (const WindowEntry& e : windows_)
+        count += e.dispatcher->activeTouchCount();
+    return count;
+}
+
+// URLs -----------------------------------------------------------------------------
+
+bool Application::isOpenableURL(std::string_view url) { return isURLWithScheme(url); }
+
+bool Application::openURL(const std::string& url) {
+    if (!isURLWithScheme(url)) {
+        sys::log("Refusing to open a malformed URL");
+        return false;
+    }
+    auto launched = launchDetached({"xdg-open", url});
+    if (!launched) {
+        sys::logf("Cannot open URL: %s", launched.error().description().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

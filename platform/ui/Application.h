@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class Application;
+
+// Posted on the default notification centre, with the application as sender,
+// after the delegate heard the same event.
+inline constexpr std::string_view ApplicationDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
+inline constexpr std::string_view ApplicationWillResignActiveNotification =
+    "UIApplicationWillResignActiveNotification";
+inline constexpr std::string_view ApplicationDidEnterBackgroundNotification =
+    "UIApplicationDidEnterBackgroundNotification";
+inline constexpr std::string_view ApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
+inline constexpr std::string_view ApplicationDidBecomeActiveNotification =
+    "UIApplicationDidBecomeActiveNotification";
+inline constexpr std::string_view ApplicationWillTerminateNotification =
+    "UIApplicationWillTerminateNotification";
+
+// Hears the application's life-cycle events.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching(Application& /*application*/) { return true; }
+    virtual void willResignActive(Application& /*application*/) {}
+    virtual void didEnterBackground(Application& /*application*/) {}
+    virtual void willEnterForeground(Application& /*application*/) {}
+    virtual void didBecomeActive(Application& /*application*/) {}
+    virtual void willTerminate(Application& /*application*/) {}
+};
+
+enum class ApplicationState {
+    Active,
+    Inactive,
+    Background,
+};
+
+// The running application: its delegate, its life cycle, its windows and
+// the routing of touches to them. One per process; a host drives it.
+class Application {
+public:
+    static Application& shared();
+
+    // Forgets the delegate, the windows and the life cycle, as at process
+    // start (a host starting again, a test).
+    void reset();
+
+    [[nodiscard]] const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate);
+
+    // Life cycle, called by the host. Each event happens at most once per
+    // change of state, and the steps between are taken in order: becoming
+    // active from the background enters the foreground first, terminating
+    // an active application resigns and enters the background first.
+    void launch();
+    void resignActive();
+    void enterBackground();
+    void becomeActive();
+    void terminate();
+    [[nodiscard]] ApplicationState applicationState() const { return state_; }
+    [[nodiscard]] bool isLaunched() const { return launched_; }
+    [[nodiscard]] bool isTerminated() const { return terminated_; }
+
+    // Windows, lowest level first; equal levels in the order they were
+    // shown.
+    [[nodiscard]] std::vector<std::shared_ptr<Window>> windows() const;
+    void addWindow(const std::shared_ptr<Window>& window);
+    void removeWindow(const Window& window);
+    [[nodiscard]] std::shared_ptr<Window> keyWindow() const { return key_.lock(); }
+    void setKeyWindow(const std::shared_ptr<Window>& window);
+
+    // Touches from the host, in screen points. A touch goes to the front
+    // window that holds a view under it when it begins, and stays there.
+    void dispatchTouches(const std::vector<RawTouch>& changes);
+    void cancelAllTouches(double timestamp);
+    [[nodiscard]] size_t activeTouchCount() const;
+
+    // Hands the URL to the desktop (xdg-open) as one argument, never
+    // through a shell. Refuses what is not a URL (no scheme, control
+    // characters) and answers whether the opener could be started.
+    bool openURL(const std::string& url);
+    [[nodiscard]] static bool isOpenableURL(std::string_view url);
+
+private:
+    struct WindowEntry {
+        std::shared_ptr<Window> window;
+        std::unique_ptr<TouchDispatcher> dispatcher;
+        uint64_t order = 0;
+    };
+    Application() = default;
+    void post(std::string_view name);
+    [[nodiscard]] WindowEntry* entryFor(const Window* window);
+
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    ApplicationState state_ = ApplicationState::Inactive;
+    bool launched_ = false;
+    bool terminated_ = false;
+    std::vector<WindowEntry> windows_;
+    uint64_t nextOrder_ = 0;
+    std::weak_ptr<Window> key_;
+    // Which window each live touch went to.
+    std::vector<std::pair<uint64_t, std::weak_ptr<Window>>> touchWindows_;
+};
+
+} // namespace ui

@@ -1,0 +1,498 @@
+#include "platform/ui/Compositor.h"
+
+#include "platform/gfx/Blur.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
+#include "platform/gles/Context.h"
+#include "platform/gles/GLError.h"
+#include "platform/gles/Program.h"
+#include "platform/gles/UniqueName.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/GLView.h"
+#include "platform/ui/View.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace ui {
+
+namespace {
+
+// Every quad is the unit square mapped by u_matrix to clip space; v_local is
+// the point inside the shape's rectangle, in points. Rounded rectangles are
+// measured with a signed distance so corners and borders are smooth.
+constexpr const char* kVertexShader = R"(#version 300 es
+in vec2 a_position;
+uniform mat3 u_matrix;
+uniform vec2 u_size;
+out vec2 v_local;
+out vec2 v_uv;
+void main() {
+    v_uv = a_position;
+    v_local = a_position * u_size;
+    vec3 p = u_matrix * vec3(a_position, 1.0);
+    gl_Position = vec4(p.xy, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 v_local;
+in vec2 v_uv;
+uniform vec2 u_size;
+uniform float u_radius;
+uniform float u_pixels;     // pixels per point, for edge smoothing
+uniform int u_mode;         // 0 fill, 1 texture, 2 border, 3 stencil shape
+uniform vec4 u_colour;      // premultiplied
+uniform float u_alpha;
+uniform float u_border;
+uniform bool u_roundClip;
+uniform bool u_flipY;
+uniform sampler2D u_texture;
+out vec4 fragColour;
+
+float roundedRect(vec2 p, vec2 size, float r) {
+    vec2 half_ = size * 0.5;
+    r = min(r, min(half_.x, half_.y));
+    vec2 q = abs(p - half_) - (half_ - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+float coverage(float d) { return clamp(0.5 - d * u_pixels, 0.0, 1.0); }
+
+void main() {
+    float outer = u_radius > 0.0 ? coverage(roundedRect(v_local, u_size, u_radius)) : 1.0;
+    if (u_mode == 0) {
+        fragColour = u_colour * (outer * u_alpha);
+    } else if (u_mode == 1) {
+        vec2 uv = u_flipY ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
+        float cover = u_roundClip ? outer : 1.0;
+        fragColour = texture(u_texture, uv) * (cover * u_alpha);
+    } else if (u_mode == 2) {
+        vec2 inset = vec2(u_border);
+        float inner = coverage(roundedRect(v_local - inset, u_size - 2.0 * inset,
+                                           max(u_radius - u_border, 0.0)));
+        if (u_size.x <= 2.0 * u_border || u_size.y <= 2.0 * u_border) inner = 0.0;
+        fragColour = u_colour * (outer * (1.0 - inner) * u_alpha);
+    } else {
+        if (outer < 0.5) discard;
+        fragColour = vec4(0.0);
+    }
+}
+)";
+
+void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
+
+struct ContentTexture {
+    std::weak_ptr<View> view;
+    uint64_t generation = 0;
+    gles::TextureName texture;
+    bool used = false;
+};
+
+struct ShadowTexture {
+    std::weak_ptr<View> view;
+    gfx::Rect rect; // where the image lies, in the view's coordinates
+    gles::TextureName texture;
+    // What the image was made from.
+    gfx::Size size;
+    double radius = 0, corner = 0, scale = 0;
+    const gfx::Path* path = nullptr;
+    Colour colour;
+    bool used = false;
+};
+
+GLuint uploadTexture(const gfx::Bitmap& bitmap, GLuint reuse = 0) {
+    GLuint name = reuse;
+    if (name == 0) glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, int(bitmap.stride() / 4));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bitmap.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+Colour premultiplied(const Colour& c) {
+    return {c.red * c.alpha, c.green * c.alpha, c.blue * c.alpha, c.alpha};
+}
+
+} // namespace
+
+struct Compositor::Impl {
+    gles::Program program;
+    gles::BufferName quad;
+    GLint uMatrix = -1, uSize = -1, uRadius = -1, uPixels = -1, uMode = -1, uColour = -1,
+          uAlpha = -1, uBorder = -1, uRoundClip = -1, uFlipY = -1, uTexture = -1;
+    std::map<const View*, ContentTexture> contents;
+    std::map<const View*, ShadowTexture> shadows;
+    // The projection from root points to clip space for the current frame.
+    gfx::AffineTransform toClip;
+    double scale = 1;
+
+    void drawQuad(const gfx::AffineTransform& viewToRoot, const gfx::Rect& rect) {
+        // Unit square -> rect (view points) -> root points -> clip space.
+        const gfx::AffineTransform m =
+            gfx::AffineTransform{rect.width(), 0, 0, rect.height(), rect.minX(), rect.minY()}
+                .concat(viewToRoot)
+                .concat(toClip);
+        const GLfloat matrix[9] = {GLfloat(m.a),  GLfloat(m.b),  0, GLfloat(m.c), GLfloat(m.d), 0,
+                                   GLfloat(m.tx), GLfloat(m.ty), 1};
+        glUniformMatrix3fv(uMatrix, 1, GL_FALSE, matrix);
+        glUniform2f(uSize, GLfloat(rect.width()), GLfloat(rect.height()));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+    void setColour(const Colour& c) {
+        const Colour p = premultiplied(c);
+        glUniform4f(uColour, GLfloat(p.red), GLfloat(p.green), GLfloat(p.blue), GLfloat(p.alpha));
+    }
+
+    GLuint contentTexture(View& view) {
+        const gfx::ImagePtr& image = view.contentImage();
+        if (!image) return 0;
+        ContentTexture& entry = contents[&view];
+        if (entry.view.lock().get() != &view) {
+            entry = ContentTexture{};
+            entry.view = view.weak_from_this();
+        }
+        entry.used = true;
+        if (!entry.texture || entry.generation != view.contentGeneration()) {
+            entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
+            entry.generation = view.contentGeneration();
+        }
+        return entry.texture.get();
+    }
+
+    ShadowTexture* shadowTexture(View& view) {
+        const gfx::Rect b = view.presentedBounds();
+        const double blur = view.shadowRadius();
+        const gfx::Path* path = view.shadowPath().get();
+        ShadowTexture& entry = shadows[&view];
+        if (entry.view.lock().get() != &view) {
+            entry = ShadowTexture{};
+            entry.view = view.weak_from_this();
+        }
+        entry.used = true;
+        if (entry.texture && entry.size == b.size && entry.radius == blur &&
+            entry.corner == view.cornerRadius() && entry.scale == scale && entry.path == path &&
+            entry.colour == view.shadowColour())
+            return &entry;
+        const double pad = std::ceil(blur * 2 + 1);
+        const gfx::Rect shape = path ? path->boundingBox() : b;
+        const gfx::Rect area = shape.insetBy(-pad, -pad);
+        if (area.isEmpty() || area.width() * scale > 8192 || area.height() * scale > 8192)
+            return nullptr;
+        auto context = gfx::Context::imageContext(area.size, scale);
+        if (!context) return nullptr;
+        context->translate(-area.minX(), -area.minY());
+        context->setFillColor(view.shadowColour());
+        if (path) {
+            context->fillPath(*path);
+        } else {
+            gfx::Path rounded;
+            rounded.addRoundedRect(b, view.cornerRadius());
+            context->fillPath(rounded);
+        }
+        gfx::ImagePtr image = context->makeImage();
+        if (!image) return nullptr;
+        const gfx::Bitmap blurred =
+            blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
+        entry.texture.reset(uploadTexture(blurred, entry.texture.release()));
+        entry.rect = area;
+        entry.size = b.size;
+        entry.radius = blur;
+        entry.corner = view.cornerRadius();
+        entry.scale = scale;
+        entry.path = path;
+        entry.colour = view.shadowColour();
+        return &entry;
+    }
+
+    void prepare(View& view) {
+        if (view.isHidden()) return;
+        if (auto* gl = dynamic_cast<GLView*>(&view)) {
+            gl->renderIfNeeded();
+        } else {
+            view.displayIfNeeded();
+        }
+        // A copy: drawing code may change the tree.
+        const std::vector<ViewPtr> subs = view.subviews();
+        for (const ViewPtr& sub : subs)
+            prepare(*sub);
+    }
+
+    // Draws a view and its subviews; `toRoot` maps its bounds to root points,
+    // `stencilLevel` is the number of clips around it.
+    void draw(View& view, const gfx::AffineTransform& toRoot, double inheritedAlpha,
+              int stencilLevel) {
+        if (view.isHidden()) return;
+        const double alpha = inheritedAlpha * view.presentedAlpha();
+        if (alpha <= 0) return;
+        const gfx::Rect b = view.presentedBounds();
+        const double radius = view.cornerRadius();
+        glUniform1f(uRadius, GLfloat(radius));
+        glUniform1f(uAlpha, GLfloat(alpha));
+
+        if (view.shadowOpacity() > 0) {
+            if (ShadowTexture* shadow = shadowTexture(view)) {
+                const gfx::Size o = view.shadowOffset();
+                glUniform1i(uMode, 1);
+                glUniform1i(uRoundClip, 0);
+                glUniform1i(uFlipY, 0);
+                glUniform1f(uAlpha, GLfloat(alpha * view.shadowOpacity()));
+                glBindTexture(GL_TEXTURE_2D, shadow->texture.get());
+                drawQuad(toRoot, shadow->rect.offsetBy(o.width, o.height));
+                glUniform1f(uAlpha, GLfloat(alpha));
+                glUniform1f(uRadius, GLfloat(radius));
+            }
+        }
+        if (auto background = view.presentedBackgroundColour();
+            background && background->alpha > 0) {
+            glUniform1i(uMode, 0);
+            setColour(*background);
+            drawQuad(toRoot, b);
+        }
+        GLuint texture = 0;
+        bool flip = false;
+        if (auto* gl = dynamic_cast<GLView*>(&view)) {
+            texture = gl->texture();
+            flip = true;
+        } else {
+            texture = contentTexture(view);
+        }
+        if (texture != 0) {
+            glUniform1i(uMode, 1);
+            glUniform1i(uRoundClip, view.clipsToBounds() && radius > 0);
+            glUniform1i(uFlipY, flip);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            drawQuad(toRoot, b);
+        }
+
+        const bool clip = view.clipsToBounds() && !view.subviews().empty();
+        if (clip) pushClip(toRoot, b, stencilLevel);
+        const int childLevel = clip ? stencilLevel + 1 : stencilLevel;
+        for (const ViewPtr& sub : view.subviews()) {
+            const gfx::Rect sb = sub->presentedBounds();
+            const gfx::Point c = sub->presentedCenter();
+            const gfx::Point mid = sb.center();
+            const gfx::AffineTransform subToParent =
+                gfx::AffineTransform::translation(-mid.x, -mid.y)
+                    .concat(sub->presentedTransform())
+                    .concat(gfx::AffineTransform::translation(c.x, c.y));
+            draw(*sub, subToParent.concat(toRoot), alpha, childLevel);
+        }
+        if (clip) popClip(toRoot, b, stencilLevel);
+
+        if (view.borderWidth() > 0 && view.borderColour().alpha > 0) {
+            glUniform1i(uMode, 2);
+            glUniform1f(uRadius, GLfloat(radius));
+            glUniform1f(uAlpha, GLfloat(alpha));
+            glUniform1f(uBorder, GLfloat(view.borderWidth()));
+            setColour(view.borderColour());
+            drawQuad(toRoot, b);
+        }
+    }
+
+    // Clipping: the stencil counts the clips a pixel lies in; drawing happens
+    // where the count equals the depth of the view being drawn.
+    void stencilShape(const gfx::AffineTransform& toRoot, const gfx::Rect& b, GLenum op,
+                      int level) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_EQUAL, level, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, op);
+        glUniform1i(uMode, 3);
+        drawQuad(toRoot, b);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+
+    void pushClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, int level) {
+        stencilShape(toRoot, b, GL_INCR, level);
+        glStencilFunc(GL_EQUAL, level + 1, 0xff);
+    }
+
+    void popClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, int level) {
+        stencilShape(toRoot, b, GL_DECR, level + 1);
+        glStencilFunc(GL_EQUAL, level, 0xff);
+    }
+
+    void pruneCaches() {
+        for (auto it = contents.begin(); it != contents.end();) {
+            if (!it->second.used || it->second.view.expired())
+                it = contents.erase(it);
+            else
+                (it++)->second.used = false;
+        }
+        for (auto it = shadows.begin(); it != shadows.end();) {
+            if (!it->second.used || it->second.view.expired())
+                it = shadows.erase(it);
+            else
+                (it++)->second.used = false;
+        }
+    }
+};
+
+Compositor::Compositor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Compositor::~Compositor() = default;
+
+sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
+    auto impl = std::make_unique<Impl>();
+    auto program =
+        gles::Program::link(kVertexShader, kFragmentShader, {"a_position"}, "compositor");
+    if (!program) return program.error();
+    impl->program = std::move(program.value());
+    const GLuint p = impl->program.name();
+    impl->uMatrix = glGetUniformLocation(p, "u_matrix");
+    impl->uSize = glGetUniformLocation(p, "u_size");
+    impl->uRadius = glGetUniformLocation(p, "u_radius");
+    impl->uPixels = glGetUniformLocation(p, "u_pixels");
+    impl->uMode = glGetUniformLocation(p, "u_mode");
+    impl->uColour = glGetUniformLocation(p, "u_colour");
+    impl->uAlpha = glGetUniformLocation(p, "u_alpha");
+    impl->uBorder = glGetUniformLocation(p, "u_border");
+    impl->uRoundClip = glGetUniformLocation(p, "u_roundClip");
+    impl->uFlipY = glGetUniformLocation(p, "u_flipY");
+    impl->uTexture = glGetUniformLocation(p, "u_texture");
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    impl->quad.reset(buffer);
+    const GLfloat corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    if (!gles::checkError("Compositor::create"))
+        return sys::Error::make("Compositor", 1, "GL error while setting up");
+    return std::unique_ptr<Compositor>(new Compositor(std::move(impl)));
+}
+
+void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scale,
+                        const std::optional<Colour>& clearColour) {
+    Impl& d = *impl_;
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !(scale > 0)) return;
+    root.layoutIfNeeded();
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    d.prepare(root); // may bind the GL views' framebuffers
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    d.scale = scale;
+    // Root points (y down) to clip space (y up): the top row is the last.
+    const double w = pixelWidth / scale, h = pixelHeight / scale;
+    d.toClip = {2 / w, 0, 0, -2 / h, -1, 1};
+
+    if (clearColour) {
+        const Colour c = premultiplied(*clearColour);
+        glClearColor(GLfloat(c.red), GLfloat(c.green), GLfloat(c.blue), GLfloat(c.alpha));
+    }
+    glClearStencil(0);
+    glClear((clearColour ? GL_COLOR_BUFFER_BIT : 0) | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+
+    d.program.use();
+    glBindBuffer(GL_ARRAY_BUFFER, d.quad.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(d.uTexture, 0);
+    glUniform1f(d.uPixels, GLfloat(scale));
+
+    // The root is drawn in place: its own centre and transform are where
+    // the host puts it, not part of the picture.
+    const gfx::Rect rb = root.presentedBounds();
+    d.draw(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0);
+
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisableVertexAttribArray(0);
+    d.pruneCaches();
+    gles::checkError("Compositor::render");
+}
+
+sys::Expected<gfx::ImagePtr> Compositor::renderToImage(View& view, double scale) {
+    view.layoutIfNeeded();
+    const gfx::Rect b = view.bounds();
+    const long w = std::lround(std::ceil(b.width() * scale));
+    const long h = std::lround(std::ceil(b.height() * scale));
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (w <= 0 || h <= 0 || w > maxSize || h > maxSize)
+        return sys::Error::make("Compositor", 2, "no pixels to render");
+
+    gles::TextureName colour;
+    gles::UniqueName<deleteRenderbuffer> stencil;
+    gles::FramebufferName framebuffer;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    colour.reset(name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, int(w), int(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &name);
+    stencil.reset(name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, int(w), int(h));
+    glGenFramebuffers(1, &name);
+    framebuffer.reset(name);
+
+    // The GL views render first, into their own framebuffers.
+    impl_->prepare(view);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              stencil.get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return sys::Error::make("Compositor", 3, "offscreen framebuffer incomplete");
+    }
+    render(view, int(w), int(h), scale, Colour::clear());
+
+    gfx::Bitmap bitmap(int(w), int(h), gfx::PixelFormat::RGBA8);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!gles::checkError("Compositor::renderToImage"))
+        return sys::Error::make("Compositor", 4, "GL error while reading back");
+    // GL's row 0 is the bottom; images keep the top row first.
+    for (long y = 0; y < h; ++y) {
+        std::copy_n(rows.data() + size_t(h - 1 - y) * size_t(w) * 4, size_t(w) * 4,
+                    bitmap.row(int(y)));
+    }
+    return gfx::Image::create(std::move(bitmap), scale);
+}
+
+sys::Expected<gfx::ImagePtr> renderToImage(View& view, double scale) {
+    auto context = gles::Context::shared();
+    if (!context) return context.error();
+    if (!(*context)->makeCurrent())
+        return sys::Error::make("Compositor", 5, "cannot make the GL context current");
+    // Kept for the life of the process, like the shared context it lives
+    // on: destroying it at exit could run after the context is gone.
+    static Compositor* compositor = nullptr;
+    if (!compositor) {
+        auto made = Compositor::create();
+        if (!made) return made.error();
+        compositor = made.value().release();
+    }
+    return compositor->renderToImage(view, scale);
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/sys/Error.h"
+#include "platform/ui/Colour.h"
+#include "platform/ui/Forward.h"
+
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+// Draws a view tree with GL on the current context: every view's cached
+// content as a textured quad through its transform, with alpha, background,
+// rounded corners, border and shadow; views that clip to their bounds clip
+// their subviews through the stencil buffer (nested clips, any transform).
+// A view's content is drawn (drawRect) only when marked, and uploaded only
+// when it changed.
+class Compositor {
+public:
+    // Needs a current GL context (the shared one); its objects live there.
+    static sys::Expected<std::unique_ptr<Compositor>> create();
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // Lays out and draws `root` as the whole picture, filling the bound
+    // framebuffer (which must have a stencil buffer) of the given pixel
+    // size; `scale` is pixels per point. Row 0 of the framebuffer is the
+    // bottom of the picture, as for a window.
+    void render(View& root, int pixelWidth, int pixelHeight, double scale,
+                const std::optional<Colour>& clearColour = Colour::clear());
+
+    // The tree drawn into an image (top row first) the size of the view's
+    // bounds times `scale`, as if the view were the root.
+    sys::Expected<gfx::ImagePtr> renderToImage(View& view, double scale = 1);
+
+private:
+    struct Impl;
+    explicit Compositor(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// renderToImage on the process's shared GL context, with a compositor kept
+// for the purpose.
+sys::Expected<gfx::ImagePtr> renderToImage(View& view, double scale = 1);
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#include "platform/ui/GLView.h"
+
+#include "platform/gles/GLError.h"
+#include "platform/gles/UniqueName.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
+} // namespace
+
+struct GLView::Targets {
+    gles::TextureName texture;
+    gles::UniqueName<deleteRenderbuffer> stencil;
+    gles::FramebufferName framebuffer;
+    int width = 0;
+    int height = 0;
+};
+
+GLView::GLView(const gfx::Rect& frame) : View(frame) {}
+
+GLView::~GLView() = default;
+
+GLuint GLView::framebuffer() const { return targets_ ? targets_->framebuffer.get() : 0; }
+
+GLuint GLView::texture() const { return targets_ ? targets_->texture.get() : 0; }
+
+void GLView::layoutSubviews() {
+    const double scale = contentScaleFactor();
+    pixelWidth_ = int(std::lround(std::ceil(bounds().width() * scale)));
+    pixelHeight_ = int(std::lround(std::ceil(bounds().height() * scale)));
+    setNeedsDisplay();
+}
+
+void GLView::resizeFramebuffer() {
+    if (targets_ && targets_->width == pixelWidth_ && targets_->height == pixelHeight_) return;
+    targets_.reset();
+    if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (pixelWidth_ > maxSize || pixelHeight_ > maxSize) return;
+    auto t = std::make_unique<Targets>();
+    t->width = pixelWidth_;
+    t->height = pixelHeight_;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    t->texture.reset(name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixelWidth_, pixelHeight_, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &name);
+    t->stencil.reset(name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelWidth_, pixelHeight_);
+    glGenFramebuffers(1, &name);
+    t->framebuffer.reset(name);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture.get(),
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t->stencil.get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gles::checkError("GLView framebuffer");
+        return;
+    }
+    targets_ = std::move(t);
+}
+
+bool GLView::bindFramebuffer() {
+    resizeFramebuffer();
+    if (!targets_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_->framebuffer.get());
+    glViewport(0, 0, targets_->width, targets_->height);
+    return true;
+}
+
+bool GLView::renderIfNeeded() {
+    if (pixelWidth_ == 0 && pixelHeight_ == 0) layoutSubviews();
+    if (!needsDisplay()) return targets_ != nullptr;
+    if (!bindFramebuffer()) return false;
+    markDisplayed();
+    renderGL();
+    gles::checkError("GLView::renderGL");
+    return true;
+}
+
+} // namespace ui

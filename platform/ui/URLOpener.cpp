@@ -1,0 +1,80 @@
+#include "platform/ui/URLOpener.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ui {
+
+bool isURLWithScheme(std::string_view url) {
+    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (url.empty() || !alpha(url[0])) return false;
+    size_t i = 1;
+    while (i < url.size() &&
+           (alpha(url[i]) || digit(url[i]) || url[i] == '+' || url[i] == '-' || url[i] == '.'))
+        ++i;
+    if (i >= url.size() || url[i] != ':' || i + 1 >= url.size()) return false;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+sys::Expected<bool> launchDetached(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty())
+        return sys::Error::make("URLOpener", 1, "no program to start");
+    // Everything the children need is made before fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    // The grandchild reports a failed exec through this pipe; a successful
+    // exec closes it (close-on-exec) without writing.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return sys::Error::make("URLOpener", 2, std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return sys::Error::make("URLOpener", 2, std::strerror(error));
+    }
+    if (child == 0) {
+        // The middle process exits at once so the program is not our child
+        // and never becomes a zombie of ours.
+        ::close(report[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::setsid();
+            ::execvp(args[0], args.data());
+            const int error = errno;
+            [[maybe_unused]] auto n = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execError = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return sys::Error::make("URLOpener", 3, "could not start " + argv[0]);
+    if (got == static_cast<ssize_t>(sizeof execError))
+        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Application.h"
+
+namespace ui {
+
+namespace {
+
+void markTreeForLayout(View& view) {
+    view.setNeedsLayout();
+    for (const ViewPtr& sub : view.subviews())
+        markTreeForLayout(*sub);
+}
+
+} // namespace
+
+Window::Window(const gfx::Rect& frame) : View(frame) {
+    setHidden(true);
+    screenObserver_ =
+        Screen::main().addObserver([this](const Screen& screen) { screenChanged(screen); });
+}
+
+Window::~Window() { Screen::main().removeObserver(screenObserver_); }
+
+std::shared_ptr<Window> Window::create(const gfx::Rect& frame) {
+    return std::make_shared<Window>(frame);
+}
+
+void Window::screenChanged(const Screen& screen) {
+    // The interface changed size or kind: everything lays out again, since
+    // layouts may read the idiom or the safe area as well as sizes.
+    setFrame(screen.bounds());
+    markTreeForLayout(*this);
+}
+
+void Window::setWindowLevel(double level) {
+    level_ = level;
+    noteVisualChange();
+}
+
+void Window::makeKeyAndVisible() {
+    setHidden(false);
+    makeKeyWindow();
+}
+
+void Window::makeKeyWindow() {
+    Application::shared().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+}
+
+bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
+
+bool Window::setTextFocus(const ViewPtr& view) {
+    if (!view || !view->isDescendantOfView(this)) return false;
+    auto* input = dynamic_cast<TextInput*>(view.get());
+    if (!input) return false;
+    if (textFocus() == view) return true;
+    clearTextFocus();
+    focus_ = view;
+    input->textFocusChanged(true);
+    return true;
+}
+
+void Window::clearTextFocus() {
+    ViewPtr old = focus_.lock();
+    focus_.reset();
+    if (auto* input = dynamic_cast<TextInput*>(old.get())) input->textFocusChanged(false);
+}
+
+ViewPtr Window::textFocus() const {
+    ViewPtr v = focus_.lock();
+    // A view taken out of the window loses the focus.
+    if (v && !v->isDescendantOfView(this)) return nullptr;
+    return v;
+}
+
+bool Window::sendText(std::string_view text) {
+    ViewPtr v = textFocus();
+    auto* input = dynamic_cast<TextInput*>(v.get());
+    if (!input || text.empty()) return false;
+    input->insertText(text);
+    return true;
+}
+
+bool Window::sendEditingKey(EditingKey key) {
+    ViewPtr v = textFocus();
+    auto* input = dynamic_cast<TextInput*>(v.get());
+    if (!input) return false;
+    input->editingKey(key);
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string_view>
+
+namespace ui {
+
+// Window levels: a window is shown above those of lower levels.
+inline constexpr double WindowLevelNormal = 0;
+inline constexpr double WindowLevelStatusBar = 1000;
+inline constexpr double WindowLevelAlert = 2000;
+
+// The root of a view tree that the application shows. A window fills the
+// screen and follows its size; the key window receives keyboard input.
+// The application keeps the windows it shows (makeKeyAndVisible).
+class Window : public View {
+public:
+    explicit Window(const gfx::Rect& frame = Screen::main().bounds());
+    ~Window() override;
+    static std::shared_ptr<Window> create(const gfx::Rect& frame = Screen::main().bounds());
+
+    [[nodiscard]] double windowLevel() const { return level_; }
+    void setWindowLevel(double level);
+
+    // Shows the window in the application and makes it the key window.
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    [[nodiscard]] bool isKeyWindow() const;
+    // Called when the window gains or loses key status.
+    virtual void becameKeyWindow() {}
+    virtual void resignedKeyWindow() {}
+
+    // Text focus: a view of this window that implements TextInput. A view
+    // that is not a TextInput, or not in this window, is refused.
+    bool setTextFocus(const ViewPtr& view);
+    void clearTextFocus();
+    [[nodiscard]] ViewPtr textFocus() const;
+    // Keyboard input from the host, handed to the focused view; answers
+    // whether a view took it.
+    bool sendText(std::string_view text);
+    bool sendEditingKey(EditingKey key);
+
+private:
+    void screenChanged(const Screen& screen);
+
+    double level_ = WindowLevelNormal;
+    std::weak_ptr<View> focus_;
+    Screen::ObserverId screenObserver_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,251 @@
+#include "platform/ui/Application.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/URLOpener.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace ui {
+namespace {
+
+class RecordingDelegate : public ApplicationDelegate {
+public:
+    std::vector<std::string> calls;
+    bool didFinishLaunching(Application&) override {
+        calls.push_back("launched");
+        return true;
+    }
+    void willResignActive(Application&) override { calls.push_back("resign"); }
+    void didEnterBackground(Application&) override { calls.push_back("background"); }
+    void willEnterForeground(Application&) override { calls.push_back("foreground"); }
+    void didBecomeActive(Application&) override { calls.push_back("active"); }
+    void willTerminate(Application&) override { calls.push_back("terminate"); }
+};
+
+class ApplicationTest : public testing::LoopFixture {
+protected:
+    void SetUp() override {
+        LoopFixture::SetUp();
+        Application::shared().reset();
+        Screen::main().setProfile(DeviceProfile::pad());
+        delegate = std::make_shared<RecordingDelegate>();
+        Application::shared().setDelegate(delegate);
+    }
+    void TearDown() override {
+        Application::shared().reset();
+        LoopFixture::TearDown();
+    }
+    std::shared_ptr<RecordingDelegate> delegate;
+};
+
+TEST_F(ApplicationTest, LifeCycleRunsInOrderAndOncePerChange) {
+    Application& app = Application::shared();
+    std::vector<std::string> posted;
+    auto watch = [&](std::string_view name) {
+        return sys::NotificationCenter::defaultCenter().observe(
+            name, &app,
+            [&, n = std::string(name)](const sys::Notification&) { posted.push_back(n); });
+    };
+    auto a = watch(ApplicationWillResignActiveNotification);
+    auto b = watch(ApplicationDidEnterBackgroundNotification);
+
+    app.resignActive(); // not launched: nothing
+    app.launch();
+    app.launch();
+    EXPECT_EQ(app.applicationState(), ApplicationState::Active);
+    app.resignActive();
+    app.resignActive();
+    app.becomeActive();
+    app.enterBackground(); // active: resigns first, then enters the background
+    app.becomeActive();    // from the background: foreground first
+    app.terminate();
+    app.terminate();
+    app.becomeActive(); // terminated: nothing more
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{
+                                   "launched", "active", "resign", "active", "resign", "background",
+                                   "foreground", "active", "resign", "background", "terminate"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"UIApplicationWillResignActiveNotification",
+                                                "UIApplicationWillResignActiveNotification",
+                                                "UIApplicationDidEnterBackgroundNotification",
+                                                "UIApplicationWillResignActiveNotification",
+                                                "UIApplicationDidEnterBackgroundNotification"}));
+}
+
+TEST_F(ApplicationTest, KeyWindowAndTouchesGoToTheFrontWindowHit) {
+    Application& app = Application::shared();
+    auto main = Window::create();
+    auto overlay = Window::create({0, 0, 200, 200});
+    overlay->setWindowLevel(WindowLevelAlert);
+    auto mainControl = std::make_shared<Control>(gfx::Rect{0, 0, 500, 500});
+    auto overlayControl = std::make_shared<Control>(gfx::Rect{0, 0, 100, 100});
+    main->addSubview(mainControl);
+    overlay->addSubview(overlayControl);
+    int mainTaps = 0, overlayTaps = 0;
+    mainControl->addTarget(
+        "t", [&](Control&, const Event*) { ++mainTaps; }, ControlEventTouchUpInside);
+    overlayControl->addTarget(
+        "t", [&](Control&, const Event*) { ++overlayTaps; }, ControlEventTouchUpInside);
+    overlay->makeKeyAndVisible();
+    main->makeKeyAndVisible();
+    EXPECT_TRUE(main->isKeyWindow());
+    EXPECT_FALSE(overlay->isKeyWindow());
+    ASSERT_EQ(app.windows().size(), 2u);
+    EXPECT_EQ(app.windows().back(), overlay); // higher level, in front
+
+    auto tapAt = [&](gfx::Point p, uint64_t id) {
+        app.dispatchTouches({raw(id, TouchPhase::Began, p)});
+        advance(0.05);
+        app.dispatchTouches({raw(id, TouchPhase::Ended, p)});
+        advance(1);
+    };
+    tapAt({50, 50}, 1);   // the overlay's control
+    tapAt({150, 150}, 2); // the overlay window, but none of its controls: still the overlay
+    tapAt({300, 300}, 3); // only the main window
+    EXPECT_EQ(overlayTaps, 1);
+    EXPECT_EQ(mainTaps, 1);
+    EXPECT_EQ(app.activeTouchCount(), 0u);
+}
+
+// A view that takes typed text.
+class Field : public View, public TextInput {
+public:
+    using View::View;
+    std::string text;
+    bool focused = false;
+    void insertText(std::string_view t) override { text += t; }
+    void editingKey(EditingKey key) override {
+        if (key == EditingKey::Backspace && !text.empty()) text.pop_back();
+    }
+    void textFocusChanged(bool f) override { focused = f; }
+};
+
+TEST_F(ApplicationTest, KeyboardInputReachesTheFocusedTextView) {
+    auto window = Window::create();
+    auto field = std::make_shared<Field>(gfx::Rect{0, 0, 100, 30});
+    auto plain = View::create();
+    window->addSubview(field);
+    window->addSubview(plain);
+    EXPECT_FALSE(window->sendText("x"));
+    EXPECT_FALSE(window->setTextFocus(plain));
+    ASSERT_TRUE(window->setTextFocus(field));
+    EXPECT_TRUE(field->focused);
+    window->sendText("héllo");
+    window->sendEditingKey(EditingKey::Backspace);
+    EXPECT_EQ(field->text, "héll");
+    field->removeFromSuperview();
+    EXPECT_EQ(window->textFocus(), nullptr);
+    EXPECT_FALSE(window->sendText("y"));
+}
+
+// Lays out a bar the way the main screen does: a wide inset on a pad,
+// a narrow one on a phone, above the bottom safe area.
+class BarHost : public View {
+public:
+    using View::View;
+    ViewPtr bar = View::create();
+    int layouts = 0;
+    void layoutSubviews() override {
+        ++layouts;
+        if (!bar->superview()) addSubview(bar);
+        const Screen& screen = Screen::main();
+        const double inset = screen.userInterfaceIdiom() == UserInterfaceIdiom::Pad ? 280 : 40;
+        const gfx::Size size = bounds().size;
+        const double width = std::min(size.width, size.height) - inset;
+        bar->setFrame({(size.width - width) / 2, size.height - 60 - screen.safeAreaInsets().bottom,
+                       width, 60});
+    }
+};
+
+TEST_F(ApplicationTest, SwitchingTheDeviceProfileLaysTheWindowOutAgain) {
+    auto window = Window::create();
+    auto host = std::make_shared<BarHost>(window->bounds());
+    host->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    window->addSubview(host);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    EXPECT_EQ(host->bar->frame(), (gfx::Rect{(1024 - 488) / 2.0, 708, 488, 60}));
+
+    Screen::main().setProfile(DeviceProfile::phone());
+    EXPECT_EQ(window->bounds().size, gfx::Size(375, 812));
+    window->layoutIfNeeded();
+    EXPECT_EQ(host->bar->frame(), (gfx::Rect{20, 812 - 60 - 34, 335, 60}));
+
+    // Only the idiom changes: the size is the same, yet the layout runs.
+    const int before = host->layouts;
+    Screen::main().setUserInterfaceIdiom(UserInterfaceIdiom::Pad);
+    window->layoutIfNeeded();
+    EXPECT_EQ(host->layouts, before + 1);
+    EXPECT_EQ(host->bar->frame().width(), 95);
+
+    // A window resize is a size change with the orientation following.
+    Screen::main().setSize({600, 900});
+    EXPECT_EQ(Screen::main().interfaceOrientation(), InterfaceOrientation::Portrait);
+    Screen::main().setSize({900, 600});
+    EXPECT_EQ(Screen::main().interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+}
+
+TEST(URLOpenerTest, OnlyURLsWithASchemeArePassedOn) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://example.com/a?b=c d", true},
+        {"mailto:someone@example.com?subject=Hi%20there", true},
+        {"-e /etc/passwd", false},
+        {"--help", false},
+        {"/usr/bin/true", false},
+        {"", false},
+        {"https:", false},
+        {"1http://x", false},
+        {"https://a\nb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isURLWithScheme(c.url), c.ok) << c.url;
+    EXPECT_FALSE(Application::shared().openURL("--version"));
+}
+
+TEST(URLOpenerTest, TheURLReachesTheOpenerAsOneArgument) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(std::getenv("PENTIMO_HOME")) / "opener";
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "args";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A stand-in opener that writes its argument count and arguments.
+    const fs::path script = dir / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << fifo.string()
+                          << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+    const std::string url = "https://example.com/x?a=1&b=$(touch pwned);c `id` 'q'";
+    const bool opened = Application::shared().openURL(url);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(opened);
+    std::ifstream in(fifo); // blocks until the opener writes
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "1\n" + url + "\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST(URLOpenerTest, AMissingProgramIsAnError) {
+    auto result = launchDetached({"pentimo-no-such-program-anywhere", "x"});
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().description().find("No such file"), std::string::npos);
+}
+
+} // namespace
+} // namespace ui
