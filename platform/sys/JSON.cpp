@@ -104,7 +104,9 @@ double shortestDouble(float value) {
 
 Expected<nlohmann::ordered_json> convert(const Value& value, int depth) {
     using json = nlohmann::ordered_json;
-    if (depth > JSON::kMaxDepth)
+    // The parser refuses a container that would make the nesting deeper
+    // than kMaxDepth; refuse the same here, so that written text reads back.
+    if (depth >= JSON::kMaxDepth && (value.isArray() || value.isDictionary()))
         return jsonError(2, "nesting deeper than " + std::to_string(JSON::kMaxDepth));
     switch (value.type()) {
     case Value::Type::Null:

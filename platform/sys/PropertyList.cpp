@@ -551,7 +551,9 @@ private:
     }
 
     bool writeValue(const Value& value, int depth) {
-        if (depth > PropertyList::kMaxDepth) return fail("nesting too deep");
+        // The reader counts the outermost element as depth 1; refuse what it
+        // would refuse, so that a written list always reads back.
+        if (depth + 1 > PropertyList::kMaxDepth) return fail("nesting too deep");
         switch (value.type()) {
         case Value::Type::Bool:
             indent(depth);

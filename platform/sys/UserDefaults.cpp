@@ -75,8 +75,11 @@ void UserDefaults::loadIfNeeded() const {
     file_ = Paths::home() / "Preferences.plist";
     auto bytes = FileIO::read(file_);
     if (!bytes) {
-        if (bytes.error().code != ENOENT)
-            logf("Warning: cannot read the preferences: %s", bytes.error().description().c_str());
+        if (bytes.error().code != ENOENT) {
+            keepFile_ = true;
+            logf("Warning: cannot read the preferences: %s; changes will not be saved",
+                 bytes.error().description().c_str());
+        }
         return;
     }
     auto parsed = PropertyList::parse(*bytes);
@@ -90,7 +93,9 @@ void UserDefaults::loadIfNeeded() const {
     std::error_code error;
     fs::rename(file_, aside, error);
     if (error) {
-        logf("Warning: the preferences file %s is damaged (%s) and cannot be moved aside: %s",
+        keepFile_ = true;
+        logf("Warning: the preferences file %s is damaged (%s) and cannot be moved aside: %s; "
+             "changes will not be saved",
              file_.c_str(), reason.c_str(), error.message().c_str());
     } else {
         logf("Warning: the preferences file was damaged (%s); it was moved to %s and the "
@@ -188,6 +193,7 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::save() {
+    if (keepFile_) return false;
     auto text = PropertyList::write(Value(values_));
     if (!text) {
         logf("error: cannot write the preferences: %s", text.error().description().c_str());

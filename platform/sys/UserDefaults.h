@@ -81,6 +81,10 @@ private:
 
     mutable std::recursive_mutex mutex_;
     mutable bool loaded_ = false;
+    // Set when a preferences file exists that could not be read or set
+    // aside: writing would replace settings we never saw, so changes stay
+    // in memory for this run instead.
+    mutable bool keepFile_ = false;
     mutable std::filesystem::path file_;
     mutable Dictionary values_;
     Dictionary registered_;

@@ -77,6 +77,25 @@ TEST(JSON, NestingIsBounded) {
     EXPECT_TRUE(JSON::parse(std::string(allowed, '[') + std::string(allowed, ']')).ok());
 }
 
+TEST(JSON, WhatIsWrittenReadsBackAtTheDepthLimit) {
+    // Containers nested `levels` deep around a number, or ending in an
+    // empty array (which is a container level of its own).
+    for (const Value& innermost : {Value(1), Value(sys::Array{})}) {
+        for (int levels : {JSON::kMaxDepth - 1, JSON::kMaxDepth, JSON::kMaxDepth + 1}) {
+            Value nested = innermost;
+            for (int i = 0; i < levels; ++i)
+                nested = sys::Array{nested};
+            const int containers = levels + (innermost.isArray() ? 1 : 0);
+            auto written = JSON::write(nested);
+            EXPECT_EQ(written.ok(), containers <= JSON::kMaxDepth) << containers;
+            if (!written) continue;
+            auto parsed = JSON::parse(*written);
+            ASSERT_TRUE(parsed.ok()) << containers << " levels: " << parsed.error().description();
+            EXPECT_EQ(*parsed, nested);
+        }
+    }
+}
+
 TEST(JSON, ValuesJSONCannotHoldAreRefused) {
     for (const Value& value : {Value(sys::Data{1}), Value(sys::Point{1, 2}), Value(sys::Date{0}),
                                Value(std::numeric_limits<double>::infinity()), Value(std::nan("")),

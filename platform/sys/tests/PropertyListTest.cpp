@@ -150,6 +150,25 @@ TEST(PropertyList, NestingIsBounded) {
     EXPECT_FALSE(PropertyList::write(nested).ok());
 }
 
+TEST(PropertyList, WhatIsWrittenReadsBackAtTheDepthLimit) {
+    // Arrays nested `levels` deep, the innermost holding a string.
+    for (int levels : {PropertyList::kMaxDepth - 2, PropertyList::kMaxDepth - 1,
+                       PropertyList::kMaxDepth, PropertyList::kMaxDepth + 1}) {
+        Value nested("leaf");
+        for (int i = 0; i < levels; ++i)
+            nested = sys::Array{nested};
+        auto written = PropertyList::write(nested);
+        if (!written) continue;
+        auto parsed = PropertyList::parse(*written);
+        ASSERT_TRUE(parsed.ok()) << levels << " levels: " << parsed.error().description();
+        EXPECT_EQ(*parsed, nested);
+    }
+    Value allowed("leaf");
+    for (int i = 0; i < PropertyList::kMaxDepth - 1; ++i)
+        allowed = sys::Array{allowed};
+    EXPECT_TRUE(PropertyList::write(allowed).ok());
+}
+
 TEST(PropertyList, ValuesWithoutAnElementAreRefused) {
     for (const Value& value :
          {Value(), Value(sys::Point{}), Value(sys::Rect{}), Value(sys::Transform{}),

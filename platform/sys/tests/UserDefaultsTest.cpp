@@ -8,6 +8,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,3 +145,15 @@ TEST_F(UserDefaultsTest, ValuesAPropertyListCannotHoldAreRefused) {
 }
 
 } // namespace
+
+TEST_F(UserDefaultsTest, AnUnreadableFileIsNeverReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeFile(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>kept</key><integer>7</integer></dict></plist>)");
+    fs::permissions(file(), fs::perms::none);
+    auto& defaults = restart();
+    EXPECT_FALSE(defaults.setInteger(1, "other"));
+    EXPECT_EQ(defaults.integerForKey("other"), 1) << "the change holds for this run";
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(restart().integerForKey("kept"), 7) << "what was saved is still there";
+}
