@@ -114,7 +114,15 @@ void HeadlessHost::rotate(gfx::Point centre, double spread, double radians, int 
 }
 
 void HeadlessHost::scroll(gfx::Point pointer, double vertical, double horizontal) {
-    touches(wheel_.scroll(pointer, vertical, horizontal, clock_->now()));
+    auto changes = wheel_.scroll(pointer, vertical, horizontal, clock_->now());
+    // As the window host does: fingers go down in a moment of their own.
+    std::vector<ui::RawTouch> down;
+    for (const ui::RawTouch& t : changes) {
+        if (t.phase == ui::TouchPhase::Began) down.push_back(t);
+    }
+    std::erase_if(changes, [](const ui::RawTouch& t) { return t.phase == ui::TouchPhase::Began; });
+    touches(down);
+    touches(changes);
 }
 
 void HeadlessHost::typeText(std::string_view text) {

@@ -115,6 +115,15 @@ std::vector<HostInput> SDLEventTranslator::translate(const SDL_Event& event, dou
             vertical = 0;
         }
         auto touches = wheel_.scroll(pointer_, vertical, horizontal, timestamp);
+        // A touch has one phase per moment: fingers that go down now do so
+        // before they move, or the touch routing would drop the move.
+        std::vector<ui::RawTouch> down;
+        for (const ui::RawTouch& t : touches) {
+            if (t.phase == ui::TouchPhase::Began) down.push_back(t);
+        }
+        std::erase_if(touches,
+                      [](const ui::RawTouch& t) { return t.phase == ui::TouchPhase::Began; });
+        if (!down.empty()) out.push_back(touchesInput(std::move(down)));
         if (!touches.empty()) out.push_back(touchesInput(std::move(touches)));
         break;
     }

@@ -280,7 +280,7 @@ struct Compositor::Impl {
         }
 
         const bool clip = view.clipsToBounds() && !view.subviews().empty();
-        if (clip) pushClip(toRoot, b, stencilLevel);
+        if (clip) pushClip(toRoot, b, radius, stencilLevel);
         const int childLevel = clip ? stencilLevel + 1 : stencilLevel;
         for (const ViewPtr& sub : view.subviews()) {
             const gfx::Rect sb = sub->presentedBounds();
@@ -292,7 +292,7 @@ struct Compositor::Impl {
                     .concat(gfx::AffineTransform::translation(c.x, c.y));
             draw(*sub, subToParent.concat(toRoot), alpha, childLevel);
         }
-        if (clip) popClip(toRoot, b, stencilLevel);
+        if (clip) popClip(toRoot, b, radius, stencilLevel);
 
         if (view.borderWidth() > 0 && view.borderColour().alpha > 0) {
             glUniform1i(uMode, 2);
@@ -306,24 +306,29 @@ struct Compositor::Impl {
 
     // Clipping: the stencil counts the clips a pixel lies in; drawing happens
     // where the count equals the depth of the view being drawn.
-    void stencilShape(const gfx::AffineTransform& toRoot, const gfx::Rect& b, GLenum op,
-                      int level) {
+    // The shape carries its own corner radius: drawing the subviews in
+    // between leaves theirs in the uniform, and a pop with another shape than
+    // its push would leave stencil counts behind for the views drawn later.
+    void stencilShape(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius,
+                      GLenum op, int level) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glStencilFunc(GL_EQUAL, level, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, op);
         glUniform1i(uMode, 3);
+        glUniform1f(uRadius, GLfloat(radius));
         drawQuad(toRoot, b);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
 
-    void pushClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, int level) {
-        stencilShape(toRoot, b, GL_INCR, level);
+    void pushClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius,
+                  int level) {
+        stencilShape(toRoot, b, radius, GL_INCR, level);
         glStencilFunc(GL_EQUAL, level + 1, 0xff);
     }
 
-    void popClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, int level) {
-        stencilShape(toRoot, b, GL_DECR, level + 1);
+    void popClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius, int level) {
+        stencilShape(toRoot, b, radius, GL_DECR, level + 1);
         glStencilFunc(GL_EQUAL, level, 0xff);
     }
 

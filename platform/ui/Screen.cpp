@@ -13,6 +13,7 @@ DeviceProfile DeviceProfile::phone() {
     p.scale = 3;
     p.safeAreaInsets = {44, 0, 34, 0};
     p.orientation = InterfaceOrientation::Portrait;
+    p.model = "iPhone11,2";
     return p;
 }
 
@@ -21,7 +22,8 @@ bool operator==(const DeviceProfile& a, const DeviceProfile& b) {
     const EdgeInsets& y = b.safeAreaInsets;
     return a.idiom == b.idiom && a.size == b.size && a.scale == b.scale && x.top == y.top &&
            x.left == y.left && x.bottom == y.bottom && x.right == y.right &&
-           a.orientation == b.orientation;
+           a.orientation == b.orientation && a.model == b.model &&
+           a.systemVersion == b.systemVersion;
 }
 
 Screen& Screen::main() {
@@ -70,6 +72,18 @@ void Screen::setSafeAreaInsets(const EdgeInsets& insets) {
 void Screen::setInterfaceOrientation(InterfaceOrientation orientation) {
     DeviceProfile p = profile_;
     p.orientation = orientation;
+    setProfile(p);
+}
+
+void Screen::setModel(std::string model) {
+    DeviceProfile p = profile_;
+    p.model = std::move(model);
+    setProfile(p);
+}
+
+void Screen::setSystemVersion(std::string version) {
+    DeviceProfile p = profile_;
+    p.systemVersion = std::move(version);
     setProfile(p);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace ui {
 
@@ -35,6 +36,10 @@ struct DeviceProfile {
     double scale = 1;
     EdgeInsets safeAreaInsets;
     InterfaceOrientation orientation = InterfaceOrientation::LandscapeLeft;
+    // The hardware model identifier and the system version the device
+    // reports, as a tablet of this profile would.
+    std::string model = "iPad13,1";
+    std::string systemVersion = "14.1";
 
     // A tablet in landscape, as the application window starts.
     static DeviceProfile pad();
@@ -61,6 +66,8 @@ public:
     [[nodiscard]] UserInterfaceIdiom userInterfaceIdiom() const { return profile_.idiom; }
     [[nodiscard]] const EdgeInsets& safeAreaInsets() const { return profile_.safeAreaInsets; }
     [[nodiscard]] InterfaceOrientation interfaceOrientation() const { return profile_.orientation; }
+    [[nodiscard]] const std::string& model() const { return profile_.model; }
+    [[nodiscard]] const std::string& systemVersion() const { return profile_.systemVersion; }
 
     // A new size (the window was resized): the orientation follows the
     // shape, portrait when taller than wide.
@@ -69,6 +76,8 @@ public:
     void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
     void setSafeAreaInsets(const EdgeInsets& insets);
     void setInterfaceOrientation(InterfaceOrientation orientation);
+    void setModel(std::string model);
+    void setSystemVersion(std::string version);
 
     // Observers hear every change of the profile, in the order they were
     // added.

@@ -142,8 +142,10 @@ void View::willChange(Property property) {
         break;
     }
     // The new animation starts from what is shown now; the one it replaces
-    // did not finish.
-    dropAnimation(property, false);
+    // did not finish, unless the same block set the property twice: that
+    // block's motion goes on to its end.
+    const PropertyAnimation* replaced = runningAnimation(property);
+    dropAnimation(property, replaced && replaced->group == block.group);
     const double now = loop::now();
     anim->group = block.group;
     anim->begin = now + block.delay;

@@ -134,6 +134,18 @@ TEST_F(HeadlessHostTest, TwoFingerGesturesAndTheWheelPinchAndRotate) {
     EXPECT_NEAR(angle, std::numbers::pi / 4, 0.01);
 }
 
+TEST_F(HeadlessHostTest, ASingleWheelNotchPinches) {
+    std::vector<double> scales;
+    app->pinch->addTarget([&](ui::GestureRecognizer& r) {
+        scales.push_back(static_cast<ui::PinchGestureRecognizer&>(r).scale());
+    });
+    host->scroll({500, 400}, 1, 0);
+    ASSERT_FALSE(scales.empty()) << "the first notch's move was lost";
+    EXPECT_NEAR(scales.front(), WheelGesture::kScalePerNotch, 1e-9);
+    host->advance(WheelGesture::kIdleEnd + HeadlessHost::kStep);
+    EXPECT_EQ(host->application().activeTouchCount(), 0u);
+}
+
 TEST_F(HeadlessHostTest, FocusAndClosingDriveTheLifeCycle) {
     host->loseFocus();
     host->gainFocus();

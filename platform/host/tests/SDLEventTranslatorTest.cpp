@@ -86,11 +86,16 @@ TEST(SDLEventTranslatorTest, WheelBecomesTwoFingersThatLiftAfterAPause) {
     wheel.wheel.mouseX = 200;
     wheel.wheel.mouseY = 100;
     auto first = t.translate(wheel, 10);
-    ASSERT_EQ(first.size(), 1u);
-    ASSERT_EQ(first[0].touches.size(), 4u); // two begin, two move
-    const auto& l = first[0].touches[2];
-    const auto& r = first[0].touches[3];
-    EXPECT_EQ(first[0].touches[0].phase, ui::TouchPhase::Began);
+    // Two moments: the fingers go down, then move (one phase per touch each).
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first[0].touches.size(), 2u);
+    ASSERT_EQ(first[1].touches.size(), 2u);
+    for (const auto& down : first[0].touches)
+        EXPECT_EQ(down.phase, ui::TouchPhase::Began);
+    const auto& l = first[1].touches[0];
+    const auto& r = first[1].touches[1];
+    EXPECT_EQ(l.phase, ui::TouchPhase::Moved);
+    EXPECT_EQ(r.phase, ui::TouchPhase::Moved);
     EXPECT_NEAR(l.location.distanceTo(r.location),
                 WheelGesture::kStartSpread * WheelGesture::kScalePerNotch, 1e-9);
     EXPECT_EQ((l.location + r.location) / 2, gfx::Point(200, 100));

@@ -195,6 +195,23 @@ TEST_F(ApplicationTest, SwitchingTheDeviceProfileLaysTheWindowOutAgain) {
     EXPECT_EQ(Screen::main().interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
 }
 
+TEST_F(ApplicationTest, TheProfileNamesItsModelAndSystemVersion) {
+    Screen& screen = Screen::main();
+    EXPECT_EQ(screen.model(), "iPad13,1");
+    EXPECT_FALSE(screen.systemVersion().empty());
+    int heard = 0;
+    const auto id = screen.addObserver([&](const Screen&) { ++heard; });
+    screen.setModel("iPad7,5");
+    screen.setSystemVersion("12.4");
+    screen.setModel("iPad7,5"); // no change, nothing heard
+    screen.removeObserver(id);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(screen.model(), "iPad7,5");
+    EXPECT_EQ(screen.systemVersion(), "12.4");
+    screen.setProfile(DeviceProfile::phone());
+    EXPECT_EQ(screen.model().rfind("iPhone", 0), 0u);
+}
+
 TEST(URLOpenerTest, OnlyURLsWithASchemeArePassedOn) {
     struct Case {
         const char* url;

@@ -107,6 +107,29 @@ TEST_F(CompositorTest, NestedClipsFollowTransformsAndRoundedCorners) {
     expectNear(at(**clipped, 50, 21), {0, 0, 255, 255}, 0, "edge middle");
 }
 
+TEST_F(CompositorTest, ARoundedClipLeavesNothingBehindForLaterViews) {
+    // The clipping view's last subview is rounded more than the clip: the
+    // clip must still be lifted exactly where it was laid.
+    auto root = View::create({0, 0, 100, 100});
+    auto clipper = View::create({0, 0, 100, 100});
+    clipper->setClipsToBounds(true);
+    clipper->setCornerRadius(10);
+    root->addSubview(clipper);
+    auto disc = View::create({0, 0, 100, 100});
+    disc->setBackgroundColour(Colour{0, 0, 1, 1});
+    disc->setCornerRadius(50);
+    clipper->addSubview(disc);
+    auto cover = View::create({0, 0, 100, 100});
+    cover->setBackgroundColour(Colour{1, 0, 0, 1});
+    root->addSubview(cover);
+    auto image = renderToImage(*root);
+    ASSERT_TRUE(image.ok());
+    // Inside the clip's corner but outside the disc.
+    expectNear(at(**image, 5, 20), {255, 0, 0, 255}, 0, "later sibling inside the clip");
+    expectNear(at(**image, 50, 50), {255, 0, 0, 255}, 0, "later sibling over the disc");
+    expectNear(at(**image, 1, 1), {255, 0, 0, 255}, 0, "later sibling outside the clip");
+}
+
 TEST_F(CompositorTest, ShadowReachesPastTheView) {
     auto root = View::create({0, 0, 100, 100});
     auto card = View::create({30, 30, 40, 40});

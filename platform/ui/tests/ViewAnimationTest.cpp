@@ -79,6 +79,24 @@ TEST_F(ViewAnimationTest, NewAnimationStartsFromThePresentedValue) {
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
 }
 
+TEST_F(ViewAnimationTest, SettingAPropertyTwiceInOneBlockStillFinishes) {
+    auto v = View::create({0, 0, 10, 10});
+    std::vector<bool> results;
+    View::animate(
+        1, 0, AnimationCurve::Linear,
+        [&] {
+            v->setCenter({100, 0});
+            v->setCenter({200, 0});
+        },
+        [&](bool f) { results.push_back(f); });
+    EXPECT_EQ(v->presentedCenter(), gfx::Point(5, 5)); // from where it was shown
+    advance(0.5);
+    EXPECT_NEAR(v->presentedCenter().x, 102.5, 1e-9);
+    EXPECT_TRUE(results.empty());
+    advance(0.5);
+    EXPECT_EQ(results, std::vector<bool>{true});
+}
+
 TEST_F(ViewAnimationTest, RemovingAnimationsCompletesUnfinished) {
     auto v = View::create();
     std::optional<bool> result;
