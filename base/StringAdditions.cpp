@@ -1,7 +1,12 @@
 #include "base/StringAdditions.h"
 
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+#include <limits>
 
 #include <locale.h>
 #include <wctype.h>
@@ -294,3 +299,74 @@ int compareNumeric(std::string_view text, std::string_view other) {
 }
 
 bool ct(std::string_view text, std::string_view needle) { return contains(text, needle); }
+
+namespace {
+
+// Extra space between drawn lines, and how much taller than the point size
+// a drawn line may be.
+constexpr double kDrawnLineSpacing = 5;
+constexpr double kDrawnLineExtra = 10;
+// Stands in for an unlimited width: wider than any text is laid out.
+constexpr double kUnlimitedWidth = 1e6;
+
+double layoutWidth(double width) {
+    if (std::isnan(width)) return kUnlimitedWidth;
+    return std::clamp(width, 0.0, kUnlimitedWidth);
+}
+
+} // namespace
+
+gfx::Size sizeWithConstrainedToSize(std::string_view text, gfx::Size size, const gfx::Font& font,
+                                    float lineSpace) {
+    if (text.empty()) return {};
+    const double lineHeight = std::max(font.pointSize(), 0.0);
+    const double spacing = std::isfinite(lineSpace) ? std::max<double>(lineSpace, 0) : 0;
+    const gfx::Size laidOut = gfx::measureTextInWidth(
+        text, font, layoutWidth(size.width), {.lineHeight = lineHeight, .lineSpacing = spacing});
+    // Every line is exactly lineHeight tall, so the height counts lines;
+    // only the whole lines that fit the height are kept.
+    const double pitch = lineHeight + spacing;
+    if (pitch <= 0 || !(laidOut.height > size.height)) return laidOut;
+    const double room = std::max(size.height, 0.0);
+    const double lines = std::floor((room + spacing) / pitch + 1e-9);
+    if (lines < 1) return {};
+    return {laidOut.width, lines * lineHeight + (lines - 1) * spacing};
+}
+
+gfx::Size sizeWithConstrainedToWidth(std::string_view text, float width, const gfx::Font& font,
+                                     float lineSpace) {
+    return sizeWithConstrainedToSize(text, {width, std::numeric_limits<double>::max()}, font,
+                                     lineSpace);
+}
+
+void drawInContextWithPositionAndFontAndTextColorAndHeightAndWidth(
+    std::string_view text, gfx::Context& context, gfx::Point position, const gfx::Font& font,
+    const gfx::Color& color, float height, float width) {
+    const double pointSize = font.pointSize();
+    const double boxHeight = pointSize + kDrawnLineExtra;
+    // Lines are the font's own height, kept between the point size and the
+    // box height.
+    const double lineHeight =
+        std::clamp(gfx::lineHeight(font), std::max(pointSize, 0.0), std::max(boxHeight, 0.0));
+    // The two flips cancel, so any finite height places the text the same;
+    // a non-finite one would leave the context unusable.
+    const double areaHeight = std::isfinite(height) ? height : 0;
+    context.save();
+    context.setFillColor(color);
+    // Draw in the drawing area turned upside down, which puts the box's
+    // top edge at height - y; the text itself stays upright.
+    context.translate(0, areaHeight);
+    context.scaleBy(1, -1);
+    const double boxWidth = std::isinf(width) && width > 0 ? kUnlimitedWidth : width;
+    context.drawTextInRect(text,
+                           {position.x, areaHeight - position.y - boxHeight, boxWidth, boxHeight},
+                           font, gfx::TextAlignment::Left, gfx::TextTruncation::Tail,
+                           {.lineHeight = lineHeight, .lineSpacing = kDrawnLineSpacing});
+    context.restore();
+}
+
+void drawInContext(std::string_view text, gfx::Context& context, gfx::Point position,
+                   const gfx::Font& font, const gfx::Color& color, float height) {
+    drawInContextWithPositionAndFontAndTextColorAndHeightAndWidth(
+        text, context, position, font, color, height, std::numeric_limits<float>::infinity());
+}

@@ -4,6 +4,10 @@
 // stored and displayed texts of the system do; case is folded for ASCII
 // letters.
 
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,3 +50,27 @@ componentsSeparatedByWhitespaceAndNewline(std::string_view text);
 [[nodiscard]] int compareNumeric(std::string_view text, std::string_view other);
 // Case-sensitive; an empty needle never occurs.
 [[nodiscard]] bool ct(std::string_view text, std::string_view needle);
+
+namespace gfx {
+class Context;
+}
+
+// Measuring and drawing. Measured text is laid out left-aligned and wrapped
+// at words, every line exactly the font's point size tall, `lineSpace`
+// between lines; the size is that of the text that fits in `size` (the
+// widest line, the whole lines that fit), (0, 0) for no text.
+[[nodiscard]] gfx::Size sizeWithConstrainedToSize(std::string_view text, gfx::Size size,
+                                                  const gfx::Font& font, float lineSpace);
+// The same with no limit on the height.
+[[nodiscard]] gfx::Size sizeWithConstrainedToWidth(std::string_view text, float width,
+                                                   const gfx::Font& font, float lineSpace);
+// One line of text in the colour, upright, left-aligned and cut short with
+// "…" at `width`, in a box point size + 10 tall whose top-left corner is
+// `position` (its bottom-left corner in a y-up context); `height` is that of
+// the drawing area. The context's state is as it was before afterwards.
+void drawInContextWithPositionAndFontAndTextColorAndHeightAndWidth(
+    std::string_view text, gfx::Context& context, gfx::Point position, const gfx::Font& font,
+    const gfx::Color& color, float height, float width);
+// The same with no limit on the width.
+void drawInContext(std::string_view text, gfx::Context& context, gfx::Point position,
+                   const gfx::Font& font, const gfx::Color& color, float height);
