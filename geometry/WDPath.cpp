@@ -87,9 +87,12 @@ std::shared_ptr<WDPath> WDPath::pathWithStart(gfx::Point start, gfx::Point end) 
 
 std::shared_ptr<WDPath> WDPath::pathWithCGPath(const gfx::Path& source) {
     auto path = create();
-    WDNodeList& nodes = *path->nodes_;
+    // Closing may merge the last node into the first and put a new list in
+    // place, so the list is looked up afresh for every element.
+    const auto nodeList = [&path]() -> WDNodeList& { return *path->nodes_; };
     const auto planar = [](gfx::Point p) { return WD3DPoint::pointWithCGPoint(p); };
     for (const gfx::PathElement& element : source.elements()) {
+        WDNodeList& nodes = nodeList();
         switch (element.type) {
         case gfx::PathElementType::MoveToPoint:
         case gfx::PathElementType::AddLineToPoint:
@@ -111,7 +114,7 @@ std::shared_ptr<WDPath> WDPath::pathWithCGPath(const gfx::Path& source) {
             break;
         }
     }
-    if (!path->closed_ && !nodes.empty())
+    if (WDNodeList& nodes = nodeList(); !path->closed_ && !nodes.empty())
         nodes.back()->setOutPoint(planar(nodes.back()->anchorPoint()->CGPoint()));
     path->invalidatePath();
     return path;

@@ -112,6 +112,14 @@ TEST_F(WDPathTest, FromPlatformPath) {
     auto closed = WDPath::pathWithCGPath(loop);
     EXPECT_TRUE(closed->closed());
     EXPECT_EQ(closed->nodes()->size(), 2u) << "the return to the start merges";
+
+    // Elements after a merging close land in the merged list.
+    loop.moveTo({20, 20});
+    loop.lineTo({30, 20});
+    auto more = WDPath::pathWithCGPath(loop);
+    ASSERT_EQ(more->nodes()->size(), 4u);
+    EXPECT_EQ((*more->nodes())[2]->anchorPoint()->CGPoint(), gfx::Point(20, 20));
+    EXPECT_EQ((*more->nodes())[3]->anchorPoint()->CGPoint(), gfx::Point(30, 20));
 }
 
 TEST_F(WDPathTest, NodeAccess) {
