@@ -1,5 +1,6 @@
 #include "engine/WDShaderTool.h"
 
+#include "base/BundleImage.h"
 #include "base/ElapsedTime.h"
 #include "base/UIDeviceHardware.h"
 #include "engine/TextureSize.h"
@@ -136,7 +137,7 @@ void WDShaderTool::getShaderStrings(const std::string& name, std::string& vertex
 std::shared_ptr<WDTexture> WDShaderTool::grainTex() {
     if (!grainTex_)
         grainTex_ = WDTexture::alphaTextureWithImage(
-            decodeImage(sys::Paths::resources() / (std::string(kGrainImageName) + ".png")));
+            bundleImageNamed(kGrainImageName, gfx::GreyDecoding::KeepGrey));
     return grainTex_;
 }
 
@@ -200,7 +201,7 @@ gfx::ImagePtr WDShaderTool::recoverOilImageWithName(const std::string& name) con
         if (!isOilResExistWithName(name)) return nullptr;
         return decodeImage(dirDoc() / kOilResourceFolder / (name + ".jpg"));
     }
-    return decodeImage(sys::Paths::resources() / (name + ".png"));
+    return bundleImageNamed(name, gfx::GreyDecoding::KeepGrey);
 }
 
 void WDShaderTool::restoreOilResources() const {
