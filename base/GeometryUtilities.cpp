@@ -65,7 +65,8 @@ gfx::Path transformPathAboutCenter(const gfx::Path& path, double scale, double a
 }
 
 float sineEase(float t) {
-    const float angle = std::numbers::pi_v<float> * t;
+    // π·t is formed with the double π and only then rounded to a float.
+    const auto angle = static_cast<float>(std::numbers::pi * t);
     const auto shifted = static_cast<float>(angle - std::numbers::pi / 2);
     return (std::sin(shifted) + 1.0f) / 2.0f;
 }

@@ -31,8 +31,15 @@ void WDShadow::encodeWithCoder(sys::Dictionary& coder) const {
 std::shared_ptr<WDShadow> WDShadow::initWithCoder(const sys::Dictionary& coder) {
     std::shared_ptr<const WDColor> color;
     const sys::Value storedColor = coder.get(kColorKey);
-    if (const sys::Dictionary* stored = storedColor.dictionary())
-        color = WDColor::colorWithDictionary(*stored);
+    // The colour's dictionary form holds 64-bit components; they are read
+    // back whole so that a decoded shadow equals the one that was coded.
+    if (const sys::Dictionary* stored = storedColor.dictionary()) {
+        auto component = [&](const char* key) {
+            return stored->get(key).doubleValue().value_or(0);
+        };
+        color = WDColor::colorWithHue(component("hue"), component("saturation"),
+                                      component("brightness"), component("alpha"));
+    }
     auto number = [&](const char* key) { return coder.get(key).floatValue().value_or(0); };
     return shadowWithColor(std::move(color), number(kRadiusKey), number(kOffsetKey),
                            number(kAngleKey));

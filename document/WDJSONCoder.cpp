@@ -466,8 +466,12 @@ WDJSONCoder::FileMap WDJSONCoder::binaryData() {
 }
 
 WDJSONCoder::FileMap WDJSONCoder::dataWithRootNamed(const std::string& name) {
+    // The map is copied only after dispatched work has finished: a side file
+    // that such work adds must not be missing from the map while the text
+    // names it.
+    const sys::Data text = jsonData();
     FileMap files = files_;
-    files[name] = WDTypedData::dataMediaType(std::make_shared<const sys::Data>(jsonData()),
+    files[name] = WDTypedData::dataMediaType(std::make_shared<const sys::Data>(text),
                                              std::string("application/json"));
     return files;
 }

@@ -26,6 +26,21 @@ TEST(WDShadow, KeyedArchiveRoundTripsThroughAPropertyList) {
     EXPECT_TRUE(decoded->isEqual(*shadow));
 }
 
+TEST(WDShadow, KeyedArchiveKeepsColourComponentsThatAFloatCannotHold) {
+    const auto shadow =
+        WDShadow::shadowWithColor(WDColor::colorWithHue(0.1, 0.3, 0.7, 0.9), 2.5f, 1, 30);
+    sys::Dictionary archive;
+    shadow->encodeWithCoder(archive);
+    auto written = sys::PropertyList::write(sys::Value(archive));
+    ASSERT_TRUE(written);
+    auto read = sys::PropertyList::parse(*written);
+    ASSERT_TRUE(read && read->dictionary());
+    const auto decoded = WDShadow::initWithCoder(*read->dictionary());
+    EXPECT_EQ(decoded->color()->hue(), 0.1);
+    EXPECT_EQ(decoded->color()->alpha(), 0.9);
+    EXPECT_TRUE(decoded->isEqual(*shadow));
+}
+
 TEST(WDShadow, MissingEntriesReadZero) {
     const auto decoded = WDShadow::initWithCoder(
         {{"WDShadowOffsetKey", 2.0f}, {"WDShadowAngleKey", "damaged"}, {"WDShadowColorKey", 17}});

@@ -87,6 +87,9 @@ TEST(GeometryUtilities, SineEase) {
     EXPECT_NEAR(sineEase(1), 1, 1e-6);
     EXPECT_LT(sineEase(0.1f), 0.1f);
     EXPECT_GT(sineEase(0.9f), 0.9f);
+    // π·t comes from the double π: the float π gives 0.0113659501 here.
+    EXPECT_FLOAT_EQ(sineEase(0.068f), 0.0113659203f);
+    EXPECT_FLOAT_EQ(sineEase(0.107f), 0.0279842615f);
 }
 
 TEST(Quad, CornersGoAroundTheRectangle) {

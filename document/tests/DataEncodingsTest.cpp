@@ -26,7 +26,7 @@ TEST(Base64, LinesOf64CharactersWithoutTrailingLineFeed) {
         for (const char ch : text)
             lines += ch == '\n';
         EXPECT_EQ(lines, c.lines) << c.bytes;
-        EXPECT_NE(text.back(), '\n');
+        EXPECT_FALSE(text.ends_with('\n'));
         EXPECT_TRUE(text.ends_with(c.lastLineEnd)) << c.bytes;
     }
     EXPECT_EQ(base64EncodedString(sequence(48)).size(), 64u);

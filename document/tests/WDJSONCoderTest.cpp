@@ -198,6 +198,19 @@ TEST_F(WDJSONCoderTest, DataProvidersAreNamedByTheirIdentifier) {
         EXPECT_EQ(name.find('/'), std::string::npos);
 }
 
+TEST_F(WDJSONCoderTest, SideFilesWrittenByDispatchedWorkAreInTheFileMap) {
+    WDJSONCoder coder;
+    auto layer = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(10, 1), std::string("image/x-daubery-layer"), false,
+        std::string("Layer-ID"), 0);
+    coder.encodeString("painting", "type");
+    coder.dispatch([&coder, layer] { coder.encodeDataProvider(layer, "pixels"); });
+    const auto files = coder.dataWithRootNamed("painting.json");
+    EXPECT_NE(coder.jsonString().find(R"("src":"Layer-ID")"), std::string::npos);
+    ASSERT_TRUE(files.contains("Layer-ID"));
+    EXPECT_EQ(files.at("Layer-ID"), layer);
+}
+
 TEST_F(WDJSONCoderTest, MediaTypesAndExtensions) {
     EXPECT_EQ(WDJSONCoder::extensionForType("image/jpeg"), ".jpg");
     EXPECT_EQ(WDJSONCoder::extensionForType("application/json"), ".json");
