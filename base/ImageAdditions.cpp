@@ -1,9 +1,28 @@
 #include "base/ImageAdditions.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
+
 #include "platform/gfx/Path.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+namespace {
+
+// "-modern" before the extension, which follows the last dot; a leading
+// dot begins no extension.
+std::string modernImageName(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    const size_t split = (dot == std::string_view::npos || dot == 0) ? name.size() : dot;
+    std::string modern(name.substr(0, split));
+    modern += "-modern";
+    modern += name.substr(split);
+    return modern;
+}
+
+} // namespace
 
 void drawToFillRect(gfx::Context& context, const gfx::Image& image, const gfx::Rect& rect) {
     const gfx::Size size = image.size();
@@ -68,4 +87,10 @@ bool reallyHasAlpha(const gfx::Image& image) {
             if (row[x * stride + alphaOffset] != 255) return true;
     }
     return false;
+}
+
+gfx::ImagePtr relevantImageNamed(std::string_view name) {
+    if (isSystemVersion7OrLater())
+        if (gfx::ImagePtr modern = bundleImageNamed(modernImageName(name))) return modern;
+    return bundleImageNamed(name);
 }

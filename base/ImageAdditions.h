@@ -1,10 +1,12 @@
 #pragma once
 
-// Operations on images: fitting, rounding, turning, shrinking, re-encoding
-// and alpha tests.
+// Operations on images: fitting, rounding, turning, shrinking, re-encoding,
+// alpha tests, and the lookup of images that have a modern variant.
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+
+#include <string_view>
 
 // Scaled to cover the rectangle and centred on it; nothing is clipped.
 void drawToFillRect(gfx::Context& context, const gfx::Image& image, const gfx::Rect& rect);
@@ -24,3 +26,9 @@ void drawToFillRect(gfx::Context& context, const gfx::Image& image, const gfx::R
 [[nodiscard]] bool hasAlpha(const gfx::Image& image);
 // Whether some pixel is not fully opaque.
 [[nodiscard]] bool reallyHasAlpha(const gfx::Image& image);
+
+// The bundle image to use on this system: from system version 7 on the
+// modern variant when the bundle has one ("-modern" before the extension:
+// "button.png" has "button-modern.png", "button" has "button-modern"),
+// else the image of the name itself.
+[[nodiscard]] gfx::ImagePtr relevantImageNamed(std::string_view name);

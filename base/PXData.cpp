@@ -1,11 +1,11 @@
 #include "base/PXData.h"
 
 #include "base/DeviceModel.h"
+#include "base/LastOpenDocumentName.h"
 #include "base/PreferredLanguages.h"
 
 #include "platform/sys/Log.h"
 #include "platform/sys/Once.h"
-#include "platform/sys/UserDefaults.h"
 #include "platform/ui/Screen.h"
 
 #include <unistd.h>
@@ -16,8 +16,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr const char* kLastOpenDocumentNameKey = "kLastOpenDocumentName";
 
 // The resident bytes of this process, from /proc/self/statm.
 std::optional<double> residentBytes(long pageSize) {
@@ -56,16 +54,11 @@ std::shared_ptr<PXData> PXData::Instance() {
 }
 
 std::optional<std::string> PXData::lastOpenDocumentName() const {
-    return sys::UserDefaults::standard().stringForKey(kLastOpenDocumentNameKey);
+    return storedLastOpenDocumentName();
 }
 
 void PXData::setLastOpenDocumentName(std::optional<std::string> name) {
-    auto& defaults = sys::UserDefaults::standard();
-    if (name)
-        defaults.setString(std::move(*name), kLastOpenDocumentNameKey);
-    else
-        defaults.removeObjectForKey(kLastOpenDocumentNameKey);
-    defaults.synchronize();
+    storeLastOpenDocumentName(std::move(name));
 }
 
 int32_t PXData::localizeType() {

@@ -3,6 +3,7 @@
 #include "base/AppSettings.h"
 #include "base/BundleImage.h"
 #include "base/ImageAdditions.h"
+#include "base/LastOpenDocumentName.h"
 
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Once.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kAppOpenCountKey = "AppOpenCount";
 constexpr const char* kUseCountKey = "useCount";
-constexpr const char* kLastOpenDocumentNameKey = "kLastOpenDocumentName";
 constexpr const char* kHasShowPathHelpingKey = "kHasShowPathHelping";
 
 struct LaunchImage {
@@ -113,16 +113,11 @@ void ShareData::updateUseCount() {
 }
 
 std::optional<std::string> ShareData::lastOpenDocumentName() const {
-    return sys::UserDefaults::standard().stringForKey(kLastOpenDocumentNameKey);
+    return storedLastOpenDocumentName();
 }
 
 void ShareData::setLastOpenDocumentName(std::optional<std::string> name) {
-    auto& defaults = sys::UserDefaults::standard();
-    if (name)
-        defaults.setString(std::move(*name), kLastOpenDocumentNameKey);
-    else
-        defaults.removeObjectForKey(kLastOpenDocumentNameKey);
-    defaults.synchronize();
+    storeLastOpenDocumentName(std::move(name));
 }
 
 void ShareData::setHasShowPathHelping(bool shown) {

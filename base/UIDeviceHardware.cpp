@@ -1,9 +1,5 @@
 #include "base/UIDeviceHardware.h"
 
-#include <sys/utsname.h>
+#include "base/DeviceModel.h"
 
-std::string UIDeviceHardware::platform() {
-    struct utsname names {};
-    if (::uname(&names) != 0) return {};
-    return names.machine;
-}
+std::string UIDeviceHardware::platform() { return DeviceModel::identifier(); }

@@ -5,6 +5,8 @@
 // The machine's hardware identifier.
 class UIDeviceHardware {
 public:
-    // The machine name the kernel reports (for example "x86_64").
+    // The model identifier of the device profile (for example "iPad13,1"):
+    // every decision about the hardware goes through the profile, so that
+    // tests and both idioms see the device they set, never the host's.
     [[nodiscard]] static std::string platform();
 };

@@ -62,8 +62,9 @@ TEST_F(DeviceDataTest, FreshInstallTakesTheScreenAndRemembersItsSizeOnFirstUpdat
     EXPECT_TRUE(data.customPaintingSizes().empty());
     EXPECT_EQ(data.lastOpenPaintingSize(), gfx::Size());
     EXPECT_EQ(data.safeTouchFrame(), gfx::Rect());
-    EXPECT_EQ(data.deviceType(), 114);
-    EXPECT_EQ(data.deviceDescription(), "iPad (6th generation)");
+    // The model comes with the profile: the phone's.
+    EXPECT_EQ(data.deviceType(), 169);
+    EXPECT_EQ(data.deviceDescription(), "iPhone XS");
     EXPECT_FLOAT_EQ(float(data.mainColor().red), 254.0f / 255.0f);
 
     data.updateSafeArea();
@@ -262,7 +263,7 @@ TEST(DeviceModelTable, KnownAndUnknownIdentifiers) {
 }
 
 TEST_F(DeviceDataTest, UnknownModelLeavesSimulator) {
-    DeviceModel::setIdentifier("Pentimo9,9");
+    ui::Screen::main().setModel("Pentimo9,9");
     DeviceData data;
     EXPECT_EQ(data.deviceType(), 0);
     EXPECT_EQ(data.deviceDescription(), "Simulator");

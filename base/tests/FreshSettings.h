@@ -2,11 +2,10 @@
 
 // A fixture for code over the user defaults and the screen: every test
 // starts as a fresh install (no settings file, the defaults registered) on
-// a known screen and device model, and "restart" reads the file anew as
-// the next launch would.
+// a known screen and device model (a pad reporting "iPad7,5"), and
+// "restart" reads the file anew as the next launch would.
 
 #include "base/DefaultSettings.h"
-#include "base/DeviceModel.h"
 
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Screen.h"
@@ -22,14 +21,12 @@ protected:
         std::filesystem::remove(sys::UserDefaults::standard().file(), ignored);
         sys::UserDefaults::resetStandardForTesting();
         registerDefaultSettings();
-        ui::Screen::main().setProfile(ui::DeviceProfile::pad());
-        DeviceModel::setIdentifier("iPad7,5");
+        ui::DeviceProfile pad = ui::DeviceProfile::pad();
+        pad.model = "iPad7,5";
+        ui::Screen::main().setProfile(pad);
     }
 
-    void TearDown() override {
-        DeviceModel::setIdentifier(std::nullopt);
-        ui::Screen::main().setProfile(ui::DeviceProfile::pad());
-    }
+    void TearDown() override { ui::Screen::main().setProfile(ui::DeviceProfile::pad()); }
 
     // What the next launch reads: the file alone, with the defaults
     // registered again.

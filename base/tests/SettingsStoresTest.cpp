@@ -57,6 +57,8 @@ TEST_F(SettingsStores, EverySetterWritesItsKeyAtOnce) {
         {"AutoHide", [] { AppSettings().setIsAutoHide(false); }, false},
         {"RememberColor", [] { AppSettings().setIsRememberColor(false); }, false},
         {"kLastOpenDocumentName", [] { PXData().setLastOpenDocumentName("Sketch 2"); }, "Sketch 2"},
+        {"kLastOpenDocumentName",
+         [] { ShareData::Instance()->setLastOpenDocumentName("Sketch 3"); }, "Sketch 3"},
         {"AppOpenCount", [] { ShareData::currentOpenCount(); }, 1},
         {"kHasShowPathHelping", [] { ShareData::Instance()->setHasShowPathHelping(true); }, true},
     };
@@ -140,7 +142,7 @@ TEST_F(SettingsStores, IphoneTypeSupportByModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
-        DeviceModel::setIdentifier(c.identifier);
+        ui::Screen::main().setModel(c.identifier);
         EXPECT_EQ(PXData::isIphoneTypeSupport(), c.supported);
     }
 }
