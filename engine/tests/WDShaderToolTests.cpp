@@ -197,6 +197,44 @@ TEST_F(ShaderBuildGL, FailuresAnswerZeroAndLog) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The parsing constructor numbers the attributes it read in list order and
+// binds them there: position 0, texture coordinate 1, the third 2.
+TEST_F(ShaderBuildGL, ParsedAttributesTakeTheirListPositionAsIndex) {
+    auto shader = WDShader::createWithVertex(
+        "attribute vec4 inPosition;\nattribute vec2 inTexcoord;\nattribute float alpha;\n"
+        "varying float v;\nvoid main() { gl_Position = inPosition + vec4(inTexcoord, alpha, 0.0); "
+        "v = alpha; }\n",
+        "precision mediump float;\nuniform vec2 endpoints[2];\nuniform sampler2D texture;\n"
+        "varying float v;\nvoid main() { gl_FragColor = texture2D(texture, endpoints[1]) * v; }\n");
+    ASSERT_NE(shader, nullptr);
+    struct Expect {
+        const char* name;
+        uint32_t index;
+        int32_t role;
+        int32_t type;
+    };
+    const Expect expected[] = {
+        {"inPosition", 0, 1, 205}, {"inTexcoord", 1, 2, 203}, {"alpha", 2, 0, 200}};
+    ASSERT_EQ(shader->attributes().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const auto& attribute = shader->attributes()[i];
+        EXPECT_EQ(attribute->name(), expected[i].name);
+        EXPECT_EQ(attribute->index(), expected[i].index);
+        EXPECT_EQ(attribute->specType(), expected[i].role);
+        EXPECT_EQ(attribute->type(), expected[i].type);
+        EXPECT_EQ(glGetAttribLocation(shader->program(), expected[i].name),
+                  GLint(expected[i].index));
+    }
+    ASSERT_EQ(shader->uniforms().size(), 1u);
+    EXPECT_EQ(shader->uniforms()[0]->name(), "endpoints");
+    EXPECT_EQ(shader->uniforms()[0]->type(), 3);
+    ASSERT_EQ(shader->samplers().size(), 1u);
+    EXPECT_EQ(shader->samplers()[0]->name(), "texture");
+    EXPECT_EQ(shader->samplers()[0]->index(),
+              uint32_t(glGetUniformLocation(shader->program(), "texture")));
+}
+
 TEST_F(ShaderBuildGL, ProgramsFromNameLists) {
     const auto& sources = builtInShaderSources();
     auto shader =
