@@ -1,4 +1,6 @@
 #include "platform/host/HeadlessHost.h"
+#include "platform/gfx/Context.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PinchGestureRecognizer.h"
@@ -106,6 +108,39 @@ TEST_F(HeadlessHostTest, RenderedFrameShowsTheViewsAndFramesAreOnDemand) {
     EXPECT_FALSE(host->needsFrame());
     app->square->setAlpha(0.5);
     EXPECT_TRUE(host->needsFrame());
+}
+
+// Counts its draws; paints its top-left pixel green from the second on.
+class CountingView : public ui::View {
+public:
+    using ui::View::View;
+    int draws = 0;
+    void drawRect(gfx::Context& context, const gfx::Rect&) override {
+        ++draws;
+        context.setFillColor(draws == 1 ? gfx::Color{1, 1, 0, 1} : gfx::Color{0, 1, 0, 1});
+        context.fillRect(bounds());
+    }
+};
+
+TEST_F(HeadlessHostTest, SeveralDisplayRequestsInOneTurnGiveOneDraw) {
+    auto counting = std::make_shared<CountingView>(gfx::Rect{700, 100, 50, 50});
+    app->window->addSubview(counting);
+    ASSERT_TRUE(host->renderFrame().ok());
+    ASSERT_EQ(counting->draws, 1);
+
+    sys::RunLoop::main().post([&] {
+        counting->setNeedsDisplay();
+        counting->setNeedsDisplay();
+        counting->setNeedsDisplay();
+    });
+    host->runUntilIdle();
+    EXPECT_TRUE(host->needsFrame());
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(counting->draws, 2);
+    EXPECT_EQ(pixel(**frame, 725, 125), (std::array<int, 4>{0, 255, 0, 255}));
+    ASSERT_TRUE(host->renderFrame().ok());
+    EXPECT_EQ(counting->draws, 2) << "nothing asked for another draw";
 }
 
 TEST_F(HeadlessHostTest, TwoFingerGesturesAndTheWheelPinchAndRotate) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace {
@@ -67,6 +69,37 @@ TEST(Paths, TemporaryFolderIsPrivateAndStable) {
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The folder belongs to the process that made it: a normal exit removes it.
+// The exiting process runs as a fresh copy of this executable (with a home
+// of its own), which makes its temporary folder under a TMPDIR of our
+// choosing; it learns that folder from the environment.
+TEST(Paths, TemporaryFolderIsRemovedAtNormalExit) {
+    const char* inherited = std::getenv("PENTIMO_TEST_EXIT_TMPDIR");
+    const fs::path parent = inherited ? fs::path(inherited) : Paths::home() / "exit-tmp";
+    fs::create_directories(parent);
+    ScopedEnvironment tmpdir("TMPDIR", parent.c_str());
+    ScopedEnvironment marker("PENTIMO_TEST_EXIT_TMPDIR", parent.c_str());
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const fs::path folder = Paths::temporary();
+            std::exit(folder.parent_path() == parent && fs::is_directory(folder) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+
+    // Only the exiting test run's own home (left because it never returned
+    // from its test) may remain.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(parent)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("pentimo-test-")) left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+    fs::remove_all(parent);
 }
 
 TEST(Paths, ResourcesBesideTheExecutableUnlessOverridden) {

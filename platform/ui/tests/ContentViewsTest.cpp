@@ -1,4 +1,5 @@
 #include "platform/gfx/Context.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
@@ -173,6 +174,39 @@ TEST(ButtonTest, SubclassesMayPlaceTheImageViewThemselves) {
     button->layoutIfNeeded();
     EXPECT_EQ(button->imageView()->frame(), (gfx::Rect{5, 10, 40, 40}));
     EXPECT_EQ(button->imageView()->superview(), button);
+}
+
+class ActivityIndicatorTest : public testing::LoopFixture {};
+
+TEST_F(ActivityIndicatorTest, TurnsOneSpokePerTickOnlyWhileAnimating) {
+    auto spinner = std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::WhiteLarge);
+    EXPECT_EQ(spinner->bounds().size, gfx::Size(37, 37));
+    EXPECT_TRUE(spinner->isHidden()) << "stopped and hiding when stopped";
+
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    // The loop runs at every tick, as it does while frames are drawn.
+    auto ticks = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            advance(ActivityIndicator::kTick);
+    };
+    ticks(3);
+    EXPECT_EQ(spinner->phase(), 3);
+    ticks(ActivityIndicator::kSpokes);
+    EXPECT_EQ(spinner->phase(), 3) << "a full turn comes back to the same spoke";
+
+    spinner->stopAnimating();
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isHidden());
+    advance(1);
+    EXPECT_EQ(spinner->phase(), 3);
+
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+    spinner->startAnimating();
+    spinner->stopAnimating();
+    EXPECT_FALSE(spinner->isHidden());
 }
 
 } // namespace
