@@ -242,6 +242,20 @@ TEST(BuiltInGeneratorsTest, StarInnerRatio) {
     const double outside = (notch + 6) / std::numbers::sqrt2;
     EXPECT_EQ(greyAt(*stamp, 256 + static_cast<int>(inside), 256 + static_cast<int>(inside)), 255);
     EXPECT_EQ(greyAt(*stamp, 256 + static_cast<int>(outside), 256 + static_cast<int>(outside)), 0);
+
+    // Nine points: two thirds of cos 40° ÷ cos 20°; the first notch is at 110°.
+    star->propertyForKey("pointCount")->setValue(9);
+    const auto nine = star->generateStamp();
+    const double ratio =
+        2.0 / 3 * std::cos(40 * std::numbers::pi / 180) / std::cos(20 * std::numbers::pi / 180);
+    const double angle = 110 * std::numbers::pi / 180;
+    for (const auto& [offset, grey] : {std::pair{-6.0, 255}, std::pair{6.0, 0}}) {
+        const double r = 255 * ratio + offset;
+        EXPECT_EQ(greyAt(*nine, 256 + static_cast<int>(std::lround(r * std::cos(angle))),
+                         256 + static_cast<int>(std::lround(r * std::sin(angle)))),
+                  grey)
+            << offset;
+    }
 }
 
 TEST(BuiltInGeneratorsTest, ParameterTablesBlurAndRandomizing) {

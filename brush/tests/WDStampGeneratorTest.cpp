@@ -119,6 +119,20 @@ TEST_F(WDStampGeneratorTest, BlurRadiusAppliesATent) {
         const auto stamp = generator->generateStamp();
         EXPECT_EQ(litExtent(*stamp), std::make_pair(c.extent, c.extent)) << int(c.radius);
     }
+    // Radius 5 spreads the one white pixel by the weights (6 − |dx|)(6 − |dy|)
+    // over 6⁴, not evenly as a box would.
+    {
+        auto tent = WDStampGenerator::create<SquareGenerator>();
+        tent->setBlurRadius(5);
+        const auto stamp = tent->generateStamp();
+        struct Tap {
+            int dx, dy, grey;
+        };
+        for (const Tap tap : {Tap{0, 0, 7}, Tap{1, 0, 6}, Tap{0, -3, 4}, Tap{5, 0, 1}, Tap{2, 2, 3},
+                              Tap{5, 5, 0}, Tap{6, 0, 0}})
+            EXPECT_EQ(greyAt(*stamp, 256 + tap.dx, 256 + tap.dy), tap.grey)
+                << tap.dx << "," << tap.dy;
+    }
     // At the edge the tent blends with black beyond the stamp.
     auto edge = WDStampGenerator::create<SquareGenerator>();
     edge->square = WDStampGenerator::baseBounds();

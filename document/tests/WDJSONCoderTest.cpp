@@ -242,6 +242,61 @@ TEST_F(WDJSONCoderTest, ObjectGraphRoundTripsThroughTextAndSideFiles) {
     EXPECT_FALSE(read->children[0].objectAs<CoderTestNode>()->name);
 }
 
+TEST_F(WDJSONCoderTest, ObjectGraphIsWrittenInTheExactTextForms) {
+    auto root = std::make_shared<CoderTestNode>();
+    root->count = 3;
+    root->weight = 0.25f;
+    root->precise = 1.5;
+    root->visible = true;
+    root->name = "a\"b";
+    root->color = WDColor::colorWithHue(0.5, 0.25, 0.75, 1);
+    root->origin = {1.5, -2};
+    root->frame = {1, 2, 3, 4};
+    root->size = {640, 480};
+    root->transform = {1, 0, 0, 1, 10, 20};
+    root->blob = sys::Data(300, 1);
+    auto child = std::make_shared<CoderTestNode>();
+    child->count = -2;
+    child->transform = {1, 0, 0, 1, 0, 0};
+    child->blob = sys::Data(257, 2);
+    root->children = {child, 1, 0, 2.5, 7};
+
+    WDJSONCoder writer;
+    writer.encodeObject(root, std::nullopt, true);
+    const std::string childText =
+        R"({"type":"CoderTestNode","count":-2,"weight":0.000000,"precise":0.000000,)"
+        R"("visible":false,"name":null,"color":null,"origin":{"type":"point","x":0,"y":0},)"
+        R"("frame":{"type":"rect","x":0,"y":0,"w":0,"h":0},"size":{"type":"size","w":0,"h":0},)"
+        R"("transform":{"type":"transform","a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0},)"
+        R"("image":{"type":"data","encoding":"binary","content-type":"image/png",)"
+        R"("src":"image2.png"},"children":[]})";
+    EXPECT_EQ(writer.jsonString(),
+              R"({"type":"CoderTestNode","count":3,"weight":0.250000,"precise":1.500000,)"
+              R"("visible":true,"name":"a\"b",)"
+              R"("color":{"type":"WDColor","h":0.500000,"s":0.250000,"b":0.750000,"a":1.000000},)"
+              R"("origin":{"type":"point","x":1.5,"y":-2},)"
+              R"("frame":{"type":"rect","x":1,"y":2,"w":3,"h":4},)"
+              R"("size":{"type":"size","w":640,"h":480},)"
+              R"("transform":{"type":"transform","a":1,"b":0,"c":0,"d":1,"tx":10,"ty":20},)"
+              R"("image":{"type":"data","encoding":"binary","content-type":"image/png",)"
+              R"("src":"image.png"},"children":[)" +
+                  childText + R"(,true,false,2.500000,7]})");
+
+    const auto files = writer.dataWithRootNamed("root.json");
+    EXPECT_EQ(files.size(), 3u);
+    auto read = WDJSONCoder().decodeRoot("root.json", files).objectAs<CoderTestNode>();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->children.size(), 5u);
+    EXPECT_TRUE(read->children[0].objectAs<CoderTestNode>()->isEqual(*child));
+    // 1 and 0 come back as the truth values they were written as.
+    EXPECT_EQ(read->children[1], sys::Value(true));
+    EXPECT_EQ(read->children[2], sys::Value(false));
+    EXPECT_EQ(read->children[3], sys::Value(2.5));
+    EXPECT_EQ(read->children[4], sys::Value(7));
+    read->children = root->children;
+    EXPECT_TRUE(read->isEqual(*root));
+}
+
 TEST_F(WDJSONCoderTest, CopyAndUpdate) {
     auto source = sampleNode(5);
     source->children = {sampleNode(6)};

@@ -93,6 +93,13 @@ TEST(BezierSegmentTest, HitTest) {
         EXPECT_NEAR(t, c.t, 0.02) << c.what;
     }
 
+    // On the straight segment the projection is exact: t 0.5 at (15, 0).
+    gfx::Point onLine{-1, -1};
+    float atHalf = -1;
+    ASSERT_TRUE(bezierSegmentHitTest(kLine, &onLine, &atHalf, {15, 2}, 5));
+    EXPECT_EQ(atHalf, 0.5f);
+    EXPECT_EQ(onLine, gfx::Point(15, 0));
+
     // A curve thinner than 1.1 × the tolerance is hit anywhere in its grown
     // bounds, without a distance test.
     const BezierSegmentPoints thin{{0, 0}, {10, 0.4}, {20, 0.4}, {30, 0}};
