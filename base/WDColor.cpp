@@ -12,13 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-float clampUnitFloat(float value) {
+float WDColor::clampedComponent(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
-
-} // namespace
 
 WDColor::WDColor(double hue, double saturation, double brightness, double alpha)
     : hue_(hue), saturation_(saturation), brightness_(brightness), alpha_(alpha) {}
@@ -258,8 +254,8 @@ void WDColor::encodeWithWDCoder(WDCoder& coder, bool) const {
 }
 
 void WDColor::updateWithWDDecoder(WDDecoder& decoder, bool) {
-    hue_ = clampUnitFloat(decoder.decodeFloatForKey("h"));
-    saturation_ = clampUnitFloat(decoder.decodeFloatForKey("s"));
-    brightness_ = clampUnitFloat(decoder.decodeFloatForKey("b"));
-    alpha_ = clampUnitFloat(decoder.decodeFloatForKey("a"));
+    hue_ = clampedComponent(decoder.decodeFloatForKey("h"));
+    saturation_ = clampedComponent(decoder.decodeFloatForKey("s"));
+    brightness_ = clampedComponent(decoder.decodeFloatForKey("b"));
+    alpha_ = clampedComponent(decoder.decodeFloatForKey("a"));
 }

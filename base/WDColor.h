@@ -24,6 +24,9 @@ public:
     // Transparent black, to be filled by the decoder.
     WDColor() = default;
 
+    // A component read from a file, brought into 0..1 (NaN reads 0).
+    [[nodiscard]] static float clampedComponent(float value);
+
     static std::shared_ptr<WDColor> colorWithHue(double hue, double saturation, double brightness,
                                                  double alpha);
     static std::shared_ptr<WDColor> colorWithRed(float red, float green, float blue, double alpha);

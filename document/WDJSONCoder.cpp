@@ -74,8 +74,6 @@ float memberFloat(const sys::Dictionary& members, std::string_view key, float fa
     return number ? static_cast<float>(*number) : fallback;
 }
 
-float clampedUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
-
 } // namespace
 
 WDJSONCoder::WDJSONCoder(std::shared_ptr<WDCodingProgress> progress)
@@ -542,10 +540,10 @@ sys::Value rebuildCountedSet(const sys::Dictionary& members) {
 }
 
 sys::Value rebuildColor(const sys::Dictionary& members) {
-    const float red = clampedUnit(memberFloat(members, "r", 0));
-    const float green = clampedUnit(memberFloat(members, "g", 0));
-    const float blue = clampedUnit(memberFloat(members, "b", 0));
-    const float alpha = clampedUnit(memberFloat(members, "a", 1));
+    const float red = WDColor::clampedComponent(memberFloat(members, "r", 0));
+    const float green = WDColor::clampedComponent(memberFloat(members, "g", 0));
+    const float blue = WDColor::clampedComponent(memberFloat(members, "b", 0));
+    const float alpha = WDColor::clampedComponent(memberFloat(members, "a", 1));
     return sys::Value(WDColor::colorWithRed(red, green, blue, alpha));
 }
 
