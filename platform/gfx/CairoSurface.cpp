@@ -1,5 +1,7 @@
 #include "platform/gfx/CairoSurface.h"
 
+#include "platform/gfx/GreyCopy.h"
+
 #include "platform/sys/Exception.h"
 
 #include <bit>
@@ -146,7 +148,7 @@ void CairoSurface::store(Bitmap& bitmap) const {
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = in[x];
                 const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-                out[x] = uint8_t((76 * r + 150 * g + 29 * b + 127) / 255);
+                out[x] = greyLevel(r, g, b);
             }
         }
         break;

@@ -1,6 +1,7 @@
 // Context: gradients, shadings, images, mask clips and text.
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/GreyCopy.h"
 
 #include "platform/gfx/PangoText.h"
 
@@ -100,8 +101,7 @@ CairoSurface maskCoverage(const Image& image) {
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
             const uint8_t* p = bitmap.pixel(x, y);
-            alpha.row(y)[x] =
-                opaque ? uint8_t((76 * p[0] + 150 * p[1] + 29 * p[2] + 127) / 255) : p[3];
+            alpha.row(y)[x] = opaque ? greyLevel(p[0], p[1], p[2]) : p[3];
         }
     return CairoSurface::fromBitmap(alpha);
 }

@@ -10,7 +10,7 @@ Bitmap greyCopy(const Bitmap& source) {
         for (int x = 0; x < source.width(); ++x) {
             if (source.format() == PixelFormat::RGBA8) {
                 const uint8_t* p = in + 4 * x;
-                out[x] = static_cast<uint8_t>((76 * p[0] + 150 * p[1] + 29 * p[2]) / 255);
+                out[x] = greyLevel(p[0], p[1], p[2]);
             } else {
                 out[x] = in[x];
             }
