@@ -4,55 +4,26 @@
 
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
-
-#include <optional>
-
-namespace {
-
-struct PassValues {
-    float intensity;
-    float angle;
-    float spacing;
-    float rotationalScatter;
-    float positionalScatter;
-    float angleDynamics;
-    float weightDynamics;
-    float intensityDynamics;
-    std::optional<float> weight;
-};
-
-void applyPass(WDBrush& brush, const PassValues& values) {
-    brush.intensity()->setValue(values.intensity);
-    brush.angle()->setValue(values.angle);
-    brush.spacing()->setValue(values.spacing);
-    brush.rotationalScatter()->setValue(values.rotationalScatter);
-    brush.positionalScatter()->setValue(values.positionalScatter);
-    brush.angleDynamics()->setValue(values.angleDynamics);
-    brush.weightDynamics()->setValue(values.weightDynamics);
-    brush.intensityDynamics()->setValue(values.intensityDynamics);
-    if (values.weight) brush.weight()->setValue(*values.weight);
-}
-
-} // namespace
+#include "brush/generators/BrushDefaults.h"
 
 void WDStampGenerator::configureBrush(WDBrush& brush) {
-    applyPass(brush, {1, 0, 0, 0, 0, 0, 0, 0, std::nullopt});
+    applyBrushDefaults(brush, {1, 0, 0, 0, 0, 0, 0, 0});
     brush.setIsWetBrush(false);
     brush.setIsShuiCaiBrush(false);
     brush.setIsNoiseBrush(false);
 }
 
 void WDStampGenerator::configureWetBrush(WDBrush& brush) {
-    applyPass(brush, {1, 0, 0.1f, 0.4f, 0.15f, 0, 0, 1, 80});
+    applyBrushDefaults(brush, {1, 0, 0.1f, 0.4f, 0.15f, 0, 0, 1, 80});
     brush.setIsWetBrush(true);
 }
 
 void WDStampGenerator::configureWetScreenBrush(WDBrush& brush) {
-    applyPass(brush, {1, 0, 0, 1, 0, 0, 0, 1, 100});
+    applyBrushDefaults(brush, {1, 0, 0, 1, 0, 0, 0, 1, 100});
     brush.setIsWetBrush(true);
 }
 
 void WDStampGenerator::configureNoiseBrush(WDBrush& brush) {
-    applyPass(brush, {1, 0, 0, 1, 0, 0, 0, 1, 100});
+    applyBrushDefaults(brush, {1, 0, 0, 1, 0, 0, 0, 1, 100});
     brush.setIsNoiseBrush(true);
 }

@@ -11,4 +11,5 @@ void applyBrushDefaults(WDBrush& brush, const BrushDefaults& defaults) {
     brush.angleDynamics()->setValue(defaults.angleDynamics);
     brush.weightDynamics()->setValue(defaults.weightDynamics);
     brush.intensityDynamics()->setValue(defaults.intensityDynamics);
+    if (defaults.weight) brush.weight()->setValue(*defaults.weight);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The brush defaults a built-in generator writes in its configure pass:
-// eight parameter values in a fixed order; the weight and the medium flags
-// are left alone.
+// The brush defaults a configure pass writes: eight parameter values in a
+// fixed order, and the weight where the pass sets one; the medium flags are
+// left to the pass.
+
+#include <optional>
 
 class WDBrush;
 
@@ -15,6 +17,7 @@ struct BrushDefaults {
     float angleDynamics;
     float weightDynamics;
     float intensityDynamics;
+    std::optional<float> weight = std::nullopt;
 };
 
 void applyBrushDefaults(WDBrush& brush, const BrushDefaults& defaults);
