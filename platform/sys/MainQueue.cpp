@@ -2,9 +2,6 @@
 
 #include "platform/sys/RunLoop.h"
 
-#include <exception>
-#include <future>
-
 namespace sys {
 
 void MainQueue::async(Task task) { RunLoop::main().post(std::move(task)); }
@@ -14,17 +11,7 @@ void MainQueue::sync(Task task) {
         task();
         return;
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    RunLoop::main().post([&task, &done] {
-        try {
-            task();
-            done.set_value();
-        } catch (...) {
-            done.set_exception(std::current_exception());
-        }
-    });
-    finished.get();
+    asyncAndWait(task);
 }
 
 void MainQueue::after(double delay, Task task) {

@@ -4,6 +4,9 @@
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/SerialQueue.h"
 
+#include <exception>
+#include <future>
+
 namespace sys {
 
 MainQueue& Queue::main() {
@@ -28,6 +31,20 @@ Queue& Queue::global(Priority priority) {
 
 std::shared_ptr<Queue> Queue::createSerial(std::string label) {
     return std::make_shared<SerialQueue>(std::move(label));
+}
+
+void Queue::asyncAndWait(Task& task) {
+    std::promise<void> done;
+    auto finished = done.get_future();
+    async([&task, &done] {
+        try {
+            task();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    finished.get();
 }
 
 } // namespace sys

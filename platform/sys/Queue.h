@@ -32,6 +32,11 @@ public:
 protected:
     explicit Queue(std::string label) : label_(std::move(label)) {}
 
+    // Runs the task through async() and waits until it has run, rethrowing
+    // what it throws: the waiting half of sync() for callers that may not
+    // run it inline.
+    void asyncAndWait(Task& task);
+
 private:
     std::string label_;
 };

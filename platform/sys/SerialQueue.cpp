@@ -2,8 +2,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <exception>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -68,17 +66,7 @@ void SerialQueue::sync(Task task) {
         task();
         return;
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    async([&task, &done] {
-        try {
-            task();
-            done.set_value();
-        } catch (...) {
-            done.set_exception(std::current_exception());
-        }
-    });
-    finished.get();
+    asyncAndWait(task);
 }
 
 } // namespace sys
