@@ -5,23 +5,16 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kBytesPerLine = 48;
 
-constexpr std::array<int8_t, 256> makeDecodeTable() {
-    std::array<int8_t, 256> table{};
-    for (auto& entry : table)
-        entry = -1;
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
-    return table;
+bool isBase64Digit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
-constexpr auto kDecodeTable = makeDecodeTable();
 
 constexpr size_t kCompressChunk = 16384;
 
@@ -42,31 +35,17 @@ std::string base64EncodedString(const sys::Data& bytes) {
 }
 
 sys::Data dataFromBase64String(std::string_view text) {
-    sys::Data bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    uint32_t group = 0;
-    int count = 0;
+    // Lenient: every character outside the alphabet (line feeds, padding, …)
+    // is skipped and a lone digit left at the end carries no byte; anything
+    // beyond ASCII gives nothing.
+    std::string digits;
+    digits.reserve(text.size());
     for (const char c : text) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte > 127) return {};
-        const int8_t value = kDecodeTable[byte];
-        if (value < 0) continue;
-        group = (group << 6) | static_cast<uint32_t>(value);
-        if (++count == 4) {
-            bytes.push_back(static_cast<uint8_t>(group >> 16));
-            bytes.push_back(static_cast<uint8_t>(group >> 8));
-            bytes.push_back(static_cast<uint8_t>(group));
-            group = 0;
-            count = 0;
-        }
+        if (static_cast<uint8_t>(c) > 127) return {};
+        if (isBase64Digit(c)) digits.push_back(c);
     }
-    if (count == 3) {
-        bytes.push_back(static_cast<uint8_t>(group >> 10));
-        bytes.push_back(static_cast<uint8_t>(group >> 2));
-    } else if (count == 2) {
-        bytes.push_back(static_cast<uint8_t>(group >> 4));
-    }
-    return bytes;
+    if (digits.size() % 4 == 1) digits.pop_back();
+    return sys::base64Decode(digits).value_or(sys::Data{});
 }
 
 std::optional<sys::Data> compress(const sys::Data& bytes) {
