@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "brush/BrushClasses.h"
+#include "brushlib/BrushDefinitionClasses.h"
 #include "geometry/GeometryCodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 
@@ -22,5 +23,6 @@ void registerCodedClasses() {
         registerCoded<WDColor>(registry);
         registerGeometryCodedClasses();
         registerBrushClasses();
+        registerBrushDefinitionClasses();
     });
 }
