@@ -5,29 +5,19 @@
 #include "brush/WDActiveState.h"
 
 #include "brush/WDStampGenerator.h"
+#include "brushlib/PXBrushesCenter.h"
 #include "document/CodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/Log.h"
 
-#if __has_include("brushlib/PXBrushesCenter.h")
-#include "brushlib/PXBrushesCenter.h"
-#define PENTIMO_HAS_BRUSH_CATALOGUE 1
-#endif
-
 void WDActiveState::initializeBrushesInCenter() {
-#ifdef PENTIMO_HAS_BRUSH_CATALOGUE
     setBrushes(PXBrushesCenter::shareInstance().brushes());
-#endif
     saveBrushes();
 }
 
 uint64_t WDActiveState::availableBrushNum() const {
-#ifdef PENTIMO_HAS_BRUSH_CATALOGUE
     return static_cast<uint64_t>(PXBrushesCenter::shareInstance().availableBrushNum());
-#else
-    return 0;
-#endif
 }
 
 // Each made by its class name through the registry of stored classes, where
