@@ -354,6 +354,16 @@ TEST_F(WDActiveStateBrushesTest, Lookups) {
     EXPECT_EQ(active.eraserBrush()->brushType(), 2000);
     EXPECT_EQ(active.brushWithType(99999), nullptr);
 
+    const auto& masks = active.maskBrushes();
+    ASSERT_FALSE(masks.empty());
+    for (const auto& mask : masks)
+        EXPECT_TRUE(mask->generator()->isMasaicPattern());
+    EXPECT_EQ(active.currentMaskBrush(), nullptr);
+    active.selectBrush(masks.back());
+    EXPECT_EQ(active.currentMaskBrush(), masks.back()) << "a mask brush becomes the mask brush";
+    active.selectBrushWithType(1);
+    EXPECT_EQ(active.currentMaskBrush(), masks.back());
+
     // The group targets exist only in stored paintings.
     for (int32_t type : {41, 151, 140})
         EXPECT_EQ(active.groupBrush(fixtureBrush(type)), nullptr) << type;
