@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
+#include "brushlib/BrushDefinitionClasses.h"
 #include "brushlib/BrushRows.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/UserDefaults.h"
@@ -48,6 +49,8 @@ float opacityOf(const WDBrush& brush) {
 } // namespace
 
 std::shared_ptr<PXBrushDefinition> PXBrushDefinition::generatorWithRow(const BrushRow& row) {
+    // Copies are made through the registry by class name.
+    registerBrushDefinitionClasses();
     auto generator = std::make_shared<PXBrushDefinition>(row);
     generator->init();
     return generator;

@@ -1,6 +1,7 @@
 #include "brushlib/PXBrushesCenter.h"
 
 #include "brush/WDBrush.h"
+#include "brushlib/BrushLibraryServices.h"
 #include "brushlib/BrushRows.h"
 #include "brushlib/PXBrushDefinition.h"
 
@@ -57,6 +58,7 @@ PXBrushesCenter& PXBrushesCenter::shareInstance() {
     static std::mutex creation;
     std::lock_guard lock(creation);
     if (auto* center = published.load(std::memory_order_acquire)) return *center;
+    installBrushLibraryServices();
     // Never released: the catalogue lives as long as the process.
     auto* center = new PXBrushesCenter();
     underConstruction = center;
