@@ -202,10 +202,20 @@ TEST_F(WDActiveStateBrushesTest, AnEraserBrushActivatesTheEraserToolUnlessDrawin
     EXPECT_EQ(active.eraseBrush(), eraser);
     EXPECT_EQ(order, (std::vector<std::string>{"deactivated", "WDEraserTool"}));
 
+    // The current brush's tool comes back after the pen tool.
+    active.setActiveTool(active.penTool());
+    active.activateBrushTool();
+    EXPECT_TRUE(active.isToolEraser());
+
     // Back to a painting brush: the freehand tool, and the paint brush.
     active.selectBrushWithType(1);
     EXPECT_TRUE(active.isToolBrush());
     EXPECT_EQ(active.paintBrush()->brushType(), 1);
+
+    // A type no brush has selects the first brush.
+    active.selectBrushWithType(99999);
+    EXPECT_EQ(active.paintBrush(), active.brushAtIndex(0));
+    EXPECT_EQ(active.curBrush(), eraser) << "only selectBrush sets the current brush";
 
     for (const auto& tool :
          {std::shared_ptr<WDTool>(active.penTool()), std::shared_ptr<WDTool>(active.areaTool())}) {
