@@ -250,6 +250,29 @@ TEST_F(WDActiveStateBrushesTest, SelectingByIndexRecordsTheTypeOfTheMode) {
     EXPECT_EQ(active.indexOfActiveBrush(), smudgeIndex);
 }
 
+TEST_F(WDActiveStateBrushesTest, ToolButtonBrushesMoveTheSelectionAndAreStored) {
+    auto& active = state();
+    const auto& smudges = active.smudgeTools();
+    ASSERT_EQ(smudges.size(), 2u);
+    ASSERT_EQ(active.currentSmudgeBrush(), smudges[0]);
+    EXPECT_TRUE(smudges[0]->selected());
+
+    ActiveStateRecorder recorder;
+    active.setCurrentSmudgeBrush(smudges[1]);
+    EXPECT_FALSE(smudges[0]->selected());
+    EXPECT_TRUE(smudges[1]->selected());
+    EXPECT_EQ(stored("PXCurrentSmudgeBrushKey"), sys::Value(smudges[1]->dictionary()));
+    EXPECT_TRUE(recorder.received.empty()) << "nothing is announced";
+
+    // The same brush again changes nothing, not even a selection set by hand.
+    smudges[0]->setSelected(true);
+    active.setCurrentSmudgeBrush(smudges[1]);
+    EXPECT_TRUE(smudges[0]->selected());
+
+    EXPECT_EQ(restart().currentSmudgeBrush()->brushType(), smudges[1]->brushType())
+        << "found again by its type";
+}
+
 TEST_F(WDActiveStateBrushesTest, DeletingABrushOfBothModesLeavesTheOtherToBeFilled) {
     auto& active = state();
     auto list = fixtureList({2000, 1, 2});
