@@ -12,6 +12,7 @@
 #include "document/WDCoding.h"
 #include "geometry/WDAbstractPath.h"
 #include "geometry/WDNodeList.h"
+#include "platform/gfx/Color.h"
 
 #include <cstdint>
 #include <functional>
@@ -207,6 +208,20 @@ public:
     // Removes an entry of the same type and position, else appends it.
     void longPick(const std::shared_ptr<WDPickResult>& result);
 
+    // --- Drawing ------------------------------------------------------------------
+
+    // Display modes: 0 the outline only; 1 the editing path (handles of
+    // selected nodes, squares of the others); 2 a selected path (a filled
+    // mark at every node). The transform maps document to context
+    // coordinates; marks keep their size in context units.
+    void drawInContext(gfx::Context& context, const gfx::Color& color, bool fill,
+                       const gfx::AffineTransform& transform, int32_t displayMode);
+    // The white fill as RGBA bytes (premultiplied, first row the largest y);
+    // none for a path that is not closed, or a size that is not finite,
+    // below one pixel or over 16384.
+    [[nodiscard]] std::optional<sys::Data>
+    fillingImageWithSize(gfx::Size size, const gfx::AffineTransform& transform);
+
     // --- Fragments -------------------------------------------------------------
 
     // {"selected", "uuid", "nodes" (copies), "closed", "goForward"}.
@@ -386,6 +401,11 @@ private:
     std::shared_ptr<WDPath> cutAtEdge(const WDPickResult& hit, bool undoable);
     // The first segment within the tolerance, as an edge hit; false when none.
     bool hitEdge(gfx::Point point, float tolerance, WDPickResult& result);
+    // Whether the ends get half squares: open, not extended, two nodes or more.
+    [[nodiscard]] bool marksEndHalves();
+    // The square, or at an end with end halves the half of it on the side
+    // the path leaves the node, around the transformed anchor.
+    void addMark(gfx::Path& marks, size_t index, const gfx::AffineTransform& transform);
     // After a fragment was applied with undo: the owning pen path becomes
     // the painting's active one.
     void activateOwnerPenPath(bool undoable);
