@@ -237,6 +237,35 @@ public:
     void setFragmentQuiet(const std::shared_ptr<WDPathFragment>& fragment) override;
     bool setFragment(const std::shared_ptr<WDPathFragment>& fragment, bool undoable) override;
 
+    // --- Frozen node lists ---------------------------------------------------
+    //
+    // A path that leaves its pen path under undo moves its node list to a
+    // compressed file in the private temporary folder; the next access to
+    // the nodes reads it back and deletes the file.
+
+    // Copies the nodes now, writes them in the background, and drops the
+    // list once the file is complete, unless the path holds another list by
+    // then. A failed write keeps the nodes. Nothing for an empty path.
+    void freezen() override;
+    // Reads a frozen list back; a file that does not decompress stays for a
+    // later attempt, any other unreadable file leaves the path empty.
+    void loadFromCache() override;
+    // The next frozen-node file path, "pth_N.pth".
+    [[nodiscard]] static std::string uniqueFilename();
+    // Blocks until every started freeze has written its file (the step that
+    // drops the list runs later on the main queue).
+    static void waitForFrozenWrites();
+    // Writes {"closed", "nodes"} to a new file and takes both back from it.
+    void encodeForPenPath();
+    // Older flat encodings, nine numbers a node (in, anchor, out as x, y,
+    // pressure). A: floats, the anchor and out point relative to the in
+    // point when `relative`. B: integers in hundredths (x, y) and
+    // thousandths (pressure). Raise "Error in JSON data" for a length not
+    // divisible by nine or a value that is not a finite number.
+    [[nodiscard]] static std::shared_ptr<WDNodeList> decodeLegacyNodesA(const sys::Array& numbers,
+                                                                        bool relative);
+    [[nodiscard]] static std::shared_ptr<WDNodeList> decodeLegacyNodesB(const sys::Array& numbers);
+
     // --- Outline and measures ---------------------------------------------
 
     // None for fewer than two nodes; cached until invalidatePath.

@@ -5,6 +5,8 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/UndoManager.h"
 
+#include <filesystem>
+
 namespace {
 
 sys::Array arrayOfNodes(const WDNodeList& nodes) {
@@ -53,7 +55,12 @@ void WDPath::setWithFragmentData(const sys::Dictionary* data) {
     // a snapshot that may be applied again.
     const auto stored = nodesOfSnapshot(*data);
     nodes_ = stored ? copyOfNodeList(*stored) : std::make_shared<WDNodeList>();
-    cachedFilename_.reset();
+    if (cachedFilename_) {
+        // The frozen list is replaced, so its file has no reader left.
+        std::error_code ignored;
+        std::filesystem::remove(*cachedFilename_, ignored);
+        cachedFilename_.reset();
+    }
     closed_ = data->get("closed").boolValue().value_or(false);
     goForward_ = data->get("goForward").boolValue().value_or(false);
     setSelected(data->get("selected").boolValue().value_or(false));
