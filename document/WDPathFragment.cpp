@@ -57,7 +57,13 @@ void WDPathFragment::write() {
     // The queued work holds the fragment until its file is complete.
     writes().async(
         sys::Queue::global(sys::Queue::Priority::Low),
-        [self = std::static_pointer_cast<WDPathFragment>(shared_from_this())] {
+        [self = std::static_pointer_cast<WDPathFragment>(shared_from_this())]() mutable {
+            // Let go of the fragment before the task counts as done, so that a
+            // waiter that then releases it really ends it.
+            struct Release {
+                std::shared_ptr<WDPathFragment>& held;
+                ~Release() { held.reset(); }
+            } release{self};
             sys::Value snapshot;
             {
                 std::lock_guard lock(self->mutex_);
