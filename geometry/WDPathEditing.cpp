@@ -112,7 +112,9 @@ void WDPath::removeNode(const WDBezierNode& node) {
     invalidatePath();
 }
 
-void WDPath::removeNodeUndoable(const std::shared_ptr<WDBezierNode>& node, bool undoable) {
+void WDPath::removeNodeUndoable(const std::shared_ptr<WDBezierNode>& given, bool undoable) {
+    // A copy: the argument may be an element of the list removed below.
+    const std::shared_ptr<WDBezierNode> node = given;
     if (!node) return;
     const std::optional<size_t> index = indexOfNode(*node);
     if (!index) return;
