@@ -209,6 +209,7 @@ TEST_F(WDCompoundPathTest, DeleteSelectedCases) {
     EXPECT_FALSE(compound->containSubpath(b));
     EXPECT_EQ(compound->activeIndex(), -1);
     owner->endTurn();
+    settle(); // the undo snapshot is read back from its file
     owner->undo.undo();
     EXPECT_EQ(compound->subpathCount(), 2u);
     EXPECT_EQ(compound->editingPath()->uuid(), b->uuid());
