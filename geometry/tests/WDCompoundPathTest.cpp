@@ -307,6 +307,48 @@ TEST_F(WDCompoundPathTest, OpenPathBreaksHandTheRestToANewSubpath) {
     EXPECT_EQ(split->superPath(), second);
 }
 
+TEST_F(WDCompoundPathTest, ListReplacementsAndClear) {
+    auto a = pathOf({corner(0, 0)}), b = pathOf({corner(1, 1)});
+    auto compound = inPainting({a, b});
+    compound->setEditingPath(b);
+    owner->endTurn();
+    owner->undo.removeAllActions();
+
+    // clear with an editing path that has nodes removes only that one.
+    compound->clear();
+    EXPECT_EQ(compound->subpaths(), WDPathList{a});
+    owner->endTurn();
+    // Without an editing path it empties the list, undoably.
+    compound->clear();
+    EXPECT_FALSE(compound->hasSubpaths());
+    owner->endTurn();
+    settle();
+    owner->undo.undo();
+    EXPECT_EQ(compound->subpaths(), WDPathList{a});
+    EXPECT_EQ(anchorsOf(*a), (std::vector<gfx::Point>{{0, 0}})); // back from its file
+    owner->undo.undo();
+    EXPECT_EQ(compound->subpathCount(), 2u);
+    EXPECT_EQ(compound->editingPath(), b);
+
+    compound->removeSubpaths({a, b});
+    EXPECT_EQ(compound->editingPath(), nullptr);
+    owner->endTurn();
+    owner->undo.undo();
+    EXPECT_EQ(compound->subpathCount(), 2u);
+
+    // Copies keep identities and leave owner and painting behind.
+    compound->deselectAllSubPaths();
+    a->setSelected(true);
+    (*a->nodes())[0]->setSelected(true);
+    const auto copy = compound->selectedCopy();
+    ASSERT_EQ(copy->subpathCount(), 1u);
+    EXPECT_EQ(copy->subpaths()[0]->uuid(), a->uuid());
+    EXPECT_EQ(copy->subpaths()[0]->superPath(), nullptr);
+    EXPECT_EQ(compound->copyCompound()->subpathCount(), 2u);
+    compound->activateSubpathAtIndex(0);
+    EXPECT_EQ(compound->editingPath(), compound->subpaths().back());
+}
+
 TEST_F(WDCompoundPathTest, Queries) {
     auto empty = WDCompoundPath::create();
     EXPECT_FALSE(empty->hasAllPathsSelected());
