@@ -1,6 +1,7 @@
 #include "geometry/GeometryCodedClasses.h"
 
 #include "geometry/WDBezierNode.h"
+#include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/sys/ClassRegistry.h"
 
@@ -12,5 +13,6 @@ void registerGeometryCodedClasses() {
         auto& registry = sys::ClassRegistry::shared();
         registry.registerClass("WDBezierNode", [] { return std::make_shared<WDBezierNode>(); });
         registry.registerClass("WDPath", [] { return std::make_shared<WDPath>(); });
+        registry.registerClass("WDCompoundPath", [] { return std::make_shared<WDCompoundPath>(); });
     });
 }

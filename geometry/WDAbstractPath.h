@@ -10,13 +10,21 @@
 #include "platform/sys/Object.h"
 #include "platform/sys/Value.h"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace gfx {
 class Context;
 }
-class WDPainting;
+class WDPathFragment;
+class WDPath;
+class WDPenPathOwner;
+class WDPickResult;
 class WDShadow;
+namespace sys {
+class UndoManager;
+}
 
 class WDAbstractPath : public sys::Object, public WDTransformer {
 public:
@@ -34,8 +42,12 @@ public:
     [[nodiscard]] std::shared_ptr<WDAbstractPath> superPath() const { return superPath_.lock(); }
     // Also takes the super path's painting.
     void setSuperPath(const std::shared_ptr<WDAbstractPath>& superPath);
-    [[nodiscard]] std::shared_ptr<WDPainting> painting() const { return painting_.lock(); }
-    virtual void setPainting(const std::shared_ptr<WDPainting>& painting) { painting_ = painting; }
+    // The painting that owns the path: it supplies the pen undo manager and
+    // posts the path notifications.
+    [[nodiscard]] std::shared_ptr<WDPenPathOwner> painting() const { return painting_.lock(); }
+    virtual void setPainting(const std::shared_ptr<WDPenPathOwner>& painting) {
+        painting_ = painting;
+    }
     [[nodiscard]] gfx::Rect dirtyBounds() const { return dirtyBounds_; }
 
     // Not locked, and visible.
@@ -72,10 +84,29 @@ public:
     // Nothing for no dictionary.
     virtual void setWithFragmentData(const sys::Dictionary* data);
     [[nodiscard]] virtual bool isEqualToFragmentData(const sys::Dictionary* data);
+    // Compares with the fragment's snapshot; NO for none.
+    [[nodiscard]] bool isEqualToFragment(const WDPathFragment* fragment);
+    // fragmentData in a fragment that is written to disk at once.
+    [[nodiscard]] std::shared_ptr<WDPathFragment> fragment();
+    // Applies the fragment's snapshot; nothing for none.
+    virtual void setFragmentQuiet(const std::shared_ptr<WDPathFragment>& fragment);
+    // Applies a fragment with undo and notification; answers whether the
+    // state changed. Nothing for the base.
+    virtual bool setFragment(const std::shared_ptr<WDPathFragment>& fragment, bool undoable);
+    // A subpath object stands in for another of the same identity (pen
+    // paths only).
+    virtual void updatePath(const std::shared_ptr<WDPath>& path) { (void)path; }
 
     virtual void transform(const gfx::AffineTransform&) {}
     void moveWithVector(gfx::Point, bool) override {}
     void transformOnlySelected(const gfx::AffineTransform&, bool) override {}
+
+    // What of the path lies under the point, and where it snaps to; empty
+    // results for the base.
+    [[nodiscard]] virtual std::shared_ptr<WDPickResult>
+    hitResultForPoint(gfx::Point point, float viewScale, uint32_t snapFlags);
+    [[nodiscard]] virtual std::shared_ptr<WDPickResult>
+    snappedPoint(gfx::Point point, float viewScale, uint32_t snapFlags);
 
     // Moving a node list out to a file and back; nothing for the base.
     virtual void freezen() {}
@@ -87,6 +118,14 @@ public:
 
 protected:
     WDAbstractPath(const WDAbstractPath&) = default;
+    // The painting's pen undo manager when undo is asked for and there is
+    // one; otherwise none, and the operation does the plain work.
+    [[nodiscard]] sys::UndoManager* penUndoManagerFor(bool undoable) const;
+    // Posts through the painting unless there is none or it is
+    // suppressing notifications.
+    void postNotification(std::string_view name, sys::Dictionary userInfo) const;
+    // A generic change recorded with the painting's document, if any.
+    void recordAnyChange() const;
     WDAbstractPath& operator=(const WDAbstractPath&) = default;
 
 private:
@@ -96,5 +135,5 @@ private:
     bool selected_ = false;
     std::shared_ptr<WDShadow> shadow_;
     std::weak_ptr<WDAbstractPath> superPath_;
-    std::weak_ptr<WDPainting> painting_;
+    std::weak_ptr<WDPenPathOwner> painting_;
 };

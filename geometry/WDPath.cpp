@@ -211,7 +211,7 @@ std::shared_ptr<WDBezierNode> WDPath::nodeAtIndex(int64_t index) {
 
 namespace {
 
-std::optional<size_t> indexOfNode(const WDNodeList& list, const WDBezierNode& node) {
+std::optional<size_t> indexInList(const WDNodeList& list, const WDBezierNode& node) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i]->isEqual(node)) return i;
     return std::nullopt;
@@ -221,14 +221,14 @@ std::optional<size_t> indexOfNode(const WDNodeList& list, const WDBezierNode& no
 
 std::shared_ptr<WDBezierNode> WDPath::preNodeOfNode(const WDBezierNode& node) {
     const WDNodeList& list = nodeRefs();
-    const auto index = indexOfNode(list, node);
+    const auto index = indexInList(list, node);
     if (!index) return nullptr;
     return list[(*index + list.size() - 1) % list.size()];
 }
 
 std::shared_ptr<WDBezierNode> WDPath::nextNodeOfNode(const WDBezierNode& node) {
     const WDNodeList& list = nodeRefs();
-    const auto index = indexOfNode(list, node);
+    const auto index = indexInList(list, node);
     if (!index) return nullptr;
     return list[(*index + 1) % list.size()];
 }

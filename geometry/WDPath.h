@@ -12,8 +12,10 @@
 #include "document/WDCoding.h"
 #include "geometry/WDAbstractPath.h"
 #include "geometry/WDNodeList.h"
+#include "platform/gfx/Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 class WDBrush;
 class WDColor;
 class WDPickResult;
+class WDPathFragment;
 
 // The stamp windows the stroke renderer keeps on a stroke piece. A key point
 // that is also a smoothed point is the same object in both lists.
@@ -116,6 +119,152 @@ public:
     [[nodiscard]] const std::optional<std::string>& cachedFilename() const {
         return cachedFilename_;
     }
+
+    // --- Editing ------------------------------------------------------------
+    //
+    // An operation with an `undoable` flag registers its inverse with the
+    // painting's pen undo manager only when the flag is set and there is
+    // one. Nodes are found by value: removeNode removes every equal node,
+    // and an index lookup finds the first equal one.
+
+    void addNode(std::shared_ptr<WDBezierNode> node);
+    void addNodeUndoable(std::shared_ptr<WDBezierNode> node, bool undoable);
+    // An index outside 0 … count is logged and ignored.
+    void addNodeAtIndex(std::shared_ptr<WDBezierNode> node, int64_t index);
+    void addNodeAtIndexUndoable(std::shared_ptr<WDBezierNode> node, int64_t index, bool undoable);
+    void addNodes(const WDNodeList& nodes);
+    void addNodesUndoable(const WDNodeList& nodes, bool undoable);
+    void addNodesAtIndex(const WDNodeList& nodes, int64_t index);
+    void addNodesAtIndexUndoable(const WDNodeList& nodes, int64_t index, bool undoable);
+    void removeNode(const WDBezierNode& node);
+    void removeNodeUndoable(const std::shared_ptr<WDBezierNode>& node, bool undoable);
+    void removeNodes(const WDNodeList& nodes);
+    // The nodes go back as one run at the first one's index on undo.
+    void removeNodesUndoable(const WDNodeList& nodes, bool undoable);
+    void removeLastNode();
+    void removeLastNodeWithUndoable(bool undoable);
+    // Nothing for an empty path.
+    void replaceFirstNodeWithNode(std::shared_ptr<WDBezierNode> node);
+    void replaceLastNodeWithNode(std::shared_ptr<WDBezierNode> node);
+    // The index of the first node equal to the given one.
+    [[nodiscard]] std::optional<size_t> indexOfNode(const WDBezierNode& node);
+
+    // Opens a closed path after the node at the index, which comes last.
+    void uncloseAtIndex(int64_t index, bool undoable);
+    void uncloseAtNode(const std::shared_ptr<WDBezierNode>& node, bool undoable);
+
+    // Reverses the list and swaps every node's handles in place.
+    void reverseNodes();
+    // The same through a fragment, undoable.
+    void reverseNodes(bool undoable);
+    // Flipped copies in reverse order (the list itself below two nodes).
+    [[nodiscard]] std::shared_ptr<WDNodeList> reversedNodes();
+    // Rotate the list so that the node is last, or first.
+    void reorderToLastNode(const std::shared_ptr<WDBezierNode>& node, bool undoable);
+    void reorderToFirstNode(const std::shared_ptr<WDBezierNode>& node, bool undoable);
+
+    // The pen tool's disconnect and scissors. Each answers the path that
+    // now holds the part after the break, the path itself when nothing
+    // breaks, or none when nothing can be cut.
+    std::shared_ptr<WDPath> disconnectAtNode(const std::shared_ptr<WDBezierNode>& node,
+                                             bool undoable);
+    std::shared_ptr<WDPath> disconnectWithPoint(gfx::Point point, float viewScale,
+                                                uint32_t snapFlags, bool undoable);
+    std::shared_ptr<WDPath> cutAtPoint(gfx::Point point, float viewScale, uint32_t snapFlags,
+                                       bool undoable);
+
+    // All nodes, or only the selected ones when some are selected.
+    void moveWithVector(gfx::Point delta, bool onlySelected) override;
+    void moveWithVectorOnlySelectedUndoable(gfx::Point delta, bool onlySelected, bool undoable);
+    void transformOnlySelected(const gfx::AffineTransform& t, bool onlySelected) override;
+    void transformOnlySelectedUndoable(const gfx::AffineTransform& t, bool onlySelected,
+                                       bool undoable);
+    // Anchor pressures from `from` in n equal steps towards `to`.
+    void setPressFrom(float from, float to);
+
+    void selectAllNodes();
+    void deselectAllNodes();
+    [[nodiscard]] WDNodeList selectedNodes();
+    [[nodiscard]] bool hasAnyNodesSelected();
+    // YES for an empty path.
+    [[nodiscard]] bool hasAllNodesSelected();
+    // The unselected nodes; on a closed path starting after the last
+    // selected node.
+    [[nodiscard]] WDNodeList unselectNodes();
+    // Copies of the selected nodes as a new path; none when none is selected.
+    [[nodiscard]] std::shared_ptr<WDPath> selectedPath();
+
+    // --- Hit testing --------------------------------------------------------------
+
+    // The anchor, handle of a selected node, edge or fill under the point,
+    // within 35 screen points at the zoom.
+    [[nodiscard]] std::shared_ptr<WDPickResult> hitResultForPoint(gfx::Point point, float viewScale,
+                                                                  uint32_t snapFlags) override;
+    // The first anchor, else the first edge, near enough to snap to.
+    [[nodiscard]] std::shared_ptr<WDPickResult> snappedPoint(gfx::Point point, float viewScale,
+                                                             uint32_t snapFlags) override;
+    // pickEdges holds just this result (none empties it).
+    void pick(const std::shared_ptr<WDPickResult>& result);
+    // Removes an entry of the same type and position, else appends it.
+    void longPick(const std::shared_ptr<WDPickResult>& result);
+
+    // --- Drawing ------------------------------------------------------------------
+
+    // Display modes: 0 the outline only; 1 the editing path (handles of
+    // selected nodes, squares of the others); 2 a selected path (a filled
+    // mark at every node). The transform maps document to context
+    // coordinates; marks keep their size in context units.
+    void drawInContext(gfx::Context& context, const gfx::Color& color, bool fill,
+                       const gfx::AffineTransform& transform, int32_t displayMode);
+    // The white fill as RGBA bytes (premultiplied, first row the largest y);
+    // none for a path that is not closed, or a size that is not finite,
+    // below one pixel or over 16384.
+    [[nodiscard]] std::optional<sys::Data>
+    fillingImageWithSize(gfx::Size size, const gfx::AffineTransform& transform);
+
+    // --- Fragments -------------------------------------------------------------
+
+    // {"selected", "uuid", "nodes" (copies), "closed", "goForward"}.
+    [[nodiscard]] sys::Dictionary fragmentData() override;
+    // The same around the given nodes themselves.
+    [[nodiscard]] sys::Dictionary fragmentDataWithNodes(const WDNodeList& nodes);
+    [[nodiscard]] std::shared_ptr<WDPathFragment> fragmentWithNodes(const WDNodeList& nodes);
+    // Installs copies of the snapshot's nodes, so that a snapshot applied
+    // twice gives the same geometry.
+    void setWithFragmentData(const sys::Dictionary* data) override;
+    // Identifier, closed flag and nodes; not "selected" or "goForward".
+    [[nodiscard]] bool isEqualToFragmentData(const sys::Dictionary* data) override;
+    void setFragmentQuiet(const std::shared_ptr<WDPathFragment>& fragment) override;
+    bool setFragment(const std::shared_ptr<WDPathFragment>& fragment, bool undoable) override;
+
+    // --- Frozen node lists ---------------------------------------------------
+    //
+    // A path that leaves its pen path under undo moves its node list to a
+    // compressed file in the private temporary folder; the next access to
+    // the nodes reads it back and deletes the file.
+
+    // Copies the nodes now, writes them in the background, and drops the
+    // list once the file is complete, unless the path holds another list by
+    // then. A failed write keeps the nodes. Nothing for an empty path.
+    void freezen() override;
+    // Reads a frozen list back; a file that does not decompress stays for a
+    // later attempt, any other unreadable file leaves the path empty.
+    void loadFromCache() override;
+    // The next frozen-node file path, "pth_N.pth".
+    [[nodiscard]] static std::string uniqueFilename();
+    // Blocks until every started freeze has written its file (the step that
+    // drops the list runs later on the main queue).
+    static void waitForFrozenWrites();
+    // Writes {"closed", "nodes"} to a new file and takes both back from it.
+    void encodeForPenPath();
+    // Older flat encodings, nine numbers a node (in, anchor, out as x, y,
+    // pressure). A: floats, the anchor and out point relative to the in
+    // point when `relative`. B: integers in hundredths (x, y) and
+    // thousandths (pressure). Raise "Error in JSON data" for a length not
+    // divisible by nine or a value that is not a finite number.
+    [[nodiscard]] static std::shared_ptr<WDNodeList> decodeLegacyNodesA(const sys::Array& numbers,
+                                                                        bool relative);
+    [[nodiscard]] static std::shared_ptr<WDNodeList> decodeLegacyNodesB(const sys::Array& numbers);
 
     // --- Outline and measures ---------------------------------------------
 
@@ -267,6 +416,43 @@ private:
 
     // The in-memory list, or an empty one for a path without a list.
     const WDNodeList& nodeRefs();
+    // The in-memory list, made when absent, for editing in place.
+    WDNodeList& editableNodes();
+    [[nodiscard]] std::shared_ptr<WDPath> selfPath() {
+        return std::static_pointer_cast<WDPath>(shared_from_this());
+    }
+    // Registers an undo action on the path with the manager.
+    void registerUndo(sys::UndoManager* manager, std::function<void(WDPath&)> action);
+    std::shared_ptr<WDPath> cutClosedAtAnchor(const std::shared_ptr<WDBezierNode>& hit,
+                                              bool undoable);
+    std::shared_ptr<WDPath> cutOpenAtAnchor(const std::shared_ptr<WDBezierNode>& hit,
+                                            size_t position, bool undoable);
+    std::shared_ptr<WDPath> cutAtEdge(const WDPickResult& hit, bool undoable);
+    // The first segment within the tolerance, as an edge hit; false when none.
+    bool hitEdge(gfx::Point point, float tolerance, WDPickResult& result);
+    // Whether the ends get half squares: open, not extended, two nodes or more.
+    [[nodiscard]] bool marksEndHalves();
+    // The square, or at an end with end halves the half of it on the side
+    // the path leaves the node, around the transformed anchor.
+    void addMark(gfx::Path& marks, size_t index, const gfx::AffineTransform& transform);
+    // After a fragment was applied with undo: the owning pen path becomes
+    // the painting's active one.
+    void activateOwnerPenPath(bool undoable);
+    // Whether the super path is a pen path, which the open-path breaks
+    // need to take the part after the break.
+    [[nodiscard]] bool hasCompoundOwner() const;
+    // reuseCopy of every subpath of the super path.
+    [[nodiscard]] std::vector<std::shared_ptr<WDPath>> subpathSnapshot() const;
+    // Moves the nodes from `from` to the end, flipped and from the end
+    // backwards, then the flipped extra node if any, into a new subpath of
+    // the super path; one undo step puts the subpaths before back.
+    std::shared_ptr<WDPath> splitOffTail(size_t from, std::shared_ptr<WDBezierNode> extraEnd,
+                                         std::vector<std::shared_ptr<WDPath>> subpathsBefore,
+                                         bool undoable);
+    // Puts the path state a cut started from back, with the closed flag set,
+    // so that the undo step records it; then applies the opened list.
+    void applyOpenedList(std::shared_ptr<WDNodeList> before, std::shared_ptr<WDNodeList> opened,
+                         bool undoable);
     void closeWithSmoothJoin();
 
     std::shared_ptr<WDNodeList> nodes_ = std::make_shared<WDNodeList>();
