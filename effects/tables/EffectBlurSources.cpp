@@ -15,11 +15,11 @@ namespace {
 std::string gaussianPass(const char* step) {
     return std::string(R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float blurRadius;
-uniform float texelWidth;
-uniform float texelHeight;
+uniform highp float texelWidth;
+uniform highp float texelHeight;
 
 float weight(float r, float sigma) {
     return __exp(-(r * r) / (2.0 * sigma * sigma)) / __sqrt(2.0 * 3.14159265 * sigma * sigma);
@@ -55,10 +55,10 @@ void addBlurSources(ShaderSourceMap& sources) {
 
     addSource(sources, "kHighGassianBlurFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float blurRadius;
-uniform vec2 texcelStep;
+uniform highp vec2 texcelStep;
 
 void main() {
     float sigma = 0.3 * (blurRadius - 1.0) + 0.8;
@@ -192,9 +192,9 @@ void main() {
 
     addSource(sources, "kScrapBlurFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform vec2 texcelStep;
+uniform highp vec2 texcelStep;
 
 void main() {
     vec2 sx = vec2(5.0 * texcelStep.x, 0.0);
@@ -208,18 +208,20 @@ void main() {
 
     addSource(sources, "kDiffuseBlurFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform vec2 texcelStep;
+uniform highp vec2 texcelStep;
 uniform float distance;
 
-float noise(float x, float y) {
+// The hash needs high precision: at medium precision the product's
+// fraction is lost and nothing moves.
+highp float noise(highp float x, highp float y) {
     return fract(__sin(12.9898 * x + 78.233 * y) * 43758.5453);
 }
 
 void main() {
-    vec2 p = textureCoordinate;
-    vec2 offset = vec2(noise(p.x, p.y) * texcelStep.x, noise(p.y, p.x) * texcelStep.y) * distance;
+    highp vec2 p = textureCoordinate;
+    highp vec2 offset = vec2(noise(p.x, p.y) * texcelStep.x, noise(p.y, p.x) * texcelStep.y) * distance;
     gl_FragColor = texture2D(inputImageTexture, p + offset);
 }
 )");

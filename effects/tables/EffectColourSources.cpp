@@ -10,7 +10,7 @@ void addColourSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
     addSource(sources, "kPassthroughFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
 void main() {
@@ -20,7 +20,7 @@ void main() {
 
     addSource(sources, "kGrayFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
 void main() {
@@ -32,7 +32,7 @@ void main() {
 
     addSource(sources, "kBlackFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
 void main() {
@@ -46,7 +46,7 @@ void main() {
 
     addSource(sources, "kContrastFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float contrast;
 
@@ -58,7 +58,7 @@ void main() {
 
     addSource(sources, "kColorInvertFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
 void main() {
@@ -69,7 +69,7 @@ void main() {
 
     addSource(sources, "kLuminanceFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 const vec3 W = vec3(0.2125, 0.7154, 0.0721);
 
@@ -81,7 +81,7 @@ void main() {
 
     addSource(sources, "kLuminanceRangeFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float rangeReduction;
 const vec3 W = vec3(0.2125, 0.7154, 0.0721);
@@ -154,7 +154,7 @@ void main() {
 
     addSource(sources, "kAreaColorFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform vec4 color;
 
@@ -206,7 +206,7 @@ void main() {
 
     addSource(sources, "kColorBalanceFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform vec3 shadowsShift;
 uniform vec3 midtonesShift;
@@ -313,7 +313,7 @@ void main() {
 
     addSource(sources, "kContrastEnhanceFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D luminanceTexture;
 uniform sampler2D blurImageTexture;
@@ -329,7 +329,7 @@ void main() {
 
     addSource(sources, "kContrastHoldFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;
 uniform float contrast;
@@ -343,7 +343,7 @@ void main() {
 
     addSource(sources, "kHoldGassianBlurFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;
 uniform float contrast;
@@ -359,7 +359,7 @@ void main() {
 
     addSource(sources, "kUSMSharpenFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;
 uniform float weight;

@@ -63,10 +63,10 @@ void addNeighbourSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
     addSource(sources, "kSketchFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform float texelWidth;
-uniform float texelHeight;
+uniform highp float texelWidth;
+uniform highp float texelHeight;
 uniform float edgeStrength;
 
 float I(vec2 offset) {
@@ -93,10 +93,10 @@ void main() {
 
     addSource(sources, "kAreaMagFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform float texelWidth;
-uniform float texelHeight;
+uniform highp float texelWidth;
+uniform highp float texelHeight;
 uniform float nstep;
 
 void main() {
@@ -133,10 +133,10 @@ void main() {
 
     addSource(sources, "kEdgeLightenFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float strength;
-uniform vec2 texcelStep;
+uniform highp vec2 texcelStep;
 
 vec4 S(vec2 offset) {
     return texture2D(inputImageTexture, textureCoordinate + offset);
@@ -155,10 +155,10 @@ void main() {
 
     addSource(sources, "kRelieFragmentShader", R"(
 precision mediump float;
-varying vec2 textureCoordinate;
+varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float strength;
-uniform vec2 texcelStep;
+uniform highp vec2 texcelStep;
 
 void main() {
     vec2 o = vec2(texcelStep.x, -texcelStep.y) * strength;
