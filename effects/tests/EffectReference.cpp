@@ -805,6 +805,7 @@ Result run(const std::string& program, const std::vector<Image>& inputs, const U
     const Image& first = inputs.front();
     result.image = {first.width, first.height, std::vector<RGBA>(first.texels.size())};
     result.ambiguous.assign(first.texels.size(), false);
+    result.roundingTie.assign(first.texels.size(), false);
     for (int y = 0; y < first.height; ++y)
         for (int x = 0; x < first.width; ++x) {
             Fragment f{inputs, uniforms};
@@ -817,6 +818,11 @@ Result run(const std::string& program, const std::vector<Image>& inputs, const U
             }
             result.image.texels[i] = found->second(f);
             result.ambiguous[i] = f.ambiguous;
+            for (float v : result.image.texels[i]) {
+                const float scaled = clamp01(v) * 255.0f;
+                if (std::abs(scaled - std::floor(scaled) - 0.5f) < 0.02f)
+                    result.roundingTie[i] = true;
+            }
         }
     return result;
 }

@@ -33,6 +33,9 @@ using Uniforms = std::map<std::string, std::vector<float>>;
 struct Result {
     Image image;
     std::vector<bool> ambiguous;
+    // Texels with a channel within a hair of a rounding boundary: the next
+    // stage of a chain may see them one step apart.
+    std::vector<bool> roundingTie;
 };
 
 // The program's table defaults, with the texel sizes a node computes from
