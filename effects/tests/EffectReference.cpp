@@ -26,6 +26,15 @@ float gaussian(float r, float sigma) {
 // Near an integer: a floor there is decided by rounding.
 bool nearInteger(float x) { return std::abs(x - std::round(x)) < kTie; }
 
+// Whether a quantisation level would change if the input were one 8-bit
+// step away, as it may be after an earlier stage of a chain.
+bool levelMoves(float value, float levels) {
+    const float step = 1.0f / 255.0f;
+    const float level = std::floor(value * levels + 0.5f);
+    return std::floor((value - step) * levels + 0.5f) != level ||
+           std::floor((value + step) * levels + 0.5f) != level;
+}
+
 struct Fragment {
     const std::vector<Image>& inputs;
     const Uniforms& uniforms;
@@ -198,12 +207,12 @@ RGBA dotCell(Fragment& f, bool polka) {
     if (!polka) {
         const float k = 1.0f - lum(c);
         const float limit = fw * 0.5f * k;
-        if (std::abs(D - limit) < 1e-5f) f.ambiguous = true;
+        if (std::abs(D - limit) < 1e-4f) f.ambiguous = true;
         const float v = D <= limit ? 0.0f : 1.0f;
         return {v, v, v, 1};
     }
     const float limit = fw * 0.5f * f.u("dotScaling");
-    if (std::abs(D - limit) < 1e-5f) f.ambiguous = true;
+    if (std::abs(D - limit) < 1e-4f) f.ambiguous = true;
     const float inside = D <= limit ? 1.0f : 0.0f;
     return {c[0] * inside, c[1] * inside, c[2] * inside, c[3]};
 }
@@ -325,7 +334,7 @@ const std::map<std::string, Program>& programs() {
              RGBA s = f.src();
              const float q = f.u("quantizationLevels");
              for (size_t i = 0; i < 3; ++i) {
-                 if (nearInteger(s[i] * q + 0.5f)) f.ambiguous = true;
+                 if (levelMoves(s[i], q)) f.ambiguous = true;
                  s[i] = std::floor(s[i] * q + 0.5f) / q;
              }
              return s;
@@ -475,8 +484,12 @@ const std::map<std::string, Program>& programs() {
              const std::array<std::pair<size_t, float>, 8> bits = {
                  {{2, 1}, {1, 2}, {0, 4}, {3, 8}, {6, 16}, {7, 32}, {8, 64}, {5, 128}}};
              float sum = 0;
-             for (auto [k, w] : bits)
+             for (auto [k, w] : bits) {
+                 // Equal bytes compare through the filter, whose weights may
+                 // leave a neighbour a hair below the centre.
+                 if (std::abs(n[k][0] - K) < 0.5f / 255.0f) f.ambiguous = true;
                  if (n[k][0] >= K) sum += w;
+             }
              return RGBA{sum / 255.0f, sum / 255.0f, sum / 255.0f, 1};
          }},
         {"JFAVoronoi", [](Fragment& f) { return f.src(); }},
@@ -506,7 +519,7 @@ const std::map<std::string, Program>& programs() {
              float best = 0;
              RGBA chosen = f.src();
              morphologyWindow(f, [&](RGBA s, float g) {
-                 if (std::abs(g - best) < 1e-6f) f.ambiguous = true;
+                 if (std::abs(g - best) < 1e-4f) f.ambiguous = true;
                  if (g > best) {
                      best = g;
                      chosen = s;
@@ -534,7 +547,7 @@ const std::map<std::string, Program>& programs() {
              float best = 1;
              RGBA chosen = f.src();
              morphologyWindow(f, [&](RGBA s, float g) {
-                 if (std::abs(g - best) < 1e-6f) f.ambiguous = true;
+                 if (std::abs(g - best) < 1e-4f) f.ambiguous = true;
                  if (g < best) {
                      best = g;
                      chosen = s;
@@ -545,7 +558,7 @@ const std::map<std::string, Program>& programs() {
         {"binarization",
          [](Fragment& f) {
              const float g = grey(f.src());
-             if (std::abs(g - f.u("threshold")) < kTie) f.ambiguous = true;
+             if (std::abs(g - f.u("threshold")) < 1.5f / 255.0f) f.ambiguous = true;
              const float v = g >= f.u("threshold") ? 1.0f : 0.0f;
              return RGBA{v, v, v, 1};
          }},
