@@ -310,6 +310,40 @@ TEST_F(ProjectTest, InputIndexesOutOfRangeAreSkippedAndConnectionsKeepTheLastTar
     EXPECT_EQ(process->filterNamed("b")->passCount(), 0);
 }
 
+TEST_F(ProjectTest, PassCountsOfTheGraphsThatDrawANodeMoreThanOnce) {
+    auto water = GPUImageRenderProject::createProcessWithName(std::string("waterblack_effect"));
+    GPUImageRenderProcess::Inputs inputs{distinct(12, 10)};
+    water->processFramebuffers(inputs, nullptr, nullptr, nullptr, nullptr);
+    for (const auto& node : water->allFilters()) {
+        const bool blur =
+            node->name() == "filter_horizblur" || node->name() == "filter_verticalblur";
+        EXPECT_EQ(node->passCount(), blur ? 2 : 1) << node->name();
+    }
+
+    // medianBlur: the destination gets the first pass, the framebuffer
+    // callback the third.
+    auto median = GPUImageRenderProject::createAdjustProcessWithName(std::string("medianBlur"));
+    auto input = distinct(12, 10);
+    auto destination = GPUImageRenderFramebuffer::framebufferWithSize({12, 10});
+    GPUImageRenderProcess::Inputs medianInputs{input};
+    GPUImageRenderFramebufferPtr delivered;
+    median->processFramebuffers(
+        medianInputs, nullptr, nullptr, [&](GPUImageRenderFramebufferPtr f) { delivered = f; },
+        destination);
+    EXPECT_EQ(median->outputFilter()->passCount(), 3);
+    ASSERT_NE(delivered, nullptr);
+    EXPECT_NE(delivered, destination);
+    auto once = GPUImageRenderProject::createProcessWithName(std::string("medianBlur"));
+    once->filterNamed("medianBlur")->setIteraNum(0);
+    std::vector<uint8_t> first;
+    GPUImageRenderProcess::Inputs onceInputs{input};
+    once->processFramebuffers(
+        onceInputs, [&](std::vector<uint8_t> p) { first = std::move(p); }, nullptr, nullptr,
+        nullptr);
+    EXPECT_EQ(fxtest::readPixels(*destination), first);
+    EXPECT_NE(fxtest::readPixels(*delivered), first);
+}
+
 TEST_F(ProjectTest, CopyFramebufferMakesAnOwnedCopyWithEqualPixels) {
     auto original = distinct(1024, 768);
     auto copy = GPUImageRenderProject::copyFramebuffer(original);
