@@ -14,7 +14,7 @@ namespace {
 // The two one-dimensional Gaussian passes differ only in their step.
 std::string gaussianPass(const char* step) {
     return std::string(R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float blurRadius;
@@ -54,7 +54,7 @@ void addBlurSources(ShaderSourceMap& sources) {
               gaussianPass("vec2(0.0, texelHeight)"));
 
     addSource(sources, "kHighGassianBlurFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float blurRadius;
@@ -191,7 +191,7 @@ void main() {
 )");
 
     addSource(sources, "kScrapBlurFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform highp vec2 texcelStep;
@@ -207,14 +207,14 @@ void main() {
 )");
 
     addSource(sources, "kDiffuseBlurFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform highp vec2 texcelStep;
 uniform float distance;
 
-// The hash needs high precision: at medium precision the product's
-// fraction is lost and nothing moves.
+// The hash needs high precision: at 16 bits the product's fraction is
+// lost and nothing moves.
 highp float noise(highp float x, highp float y) {
     return fract(__sin(12.9898 * x + 78.233 * y) * 43758.5453);
 }

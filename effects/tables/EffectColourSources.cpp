@@ -9,7 +9,7 @@ namespace effect_sources {
 void addColourSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
     addSource(sources, "kPassthroughFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
@@ -19,7 +19,7 @@ void main() {
 )");
 
     addSource(sources, "kGrayFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
@@ -31,7 +31,7 @@ void main() {
 )");
 
     addSource(sources, "kBlackFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
@@ -45,7 +45,7 @@ void main() {
 )");
 
     addSource(sources, "kContrastFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float contrast;
@@ -57,7 +57,7 @@ void main() {
 )");
 
     addSource(sources, "kColorInvertFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 
@@ -68,7 +68,7 @@ void main() {
 )");
 
     addSource(sources, "kLuminanceFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 const vec3 W = vec3(0.2125, 0.7154, 0.0721);
@@ -80,7 +80,7 @@ void main() {
 )");
 
     addSource(sources, "kLuminanceRangeFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float rangeReduction;
@@ -153,7 +153,7 @@ void main() {
 )");
 
     addSource(sources, "kAreaColorFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform vec4 color;
@@ -186,13 +186,13 @@ vec3 fromHSV(vec3 hsv) {
     float p = v * (1.0 - s);
     float q = v * (1.0 - f * s);
     float t = v * (1.0 - (1.0 - f) * s);
-    if (sector == 0.0) return vec3(v, t, p);
-    if (sector == 1.0) return vec3(q, v, p);
-    if (sector == 2.0) return vec3(p, v, t);
-    if (sector == 3.0) return vec3(p, q, v);
-    if (sector == 4.0) return vec3(t, p, v);
-    if (sector == 5.0) return vec3(v, p, q);
-    return vec3(0.0);
+    return sector == 0.0 ? vec3(v, t, p)
+         : sector == 1.0 ? vec3(q, v, p)
+         : sector == 2.0 ? vec3(p, v, t)
+         : sector == 3.0 ? vec3(p, q, v)
+         : sector == 4.0 ? vec3(t, p, v)
+         : sector == 5.0 ? vec3(v, p, q)
+         : vec3(0.0);
 }
 
 void main() {
@@ -205,7 +205,7 @@ void main() {
 )");
 
     addSource(sources, "kColorBalanceFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform vec3 shadowsShift;
@@ -213,40 +213,34 @@ uniform vec3 midtonesShift;
 uniform vec3 highlightsShift;
 uniform __bool preserveLuminosity;
 
+// Written with selections rather than early returns: the software
+// renderer runs every branch of a divergent block, so this is much faster.
 vec3 toHSL(vec3 c) {
     float hi = max(max(c.r, c.g), c.b);
     float lo = min(min(c.r, c.g), c.b);
     float delta = hi - lo;
     float l = (hi + lo) / 2.0;
-    if (delta == 0.0) return vec3(0.0, 0.0, l);
     float s = l < 0.5 ? delta / (hi + lo) : delta / (2.0 - hi - lo);
-    float dr = ((hi - c.r) / 6.0 + delta / 2.0) / delta;
-    float dg = ((hi - c.g) / 6.0 + delta / 2.0) / delta;
-    float db = ((hi - c.b) / 6.0 + delta / 2.0) / delta;
-    float h;
-    if (c.r == hi) h = db - dg;
-    else if (c.g == hi) h = 1.0 / 3.0 + dr - db;
-    else h = 2.0 / 3.0 + dg - dr;
-    if (h < 0.0) h += 1.0;
-    else if (h > 1.0) h -= 1.0;
-    return vec3(h, s, l);
+    vec3 d = ((vec3(hi) - c) / 6.0 + vec3(delta / 2.0)) / delta;
+    float h = c.r == hi ? d.b - d.g : (c.g == hi ? 1.0 / 3.0 + d.r - d.b : 2.0 / 3.0 + d.g - d.r);
+    h = h < 0.0 ? h + 1.0 : (h > 1.0 ? h - 1.0 : h);
+    return delta == 0.0 ? vec3(0.0, 0.0, l) : vec3(h, s, l);
 }
 
 float hueToRGB(float f1, float f2, float h) {
-    if (h < 0.0) h += 1.0;
-    else if (h > 1.0) h -= 1.0;
-    if (6.0 * h < 1.0) return f1 + (f2 - f1) * 6.0 * h;
-    if (2.0 * h < 1.0) return f2;
-    if (3.0 * h < 2.0) return f1 + (f2 - f1) * (2.0 / 3.0 - h) * 6.0;
-    return f1;
+    h = h < 0.0 ? h + 1.0 : (h > 1.0 ? h - 1.0 : h);
+    return 6.0 * h < 1.0 ? f1 + (f2 - f1) * 6.0 * h
+         : 2.0 * h < 1.0 ? f2
+         : 3.0 * h < 2.0 ? f1 + (f2 - f1) * (2.0 / 3.0 - h) * 6.0
+         : f1;
 }
 
 vec3 fromHSL(vec3 hsl) {
-    if (hsl.y == 0.0) return vec3(hsl.z);
     float f2 = hsl.z < 0.5 ? hsl.z * (1.0 + hsl.y) : (hsl.z + hsl.y) - hsl.y * hsl.z;
     float f1 = 2.0 * hsl.z - f2;
-    return vec3(hueToRGB(f1, f2, hsl.x + 1.0 / 3.0), hueToRGB(f1, f2, hsl.x),
-                hueToRGB(f1, f2, hsl.x - 1.0 / 3.0));
+    vec3 rgb = vec3(hueToRGB(f1, f2, hsl.x + 1.0 / 3.0), hueToRGB(f1, f2, hsl.x),
+                    hueToRGB(f1, f2, hsl.x - 1.0 / 3.0));
+    return hsl.y == 0.0 ? vec3(hsl.z) : rgb;
 }
 
 void main() {
@@ -312,7 +306,7 @@ void main() {
 )");
 
     addSource(sources, "kContrastEnhanceFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D luminanceTexture;
@@ -328,7 +322,7 @@ void main() {
 )");
 
     addSource(sources, "kContrastHoldFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;
@@ -342,7 +336,7 @@ void main() {
 )");
 
     addSource(sources, "kHoldGassianBlurFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;
@@ -358,7 +352,7 @@ void main() {
 )");
 
     addSource(sources, "kUSMSharpenFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D blurImageTexture;

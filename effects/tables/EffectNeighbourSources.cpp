@@ -62,7 +62,7 @@ std::string neighbourStage(const char* precision, const char* body, const char* 
 void addNeighbourSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
     addSource(sources, "kSketchFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform highp float texelWidth;
@@ -92,7 +92,7 @@ void main() {
 )");
 
     addSource(sources, "kAreaMagFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform highp float texelWidth;
@@ -132,7 +132,7 @@ void main() {
 )");
 
     addSource(sources, "kEdgeLightenFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float strength;
@@ -154,7 +154,7 @@ void main() {
 )");
 
     addSource(sources, "kRelieFragmentShader", R"(
-precision mediump float;
+precision highp float;
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform float strength;

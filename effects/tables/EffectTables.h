@@ -5,6 +5,11 @@
 // the 51 GLSL ES 1.00 sources the program table names, keyed as
 // shaderSourceKey() spells them. Fragment sources write some built-in names
 // with a "__" prefix ("__mod", "__bool"); compilableShaderText() deletes it.
+//
+// Every fragment stage computes at high precision, also those a tablet
+// would run at medium precision: Mesa's software renderer computes medium
+// precision in emulated 16-bit floats, which is about ten times slower and
+// moves texture coordinates by a good part of a texel on large images.
 
 #include "engine/shaders/ShaderSources.h"
 

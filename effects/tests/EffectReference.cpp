@@ -463,8 +463,7 @@ const std::map<std::string, Program>& programs() {
          [](Fragment& f) {
              const RGBA s = f.src(), b = f.S(1, f.px, f.py);
              const float slope = std::abs((lum(s) - lum(b)) * f.u("contrast")) / 0.3f;
-             // Between the two ends the slope magnifies the stage's medium
-             // precision tenfold.
+             // Between the two ends the slope magnifies rounding tenfold.
              if (slope > 0.02f && slope < 1.02f) f.ambiguous = true;
              const float k = clamp01(slope);
              return b + (s - b) * k;
