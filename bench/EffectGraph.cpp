@@ -1,8 +1,9 @@
 // Every effect project at its defaults over a 2048 × 2048 image, against
 // one plain "passthrough" copy drawn by hand (same program, same quad, no
-// graph), each timed to glFinish. The counters give each project's time as
-// a multiple of the copy ("ratio") and its allowance ("target": twice the
-// texture reads a pixel of the project makes; 1.2 for "passthrough_effect").
+// graph), each timed to glFinish; a copy is timed before every run. The
+// counters give the copy's time ("copy_ms"), each project's time as a
+// multiple of it ("ratio") and its allowance ("target": twice the texture
+// reads a pixel of the project makes; 1.2 for "passthrough_effect").
 
 #include "effects/GPUImageRenderProject.h"
 #include "effects/GPUImageRenderSource.h"
@@ -94,7 +95,7 @@ void plainCopy(const Fixture& f, GLuint program, GLint sampler) {
 }
 
 // Made once: the shared tool, a 2048² input of varied pixels, a destination,
-// and the time of the plain copy (median of nine).
+// and a first time of the plain copy (median of nine).
 Fixture* fixture() {
     static Fixture* made = [] {
         auto* f = new Fixture;
@@ -152,22 +153,31 @@ void Project(benchmark::State& state, const std::string& name) {
         process->processFramebuffers(inputs, nullptr, nullptr, nullptr, f->destination);
         glFinish();
     }
-    double seconds = 0;
-    int64_t runs = 0;
+    // The copy is timed right before each run, so that both figures see the
+    // same load on the machine; the benchmark's own time is the run's.
+    auto program = GPUImageRenderSource::shareGPUImageSource()->programWithName("passthrough");
+    const GLint sampler = program->locationOfUniform("inputImageTexture");
+    double seconds = 0, copySeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
+        plainCopy(*f, program->program(), sampler);
+        copySeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
         GPUImageRenderProcess::Inputs inputs{f->input};
         process->processFramebuffers(inputs, nullptr, nullptr, nullptr, f->destination);
         glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        const double run =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += run;
+        state.SetIterationTime(run);
     }
-    const double ratio = seconds / double(runs) / f->copySeconds;
+    const double ratio = seconds / copySeconds;
     const double target = name == "passthrough_effect" ? 1.2 : kReadsPerPixel.at(name) * 2;
     state.counters["ratio"] = ratio;
     state.counters["target"] = target;
     state.counters["within"] = ratio <= target ? 1 : 0;
-    state.counters["copy_ms"] = f->copySeconds * 1000;
+    state.counters["copy_ms"] = copySeconds * 1000 / double(state.iterations());
 }
 
 int registerAll() {
@@ -178,7 +188,7 @@ int registerAll() {
         benchmark::RegisterBenchmark(("Project/" + name).c_str(),
                                      [name](benchmark::State& state) { Project(state, name); })
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
+            ->UseManualTime()
             ->MinTime(0.3);
     return 0;
 }

@@ -68,6 +68,14 @@ void GPUImageRenderFilter::setBackground(float red, float green, float blue, flo
     background_ = {red, green, blue, alpha};
 }
 
+void GPUImageRenderFilter::setBackgroundColor(std::optional<gfx::Color> colour) {
+    backgroundColor_ = colour;
+    if (colour)
+        background_ = {colour->red, colour->green, colour->blue, colour->alpha};
+    else
+        background_ = {0, 0, 0, 0};
+}
+
 void GPUImageRenderFilter::setScale(double scale, int64_t stream) {
     for (auto& setting : settings_)
         if (setting.stream == stream) {

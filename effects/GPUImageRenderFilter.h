@@ -23,6 +23,7 @@
 #include "effects/GPUImageRenderGLAttribute.h"
 #include "effects/GPUImageRenderProgram.h"
 #include "effects/GPUImageRenderRecords.h"
+#include "platform/gfx/Color.h"
 #include "platform/sys/Value.h"
 
 #include <array>
@@ -45,6 +46,11 @@ public:
 
     // Configuration.
     void setBackground(float red, float green, float blue, float alpha);
+    // Also sets the four background components; none sets them to 0.
+    void setBackgroundColor(std::optional<gfx::Color> colour);
+    [[nodiscard]] const std::optional<gfx::Color>& backgroundColor() const {
+        return backgroundColor_;
+    }
     void setScale(double scale, int64_t stream);
     [[nodiscard]] GPUImageRenderGLAttributePtr attributeWithName(const std::string& name) const;
     [[nodiscard]] GPUImageRenderGLAttributePtr uniformWithName(const std::string& name) const;
@@ -141,6 +147,7 @@ private:
     bool holdOutput_ = false;
     float scale_ = 1.0f;
     std::string name_;
+    std::optional<gfx::Color> backgroundColor_;
     int64_t iteraNum_ = 0;
     std::shared_ptr<GPUImageRenderProgram> program_;
     Slots attributes_;

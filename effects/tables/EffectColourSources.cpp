@@ -256,7 +256,7 @@ void main() {
     vec3 n = clamp(src.rgb + shadows + midtones + highlights, 0.0, 1.0);
     if (preserveLuminosity) {
         vec3 hsl = toHSL(n);
-        hsl.z = toHSL(src.rgb).z;
+        hsl.z = (max(max(src.r, src.g), src.b) + min(min(src.r, src.g), src.b)) / 2.0;
         n = fromHSL(hsl);
     }
     gl_FragColor = vec4(n, src.a);

@@ -1,6 +1,10 @@
 #include "effects/GPUImageRenderFilter.h"
 #include "effects/tests/EffectTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using fxtest::EffectTest;
 
 namespace {
@@ -292,6 +296,38 @@ TEST_F(FilterTest, PerStreamValuesDrawEachStreamWithItsOwn) {
     EXPECT_EQ(node->outputs()[0]->pixels()[0], 200);
     node->processInput(input, 1, 0);
     EXPECT_NEAR(node->outputs()[1]->pixels()[0], 128, 1);
+}
+
+TEST_F(FilterTest, StoredVertexDataAndFixedSamplerImagesReplaceTheDefaults) {
+    // Vertex data of the left half only: the right half keeps the clear colour.
+    auto node = GPUImageRenderFilter::create("half", std::string("passthrough"));
+    node->setAttribute("position", list({-1, -1, 0, 1, 0, -1, 0, 1, -1, 1, 0, 1, 0, 1, 0, 1}));
+    node->setBackgroundColor(gfx::Color(0, 0, 1, 1));
+    auto out = run(node, {solid(4, 2, {255, 0, 0, 255})});
+    EXPECT_EQ((std::vector<uint8_t>(out.begin(), out.begin() + 4)),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(out.begin() + 12, out.begin() + 16)),
+              (std::vector<uint8_t>{0, 0, 255, 255}));
+    node->setBackgroundColor(std::nullopt);
+    EXPECT_EQ(node->background(), (std::array<double, 4>{0, 0, 0, 0}));
+
+    // A fixed image on the second sampler makes one input enough.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("pentimo-sampler-" + std::to_string(::getpid()) + ".png");
+    {
+        auto png = gfx::Image::withColor(0, 1, 0)->encodePNG();
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.value().data()),
+                   std::streamsize(png.value().size()));
+    }
+    auto blend = GPUImageRenderFilter::create("blend", std::string("waterblack"));
+    blend->setSampler("inputImageTexture2", path.string());
+    blend->setSampler("inputImageTexture2", "");
+    ASSERT_NE(blend->samplerWithName("inputImageTexture2")->framebuffer(), nullptr);
+    EXPECT_EQ(blend->program()->samplers()[1]->framebuffer(), nullptr);
+    const auto blended = run(blend, {solid(2, 2, {0, 0, 0, 255})});
+    EXPECT_EQ(blended[3], 255);
+    std::filesystem::remove(path);
 }
 
 } // namespace
