@@ -87,13 +87,17 @@ void GPUImageRenderProcess::processFramebuffers(Inputs& inputs, const PixelsCall
         sys::logf("Error! No buffers process!");
         return;
     }
-    prepareOutput(outputPixels, outputImage, outputFramebuffer, toFramebuffer);
-    if (iteraNum_ > 0) outputFilter_->setHoldOutput(true);
-    for (int64_t pass = 0; pass <= iteraNum_; ++pass) {
-        runPass(inputs);
-        if (pass < iteraNum_) inputs[0] = outputFilter_->outputFramebuffer();
-    }
-    deliver(outputPixels, outputImage, outputFramebuffer);
+    // The context can be current on the main thread only: a run asked for
+    // elsewhere is done there, callbacks included, before this returns.
+    runSyncOnContextQueue([&] {
+        prepareOutput(outputPixels, outputImage, outputFramebuffer, toFramebuffer);
+        if (iteraNum_ > 0) outputFilter_->setHoldOutput(true);
+        for (int64_t pass = 0; pass <= iteraNum_; ++pass) {
+            runPass(inputs);
+            if (pass < iteraNum_) inputs[0] = outputFilter_->outputFramebuffer();
+        }
+        deliver(outputPixels, outputImage, outputFramebuffer);
+    });
 }
 
 void GPUImageRenderProcess::
@@ -105,7 +109,9 @@ void GPUImageRenderProcess::
         sys::logf("Error! No buffers process!");
         return;
     }
-    prepareOutput(outputPixels, outputImage, outputFramebuffer, toFramebuffer);
-    runPass(inputs);
-    deliver(outputPixels, outputImage, outputFramebuffer);
+    runSyncOnContextQueue([&] {
+        prepareOutput(outputPixels, outputImage, outputFramebuffer, toFramebuffer);
+        runPass(inputs);
+        deliver(outputPixels, outputImage, outputFramebuffer);
+    });
 }

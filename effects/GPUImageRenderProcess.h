@@ -5,7 +5,8 @@
 // process's own nodes (two processes of one project never share values).
 // A run feeds the caller's framebuffers to the nodes that take inputs,
 // walking the nodes from last to first, and delivers the output node's
-// result to the callbacks before it returns.
+// result to the callbacks before it returns. Runs happen on the main thread
+// (the context queue); a run asked for on another thread waits for it.
 
 #include "effects/FilterAdjust.h"
 #include "effects/GPUImageRenderFilter.h"

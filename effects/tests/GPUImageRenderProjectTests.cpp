@@ -2,9 +2,11 @@
 #include "effects/tests/EffectTestSupport.h"
 #include "platform/sys/RunLoop.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 using fxtest::EffectTest;
 
@@ -342,6 +344,31 @@ TEST_F(ProjectTest, PassCountsOfTheGraphsThatDrawANodeMoreThanOnce) {
         nullptr);
     EXPECT_EQ(fxtest::readPixels(*destination), first);
     EXPECT_NE(fxtest::readPixels(*delivered), first);
+}
+
+TEST_F(ProjectTest, ARunAskedForOnAnotherThreadIsDoneOnTheMainThread) {
+    auto invert = GPUImageRenderProject::createProcessWithName(std::string("colorInvert_effect"));
+    auto input = distinct(5, 4);
+    std::vector<uint8_t> pixels;
+    bool onMain = false;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        GPUImageRenderProcess::Inputs inputs{input};
+        invert->processFramebuffers(
+            inputs,
+            [&](std::vector<uint8_t> p) {
+                pixels = std::move(p);
+                onMain = sys::RunLoop::isMainThread();
+            },
+            nullptr, nullptr, nullptr);
+        done = true;
+    });
+    while (!done)
+        sys::RunLoop::main().runUntilIdle();
+    worker.join();
+    EXPECT_TRUE(onMain);
+    ASSERT_EQ(pixels.size(), size_t(5 * 4 * 4));
+    EXPECT_EQ(pixels[0], 255 - fxtest::readPixels(*input)[0]);
 }
 
 TEST_F(ProjectTest, CopyFramebufferMakesAnOwnedCopyWithEqualPixels) {
