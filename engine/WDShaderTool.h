@@ -155,8 +155,8 @@ public:
 private:
     WDShaderTool() = default;
     void setUp();
-    // Where the effect graph is built on the context, once, during set-up.
-    // The effect graph is not part of the engine yet; it plugs in here.
+    // Builds the effect graph's catalogue (and its program registry) on the
+    // context, once, during set-up.
     void buildEffectGraph();
     // Copies the six oil-brush images from the resources folder
     // "OilPaintRes" into Documents/OilPaintRes where they are missing.
