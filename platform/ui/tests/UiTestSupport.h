@@ -71,7 +71,13 @@ protected:
         LoopFixture::TearDown();
     }
     [[nodiscard]] virtual DeviceProfile profile() const { return DeviceProfile::pad(); }
+    // As the host does before each frame.
+    static void layoutWindows() {
+        for (const auto& w : Application::shared().windows())
+            w->layoutIfNeeded();
+    }
     void send(uint64_t id, TouchPhase phase, gfx::Point at) {
+        layoutWindows();
         Application::shared().dispatchTouches({raw(id, phase, at)});
     }
     void tapAt(gfx::Point at, uint64_t id = 1) {
