@@ -1,77 +1,19 @@
 #include "platform/ui/CollectionView.h"
 
 #include "platform/sys/Log.h"
+#include "platform/ui/CellTouchTracker.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FlowLayout.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 #include <algorithm>
 
 namespace ui {
 
-// Follows one finger on the list for highlighting and selection; it never
-// recognises, so it takes nothing from the cells' own controls and
-// recognisers.
-class CellTouchTracker : public GestureRecognizer {
-public:
-    explicit CellTouchTracker(CollectionView& list) : list_(list) {
-        setCancelsTouchesInView(false);
-    }
-
-    void touchesBegan(const TouchSet& touches, const Event& event) override {
-        GestureRecognizer::touchesBegan(touches, event);
-        if (numberOfTouches() != 1 || following_) {
-            stop(false);
-            return;
-        }
-        const auto& touch = touches.front();
-        // A control inside a cell keeps its touch to itself.
-        for (ViewPtr v = touch->view(); v && v.get() != &list_; v = v->superview()) {
-            if (dynamic_cast<CollectionViewCell*>(v.get())) break;
-            if (dynamic_cast<Control*>(v.get())) {
-                setState(GestureState::Failed);
-                return;
-            }
-        }
-        start_ = touch->rootLocation();
-        following_ = true;
-        list_.touchBegan(touch->locationInView(&list_));
-    }
-    void touchesMoved(const TouchSet& touches, const Event& event) override {
-        GestureRecognizer::touchesMoved(touches, event);
-        if (!following_ || touches.empty()) return;
-        const gfx::Point at = touches.front()->rootLocation();
-        if ((at - start_).length() >= PanGestureRecognizer::kHysteresis) stop(false);
-    }
-    void touchesEnded(const TouchSet& touches, const Event& event) override {
-        GestureRecognizer::touchesEnded(touches, event);
-        stop(true);
-    }
-    void touchesCancelled(const TouchSet& touches, const Event& event) override {
-        GestureRecognizer::touchesCancelled(touches, event);
-        stop(false);
-    }
-    void reset() override {
-        if (following_) list_.touchEnded(false);
-        following_ = false;
-    }
-
-private:
-    void stop(bool select) {
-        if (following_) list_.touchEnded(select);
-        following_ = false;
-        setState(GestureState::Failed);
-    }
-    CollectionView& list_;
-    gfx::Point start_;
-    bool following_ = false;
-};
-
 CollectionView::CollectionView(const gfx::Rect& frame, std::shared_ptr<CollectionViewLayout> layout)
     : ScrollView(frame) {
     setCollectionViewLayout(std::move(layout));
-    tracker_ = std::make_shared<CellTouchTracker>(*this);
+    tracker_ = std::make_shared<CellTouchTracker>(*this, static_cast<CellTouchTarget&>(*this));
 }
 
 CollectionView::~CollectionView() {
@@ -497,7 +439,7 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, unsigne
 
 // Touches ----------------------------------------------------------------------------
 
-void CollectionView::touchBegan(gfx::Point contentPoint) {
+void CollectionView::cellTouchBegan(gfx::Point contentPoint) {
     touchCancelled_ = false;
     touched_ = indexPathForItemAtPoint(contentPoint);
     if (!touched_) return;
@@ -511,11 +453,11 @@ void CollectionView::touchBegan(gfx::Point contentPoint) {
 }
 
 void CollectionView::cancelCellTouch() {
-    touchEnded(false);
+    cellTouchEnded(false);
     touchCancelled_ = true;
 }
 
-void CollectionView::touchEnded(bool select) {
+void CollectionView::cellTouchEnded(bool select) {
     if (!touched_) return;
     const IndexPath ip = *touched_;
     touched_.reset();

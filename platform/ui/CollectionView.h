@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellTouchTracker.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/IndexPath.h"
@@ -59,7 +60,7 @@ enum CollectionViewScrollPosition : unsigned {
 // A scrolling grid of cells placed by a layout. Only the cells in view exist;
 // cells that leave the view wait in a queue per reuse identifier for the
 // next item. A touched cell is highlighted; a tap selects it.
-class CollectionView : public ScrollView {
+class CollectionView : public ScrollView, private CellTouchTarget {
 public:
     using CellFactory = std::function<std::shared_ptr<CollectionViewCell>(const gfx::Rect&)>;
     static constexpr double kUpdateDuration = 0.3;
@@ -136,7 +137,6 @@ public:
 
 private:
     friend class CollectionViewLayout;
-    friend class CellTouchTracker;
 
     void layoutInvalidated();
     void reloadCountsIfNeeded();
@@ -146,8 +146,8 @@ private:
     void applyUpdate(const std::vector<IndexPath>& deleted, const std::vector<IndexPath>& inserted);
     [[nodiscard]] bool isValid(const IndexPath& indexPath) const;
     // Touch tracking for highlight and selection.
-    void touchBegan(gfx::Point contentPoint);
-    void touchEnded(bool select);
+    void cellTouchBegan(gfx::Point contentPoint) override;
+    void cellTouchEnded(bool select) override;
 
     std::shared_ptr<CollectionViewLayout> layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;

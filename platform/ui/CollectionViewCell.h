@@ -27,6 +27,9 @@ public:
     virtual void prepareForReuse();
     void layoutSubviews() override;
 
+protected:
+    void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
+
 private:
     friend class CollectionView;
     std::string reuseIdentifier_;
