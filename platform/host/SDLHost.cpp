@@ -8,6 +8,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <GLES3/gl3.h>
@@ -77,6 +78,7 @@ struct SDLHost::Impl {
         screen.setScale(pw > 0 ? double(pw) / w : 1);
         screen.setSize({double(w), double(h)});
         translator.setWindowSize({double(w), double(h)});
+        translator.setWheelScroller(ui::ScrollView::scrollWheelAt);
         frames->request();
     }
 

@@ -142,7 +142,7 @@ bool ScrollView::scrollByWheel(double vertical, double horizontal) {
     stopMotion();
     gfx::Point target = contentOffset();
     if (scrollsVertically()) target.y -= vertical * kWheelStep;
-    if (scrollsHorizontally()) target.x -= horizontal * kWheelStep;
+    if (scrollsHorizontally()) target.x += horizontal * kWheelStep;
     target = clamped(target);
     const bool moved = target.x != contentOffset().x || target.y != contentOffset().y;
     applyOffset(target);
@@ -165,6 +165,13 @@ std::shared_ptr<ScrollView> ScrollView::wheelTargetAt(gfx::Point screenPoint) {
         return nullptr;
     }
     return nullptr;
+}
+
+bool ScrollView::scrollWheelAt(gfx::Point screenPoint, double vertical, double horizontal) {
+    std::shared_ptr<ScrollView> target = wheelTargetAt(screenPoint);
+    if (!target) return false;
+    target->scrollByWheel(vertical, horizontal);
+    return true;
 }
 
 // Dragging ---------------------------------------------------------------------------

@@ -80,12 +80,17 @@ public:
 
     // Scrolls as little as needed to show the rectangle (content coordinates).
     void scrollRectToVisible(const gfx::Rect& rect, bool animated);
-    // Wheel notches (positive: content moves down / right, as the wheel turns
-    // towards the person); answers whether it scrolled.
+    // Wheel notches: positive vertical ones scroll towards the top (the wheel
+    // turned away from the person), positive horizontal ones to the right.
+    // Answers whether it scrolled.
     bool scrollByWheel(double vertical, double horizontal);
     // The scroll view under a point of the front window that can scroll, if
     // any: the wheel scrolls it instead of pinching.
     [[nodiscard]] static std::shared_ptr<ScrollView> wheelTargetAt(gfx::Point screenPoint);
+    // Scrolls the wheel target at the point, if there is one: true when the
+    // scroll was taken (even at an edge), false when the wheel is free for
+    // other uses.
+    static bool scrollWheelAt(gfx::Point screenPoint, double vertical, double horizontal);
 
     // The offsets the content may rest at.
     [[nodiscard]] gfx::Point minimumContentOffset() const;
