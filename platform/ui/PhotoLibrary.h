@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/sys/Error.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace ui {
+
+enum class PhotoAuthorizationStatus {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    Authorized = 3,
+};
+
+// The photo library on a desktop: PNG files in the user's pictures folder
+// ($XDG_PICTURES_DIR/Pentimo, else ~/Pictures/Pentimo). Always authorised.
+class PhotoLibrary {
+public:
+    [[nodiscard]] static PhotoAuthorizationStatus authorizationStatus() {
+        return PhotoAuthorizationStatus::Authorized;
+    }
+    // Answers at once.
+    static void requestAuthorization(const std::function<void(PhotoAuthorizationStatus)>& handler);
+    [[nodiscard]] static std::filesystem::path folder();
+    // A new PNG file per image, never replacing one already there.
+    static sys::Expected<std::filesystem::path> saveImage(const gfx::Image& image,
+                                                          std::string_view name = "Pentimo");
+};
+
+} // namespace ui
