@@ -36,6 +36,8 @@ void PopoverController::place() {
     ViewPtr anchor = anchorView_.lock();
     auto window = background_->window();
     if (!window) return;
+    // Anchors inside bars move at layout: place against the current one.
+    window->layoutIfNeeded();
     gfx::Rect rect{window->bounds().center(), {0, 0}};
     if (anchor && anchor->window() == window)
         rect = anchor->convertRectToView(anchorRect_, window.get());

@@ -177,6 +177,8 @@ void ViewController::placePresented() {
     gfx::Size size = preferredContentSize();
     if (size.width <= 0 || size.height <= 0) size = kDefaultPopoverSize;
     auto& pc = popoverPresentationController();
+    // Anchors inside bars move at layout: place against the current one.
+    window->layoutIfNeeded();
     gfx::Rect anchor{window->bounds().center(), {0, 0}};
     if (ViewPtr source = pc.sourceView(); source && source->window() == window)
         anchor = source->convertRectToView(pc.sourceRect(), window.get());
