@@ -11,6 +11,13 @@ NavigationController::NavigationController(ViewControllerPtr root) {
     if (root) stack_.push_back(std::move(root));
 }
 
+std::shared_ptr<NavigationController> NavigationController::create(ViewControllerPtr root) {
+    auto nav = std::make_shared<NavigationController>(std::move(root));
+    for (const ViewControllerPtr& child : nav->stack_)
+        nav->adoptChild(child);
+    return nav;
+}
+
 NavigationController::~NavigationController() {
     if (observedItem_) observedItem_->changed = nullptr;
 }
@@ -132,7 +139,7 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
     }
     ViewControllerPtr from = topViewController();
     stack_.push_back(controller);
-    if (isViewLoaded()) adoptChild(controller);
+    adoptChild(controller);
     transition(from, true, animated, {});
 }
 
@@ -174,9 +181,8 @@ void NavigationController::setViewControllers(std::vector<ViewControllerPtr> con
         if (std::find(controllers.begin(), controllers.end(), old) == controllers.end())
             released.push_back(old);
     stack_ = std::move(controllers);
-    if (isViewLoaded())
-        for (const ViewControllerPtr& child : stack_)
-            adoptChild(child);
+    for (const ViewControllerPtr& child : stack_)
+        adoptChild(child);
     const bool forward =
         std::find(stack_.begin(), stack_.end(), from) != stack_.end() || stack_.size() > 1;
     transition(from, forward, animated, std::move(released));

@@ -17,9 +17,8 @@ public:
     static constexpr double kPushDuration = 0.35;
 
     explicit NavigationController(ViewControllerPtr root = nullptr);
-    static std::shared_ptr<NavigationController> create(ViewControllerPtr root) {
-        return std::make_shared<NavigationController>(std::move(root));
-    }
+    // Made this way, the root knows its navigation controller at once.
+    static std::shared_ptr<NavigationController> create(ViewControllerPtr root);
     ~NavigationController() override;
 
     [[nodiscard]] const std::vector<ViewControllerPtr>& viewControllers() const { return stack_; }

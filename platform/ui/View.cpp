@@ -382,8 +382,8 @@ void View::autoresize(gfx::Size oldSuper, gfx::Size newSuper) {
 // Hit testing ----------------------------------------------------------------------
 
 std::shared_ptr<Window> View::window() {
-    View& root = rootView();
-    return std::dynamic_pointer_cast<Window>(root.shared_from_this());
+    // weak_from_this: a tree not owned by shared_ptr has no window.
+    return std::dynamic_pointer_cast<Window>(rootView().weak_from_this().lock());
 }
 
 ViewPtr View::hitTest(gfx::Point point, const Event* event) {

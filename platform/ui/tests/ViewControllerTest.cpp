@@ -55,6 +55,8 @@ TEST_F(ViewControllerTest, ViewIsMadeOnceAndRootAppearsInTheWindow) {
 TEST_F(ViewControllerTest, PushAndPopRunTheLifeCycleAroundTheAnimation) {
     auto first = make("a");
     auto nav = NavigationController::create(first);
+    EXPECT_EQ(first->navigationController(), nav);
+    EXPECT_FALSE(first->isViewLoaded());
     window->setRootViewController(nav);
     EXPECT_EQ(take(), (Strings{"a:load", "a:willAppear", "a:didAppear"}));
 
@@ -270,6 +272,23 @@ TEST_F(PopoverTest, PopoverAtABottomButtonOpensAboveAndATapOutsideClosesItOnce) 
     content->dismissViewControllerAnimated(false);
     EXPECT_FALSE(popover->isPopoverVisible());
     EXPECT_EQ(delegate->closed, 2);
+}
+
+TEST_F(PopoverTest, ANavigationControllerInAPopoverThatDismissesItselfIsReportedClosed) {
+    auto palette = make("palette");
+    auto nav = NavigationController::create(palette);
+    auto delegate = std::make_shared<PopoverDelegate>();
+    auto popover = PopoverController::create(nav);
+    popover->setDelegate(delegate);
+    popover->presentPopoverFromRect(button->bounds().insetBy(10, 10), button,
+                                    PopoverArrowDirectionUp | PopoverArrowDirectionDown, false);
+    EXPECT_EQ(take(), (Strings{"palette:load", "palette:willAppear", "palette:didAppear"}));
+    // The palette's Cancel: its navigation controller dismisses itself.
+    palette->navigationController()->dismissViewControllerAnimated(false);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_EQ(take(), (Strings{"palette:willDisappear", "palette:didDisappear"}));
+    EXPECT_EQ(nav->view()->superview(), nullptr);
 }
 
 TEST_F(PopoverTest, PresentedPopoverHasALifeCycleAndAdaptsOnlyOnPhones) {
