@@ -17,7 +17,9 @@ std::shared_ptr<PopoverController> PopoverController::create(ViewControllerPtr c
     return popover;
 }
 
-PopoverController::~PopoverController() = default;
+PopoverController::~PopoverController() {
+    if (screenObserver_) Screen::main().removeObserver(screenObserver_);
+}
 
 gfx::Size PopoverController::popoverContentSize() const {
     if (contentSize_) return *contentSize_;
@@ -70,6 +72,11 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, const View
     window->addSubview(background_);
     content_->setSafeAreaInsets({});
     place();
+    std::weak_ptr<PopoverController> weak = weak_from_this();
+    if (!screenObserver_)
+        screenObserver_ = Screen::main().addObserver([weak](const Screen&) {
+            if (auto popover = weak.lock()) popover->place();
+        });
 
     // The popover keeps itself alive while shown, through its catcher.
     std::shared_ptr<PopoverController> self = shared_from_this();
@@ -106,6 +113,8 @@ void PopoverController::close(bool animated, bool report, ViewController::Comple
     std::shared_ptr<PopoverView> popover = std::move(popover_);
     background->touchedOutside = nullptr;
     background->setUserInteractionEnabled(false);
+    if (screenObserver_) Screen::main().removeObserver(screenObserver_);
+    screenObserver_ = 0;
     // Held until the end, so the delegate hears from a live popover.
     std::shared_ptr<PopoverController> self = shared_from_this();
     content_->beginAppearanceTransition(false, animated);

@@ -68,6 +68,8 @@ private:
     gfx::Rect anchorRect_;
     unsigned arrows_ = PopoverArrowDirectionAny;
     unsigned arrow_ = PopoverArrowDirectionUnknown;
+    // While shown, a new screen size places the popover again.
+    Screen::ObserverId screenObserver_ = 0;
 };
 
 } // namespace ui

@@ -251,6 +251,13 @@ TEST_F(PopoverTest, PopoverAtABottomButtonOpensAboveAndATapOutsideClosesItOnce) 
     const auto arrow = pixelAt(**frame, 522, int(contentFrame.maxY()) + 3);
     EXPECT_GT(arrow[1], 200);
 
+    // The window gets shorter: the bar's button moves up, and the popover with it.
+    button->setAutoresizingMask(AutoresizingFlexibleTopMargin);
+    Screen::main().setSize({1024, 700});
+    const gfx::Rect moved = content->view()->convertRectToView(content->view()->bounds(), nullptr);
+    EXPECT_EQ(moved.maxY(), 728 - 68 - PopoverView::kArrowHeight);
+    Screen::main().setSize({1024, 768});
+
     // A touch inside goes to the content, not outside handling.
     tapAt(contentFrame.center());
     EXPECT_TRUE(popover->isPopoverVisible());
