@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 
+namespace sys {
+class DisplayLink;
+}
+
 namespace ui {
 
 class LongPressGestureRecognizer;
@@ -39,13 +43,18 @@ public:
 //   lifted item moves to that row, the target;
 // - lifting the finger calls drag will end; the snapshot stays until
 //   endedDragCallBack, settles on its slot in 0.3 s, then drag did end.
-// Every visible cell is marked not active at each move first.
+// Every visible cell is marked not active at each move first. A finger held
+// near the top or bottom edge scrolls the list under the snapshot.
 class ReorderableFlowLayout : public FlowLayout {
 public:
     static constexpr double kLiftDuration = 0.3;
     static constexpr double kSettleDuration = 0.3;
     static constexpr double kMergeBandStart = 0.1;
     static constexpr double kMergeBandEnd = 0.9;
+    // A finger this close to the top or bottom edge scrolls the list, up to
+    // this many points a second at the edge.
+    static constexpr double kScrollingEdge = 50;
+    static constexpr double kScrollingSpeed = 600;
 
     ReorderableFlowLayout();
     ~ReorderableFlowLayout() override;
@@ -80,6 +89,8 @@ private:
     void lift(gfx::Point at);
     void follow(gfx::Point at);
     void fingerLifted();
+    void autoscroll();
+    void stopAutoscroll();
 
     std::weak_ptr<ReorderableFlowLayoutDelegate> delegate_;
     std::shared_ptr<LongPressGestureRecognizer> press_;
@@ -92,6 +103,9 @@ private:
     std::optional<IndexPath> settleSlot_;
     gfx::Point touchStart_;
     gfx::Point snapshotStart_;
+    gfx::Point fingerInWindow_;
+    std::shared_ptr<sys::DisplayLink> scroller_;
+    double lastScroll_ = 0;
     // Animations finishing after the layout is gone do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ public:
 class Rows : public CollectionViewDataSource, public ReorderableFlowLayoutDelegate {
 public:
     std::vector<std::string> log;
-    int64_t collectionViewNumberOfItemsInSection(CollectionView&, int64_t) override { return 5; }
+    int64_t count = 5;
+    int64_t collectionViewNumberOfItemsInSection(CollectionView&, int64_t) override {
+        return count;
+    }
     std::shared_ptr<CollectionViewCell>
     collectionViewCellForItemAtIndexPath(CollectionView& cv, const IndexPath& ip) override {
         auto cell = std::static_pointer_cast<RowCell>(
@@ -148,6 +152,33 @@ TEST_F(ReorderableFlowLayoutTest, SnapshotWaitsForFinishThenSettles) {
     EXPECT_EQ(layout->snapshot(), nullptr);
     EXPECT_FALSE(list->cellForItemAtIndexPath(IndexPath::forItem(2))->isHidden());
     EXPECT_FALSE(layout->isDragging());
+}
+
+TEST_F(ReorderableFlowLayoutTest, HoldingNearTheBottomEdgeScrollsUnderTheSnapshot) {
+    rows->count = 20;
+    list->setFrame({0, 0, 300, 400});
+    list->reloadData();
+    list->layoutIfNeeded();
+    liftRowTwo();
+    ASSERT_TRUE(layout->isDragging());
+    ASSERT_EQ(rows->log, (std::vector<std::string>{"began 2"}));
+    // 10 points from the bottom edge: 80 % of the full speed.
+    send(1, TouchPhase::Moved, {150, 390});
+    for (int i = 0; i < 60; ++i)
+        advance(1.0 / 60);
+    const double offset = list->contentOffset().y;
+    EXPECT_NEAR(offset, 0.8 * ReorderableFlowLayout::kScrollingSpeed, 20);
+    EXPECT_NEAR(layout->snapshot()->center().y, 390 + offset, 1e-6);
+    EXPECT_EQ(layout->selectedOnIndex(), int64_t(std::floor((390 + offset) / 100)));
+    // Back in the middle: the scrolling stops.
+    send(1, TouchPhase::Moved, {150, 200});
+    advance(0.5);
+    EXPECT_EQ(list->contentOffset().y, offset);
+    send(1, TouchPhase::Ended, {150, 200});
+    ASSERT_EQ(rows->log.size(), 2u);
+    EXPECT_EQ(rows->log.back().rfind("will end ", 0), 0u);
+    advance(0.5);
+    EXPECT_EQ(list->contentOffset().y, offset) << "no scrolling once the finger lifted";
 }
 
 TEST_F(ReorderableFlowLayoutTest, RowZeroNeverLifts) {
