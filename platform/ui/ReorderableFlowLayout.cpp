@@ -178,7 +178,8 @@ void ReorderableFlowLayout::autoscroll() {
     const gfx::Point offset = cv->contentOffset();
     const double y = std::clamp(offset.y + speed * dt, cv->minimumContentOffset().y,
                                 cv->maximumContentOffset().y);
-    if (y == offset.y) return;
+    // At the end of the list: nothing more to scroll until the finger moves.
+    if (y == offset.y) return stopAutoscroll();
     cv->setContentOffset({offset.x, y});
     cv->layoutIfNeeded();
     // The finger stays put on the screen while the content moves under it.

@@ -46,6 +46,7 @@ TextField::~TextField() {
 
 void TextField::setText(std::string text) {
     text_ = std::move(text);
+    caret_ = text_.size();
     setNeedsDisplay();
 }
 
@@ -99,6 +100,7 @@ void TextField::textFocusChanged(bool focused) {
     editing_ = focused;
     setNeedsDisplay();
     if (focused) {
+        caret_ = text_.size();
         keyboardWindow_ = window();
         sendActionsForControlEvents(ControlEventEditingDidBegin);
         if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
@@ -154,6 +156,7 @@ bool TextField::replace(size_t location, size_t length, const std::string& text)
         d && !d->textFieldShouldChangeCharactersInRange(*this, location, length, text))
         return false;
     text_.replace(location, length, text);
+    caret_ = location + text.size();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingChanged);
     return true;
@@ -165,22 +168,50 @@ void TextField::insertText(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const size_t n =
             std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        replace(text_.size(), 0, std::string(text.substr(i, n)));
+        replace(caret_, 0, std::string(text.substr(i, n)));
         i += n;
     }
+}
+
+size_t TextField::previousBoundary(size_t position) const {
+    if (position == 0) return 0;
+    size_t start = position - 1;
+    while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80)
+        --start;
+    return start;
+}
+
+size_t TextField::nextBoundary(size_t position) const {
+    if (position >= text_.size()) return text_.size();
+    return std::min(text_.size(),
+                    position + sequenceLength(static_cast<unsigned char>(text_[position])));
 }
 
 void TextField::editingKey(EditingKey key) {
     if (!editing_) return;
     switch (key) {
-    case EditingKey::Backspace: {
-        if (text_.empty()) return;
-        size_t start = text_.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80)
-            --start;
-        replace(start, text_.size() - start, {});
+    case EditingKey::Backspace:
+        if (caret_ > 0) {
+            const size_t start = previousBoundary(caret_);
+            replace(start, caret_ - start, {});
+        }
         break;
-    }
+    case EditingKey::Delete:
+        if (caret_ < text_.size()) {
+            const size_t end = nextBoundary(caret_);
+            const size_t at = caret_;
+            if (!replace(at, end - at, {})) break;
+            caret_ = at;
+        }
+        break;
+    case EditingKey::Left:
+        caret_ = previousBoundary(caret_);
+        setNeedsDisplay();
+        break;
+    case EditingKey::Right:
+        caret_ = nextBoundary(caret_);
+        setNeedsDisplay();
+        break;
     case EditingKey::Return:
         if (auto d = delegate()) d->textFieldShouldReturn(*this);
         break;
@@ -213,11 +244,14 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect&) {
     context.setFillColor(empty ? Colour::grey(0.7) : textColour_);
     if (!shown.empty()) context.drawTextInRect(shown, line, font_, alignment_);
     if (editing_) {
-        // The caret after the text.
-        const double width = empty ? 0 : gfx::measureText(text_, font_).width;
-        double x = line.minX() + width;
-        if (alignment_ == gfx::TextAlignment::Center) x = line.midX() + width / 2;
-        if (alignment_ == gfx::TextAlignment::Right) x = line.maxX();
+        const double full = empty ? 0 : gfx::measureText(text_, font_).width;
+        const double before =
+            caret_ == 0 ? 0
+                        : gfx::measureText(std::string_view(text_).substr(0, caret_), font_).width;
+        double start = line.minX();
+        if (alignment_ == gfx::TextAlignment::Center) start = line.midX() - full / 2;
+        if (alignment_ == gfx::TextAlignment::Right) start = line.maxX() - full;
+        const double x = start + before;
         context.setFillColor(Colour{0, 0.478, 1, 1});
         context.fillRect({std::min(x, line.maxX() - 2), line.minY(), 2, lineHeight});
     }

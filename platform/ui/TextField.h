@@ -59,7 +59,8 @@ public:
 
 // One line of editable text. A tap makes it the first responder (the
 // window's text focus); a hidden field can be made first responder by code.
-// Each typed character sends one editing-changed event.
+// Typing inserts at the caret (left and right move it, Backspace and Delete
+// remove around it); each typed character sends one editing-changed event.
 class TextField : public Control, public TextInput {
 public:
     static constexpr double kKeyboardAnimationDuration = 0.25;
@@ -93,6 +94,8 @@ public:
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const { return editing_; }
     [[nodiscard]] bool isEditing() const { return editing_; }
+    // The caret as a byte offset into the text (on a character boundary).
+    [[nodiscard]] size_t caretPosition() const { return caret_; }
 
     void insertText(std::string_view text) override;
     void editingKey(EditingKey key) override;
@@ -105,6 +108,8 @@ private:
     void showKeyboard();
     void hideKeyboard();
     bool replace(size_t location, size_t length, const std::string& text);
+    [[nodiscard]] size_t previousBoundary(size_t position) const;
+    [[nodiscard]] size_t nextBoundary(size_t position) const;
 
     std::string text_;
     std::string placeholder_;
@@ -117,8 +122,8 @@ private:
     ViewPtr accessory_;
     ViewPtr shownAccessory_;
     std::weak_ptr<Window> keyboardWindow_;
+    size_t caret_ = 0;
     bool editing_ = false;
-    bool resigning_ = false;
 };
 
 } // namespace ui

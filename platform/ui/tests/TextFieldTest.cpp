@@ -77,6 +77,31 @@ TEST_F(TextFieldTest, AccessoryDocksAtTheBottomAndEachCharacterIsOneChange) {
     EXPECT_EQ(field->text(), "ab");
 }
 
+TEST_F(TextFieldTest, TypingGoesInAtTheCaret) {
+    field->setText("ac");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(field->caretPosition(), 2u);
+    window->sendEditingKey(EditingKey::Left);
+    window->sendText("b");
+    EXPECT_EQ(field->text(), "abc");
+    window->sendEditingKey(EditingKey::Left);
+    window->sendEditingKey(EditingKey::Left);
+    window->sendEditingKey(EditingKey::Left); // stays at the start
+    window->sendText("\xC3\xA9");
+    EXPECT_EQ(field->text(), "\xC3\xA9"
+                             "abc");
+    window->sendEditingKey(EditingKey::Delete);
+    EXPECT_EQ(field->text(), "\xC3\xA9"
+                             "bc");
+    window->sendEditingKey(EditingKey::Left);
+    window->sendEditingKey(EditingKey::Right);
+    window->sendEditingKey(EditingKey::Right);
+    window->sendEditingKey(EditingKey::Backspace);
+    EXPECT_EQ(field->text(), "\xC3\xA9"
+                             "c");
+    EXPECT_EQ(field->caretPosition(), 2u);
+}
+
 class Refuser : public TextFieldDelegate {
 public:
     int returns = 0;
