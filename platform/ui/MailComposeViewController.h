@@ -56,10 +56,4 @@ private:
     bool handedOver_ = false;
 };
 
-// Text messages are not sent from a desktop.
-class MessageComposeViewController {
-public:
-    [[nodiscard]] static bool canSendText() { return false; }
-};
-
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/PopoverController.h"
 
 #include "platform/sys/Log.h"
+#include "platform/ui/PopoverBackgroundView.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/Window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gfx/Image.h"
 #include "platform/sys/Error.h"
+#include "platform/ui/SharedItem.h"
 #include "platform/ui/ViewController.h"
 
 #include <cstdint>
@@ -14,24 +14,6 @@
 namespace ui {
 
 class TextField;
-
-// One thing handed to the share sheet or the document menu.
-struct SharedItem {
-    enum class Kind { Image, Data, File, Text, URL };
-    Kind kind = Kind::Text;
-    gfx::ImagePtr image;
-    std::vector<uint8_t> data;
-    std::filesystem::path file;
-    // Text and URLs; for images and data, the file name to use.
-    std::string text;
-
-    static SharedItem withImage(gfx::ImagePtr image, std::string name = "Pentimo");
-    // The name carries the extension ("Painting.psd").
-    static SharedItem withData(std::vector<uint8_t> data, std::string name);
-    static SharedItem withFile(std::filesystem::path file);
-    static SharedItem withText(std::string text);
-    static SharedItem withURL(std::string url);
-};
 
 // The share sheet and document menu on a desktop: a panel that saves the
 // images, data and files into a folder the person picks (new files only,

@@ -3,6 +3,7 @@
 #include "platform/sys/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopoverBackgroundView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PopoverView.h"

@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MessageComposeViewController.h"
 #include "platform/ui/NewFileWriter.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/SavePanel.h"
