@@ -18,6 +18,8 @@ constexpr double kStopSpeed = 10;
 // A lifted finger faster than this turns the page in its direction.
 constexpr double kPageFlickSpeed = 200;
 constexpr double kIndicatorThickness = 3;
+constexpr double kIndicatorLinger = 0.3;
+constexpr double kIndicatorFade = 0.25;
 
 double rubberBand(double proposed, double lo, double hi) {
     if (proposed < lo) return lo - (lo - proposed) / 2;
@@ -329,10 +331,26 @@ void ScrollView::finishMotion() {
 void ScrollView::updateIndicators() {
     const bool active = dragging_ || motion_.has_value();
     const gfx::Rect b = bounds();
+    if (!active) {
+        // They linger a moment after the motion, then fade.
+        for (const ViewPtr& indicator : {verticalIndicator_, horizontalIndicator_}) {
+            if (indicator->isHidden() || indicator->isAnimating()) continue;
+            View::animate(
+                kIndicatorFade, kIndicatorLinger, AnimationCurve::EaseOut,
+                [indicator] { indicator->setAlpha(0); },
+                [indicator](bool finished) {
+                    if (!finished) return;
+                    indicator->setHidden(true);
+                    View::performWithoutAnimation([&] { indicator->setAlpha(1); });
+                });
+        }
+        return;
+    }
     auto show = [&](const ViewPtr& indicator, bool wanted) {
-        indicator->setHidden(!wanted || !active);
-        if (wanted && active && indicator->superview().get() != this) addSubview(indicator);
-        if (wanted && active) bringSubviewToFront(indicator);
+        View::performWithoutAnimation([&] { indicator->setAlpha(1); });
+        indicator->setHidden(!wanted);
+        if (wanted && indicator->superview().get() != this) addSubview(indicator);
+        if (wanted) bringSubviewToFront(indicator);
     };
     const double contentH = contentSize_.height + inset_.top + inset_.bottom;
     const double contentW = contentSize_.width + inset_.left + inset_.right;
@@ -340,7 +358,7 @@ void ScrollView::updateIndicators() {
     const bool horizontal = showsHorizontal_ && contentW > b.width();
     show(verticalIndicator_, vertical);
     show(horizontalIndicator_, horizontal);
-    if (vertical && active) {
+    if (vertical) {
         const double length = std::max(20.0, b.height() * b.height() / contentH);
         const double travel = b.height() - length;
         const double range = std::max(1.0, contentH - b.height());
@@ -348,7 +366,7 @@ void ScrollView::updateIndicators() {
         verticalIndicator_->setFrame(
             {b.maxX() - kIndicatorThickness - 2, b.minY() + at, kIndicatorThickness, length});
     }
-    if (horizontal && active) {
+    if (horizontal) {
         const double length = std::max(20.0, b.width() * b.width() / contentW);
         const double travel = b.width() - length;
         const double range = std::max(1.0, contentW - b.width());

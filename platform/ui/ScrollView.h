@@ -62,6 +62,9 @@ public:
     void setShowsVerticalScrollIndicator(bool on);
     [[nodiscard]] bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
     void setShowsHorizontalScrollIndicator(bool on);
+    // The bars that show the offset while the view moves, then fade.
+    [[nodiscard]] const ViewPtr& verticalScrollIndicator() const { return verticalIndicator_; }
+    [[nodiscard]] const ViewPtr& horizontalScrollIndicator() const { return horizontalIndicator_; }
     [[nodiscard]] bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool on);
     [[nodiscard]] double decelerationRate() const { return decelerationRate_; }

@@ -48,6 +48,11 @@ TEST_F(ScrollViewTest, SwipeBetweenPagesSettlesExactlyOnThePage) {
     EXPECT_EQ(counter->endedDecelerating, 1);
     EXPECT_EQ(counter->endedAnimation, 0);
     EXPECT_FALSE(scroll->isDecelerating());
+    // The horizontal indicator showed the motion, lingers, then fades away.
+    EXPECT_FALSE(scroll->horizontalScrollIndicator()->isHidden());
+    EXPECT_TRUE(scroll->verticalScrollIndicator()->isHidden());
+    advance(0.6);
+    EXPECT_TRUE(scroll->horizontalScrollIndicator()->isHidden());
 
     // A slow short drag falls back to the nearest page; never past the last.
     advance(1);
