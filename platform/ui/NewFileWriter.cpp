@@ -35,7 +35,8 @@ struct AsideFile {
 
 sys::Expected<std::filesystem::path> writeNewFile(const std::filesystem::path& folder,
                                                   std::string_view name, std::string_view extension,
-                                                  std::span<const uint8_t> bytes) {
+                                                  std::span<const uint8_t> bytes,
+                                                  FileNumbering numbering) {
     const std::string base =
         extension.empty() ? std::string(name) : std::string(name) + "." + std::string(extension);
     if (!sys::Paths::isPlainFileName(name) || !sys::Paths::isPlainFileName(base))
@@ -62,7 +63,8 @@ sys::Expected<std::filesystem::path> writeNewFile(const std::filesystem::path& f
 
     for (int number = 1; number <= kMaximumNumber; ++number) {
         std::string candidate = std::string(name);
-        if (number > 1) candidate += " " + std::to_string(number);
+        if (number > 1 || numbering == FileNumbering::Always)
+            candidate += " " + std::to_string(number);
         if (!extension.empty()) candidate += "." + std::string(extension);
         const std::filesystem::path target = folder / candidate;
         // link() never replaces an existing file, even one made meanwhile.

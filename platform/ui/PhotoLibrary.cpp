@@ -22,7 +22,7 @@ sys::Expected<std::filesystem::path> PhotoLibrary::saveImage(const gfx::Image& i
                                                              std::string_view name) {
     auto png = image.encodePNG();
     if (!png) return png.error();
-    return writeNewFile(folder(), name, "png", *png);
+    return writeNewFile(folder(), name, "png", *png, FileNumbering::Always);
 }
 
 } // namespace ui

@@ -17,7 +17,9 @@ enum class PhotoAuthorizationStatus {
 };
 
 // The photo library on a desktop: PNG files in the user's pictures folder
-// ($XDG_PICTURES_DIR/Pentimo, else ~/Pictures/Pentimo). Always authorised.
+// ($XDG_PICTURES_DIR/Pentimo when that is an absolute path, else
+// ~/Pictures/Pentimo), named "Pentimo 1.png", "Pentimo 2.png"…: every save
+// makes a new file and never overwrites one. Always authorised.
 class PhotoLibrary {
 public:
     [[nodiscard]] static PhotoAuthorizationStatus authorizationStatus() {
@@ -26,7 +28,7 @@ public:
     // Answers at once.
     static void requestAuthorization(const std::function<void(PhotoAuthorizationStatus)>& handler);
     [[nodiscard]] static std::filesystem::path folder();
-    // A new PNG file per image, never replacing one already there.
+    // The path of the new file, or the error that kept it from being written.
     static sys::Expected<std::filesystem::path> saveImage(const gfx::Image& image,
                                                           std::string_view name = "Pentimo");
 };

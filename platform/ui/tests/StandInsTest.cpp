@@ -94,7 +94,12 @@ TEST_F(StandInsTest, PhotoLibraryWritesOnePngPerImageIntoThePicturesFolder) {
     auto first = PhotoLibrary::saveImage(*solid(4, 3, 255, 0, 0));
     auto second = PhotoLibrary::saveImage(*solid(4, 3, 0, 0, 255));
     ASSERT_TRUE(first.ok() && second.ok());
-    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->filename(), "Pentimo 1.png");
+    EXPECT_EQ(second->filename(), "Pentimo 2.png");
+    // A relative setting is not trusted.
+    ::setenv("XDG_PICTURES_DIR", "relative/place", 1);
+    EXPECT_EQ(PhotoLibrary::folder().parent_path().filename(), "Pictures");
+    ::setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
     auto back = gfx::Image::decodeFile(*second);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ((*back)->size(), (gfx::Size{4, 3}));
