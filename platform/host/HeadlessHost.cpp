@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
+#include "platform/ui/ScrollView.h"
+
 #include "platform/gfx/Context.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Compositor.h"
@@ -114,6 +116,10 @@ void HeadlessHost::rotate(gfx::Point centre, double spread, double radians, int 
 }
 
 void HeadlessHost::scroll(gfx::Point pointer, double vertical, double horizontal) {
+    if (!wheel_.isActive() && ui::ScrollView::scrollWheelAt(pointer, vertical, horizontal)) {
+        runUntilIdle();
+        return;
+    }
     auto changes = wheel_.scroll(pointer, vertical, horizontal, clock_->now());
     // As the window host does: fingers go down in a moment of their own.
     std::vector<ui::RawTouch> down;

@@ -114,6 +114,13 @@ std::vector<HostInput> SDLEventTranslator::translate(const SDL_Event& event, dou
             horizontal += vertical;
             vertical = 0;
         }
+        if (!wheel_.isActive() && wheelScroller_ &&
+            wheelScroller_(pointer_, vertical, horizontal)) {
+            HostInput redraw;
+            redraw.kind = HostInput::Kind::Redraw;
+            out.push_back(std::move(redraw));
+            break;
+        }
         auto touches = wheel_.scroll(pointer_, vertical, horizontal, timestamp);
         // A touch has one phase per moment: fingers that go down now do so
         // before they move, or the touch routing would drop the move.

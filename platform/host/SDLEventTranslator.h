@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,11 @@ public:
     [[nodiscard]] std::optional<double> nextDeadline() const { return wheel_.endDeadline(); }
     // Forgets touches in progress (they were cancelled).
     void forgetTouches();
+    // Asked first with each wheel scroll outside a pinch in progress (the
+    // pointer, vertical and horizontal notches): true means a scroll view
+    // took it, and it is not turned into fingers.
+    using WheelScroller = std::function<bool(gfx::Point, double, double)>;
+    void setWheelScroller(WheelScroller scroller) { wheelScroller_ = std::move(scroller); }
 
 private:
     [[nodiscard]] static std::optional<ui::EditingKey> editingKeyFor(SDL_Keycode key);
@@ -67,6 +73,7 @@ private:
     bool mouseDown_ = false;
     gfx::Point pointer_;
     WheelGesture wheel_;
+    WheelScroller wheelScroller_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, uint64_t> fingers_;
     uint64_t nextFinger_ = 1;
 };

@@ -6,8 +6,10 @@
 #include "platform/host/SDLEventTranslator.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <GLES3/gl3.h>
@@ -63,6 +65,7 @@ struct SDLHost::Impl {
         compositor.reset();
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
+        ui::Clipboard::connect(nullptr, nullptr);
         SDL_Quit();
     }
 
@@ -77,6 +80,7 @@ struct SDLHost::Impl {
         screen.setScale(pw > 0 ? double(pw) / w : 1);
         screen.setSize({double(w), double(h)});
         translator.setWindowSize({double(w), double(h)});
+        translator.setWheelScroller(ui::ScrollView::scrollWheelAt);
         frames->request();
     }
 
@@ -223,6 +227,13 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError(1, "SDL_Init");
     auto impl = std::make_unique<Impl>();
+    ui::Clipboard::connect([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                           [] {
+                               char* text = SDL_GetClipboardText();
+                               std::string copy = text ? text : "";
+                               SDL_free(text);
+                               return copy;
+                           });
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -6,6 +6,8 @@
 #include "platform/ui/URLOpener.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace ui {
 
@@ -22,6 +24,7 @@ void Application::reset() {
     windows_.clear();
     key_.reset();
     touchWindows_.clear();
+    urlOpener_ = nullptr;
 }
 
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
@@ -185,6 +188,21 @@ size_t Application::activeTouchCount() const {
 
 // URLs -----------------------------------------------------------------------------
 
+bool Application::canOpenURLs() const {
+    if (urlOpener_) return true;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (dir.empty()) continue;
+        const std::string candidate = std::string(dir) + "/xdg-open";
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
 bool Application::isOpenableURL(std::string_view url) { return isURLWithScheme(url); }
 
 bool Application::openURL(const std::string& url) {
@@ -192,6 +210,7 @@ bool Application::openURL(const std::string& url) {
         sys::log("Refusing to open a malformed URL");
         return false;
     }
+    if (urlOpener_) return urlOpener_(url);
     auto launched = launchDetached({"xdg-open", url});
     if (!launched) {
         sys::logf("Cannot open URL: %s", launched.error().description().c_str());

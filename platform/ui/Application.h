@@ -3,6 +3,7 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,12 @@ public:
     // characters) and answers whether the opener could be started.
     bool openURL(const std::string& url);
     [[nodiscard]] static bool isOpenableURL(std::string_view url);
+    // Replaces the desktop opener (tests); an empty one restores it.
+    using URLOpener = std::function<bool(const std::string&)>;
+    void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }
+    // Whether URLs can be handed on at all: a replaced opener, or xdg-open
+    // on PATH.
+    [[nodiscard]] bool canOpenURLs() const;
 
 private:
     struct WindowEntry {
@@ -108,6 +115,7 @@ private:
     std::vector<WindowEntry> windows_;
     uint64_t nextOrder_ = 0;
     std::weak_ptr<Window> key_;
+    URLOpener urlOpener_;
     // Which window each live touch went to.
     std::vector<std::pair<uint64_t, std::weak_ptr<Window>>> touchWindows_;
 };

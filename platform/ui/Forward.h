@@ -30,7 +30,27 @@ class Application;
 class ApplicationDelegate;
 class Screen;
 class TextInput;
+class ViewController;
+class NavigationController;
+class NavigationItem;
+class NavigationBar;
+class BarButtonItem;
+class PopoverController;
+class PopoverPresentationController;
+class AlertView;
+class AlertController;
+class ScrollView;
+class CollectionView;
+class CollectionViewCell;
+class CollectionViewLayout;
+class FlowLayout;
+class ReorderableFlowLayout;
+class TableView;
+class TableViewCell;
+class Toolbar;
+class TextField;
 
 using ViewPtr = std::shared_ptr<View>;
+using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 } // namespace ui

@@ -1,22 +1,36 @@
 #pragma once
 
-// The photo library: PNG files in the user's pictures folder,
-// $XDG_PICTURES_DIR/Pentimo (an absolute path only), else
-// ~/Pictures/Pentimo. Always authorised. Every save makes a new file under a
-// new name and never overwrites one that exists.
-
 #include "platform/gfx/Image.h"
 #include "platform/sys/Error.h"
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace ui {
 
+enum class PhotoAuthorizationStatus {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    Authorized = 3,
+};
+
+// The photo library on a desktop: PNG files in the user's pictures folder
+// ($XDG_PICTURES_DIR/Pentimo when that is an absolute path, else
+// ~/Pictures/Pentimo), named "Pentimo 1.png", "Pentimo 2.png"…: every save
+// makes a new file and never overwrites one. Always authorised.
 class PhotoLibrary {
 public:
+    [[nodiscard]] static PhotoAuthorizationStatus authorizationStatus() {
+        return PhotoAuthorizationStatus::Authorized;
+    }
+    // Answers at once.
+    static void requestAuthorization(const std::function<void(PhotoAuthorizationStatus)>& handler);
     [[nodiscard]] static std::filesystem::path folder();
     // The path of the new file, or the error that kept it from being written.
-    static sys::Expected<std::filesystem::path> saveImage(const gfx::Image& image);
+    static sys::Expected<std::filesystem::path> saveImage(const gfx::Image& image,
+                                                          std::string_view name = "Pentimo");
 };
 
 } // namespace ui

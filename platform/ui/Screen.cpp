@@ -1,5 +1,7 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/sys/NotificationCenter.h"
+
 #include <vector>
 
 namespace ui {
@@ -45,10 +47,14 @@ void Screen::setSize(gfx::Size size) {
     const bool portrait = size.height > size.width;
     const bool wasPortrait = p.orientation == InterfaceOrientation::Portrait ||
                              p.orientation == InterfaceOrientation::PortraitUpsideDown;
-    if (portrait != wasPortrait || p.orientation == InterfaceOrientation::Unknown)
+    const bool turned = portrait != wasPortrait || p.orientation == InterfaceOrientation::Unknown;
+    if (turned)
         p.orientation =
             portrait ? InterfaceOrientation::Portrait : InterfaceOrientation::LandscapeLeft;
     setProfile(p);
+    // The window's shape turning is what a turned device looks like here.
+    if (turned)
+        sys::NotificationCenter::defaultCenter().post(DeviceOrientationDidChangeNotification, this);
 }
 
 void Screen::setScale(double scale) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -26,6 +27,11 @@ enum class InterfaceOrientation {
 };
 
 using EdgeInsets = gfx::EdgeInsets;
+
+// Posted on the default centre, with the screen as sender, when a new size
+// turns the interface between portrait and landscape.
+inline constexpr std::string_view DeviceOrientationDidChangeNotification =
+    "UIDeviceOrientationDidChangeNotification";
 
 // What the interface is laid out for: the kind of device, the screen's size
 // in points, pixels per point, the margins that system furniture covers and

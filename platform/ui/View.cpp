@@ -2,6 +2,8 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PropertyAnimation.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,7 +309,11 @@ void View::setNeedsLayout() {
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        // The controller of a root view lays out around the view's own layout.
+        std::shared_ptr<ViewController> controller = controller_.lock();
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
     }
     // Copy: layout may add or remove subviews.
     const std::vector<ViewPtr> subs = subviews_;
@@ -374,6 +380,11 @@ void View::autoresize(gfx::Size oldSuper, gfx::Size newSuper) {
 }
 
 // Hit testing ----------------------------------------------------------------------
+
+std::shared_ptr<Window> View::window() {
+    // weak_from_this: a tree not owned by shared_ptr has no window.
+    return std::dynamic_pointer_cast<Window>(rootView().weak_from_this().lock());
+}
 
 ViewPtr View::hitTest(gfx::Point point, const Event* event) {
     if (hidden_ || !interaction_ || alpha_ < 0.01) return nullptr;

@@ -126,6 +126,12 @@ public:
     [[nodiscard]] ViewPtr viewWithTag(int64_t tag);
     // The top of this view's tree.
     [[nodiscard]] View& rootView();
+    // The window this view is in, if any.
+    [[nodiscard]] std::shared_ptr<Window> window();
+    // The controller whose root view this is; null for other views.
+    [[nodiscard]] std::shared_ptr<ViewController> viewController() const {
+        return controller_.lock();
+    }
 
     // Hooks for subclasses.
     virtual void willMoveToSuperview(View* /*newSuperview*/) {}
@@ -224,6 +230,7 @@ protected:
 
 private:
     friend struct AnimationRegistry;
+    friend class ViewController;
     enum class Property { Center, Bounds, Transform, Alpha, Background };
 
     void insertSubviewAt(const ViewPtr& view, size_t index);
@@ -263,6 +270,7 @@ private:
     unsigned autoresizing_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
 
+    std::weak_ptr<ViewController> controller_;
     std::weak_ptr<View> superview_;
     std::vector<ViewPtr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 
@@ -27,10 +28,38 @@ std::shared_ptr<Window> Window::create(const gfx::Rect& frame) {
 }
 
 void Window::screenChanged(const Screen& screen) {
+    const gfx::Size size = screen.bounds().size;
+    if (root_ && (size.width != bounds().width() || size.height != bounds().height()))
+        root_->viewWillTransitionToSize(size);
     // The interface changed size or kind: everything lays out again, since
     // layouts may read the idiom or the safe area as well as sizes.
     setFrame(screen.bounds());
     markTreeForLayout(*this);
+    if (root_) {
+        root_->setSafeAreaInsets(screen.safeAreaInsets());
+        root_->interfaceChanged();
+    }
+}
+
+void Window::setRootViewController(ViewControllerPtr controller) {
+    if (controller == root_) return;
+    ViewControllerPtr old = std::move(root_);
+    if (old) {
+        old->beginAppearanceTransition(false, false);
+        old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    const ViewPtr& view = root_->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    insertSubviewAtIndex(view, 0);
+    root_->setSafeAreaInsets(Screen::main().safeAreaInsets());
+    if (!isHidden()) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
 }
 
 void Window::setWindowLevel(double level) {
@@ -41,6 +70,10 @@ void Window::setWindowLevel(double level) {
 void Window::makeKeyAndVisible() {
     setHidden(false);
     makeKeyWindow();
+    if (root_ && !root_->isVisible()) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
 }
 
 void Window::makeKeyWindow() {

@@ -34,6 +34,11 @@ public:
     virtual void becameKeyWindow() {}
     virtual void resignedKeyWindow() {}
 
+    // The controller whose view fills the window, below anything presented.
+    // Its view appears now when the window is shown, else when it is.
+    [[nodiscard]] const ViewControllerPtr& rootViewController() const { return root_; }
+    void setRootViewController(ViewControllerPtr controller);
+
     // Text focus: a view of this window that implements TextInput. A view
     // that is not a TextInput, or not in this window, is refused.
     bool setTextFocus(const ViewPtr& view);
@@ -48,6 +53,7 @@ private:
     void screenChanged(const Screen& screen);
 
     double level_ = WindowLevelNormal;
+    ViewControllerPtr root_;
     std::weak_ptr<View> focus_;
     Screen::ObserverId screenObserver_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,23 @@ TEST_F(HeadlessHostTest, ASingleWheelNotchPinches) {
     EXPECT_NEAR(scales.front(), WheelGesture::kScalePerNotch, 1e-9);
     host->advance(WheelGesture::kIdleEnd + HeadlessHost::kStep);
     EXPECT_EQ(host->application().activeTouchCount(), 0u);
+}
+
+TEST_F(HeadlessHostTest, TheWheelScrollsAScrollViewUnderThePointerInsteadOfPinching) {
+    auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect{0, 300, 300, 300});
+    scroll->setContentSize({300, 3000});
+    app->window->addSubview(scroll);
+    int pinches = 0;
+    app->pinch->addTarget([&](ui::GestureRecognizer&) { ++pinches; });
+    host->scroll({100, 400}, -2, 0);
+    EXPECT_EQ(scroll->contentOffset().y, 2 * ui::ScrollView::kWheelStep);
+    // At the top edge the scroll view still takes the wheel.
+    host->scroll({100, 400}, 5, 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(host->application().activeTouchCount(), 0u);
+    host->scroll({500, 400}, 1, 0);
+    EXPECT_GT(pinches, 0);
+    host->advance(WheelGesture::kIdleEnd + HeadlessHost::kStep);
 }
 
 TEST_F(HeadlessHostTest, FocusAndClosingDriveTheLifeCycle) {

@@ -114,6 +114,28 @@ TEST(SDLEventTranslatorTest, WheelBecomesTwoFingersThatLiftAfterAPause) {
     EXPECT_EQ(click[1].touches[0].type, ui::TouchType::Pencil);
 }
 
+TEST(SDLEventTranslatorTest, AWheelTakenByAScrollViewMakesNoFingers) {
+    SDLEventTranslator t;
+    std::vector<double> seen;
+    t.setWheelScroller([&](gfx::Point at, double v, double) {
+        seen.push_back(v);
+        return at.x < 100;
+    });
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1;
+    wheel.wheel.mouseX = 50;
+    wheel.wheel.mouseY = 100;
+    auto taken = t.translate(wheel, 10);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].kind, HostInput::Kind::Redraw);
+    wheel.wheel.mouseX = 200;
+    auto pinched = t.translate(wheel, 11);
+    ASSERT_EQ(pinched.size(), 2u);
+    EXPECT_EQ(pinched[0].kind, HostInput::Kind::Touches);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(SDLEventTranslatorTest, KeysTextAndWindowEvents) {
     SDLEventTranslator t;
     SDL_Event text{};

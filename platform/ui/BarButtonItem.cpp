@@ -1,0 +1,137 @@
+#include "platform/ui/BarButtonItem.h"
+
+#include "platform/sys/Localized.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+constexpr Colour kTint{0, 0.478, 1, 1};
+constexpr double kPadding = 8;
+constexpr double kMinimumWidth = 44;
+} // namespace
+
+BarButtonItem::Ptr BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
+                                            Action action) {
+    Ptr item(new BarButtonItem);
+    item->title_ = std::move(title);
+    item->style_ = style;
+    item->action_ = std::move(action);
+    return item;
+}
+
+BarButtonItem::Ptr BarButtonItem::withImage(gfx::ImagePtr image, BarButtonItemStyle style,
+                                            Action action) {
+    Ptr item(new BarButtonItem);
+    item->image_ = std::move(image);
+    item->style_ = style;
+    item->action_ = std::move(action);
+    return item;
+}
+
+BarButtonItem::Ptr BarButtonItem::withSystemItem(BarButtonSystemItem system, Action action) {
+    Ptr item(new BarButtonItem);
+    item->system_ = system;
+    item->action_ = std::move(action);
+    switch (system) {
+    case BarButtonSystemItem::Done:
+        item->title_ = sys::localized("Done");
+        item->style_ = BarButtonItemStyle::Done;
+        break;
+    case BarButtonSystemItem::Cancel:
+        item->title_ = sys::localized("Cancel");
+        break;
+    default:
+        break;
+    }
+    return item;
+}
+
+BarButtonItem::Ptr BarButtonItem::withCustomView(ViewPtr view) {
+    Ptr item(new BarButtonItem);
+    item->customView_ = std::move(view);
+    return item;
+}
+
+BarButtonItem::Ptr BarButtonItem::fixedSpace(double width) {
+    Ptr item = withSystemItem(BarButtonSystemItem::FixedSpace);
+    item->width_ = width;
+    return item;
+}
+
+void BarButtonItem::setTitle(std::string title) {
+    title_ = std::move(title);
+    updateButton();
+}
+
+void BarButtonItem::setImage(gfx::ImagePtr image) {
+    image_ = std::move(image);
+    updateButton();
+}
+
+void BarButtonItem::setStyle(BarButtonItemStyle style) {
+    style_ = style;
+    updateButton();
+}
+
+void BarButtonItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (customView_) customView_->setUserInteractionEnabled(enabled);
+    updateButton();
+}
+
+ViewPtr BarButtonItem::view() {
+    if (customView_) return customView_;
+    if (isSpace()) return nullptr;
+    if (!button_) {
+        button_ = Button::buttonWithType(ButtonType::Custom);
+        std::weak_ptr<BarButtonItem> weak = weak_from_this();
+        button_->addTarget(
+            "barButtonItem",
+            [weak](Control&, const Event*) {
+                if (auto item = weak.lock()) item->trigger();
+            },
+            ControlEventTouchUpInside);
+        updateButton();
+    }
+    return button_;
+}
+
+void BarButtonItem::updateButton() {
+    if (!button_) return;
+    button_->setEnabled(enabled_);
+    button_->setImage(image_, ControlStateNormal);
+    button_->setTitle(image_ ? std::nullopt : std::optional<std::string>(title_),
+                      ControlStateNormal);
+    button_->setTitleColour(kTint, ControlStateNormal);
+    button_->setTitleColour(Colour{kTint.red, kTint.green, kTint.blue, 0.3},
+                            ControlStateHighlighted);
+    button_->setTitleColour(Colour::grey(0.6), ControlStateDisabled);
+    button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done
+                                       ? gfx::Font::boldSystemFont(17)
+                                       : gfx::Font::systemFont(17));
+}
+
+double BarButtonItem::preferredWidth() {
+    if (width_ > 0) return width_;
+    if (customView_) return customView_->frame().width();
+    if (isSpace()) return 0;
+    if (image_) return std::max(kMinimumWidth, image_->size().width + 2 * kPadding);
+    view();
+    const gfx::Size text = button_->titleLabel()->sizeThatFits({0, 0});
+    return std::max(kMinimumWidth, std::ceil(text.width) + 2 * kPadding);
+}
+
+void BarButtonItem::trigger() {
+    if (!enabled_ || !action_) return;
+    // The action may drop the last other reference to the item.
+    Ptr keep = shared_from_this();
+    Action action = action_;
+    action(*this);
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#include "platform/ui/Clipboard.h"
+
+#include <mutex>
+
+namespace ui {
+
+namespace {
+struct Store {
+    std::mutex mutex;
+    std::string text;
+    std::function<void(const std::string&)> write;
+    std::function<std::string()> read;
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+} // namespace
+
+void Clipboard::setText(const std::string& text) {
+    Store& s = store();
+    std::function<void(const std::string&)> write;
+    {
+        std::lock_guard lock(s.mutex);
+        s.text = text;
+        write = s.write;
+    }
+    if (write) write(text);
+}
+
+std::string Clipboard::text() {
+    Store& s = store();
+    std::function<std::string()> read;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.read) return s.text;
+        read = s.read;
+    }
+    return read();
+}
+
+void Clipboard::connect(std::function<void(const std::string&)> write,
+                        std::function<std::string()> read) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.write = std::move(write);
+    s.read = std::move(read);
+}
+
+} // namespace ui

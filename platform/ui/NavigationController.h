@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+// A stack of controllers, the top one shown under a navigation bar. The bar
+// lies over the content (which runs under it) at the top safe-area inset;
+// the controllers' screens leave room for it themselves. There is no swipe
+// back: the back button or code pops.
+class NavigationController : public ViewController {
+public:
+    static constexpr double kPushDuration = 0.35;
+
+    explicit NavigationController(ViewControllerPtr root = nullptr);
+    // Made this way, the root knows its navigation controller at once.
+    static std::shared_ptr<NavigationController> create(ViewControllerPtr root);
+    ~NavigationController() override;
+
+    [[nodiscard]] const std::vector<ViewControllerPtr>& viewControllers() const { return stack_; }
+    void setViewControllers(std::vector<ViewControllerPtr> controllers, bool animated);
+    [[nodiscard]] ViewControllerPtr topViewController() const {
+        return stack_.empty() ? nullptr : stack_.back();
+    }
+    // The top controller, or what it presents.
+    [[nodiscard]] ViewControllerPtr visibleViewController() const;
+
+    // Refused (and logged) during another transition, or for a controller
+    // already in a container.
+    void pushViewController(const ViewControllerPtr& controller, bool animated);
+    // The popped controller; none when only the root is left.
+    ViewControllerPtr popViewControllerAnimated(bool animated);
+    std::vector<ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
+
+    [[nodiscard]] const std::shared_ptr<NavigationBar>& navigationBar();
+    [[nodiscard]] bool isNavigationBarHidden() const { return barHidden_; }
+    void setNavigationBarHidden(bool hidden, bool animated);
+
+    // The top controller's preferred size plus the bar when it is shown.
+    [[nodiscard]] gfx::Size preferredContentSize() const override;
+
+    void loadView() override;
+    void viewWillLayoutSubviews() override;
+    void viewSafeAreaInsetsDidChange() override;
+
+protected:
+    [[nodiscard]] std::vector<ViewControllerPtr> appearanceChildren() const override;
+
+private:
+    // Replaces the shown top (from `from` to the present top).
+    void transition(const ViewControllerPtr& from, bool forward, bool animated,
+                    std::vector<ViewControllerPtr> released);
+    void updateBar();
+    void layoutBarAndContent();
+
+    std::vector<ViewControllerPtr> stack_;
+    std::shared_ptr<NavigationBar> bar_;
+    bool barHidden_ = false;
+    NavigationItem* observedItem_ = nullptr;
+};
+
+} // namespace ui

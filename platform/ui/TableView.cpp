@@ -1,0 +1,263 @@
+#include "platform/ui/TableView.h"
+
+#include "platform/sys/Log.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr double kGroupedHeaderWithTitle = 55;
+constexpr double kGroupedHeader = 35;
+constexpr double kPlainHeaderWithTitle = 28;
+constexpr double kGroupedFooter = 0;
+} // namespace
+
+TableView::TableView(const gfx::Rect& frame, TableViewStyle style)
+    : ScrollView(frame), style_(style) {
+    setBackgroundColour(style == TableViewStyle::Grouped ? Colour::grey(0.94) : Colour::white());
+    setAlwaysBounceVertical(true);
+    tracker_ = std::make_shared<CellTouchTracker>(*this, static_cast<CellTouchTarget&>(*this));
+}
+
+TableView::~TableView() = default;
+
+void TableView::didMoveToSuperview() {
+    ScrollView::didMoveToSuperview();
+    if (!tracker_->view()) addGestureRecognizer(tracker_);
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+    dataSource_ = std::move(dataSource);
+    reloadData();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    delegate_ = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+    reloadData();
+}
+
+void TableView::setRowHeight(double height) {
+    rowHeight_ = height;
+    valid_ = false;
+    setNeedsLayout();
+}
+
+std::shared_ptr<TableViewCell>
+TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    auto& queue = queues_[identifier];
+    if (queue.empty()) return nullptr;
+    auto cell = std::move(queue.back());
+    queue.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty()) queues_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reloadData() {
+    for (auto& [ip, cell] : visible_)
+        recycle(cell);
+    visible_.clear();
+    selected_.reset();
+    touched_.reset();
+    valid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::prepareIfNeeded() {
+    if (valid_ && preparedWidth_ == bounds().width()) return;
+    valid_ = true;
+    preparedWidth_ = bounds().width();
+    for (const auto& h : headers_)
+        h->removeFromSuperview();
+    headers_.clear();
+    sections_.clear();
+    auto source = dataSource();
+    auto d = delegate();
+    const int64_t count =
+        source ? std::max<int64_t>(0, source->numberOfSectionsInTableView(*this)) : 0;
+    double y = 0;
+    for (int64_t s = 0; s < count; ++s) {
+        Section section;
+        section.top = y;
+        const std::optional<std::string> title = source->tableViewTitleForHeaderInSection(*this, s);
+        const bool grouped = style_ == TableViewStyle::Grouped;
+        section.headerHeight = grouped ? (title ? kGroupedHeaderWithTitle : kGroupedHeader)
+                                       : (title ? kPlainHeaderWithTitle : 0);
+        auto header = std::make_shared<Label>();
+        header->setText(title.value_or(std::string()));
+        header->setFont(gfx::Font::systemFont(grouped ? 13 : 15));
+        header->setTextColour(Colour::grey(grouped ? 0.43 : 0.2));
+        header->setFrame({TableViewCell::kMargin, y + section.headerHeight - 26,
+                          bounds().width() - 2 * TableViewCell::kMargin, 22});
+        header->setHidden(!title);
+        header->setUserInteractionEnabled(false);
+        headers_.push_back(header);
+        addSubview(header);
+        y += section.headerHeight;
+        const int64_t rows = std::max<int64_t>(0, source->tableViewNumberOfRowsInSection(*this, s));
+        for (int64_t r = 0; r < rows; ++r) {
+            double h = rowHeight_;
+            if (d)
+                if (auto custom =
+                        d->tableViewHeightForRowAtIndexPath(*this, IndexPath::forRow(r, s)))
+                    h = *custom;
+            section.rowTops.push_back(y);
+            section.rowHeights.push_back(h);
+            y += h;
+        }
+        y += grouped ? kGroupedFooter : 0;
+        sections_.push_back(std::move(section));
+    }
+    if (style_ == TableViewStyle::Grouped) y += kGroupedHeader;
+    setContentSize({bounds().width(), y});
+}
+
+int64_t TableView::numberOfSections() {
+    prepareIfNeeded();
+    return int64_t(sections_.size());
+}
+
+int64_t TableView::numberOfRowsInSection(int64_t section) {
+    prepareIfNeeded();
+    if (section < 0 || size_t(section) >= sections_.size()) return 0;
+    return int64_t(sections_[size_t(section)].rowTops.size());
+}
+
+gfx::Rect TableView::rectForRowAtIndexPath(const IndexPath& ip) {
+    if (ip.row() < 0 || ip.row() >= numberOfRowsInSection(ip.section)) return gfx::Rect::null();
+    const Section& s = sections_[size_t(ip.section)];
+    return {0, s.rowTops[size_t(ip.row())], bounds().width(), s.rowHeights[size_t(ip.row())]};
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(gfx::Point point) {
+    prepareIfNeeded();
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), point.y);
+        if (it == section.rowTops.begin()) continue;
+        const size_t r = size_t(it - section.rowTops.begin()) - 1;
+        if (point.y < section.rowTops[r] + section.rowHeights[r])
+            return IndexPath::forRow(int64_t(r), int64_t(s));
+    }
+    return std::nullopt;
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (updating_) return;
+    updating_ = true;
+    prepareIfNeeded();
+    updateVisibleCells();
+    updating_ = false;
+}
+
+void TableView::updateVisibleCells() {
+    const gfx::Rect view = bounds();
+    std::map<IndexPath, gfx::Rect> wanted;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        for (size_t r = 0; r < section.rowTops.size(); ++r) {
+            const gfx::Rect frame{0, section.rowTops[r], view.width(), section.rowHeights[r]};
+            if (frame.intersects(view)) wanted[IndexPath::forRow(int64_t(r), int64_t(s))] = frame;
+        }
+    }
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (!wanted.contains(it->first)) {
+            recycle(it->second);
+            it = visible_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto source = dataSource();
+    for (const auto& [ip, frame] : wanted) {
+        auto found = visible_.find(ip);
+        if (found != visible_.end()) {
+            found->second->setFrame(frame);
+            continue;
+        }
+        std::shared_ptr<TableViewCell> cell =
+            source ? source->tableViewCellForRowAtIndexPath(*this, ip) : nullptr;
+        if (!cell) {
+            sys::logf("The data source gave no cell for row %lld of section %lld",
+                      static_cast<long long>(ip.row()), static_cast<long long>(ip.section));
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, std::string());
+        }
+        cell->setFrame(frame);
+        cell->setSelected(selected_ == ip);
+        cell->setHighlighted(false);
+        if (cell->superview().get() != this) {
+            cell->removeFromSuperview();
+            insertSubviewAtIndex(cell, 0);
+        }
+        visible_[ip] = cell;
+    }
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& ip) {
+    if (!valid_ && !updating_) layoutIfNeeded();
+    auto it = visible_.find(ip);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    for (const auto& [ip, cell] : visible_)
+        out.push_back(cell);
+    return out;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [ip, c] : visible_)
+        if (c.get() == &cell) return ip;
+    return std::nullopt;
+}
+
+std::shared_ptr<Label> TableView::headerLabelForSection(int64_t section) {
+    prepareIfNeeded();
+    if (section < 0 || size_t(section) >= headers_.size()) return nullptr;
+    return headers_[size_t(section)];
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& ip, bool) {
+    if (selected_) deselectRowAtIndexPath(*selected_, false);
+    if (ip.row() < 0 || ip.row() >= numberOfRowsInSection(ip.section)) return;
+    selected_ = ip;
+    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(true);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool) {
+    if (selected_ == ip) selected_.reset();
+    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(false);
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& ip, bool animated) {
+    const gfx::Rect rect = rectForRowAtIndexPath(ip);
+    if (rect.isNull()) return;
+    scrollRectToVisible(rect, animated);
+}
+
+void TableView::cellTouchBegan(gfx::Point contentPoint) {
+    touched_ = indexPathForRowAtPoint(contentPoint);
+    if (!touched_) return;
+    if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(true);
+}
+
+void TableView::cellTouchEnded(bool select) {
+    if (!touched_) return;
+    const IndexPath ip = *touched_;
+    touched_.reset();
+    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setHighlighted(false);
+    if (!select) return;
+    selectRowAtIndexPath(ip, false);
+    if (auto d = delegate()) d->tableViewDidSelectRowAtIndexPath(*this, ip);
+}
+
+} // namespace ui

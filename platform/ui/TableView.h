@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/ui/CellTouchTracker.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Label;
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int64_t numberOfSectionsInTableView(TableView&) { return 1; }
+    virtual int64_t tableViewNumberOfRowsInSection(TableView&, int64_t section) = 0;
+    virtual std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&,
+                                                                          const IndexPath&) = 0;
+    virtual std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int64_t) {
+        return std::nullopt;
+    }
+};
+
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    // None keeps the table's row height.
+    virtual std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) {
+        return std::nullopt;
+    }
+    virtual void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+};
+
+enum class TableViewStyle { Plain = 0, Grouped = 1 };
+
+// A vertical list of rows in sections with optional header titles. Only the
+// rows in view have cells; the data source makes them, reusing cells that
+// left the view (dequeueReusableCellWithIdentifier). A tap selects a row.
+class TableView : public ScrollView, private CellTouchTarget {
+public:
+    static constexpr double kDefaultRowHeight = 44;
+
+    TableView(const gfx::Rect& frame, TableViewStyle style);
+    ~TableView() override;
+
+    [[nodiscard]] TableViewStyle style() const { return style_; }
+    [[nodiscard]] std::shared_ptr<TableViewDataSource> dataSource() const {
+        return dataSource_.lock();
+    }
+    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+    [[nodiscard]] std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    [[nodiscard]] double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height);
+
+    // A cell that left the view with the identifier, if any.
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+    void reloadData();
+
+    [[nodiscard]] int64_t numberOfSections();
+    [[nodiscard]] int64_t numberOfRowsInSection(int64_t section);
+    [[nodiscard]] std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& ip);
+    [[nodiscard]] std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+    [[nodiscard]] std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    [[nodiscard]] std::optional<IndexPath> indexPathForRowAtPoint(gfx::Point point);
+    [[nodiscard]] gfx::Rect rectForRowAtIndexPath(const IndexPath& ip);
+    [[nodiscard]] std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+    void selectRowAtIndexPath(const IndexPath& ip, bool animated);
+    void deselectRowAtIndexPath(const IndexPath& ip, bool animated);
+    void scrollToRowAtIndexPath(const IndexPath& ip, bool animated);
+    [[nodiscard]] std::shared_ptr<Label> headerLabelForSection(int64_t section);
+
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
+
+private:
+    struct Section {
+        double top = 0;
+        double headerHeight = 0;
+        std::vector<double> rowTops;
+        std::vector<double> rowHeights;
+    };
+    void prepareIfNeeded();
+    void updateVisibleCells();
+    void recycle(const std::shared_ptr<TableViewCell>& cell);
+    void cellTouchBegan(gfx::Point contentPoint) override;
+    void cellTouchEnded(bool select) override;
+
+    TableViewStyle style_;
+    std::weak_ptr<TableViewDataSource> dataSource_;
+    std::weak_ptr<TableViewDelegate> delegate_;
+    double rowHeight_ = kDefaultRowHeight;
+    bool valid_ = false;
+    double preparedWidth_ = -1;
+    std::vector<Section> sections_;
+    std::vector<std::shared_ptr<Label>> headers_;
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> queues_;
+    std::optional<IndexPath> selected_;
+    std::optional<IndexPath> touched_;
+    bool updating_ = false;
+    std::shared_ptr<CellTouchTracker> tracker_;
+};
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/CollectionViewCell.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class Label;
+class ImageView;
+
+enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
+enum class TableViewCellAccessoryType {
+    None = 0,
+    DisclosureIndicator = 1,
+    DetailDisclosureButton = 2,
+    Checkmark = 3
+};
+enum class TableViewCellSelectionStyle { None = 0, Blue = 1, Gray = 2, Default = 3 };
+
+// A row of a table: an image and a text (and, in the subtitle style, a
+// smaller text under it) with an accessory at the right edge.
+class TableViewCell : public CollectionViewCell {
+public:
+    static constexpr double kMargin = 15;
+
+    TableViewCell(TableViewCellStyle style, std::string reuseIdentifier);
+    [[nodiscard]] TableViewCellStyle style() const { return style_; }
+
+    [[nodiscard]] const std::shared_ptr<Label>& textLabel();
+    // Made only in the subtitle and value styles.
+    [[nodiscard]] std::shared_ptr<Label> detailTextLabel();
+    [[nodiscard]] const std::shared_ptr<ImageView>& imageView();
+
+    [[nodiscard]] TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(TableViewCellAccessoryType type);
+    // Shown instead of the accessory type when set.
+    [[nodiscard]] const ViewPtr& accessoryView() const { return accessoryView_; }
+    void setAccessoryView(ViewPtr view);
+    [[nodiscard]] TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+
+    void setSelected(bool selected) override;
+    void setHighlighted(bool highlighted) override;
+    void layoutSubviews() override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+private:
+    void updateBackground();
+
+    TableViewCellStyle style_;
+    std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<Label> detailTextLabel_;
+    std::shared_ptr<ImageView> imageView_;
+    TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
+    ViewPtr accessoryView_;
+    TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
+};
+
+} // namespace ui

@@ -1,0 +1,164 @@
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+class Counter : public ScrollViewDelegate {
+public:
+    int scrolled = 0, beganDragging = 0, endedDragging = 0, endedDecelerating = 0,
+        endedAnimation = 0;
+    void scrollViewDidScroll(ScrollView&) override { ++scrolled; }
+    void scrollViewWillBeginDragging(ScrollView&) override { ++beganDragging; }
+    void scrollViewDidEndDragging(ScrollView&, bool) override { ++endedDragging; }
+    void scrollViewDidEndDecelerating(ScrollView&) override { ++endedDecelerating; }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { ++endedAnimation; }
+};
+
+class ScrollViewTest : public testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        scroll = std::make_shared<ScrollView>(gfx::Rect{100, 100, 400, 300});
+        window->addSubview(scroll);
+        counter = std::make_shared<Counter>();
+        scroll->setDelegate(counter);
+    }
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<Counter> counter;
+};
+
+TEST_F(ScrollViewTest, SwipeBetweenPagesSettlesExactlyOnThePage) {
+    scroll->setContentSize({1600, 300});
+    scroll->setPagingEnabled(true);
+    dragAlong({400, 250}, {250, 250}, 6);
+    EXPECT_EQ(counter->beganDragging, 1);
+    EXPECT_EQ(counter->endedDragging, 1);
+    EXPECT_TRUE(scroll->isDecelerating());
+    for (int i = 0; i < 40; ++i)
+        advance(1.0 / 60);
+    EXPECT_EQ(scroll->contentOffset().x, 400);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(counter->endedDecelerating, 1);
+    EXPECT_EQ(counter->endedAnimation, 0);
+    EXPECT_FALSE(scroll->isDecelerating());
+    // The horizontal indicator showed the motion, lingers, then fades away.
+    EXPECT_FALSE(scroll->horizontalScrollIndicator()->isHidden());
+    EXPECT_TRUE(scroll->verticalScrollIndicator()->isHidden());
+    advance(0.6);
+    EXPECT_TRUE(scroll->horizontalScrollIndicator()->isHidden());
+
+    // A slow short drag falls back to the nearest page; never past the last.
+    advance(1);
+    dragAlong({300, 250}, {260, 250}, 40);
+    advance(0.5);
+    EXPECT_EQ(scroll->contentOffset().x, 400);
+    for (int i = 0; i < 4; ++i) {
+        advance(1);
+        dragAlong({450, 250}, {150, 250}, 5);
+        advance(0.5);
+    }
+    EXPECT_EQ(scroll->contentOffset().x, 1200);
+}
+
+TEST_F(ScrollViewTest, AnimatedOffsetArrivesAndReportsOnce) {
+    scroll->setContentSize({400, 2000});
+    scroll->setContentOffsetAnimated({0, 500}, true);
+    advance(0.1);
+    EXPECT_GT(scroll->contentOffset().y, 0);
+    EXPECT_LT(scroll->contentOffset().y, 500);
+    for (int i = 0; i < 30; ++i)
+        advance(1.0 / 60);
+    EXPECT_EQ(scroll->contentOffset().y, 500);
+    EXPECT_EQ(counter->endedAnimation, 1);
+    EXPECT_EQ(counter->endedDecelerating, 0);
+
+    scroll->scrollRectToVisible({0, 1900, 50, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 1650);
+    scroll->scrollRectToVisible({0, 100, 50, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 100);
+    EXPECT_EQ(counter->endedAnimation, 1);
+}
+
+TEST_F(ScrollViewTest, FlickCoastsToAStopWithinTheContent) {
+    scroll->setContentSize({400, 3000});
+    dragAlong({300, 380}, {300, 180}, 4);
+    EXPECT_TRUE(scroll->isDecelerating());
+    const double released = scroll->contentOffset().y;
+    for (int i = 0; i < 600 && scroll->isDecelerating(); ++i)
+        advance(1.0 / 60);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_GT(scroll->contentOffset().y, released + 100);
+    EXPECT_LE(scroll->contentOffset().y, 2700);
+    EXPECT_EQ(counter->endedDecelerating, 1);
+
+    // Pulled past the top it springs back to the edge.
+    advance(1);
+    scroll->setContentOffset({0, 0});
+    dragAlong({300, 150}, {300, 300}, 30);
+    EXPECT_LT(scroll->contentOffset().y, 0);
+    advance(0.5);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+TEST_F(ScrollViewTest, BouncingAndScrollingCanBeTurnedOff) {
+    scroll->setContentSize({400, 100});
+    dragAlong({300, 150}, {300, 250}, 10);
+    EXPECT_EQ(scroll->contentOffset().y, 0) << "content that fits does not move";
+    scroll->setAlwaysBounceVertical(true);
+    dragAlong({300, 150}, {300, 250}, 10, 2, false);
+    EXPECT_LT(scroll->contentOffset().y, 0);
+    send(2, TouchPhase::Ended, {300, 250});
+    advance(0.5);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+
+    scroll->setContentSize({400, 1000});
+    scroll->setBounces(false);
+    dragAlong({300, 150}, {300, 250}, 10, 3);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    scroll->setScrollEnabled(false);
+    dragAlong({300, 350}, {300, 150}, 10, 4);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_FALSE(scroll->scrollByWheel(-1, 0));
+}
+
+TEST_F(ScrollViewTest, ATouchOnAControlScrollsOnlyAfterTenPoints) {
+    scroll->setContentSize({400, 1000});
+    auto control = std::make_shared<Control>(gfx::Rect{0, 0, 400, 200});
+    scroll->addSubview(control);
+    std::vector<std::string> events;
+    control->addTarget(
+        "down", [&](Control&, const Event*) { events.push_back("down"); }, ControlEventTouchDown);
+    control->addTarget(
+        "cancel", [&](Control&, const Event*) { events.push_back("cancel"); },
+        ControlEventTouchCancel);
+    control->addTarget(
+        "up", [&](Control&, const Event*) { events.push_back("up"); }, ControlEventTouchUpInside);
+    dragAlong({300, 250}, {300, 242}, 4);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    events.clear();
+    advance(1);
+    dragAlong({300, 250}, {300, 200}, 10);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "cancel"}));
+    EXPECT_GT(scroll->contentOffset().y, 30);
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsTheScrollViewUnderThePointer) {
+    scroll->setContentSize({400, 1000});
+    EXPECT_EQ(ScrollView::wheelTargetAt({200, 200}), scroll);
+    EXPECT_EQ(ScrollView::wheelTargetAt({700, 200}), nullptr);
+    EXPECT_TRUE(scroll->scrollByWheel(-2, 0));
+    EXPECT_EQ(scroll->contentOffset().y, 2 * ScrollView::kWheelStep);
+    EXPECT_FALSE(scroll->scrollByWheel(1000, 0) && scroll->contentOffset().y != 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+} // namespace
+} // namespace ui

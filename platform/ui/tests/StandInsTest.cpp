@@ -1,0 +1,244 @@
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MessageComposeViewController.h"
+#include "platform/ui/NewFileWriter.h"
+#include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+gfx::ImagePtr solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    gfx::Bitmap bitmap(w, h, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    return gfx::Image::create(std::move(bitmap));
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::array<int, 3> firstPixel(const gfx::Image& image) {
+    const uint8_t* p = image.bitmap().pixel(0, 0);
+    return {p[0], p[1], p[2]};
+}
+
+class StandInsTest : public testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "pentimo-standins-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ::setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+        root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_PICTURES_DIR");
+        fs::remove_all(dir);
+        Clipboard::connect(nullptr, nullptr);
+        WindowFixture::TearDown();
+    }
+    fs::path dir;
+    std::shared_ptr<ViewController> root;
+};
+
+TEST_F(StandInsTest, NewFilesNeverReplaceAndNamesMustBePlain) {
+    const std::vector<uint8_t> a{'a'}, b{'b', 'b'};
+    auto first = writeNewFile(dir / "out", "Picture", "png", a);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->filename(), "Picture.png");
+    auto second = writeNewFile(dir / "out", "Picture", "png", b);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->filename(), "Picture 2.png");
+    EXPECT_EQ(readAll(*first), "a");
+    EXPECT_EQ(readAll(*second), "bb");
+    for (const char* bad : {"../escape", "a/b", "", ".."})
+        EXPECT_FALSE(writeNewFile(dir, bad, "png", a).ok()) << bad;
+    // Nothing left beside the files.
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "out"))
+        ++count;
+    EXPECT_EQ(count, 2u);
+}
+
+TEST_F(StandInsTest, PhotoLibraryWritesOnePngPerImageIntoThePicturesFolder) {
+    EXPECT_EQ(PhotoLibrary::authorizationStatus(), PhotoAuthorizationStatus::Authorized);
+    EXPECT_EQ(PhotoLibrary::folder(), dir / "Pentimo");
+    auto first = PhotoLibrary::saveImage(*solid(4, 3, 255, 0, 0));
+    auto second = PhotoLibrary::saveImage(*solid(4, 3, 0, 0, 255));
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(first->filename(), "Pentimo 1.png");
+    EXPECT_EQ(second->filename(), "Pentimo 2.png");
+    // A relative setting is not trusted.
+    ::setenv("XDG_PICTURES_DIR", "relative/place", 1);
+    EXPECT_EQ(PhotoLibrary::folder().parent_path().filename(), "Pictures");
+    ::setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    auto back = gfx::Image::decodeFile(*second);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)->size(), (gfx::Size{4, 3}));
+    EXPECT_EQ(firstPixel(**back), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(StandInsTest, SavePanelWritesFilesAndCopiesText) {
+    std::vector<std::string> copied;
+    Clipboard::connect([&](const std::string& t) { copied.push_back(t); }, nullptr);
+    std::ofstream(dir / "notes.txt") << "some notes";
+    auto panel = std::make_shared<SavePanel>(std::vector<SharedItem>{
+        SharedItem::withImage(solid(2, 2, 0, 255, 0), "Painting"),
+        SharedItem::withData({'P', 'S', 'D'}, "Painting.psd"),
+        SharedItem::withFile(dir / "notes.txt"), SharedItem::withText("hello"),
+        SharedItem::withURL("https://example.org/app")});
+    panel->setFolder(dir / "first");
+    std::vector<std::string> done;
+    panel->setCompletionWithItemsHandler([&](const std::string& activity, bool completed) {
+        done.push_back(activity + (completed ? " completed" : " not completed") +
+                       (root->presentedViewController() ? " while shown" : ""));
+    });
+    root->presentViewController(panel, false);
+    panel->folderField()->setText((dir / "chosen").string());
+    panel->save();
+    EXPECT_TRUE(done.empty());
+    advance(0.4);
+    EXPECT_EQ(done, (std::vector<std::string>{"SaveToFolder completed"}));
+    auto png = gfx::Image::decodeFile(dir / "chosen" / "Painting.png");
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(firstPixel(**png), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(readAll(dir / "chosen" / "Painting.psd"), "PSD");
+    EXPECT_EQ(readAll(dir / "chosen" / "notes.txt"), "some notes");
+    EXPECT_EQ(copied, (std::vector<std::string>{"hello\nhttps://example.org/app"}));
+    EXPECT_EQ(Clipboard::text(), "hello\nhttps://example.org/app");
+
+    // Saving again numbers the files instead of replacing them.
+    ASSERT_TRUE(panel->saveToFolder(dir / "chosen").ok());
+    EXPECT_TRUE(fs::exists(dir / "chosen" / "Painting 2.png"));
+    EXPECT_EQ(readAll(dir / "chosen" / "Painting.psd"), "PSD");
+}
+
+class Picked : public ImagePickerControllerDelegate {
+public:
+    std::vector<gfx::ImagePtr> images;
+    size_t assets = 99;
+    int cancelled = 0;
+    void imagePickerControllerDidFinishPickingPhotos(ImagePickerController&,
+                                                     const std::vector<gfx::ImagePtr>& photos,
+                                                     const std::vector<std::string>& a,
+                                                     bool) override {
+        images = photos;
+        assets = a.size();
+    }
+    void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancelled; }
+};
+
+TEST_F(StandInsTest, PickerOffersTheFolderOldestFirstAndSkipsWhatDoesNotDecode) {
+    const fs::path folder = dir / "Pentimo";
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    const std::array<std::array<uint8_t, 3>, 3> colours = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
+    const std::array<const char*, 3> names = {"c.png", "a.png", "b.png"};
+    for (size_t i = 0; i < 3; ++i) {
+        auto png = solid(3, 3, colours[i][0], colours[i][1], colours[i][2])->encodePNG();
+        std::ofstream(folder / names[i], std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        fs::last_write_time(folder / names[i], now - std::chrono::hours(10 - i));
+    }
+    std::ofstream(folder / "broken.png") << "not a picture";
+    std::ofstream(folder / "readme.txt") << "text";
+
+    auto delegate = std::make_shared<Picked>();
+    auto picker = std::make_shared<ImagePickerController>(delegate);
+    EXPECT_EQ(picker->folder(), folder);
+    root->presentViewController(picker, false);
+    ASSERT_EQ(picker->pictures().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(firstPixel(*picker->pictures()[i]),
+                  (std::array<int, 3>{colours[i][0], colours[i][1], colours[i][2]}));
+
+    window->layoutIfNeeded();
+    // Four columns across the full-screen picker.
+    auto second = picker->grid()->cellForItemAtIndexPath(IndexPath::forItem(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->frame().width(), (1024 - 6) / 4, 1);
+    tapAt(second->convertRectToView(second->bounds(), nullptr).center());
+    ASSERT_EQ(delegate->images.size(), 1u);
+    EXPECT_EQ(delegate->assets, 0u);
+    EXPECT_EQ(firstPixel(*delegate->images[0]), (std::array<int, 3>{0, 255, 0}));
+    picker->cancel();
+    EXPECT_EQ(delegate->cancelled, 0) << "a finished picker reports nothing more";
+
+    auto again = std::make_shared<ImagePickerController>(delegate);
+    again->view();
+    again->cancel();
+    EXPECT_EQ(delegate->cancelled, 1);
+}
+
+class MailResult : public MailComposeViewControllerDelegate {
+public:
+    std::vector<MailComposeResult> results;
+    void mailComposeControllerDidFinishWithResult(MailComposeViewController&,
+                                                  MailComposeResult r) override {
+        results.push_back(r);
+    }
+};
+
+TEST_F(StandInsTest, MailHandsOneMailtoToTheOpenerAndNeverSaysSent) {
+    std::vector<std::string> opened;
+    bool opens = true;
+    Application::shared().setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return opens;
+    });
+    EXPECT_TRUE(MailComposeViewController::canSendMail());
+    EXPECT_FALSE(MessageComposeViewController::canSendText());
+    auto result = std::make_shared<MailResult>();
+    auto mail = std::make_shared<MailComposeViewController>();
+    mail->setMailComposeDelegate(result);
+    mail->setToRecipients({"support@example.org"});
+    mail->setSubject("Pentimo feedback");
+    mail->setMessageBody("Hello<br />App:Pentimo &amp; more<br />v1.0", true);
+    root->presentViewController(mail, true);
+    EXPECT_TRUE(opened.empty());
+    advance(0.4);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "mailto:support@example.org?subject=Pentimo%20feedback&body=Hello%0AApp%"
+                         "3APentimo%20%26%20more%0Av1.0");
+    EXPECT_EQ(result->results, (std::vector<MailComposeResult>{MailComposeResult::Saved}));
+    root->dismissViewControllerAnimated(false);
+
+    opens = false;
+    auto failing = std::make_shared<MailComposeViewController>();
+    failing->setMailComposeDelegate(result);
+    failing->setToRecipients({"support@example.org"});
+    root->presentViewController(failing, false);
+    EXPECT_EQ(result->results.back(), MailComposeResult::Failed);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,113 @@
+#include "platform/ui/TableView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+// The settings screen's shape: three sections of 1, 2 and 3 rows.
+class Settings : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<std::string> selected;
+    int made = 0;
+    int64_t numberOfSectionsInTableView(TableView&) override { return 3; }
+    int64_t tableViewNumberOfRowsInSection(TableView&, int64_t s) override { return s + 1; }
+    std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int64_t s) override {
+        if (s == 2) return std::nullopt;
+        return "Section " + std::to_string(s);
+    }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table,
+                                                                  const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("settingCell");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "settingCell");
+            ++made;
+        }
+        cell->textLabel()->setText(std::to_string(ip.section) + "." + std::to_string(ip.row()));
+        cell->setAccessoryView(nullptr);
+        if (ip.section == 1) {
+            auto toggle = std::make_shared<Switch>(gfx::Rect{0, 0, 88, 44});
+            cell->setAccessoryView(toggle);
+        }
+        cell->setAccessoryType(ip.section == 2 ? TableViewCellAccessoryType::DisclosureIndicator
+                                               : TableViewCellAccessoryType::None);
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        selected.push_back(std::to_string(ip.section) + "." + std::to_string(ip.row()));
+        table.deselectRowAtIndexPath(ip, true);
+    }
+};
+
+class TableViewTest : public testing::WindowFixture {};
+
+TEST_F(TableViewTest, GroupedSectionsWithHeadersAccessoriesAndSelection) {
+    auto table = std::make_shared<TableView>(window->bounds(), TableViewStyle::Grouped);
+    auto settings = std::make_shared<Settings>();
+    window->addSubview(table);
+    table->setDataSource(settings);
+    table->setDelegate(settings);
+    table->layoutIfNeeded();
+
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 3);
+    EXPECT_EQ(table->headerLabelForSection(0)->text(), "Section 0");
+    EXPECT_TRUE(table->headerLabelForSection(2)->isHidden());
+    EXPECT_EQ(table->visibleCells().size(), 6u);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 0)), (gfx::Rect{0, 55, 1024, 44}));
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 1)).minY(), 55 + 44 + 55);
+    auto row = table->cellForRowAtIndexPath(IndexPath::forRow(1, 1));
+    EXPECT_EQ(row->textLabel()->text(), "1.1");
+    ASSERT_NE(row->accessoryView(), nullptr);
+    EXPECT_EQ(row->accessoryView()->frame().maxX(), 1024 - TableViewCell::kMargin);
+
+    const gfx::Point last = table->rectForRowAtIndexPath(IndexPath::forRow(2, 2)).center();
+    tapAt(last);
+    EXPECT_EQ(settings->selected, (std::vector<std::string>{"2.2"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+
+    // A tap on the switch toggles it and selects nothing.
+    auto toggle = std::static_pointer_cast<Switch>(row->accessoryView());
+    const bool was = toggle->isOn();
+    tapAt(toggle->convertRectToView(toggle->bounds(), nullptr).center());
+    EXPECT_NE(toggle->isOn(), was);
+    EXPECT_EQ(settings->selected.size(), 1u);
+
+    // Reloading reuses the cells.
+    const int made = settings->made;
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(settings->made, made);
+}
+
+TEST_F(TableViewTest, ToolbarSharesFlexibleSpace) {
+    auto bar = std::make_shared<Toolbar>(gfx::Rect{0, 724, 1024, 44});
+    int cuts = 0;
+    auto cut = BarButtonItem::withTitle("Cut", BarButtonItemStyle::Bordered,
+                                        [&](BarButtonItem&) { ++cuts; });
+    auto fixed = BarButtonItem::withCustomView(View::create({0, 0, 100, 30}));
+    bar->setItems({BarButtonItem::flexibleSpace(), cut, BarButtonItem::fixedSpace(20), fixed,
+                   BarButtonItem::flexibleSpace()});
+    window->addSubview(bar);
+    window->layoutIfNeeded();
+    const double cutWidth = cut->preferredWidth();
+    const double side = (1024 - 2 * Toolbar::kEdge - cutWidth - 20 - 100) / 2;
+    EXPECT_NEAR(cut->view()->frame().minX(), Toolbar::kEdge + side, 1e-9);
+    EXPECT_EQ(fixed->customView()->frame(),
+              (gfx::Rect{Toolbar::kEdge + side + cutWidth + 20, 7, 100, 30}));
+    tapAt(cut->view()->convertRectToView(cut->view()->bounds(), nullptr).center());
+    EXPECT_EQ(cuts, 1);
+    cut->setEnabled(false);
+    tapAt(cut->view()->convertRectToView(cut->view()->bounds(), nullptr).center());
+    EXPECT_EQ(cuts, 1);
+}
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,365 @@
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "platform/ui/PopoverView.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+using Strings = std::vector<std::string>;
+using RecordingController = testing::Recording<ViewController>;
+
+class ViewControllerTest : public testing::WindowFixture {
+protected:
+    std::shared_ptr<RecordingController> make(const std::string& name) {
+        return std::make_shared<RecordingController>(log, name);
+    }
+    Strings take() {
+        Strings out = std::move(log);
+        log.clear();
+        return out;
+    }
+    Strings log;
+};
+
+TEST_F(ViewControllerTest, ViewIsMadeOnceAndRootAppearsInTheWindow) {
+    auto root = make("root");
+    EXPECT_FALSE(root->isViewLoaded());
+    window->setRootViewController(root);
+    EXPECT_EQ(take(), (Strings{"root:load", "root:willAppear", "root:didAppear"}));
+    EXPECT_EQ(root->view()->superview(), window);
+    EXPECT_EQ(root->view()->frame(), window->bounds());
+    EXPECT_EQ(root->view()->viewController(), root);
+    root->view();
+    EXPECT_TRUE(take().empty());
+
+    // A window not yet shown makes its root appear when it is.
+    auto hidden = Window::create();
+    auto other = make("other");
+    hidden->setRootViewController(other);
+    EXPECT_EQ(take(), (Strings{"other:load"}));
+    hidden->makeKeyAndVisible();
+    EXPECT_EQ(take(), (Strings{"other:willAppear", "other:didAppear"}));
+}
+
+TEST_F(ViewControllerTest, PushAndPopRunTheLifeCycleAroundTheAnimation) {
+    auto first = make("a");
+    auto nav = NavigationController::create(first);
+    EXPECT_EQ(first->navigationController(), nav);
+    EXPECT_FALSE(first->isViewLoaded());
+    window->setRootViewController(nav);
+    EXPECT_EQ(take(), (Strings{"a:load", "a:willAppear", "a:didAppear"}));
+
+    auto second = make("b");
+    nav->pushViewController(second, true);
+    EXPECT_EQ(take(), (Strings{"b:load", "a:willDisappear", "b:willAppear"}));
+    EXPECT_EQ(second->navigationController(), nav);
+    // A second push during the slide is refused.
+    nav->pushViewController(make("c"), false);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    advance(NavigationController::kPushDuration + 0.05);
+    EXPECT_EQ(take(), (Strings{"a:didDisappear", "b:didAppear"}));
+    EXPECT_EQ(first->view()->superview(), nullptr);
+    EXPECT_EQ(second->view()->frame(), nav->view()->bounds());
+
+    EXPECT_EQ(nav->popViewControllerAnimated(true), second);
+    EXPECT_EQ(take(), (Strings{"b:willDisappear", "a:willAppear"}));
+    advance(NavigationController::kPushDuration + 0.05);
+    EXPECT_EQ(take(), (Strings{"b:didDisappear", "a:didAppear"}));
+    EXPECT_EQ(second->navigationController(), nullptr);
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);
+}
+
+TEST_F(ViewControllerTest, BarLiesOverContentAtTheSafeAreaAndAddsToThePreferredSize) {
+    Screen::main().setSafeAreaInsets({20, 0, 0, 0});
+    auto content = make("a");
+    content->setTitle("Brushes");
+    content->setPreferredContentSize({350, 576});
+    auto nav = NavigationController::create(content);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    EXPECT_EQ(nav->navigationBar()->frame(), (gfx::Rect{0, 20, 1024, 44}));
+    EXPECT_EQ(content->view()->frame(), (gfx::Rect{0, 0, 1024, 768}));
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "Brushes");
+    EXPECT_EQ(nav->preferredContentSize(), (gfx::Size{350, 620}));
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_EQ(nav->preferredContentSize(), (gfx::Size{350, 576}));
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+
+    // Bar items: a Cancel on the left, a Done on the right that runs its action.
+    nav->setNavigationBarHidden(false, false);
+    int done = 0;
+    content->navigationItem().setLeftBarButtonItem(
+        BarButtonItem::withSystemItem(BarButtonSystemItem::Cancel));
+    content->navigationItem().setRightBarButtonItem(
+        BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [&](BarButtonItem&) { ++done; }));
+    EXPECT_EQ(content->navigationItem().rightBarButtonItem()->title(), "Done");
+    EXPECT_EQ(content->navigationItem().rightBarButtonItem()->style(), BarButtonItemStyle::Done);
+    window->layoutIfNeeded();
+    const gfx::Rect doneFrame =
+        content->navigationItem().rightBarButtonItem()->view()->convertRectToView(
+            content->navigationItem().rightBarButtonItem()->view()->bounds(), window.get());
+    EXPECT_EQ(doneFrame.maxY(), 64);
+    EXPECT_GT(doneFrame.minX(), 900);
+    tapAt(doneFrame.center());
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(ViewControllerTest, PresentAndDismissCompleteAfterTheirAnimations) {
+    auto root = make("root");
+    window->setRootViewController(root);
+    take();
+    auto shown = make("shown");
+    int presented = 0, dismissed = 0;
+    root->presentViewController(shown, true, [&] { ++presented; });
+    EXPECT_EQ(take(), (Strings{"shown:load", "shown:willAppear", "root:willDisappear"}));
+    EXPECT_EQ(presented, 0);
+    EXPECT_EQ(shown->presentingViewController(), root);
+    // Presenting again while the first slides in is refused.
+    root->presentViewController(make("late"), false);
+    advance(0.35);
+    EXPECT_EQ(take(), (Strings{"shown:didAppear", "root:didDisappear"}));
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(shown->view()->frame(), window->bounds());
+    // Presenting what is shown is refused, too.
+    root->presentViewController(make("second"), false);
+    EXPECT_EQ(root->presentedViewController(), shown);
+
+    shown->dismissViewControllerAnimated(true, [&] { ++dismissed; });
+    EXPECT_EQ(take(), (Strings{"shown:willDisappear", "root:willAppear"}));
+    EXPECT_EQ(dismissed, 0);
+    advance(0.35);
+    EXPECT_EQ(take(), (Strings{"shown:didDisappear", "root:didAppear"}));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(shown->view()->superview(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// A chooser's close button: pop when it is not the first in a navigation
+// controller, else dismiss what shows it.
+void closeChooser(ViewController& chooser) {
+    auto nav = chooser.navigationController();
+    if (nav && nav->viewControllers().front().get() != &chooser)
+        nav->popViewControllerAnimated(false);
+    else
+        chooser.dismissViewControllerAnimated(false);
+}
+
+TEST_F(ViewControllerTest, ContainedControllersPresentFromAndDismissTheirContainer) {
+    auto root = make("root");
+    window->setRootViewController(root);
+    auto first = make("first");
+    auto nav = NavigationController::create(first);
+    root->presentViewController(nav, false);
+    auto second = make("second");
+    nav->pushViewController(second, false);
+    take();
+
+    closeChooser(*second);
+    EXPECT_EQ(take(), (Strings{"second:willDisappear", "first:willAppear", "second:didDisappear",
+                               "first:didAppear"}));
+    EXPECT_EQ(root->presentedViewController(), nav);
+
+    // Presenting from a contained controller presents from the container.
+    auto alertLike = make("over");
+    alertLike->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+    first->presentViewController(alertLike, false);
+    EXPECT_EQ(nav->presentedViewController(), alertLike);
+    alertLike->dismissViewControllerAnimated(false);
+    take();
+
+    // Dismissing the first controller dismisses the whole presented navigation.
+    closeChooser(*first);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->view()->superview(), nullptr);
+    EXPECT_EQ(take(), (Strings{"first:willDisappear", "root:willAppear", "first:didDisappear",
+                               "root:didAppear"}));
+}
+
+class PopoverDelegate : public PopoverControllerDelegate,
+                        public PopoverPresentationControllerDelegate {
+public:
+    int closed = 0;
+    int presentationClosed = 0;
+    ModalPresentationStyle adapt = ModalPresentationStyle::FullScreen;
+    void popoverControllerDidDismissPopover(PopoverController&) override { ++closed; }
+    void popoverPresentationControllerDidDismissPopover(PopoverPresentationController&) override {
+        ++presentationClosed;
+    }
+    ModalPresentationStyle
+    adaptivePresentationStyleForPresentationController(PopoverPresentationController&) override {
+        return adapt;
+    }
+};
+
+class PopoverTest : public ViewControllerTest {
+protected:
+    void SetUp() override {
+        ViewControllerTest::SetUp();
+        root = make("root");
+        root->view()->setBackgroundColour(Colour{0, 0, 1, 1});
+        window->setRootViewController(root);
+        // A button of a bottom bar.
+        button = View::create({500, 718, 44, 44});
+        root->view()->addSubview(button);
+        auto catcher = std::make_shared<Control>(window->bounds());
+        catcher->addTarget(
+            "touch", [this](Control&, const Event*) { ++touchedBeneath; }, ControlEventTouchDown);
+        root->view()->insertSubviewAtIndex(catcher, 0);
+        take();
+    }
+    std::shared_ptr<RecordingController> root;
+    ViewPtr button;
+    int touchedBeneath = 0;
+};
+
+TEST_F(PopoverTest, PopoverAtABottomButtonOpensAboveAndATapOutsideClosesItOnce) {
+    auto content = make("content");
+    content->setPreferredContentSize({300, 200});
+    content->view()->setBackgroundColour(Colour{1, 0, 0, 1});
+    auto delegate = std::make_shared<PopoverDelegate>();
+    auto popover = PopoverController::create(content);
+    popover->setDelegate(delegate);
+    popover->presentPopoverFromRect(button->bounds().insetBy(10, 10), button,
+                                    PopoverArrowDirectionUp | PopoverArrowDirectionDown, true);
+    EXPECT_EQ(take(), (Strings{"content:load", "content:willAppear"}));
+    advance(0.25);
+    EXPECT_EQ(take(), (Strings{"content:didAppear"}));
+    EXPECT_EQ(popover->popoverArrowDirection(), PopoverArrowDirectionDown);
+    const gfx::Rect contentFrame =
+        content->view()->convertRectToView(content->view()->bounds(), nullptr);
+    EXPECT_EQ(contentFrame.size, (gfx::Size{300, 200}));
+    // Directly above the anchor (the button inset by 10), less the arrow.
+    EXPECT_EQ(contentFrame.maxY(), 728 - PopoverView::kArrowHeight);
+    EXPECT_NEAR(contentFrame.midX(), 522, 0.01);
+
+    auto frame = renderToImage(*window);
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(pixelAt(**frame, int(contentFrame.midX()), int(contentFrame.midY())),
+              (std::array<int, 4>{255, 0, 0, 255}));
+    // The arrow points down at the button.
+    const auto arrow = pixelAt(**frame, 522, int(contentFrame.maxY()) + 3);
+    EXPECT_GT(arrow[1], 200);
+
+    // The window gets shorter: the bar's button moves up, and the popover with it.
+    button->setAutoresizingMask(AutoresizingFlexibleTopMargin);
+    Screen::main().setSize({1024, 700});
+    const gfx::Rect moved = content->view()->convertRectToView(content->view()->bounds(), nullptr);
+    EXPECT_EQ(moved.maxY(), 728 - 68 - PopoverView::kArrowHeight);
+    Screen::main().setSize({1024, 768});
+
+    // A touch inside goes to the content, not outside handling.
+    tapAt(contentFrame.center());
+    EXPECT_TRUE(popover->isPopoverVisible());
+
+    tapAt({100, 100});
+    EXPECT_EQ(touchedBeneath, 0);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_EQ(take(), (Strings{"content:willDisappear", "content:didDisappear"}));
+    tapAt({100, 100});
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_EQ(touchedBeneath, 1);
+
+    // The owner's own dismissal is not reported; the content's is.
+    popover->presentPopoverFromRect(button->bounds(), button, PopoverArrowDirectionAny, false);
+    popover->dismissPopoverAnimated(false);
+    EXPECT_EQ(delegate->closed, 1);
+    popover->presentPopoverFromRect(button->bounds(), button, PopoverArrowDirectionAny, false);
+    content->dismissViewControllerAnimated(false);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 2);
+}
+
+TEST_F(PopoverTest, ANavigationControllerInAPopoverThatDismissesItselfIsReportedClosed) {
+    auto palette = make("palette");
+    auto nav = NavigationController::create(palette);
+    auto delegate = std::make_shared<PopoverDelegate>();
+    auto popover = PopoverController::create(nav);
+    popover->setDelegate(delegate);
+    popover->presentPopoverFromRect(button->bounds().insetBy(10, 10), button,
+                                    PopoverArrowDirectionUp | PopoverArrowDirectionDown, false);
+    EXPECT_EQ(take(), (Strings{"palette:load", "palette:willAppear", "palette:didAppear"}));
+    // The palette's Cancel: its navigation controller dismisses itself.
+    palette->navigationController()->dismissViewControllerAnimated(false);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_EQ(take(), (Strings{"palette:willDisappear", "palette:didDisappear"}));
+    EXPECT_EQ(nav->view()->superview(), nullptr);
+}
+
+TEST_F(PopoverTest, PresentedPopoverHasALifeCycleAndAdaptsOnlyOnPhones) {
+    auto content = make("content");
+    content->setPreferredContentSize({200, 100});
+    auto delegate = std::make_shared<PopoverDelegate>();
+    content->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    auto& pc = content->popoverPresentationController();
+    pc.setSourceView(button);
+    pc.setSourceRect(button->bounds());
+    pc.setPermittedArrowDirections(PopoverArrowDirectionAny);
+    pc.setDelegate(delegate);
+    int completions = 0;
+    root->presentViewController(content, true, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
+    advance(0.25);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(take(), (Strings{"content:load", "content:willAppear", "content:didAppear"}));
+    EXPECT_EQ(pc.arrowDirection(), PopoverArrowDirectionDown);
+    EXPECT_EQ(content->safeAreaInsets().top, 0);
+
+    tapAt({50, 50});
+    EXPECT_EQ(touchedBeneath, 0);
+    EXPECT_EQ(delegate->presentationClosed, 1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    take();
+
+    // On a phone it shows full screen unless the delegate answers none.
+    Screen::main().setUserInterfaceIdiom(UserInterfaceIdiom::Phone);
+    root->presentViewController(content, false);
+    EXPECT_EQ(pc.arrowDirection(), PopoverArrowDirectionUnknown);
+    EXPECT_EQ(content->view()->frame(), window->bounds());
+    root->dismissViewControllerAnimated(false);
+    delegate->adapt = ModalPresentationStyle::None;
+    root->presentViewController(content, false);
+    EXPECT_NE(pc.arrowDirection(), PopoverArrowDirectionUnknown);
+    root->dismissViewControllerAnimated(false);
+    EXPECT_EQ(delegate->presentationClosed, 1);
+}
+
+TEST_F(ViewControllerTest, ResizesAndInsetChangesReachControllersFirst) {
+    struct Sizing : ViewController {
+        Strings& log;
+        explicit Sizing(Strings& l) : log(l) {}
+        void viewWillTransitionToSize(gfx::Size size) override {
+            log.push_back("transition " + std::to_string(int(size.width)) + " window " +
+                          std::to_string(int(view()->window()->bounds().width())));
+        }
+        void viewSafeAreaInsetsDidChange() override {
+            log.push_back("insets " + std::to_string(int(safeAreaInsets().top)));
+        }
+        void viewWillLayoutSubviews() override { log.push_back("layout"); }
+    };
+    auto root = std::make_shared<Sizing>(log);
+    window->setRootViewController(root);
+    window->layoutIfNeeded();
+    take();
+    Screen::main().setSize({768, 1024});
+    EXPECT_EQ(take().front(), "transition 768 window 1024");
+    Screen::main().setSafeAreaInsets({24, 0, 20, 0});
+    EXPECT_EQ(take(), (Strings{"insets 24"}));
+    window->layoutIfNeeded();
+    EXPECT_EQ(take(), (Strings{"layout"}));
+}
+
+} // namespace
+} // namespace ui
