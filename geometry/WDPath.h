@@ -317,6 +317,15 @@ public:
                   const std::vector<gfx::Point>& outspine, const std::vector<gfx::Point>& outright,
                   const WDStrokeNumbers& inalpha, const WDStrokeNumbers& outalpha);
 
+    // Re-laying along a smoothed curve through the key stamps (no caller
+    // yet): the polyline through keys a..b (alpha as z), the smoothing of
+    // a node list in place, and an unscattered lay along that polyline.
+    [[nodiscard]] std::vector<std::shared_ptr<WD3DPoint>> kflattenedPointsFromIndex(int64_t a,
+                                                                                    int64_t b);
+    static void averayPoints(const WDNodeList& nodes);
+    void fractFrom(int64_t a, int64_t b, double space, std::vector<gfx::Point>& points,
+                   WDStrokeNumbers& sizes, WDStrokeNumbers& angles, WDStrokeNumbers& alphas);
+
     // The stamps of the last lay, index-parallel; null before the first lay.
     [[nodiscard]] const std::shared_ptr<WDStrokePoints>& stampPoints() const { return points_; }
     [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& stampSizes() const { return sizes_; }
