@@ -83,9 +83,16 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
             written = !error;
         }
         if (!written) sys::logf("Fragment write failed: %s", path.c_str());
-        self->finishWrite(written);
-        // The bytes stay in memory when the write failed: nothing else holds them.
+        {
+            std::lock_guard lock(self->mutex_);
+            self->writeDone_ = true;
+            self->writeFailed_ = !written;
+        }
+        // The bytes stay in memory when the write failed: nothing else holds
+        // them. The drop is queued before waiters wake, so that a waiter's
+        // next main-loop turn finds it.
         if (written) sys::Queue::main().async([self] { self->dropBytes(); });
+        self->writtenCondition_.notify_all();
     });
 }
 
