@@ -171,8 +171,11 @@ bool WDStampGenerator::isEqual(const sys::Object& other) const {
     const auto* generator = dynamic_cast<const WDStampGenerator*>(&other);
     if (!generator) return false;
     // The other must be of this object's class; every generator is a kind
-    // of the base class itself.
-    if (typeid(*this) != typeid(other) && typeid(*this) != typeid(WDStampGenerator)) return false;
+    // of the base class itself. Classes are told apart by name as well, since
+    // one C++ class serves many data-defined generator classes.
+    if (typeid(*this) != typeid(WDStampGenerator) &&
+        (typeid(*this) != typeid(other) || className() != generator->className()))
+        return false;
     if (seed_ != generator->seed_) return false;
     const auto mine = properties();
     const auto theirs = generator->properties();

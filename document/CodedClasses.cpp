@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "brush/BrushClasses.h"
+#include "brushlib/BrushDefinitionClasses.h"
 #include "engine/WDColorBalance.h"
 #include "engine/WDHueSaturation.h"
 #include "engine/WDLayer.h"
@@ -30,5 +31,6 @@ void registerCodedClasses() {
         registerCoded<WDLayer>(registry);
         registerCoded<WDHueSaturation>(registry);
         registerCoded<WDColorBalance>(registry);
+        registerBrushDefinitionClasses();
     });
 }

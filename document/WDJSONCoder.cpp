@@ -40,7 +40,7 @@ constexpr std::array<MediaTypeExtension, 4> kExtensions{{{"image/jpeg", ".jpg"},
 
 // Old class names that stored paintings may still hold.
 std::string_view currentClassName(std::string_view name) {
-    if (name == "PXWet") return "PXWatercolorWet";
+    if (name == "PXWet") return "PXWaterColorWet";
     if (name == "PXShuicai") return "PXWatercolorDry";
     if (name == "PXShuicaiEdge") return "PXWatercolorWeti";
     return name;

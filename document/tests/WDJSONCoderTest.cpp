@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "base/WDTypedData.h"
+#include "brush/WDStampGenerator.h"
 #include "document/tests/CoderTestNode.h"
 #include "platform/sys/CountedSet.h"
 #include "platform/sys/Exception.h"
@@ -343,15 +344,11 @@ TEST_F(WDJSONCoderTest, UnknownClassesAndBadTextRaiseNamedExceptions) {
 }
 
 TEST_F(WDJSONCoderTest, OldClassNamesReadAsTheirSuccessors) {
-    struct Renamed : CoderTestNode {
-        std::string className() const override { return "PXWatercolorWet"; }
-    };
-    sys::ClassRegistry::shared().registerClass("PXWatercolorWet",
-                                               [] { return std::make_shared<Renamed>(); });
-    auto read = WDJSONCoder().decodeText(R"({"type":"PXWet","count":3})").objectAs<CoderTestNode>();
+    // "PXWet" names the wet watercolour definition, whose class is spelt with a capital C.
+    auto read = WDJSONCoder().decodeText(R"({"type":"PXWet","seed":3})").objectAs<WDStampGenerator>();
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->className(), "PXWatercolorWet");
-    EXPECT_EQ(read->count, 3);
+    EXPECT_EQ(read->className(), "PXWaterColorWet");
+    EXPECT_EQ(read->seed(), 3u);
 }
 
 TEST_F(WDJSONCoderTest, TypedValuesRead) {

@@ -9,6 +9,7 @@
 
 #include "tools/resgen/ContactSheet.h"
 #include "tools/resgen/ResourceSet.h"
+#include "tools/resgen/ShaderTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
         threads.emplace_back(work);
     for (auto& thread : threads)
         thread.join();
+
+    for (const auto& shader : resgen::allShaderTexts()) {
+        std::string error;
+        if (!writeFile(folder / shader.file,
+                       std::vector<uint8_t>(shader.text.begin(), shader.text.end()), error))
+            errors.push_back(error);
+    }
 
     if (!contactSheet.empty()) {
         auto bytes = resgen::makeContactSheet()->encodePNG();

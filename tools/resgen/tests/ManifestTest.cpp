@@ -7,6 +7,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/StringsTable.h"
 #include "tools/resgen/ResourceSet.h"
+#include "tools/resgen/ShaderTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,12 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
             EXPECT_TRUE(sys::parseStringsTable(*text));
             continue;
         }
+        if (row.format == "GLSL text") {
+            auto text = sys::FileIO::read(file);
+            ASSERT_TRUE(text);
+            EXPECT_NE(text->find("void main"), std::string::npos);
+            continue;
+        }
         gfx::ImagePtr image;
         const auto lookup = bundleImagePath(row.name);
         if (lookup && *lookup == file) {
@@ -122,6 +129,8 @@ TEST(Manifest, MarksEveryGeneratedFilePresent) {
         if (row.present == "yes") present.insert(row.file);
     for (const auto& resource : resgen::allResources())
         EXPECT_TRUE(present.count(resource.file)) << resource.file;
+    for (const auto& shader : resgen::allShaderTexts())
+        EXPECT_TRUE(present.count(shader.file)) << shader.file;
 }
 
 TEST(Localisation, TablesResolveTheirKeys) {

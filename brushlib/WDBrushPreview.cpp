@@ -1,0 +1,261 @@
+#include "brushlib/WDBrushPreview.h"
+
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "engine/WDShader.h"
+#include "engine/WDTexture.h"
+#include "geometry/WDBezierNode.h"
+#include "geometry/WDNodeList.h"
+#include "geometry/WDPath.h"
+#include "platform/gles/Context.h"
+#include "platform/sys/Log.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kSampleNodes = 100;
+
+// The GL state a preview changes, saved on entry and put back on exit, so
+// that the shared context looks the same to its other users afterwards.
+class SavedGLState {
+public:
+    SavedGLState() {
+        blend_ = glIsEnabled(GL_BLEND);
+        dither_ = glIsEnabled(GL_DITHER);
+        stencil_ = glIsEnabled(GL_STENCIL_TEST);
+        depth_ = glIsEnabled(GL_DEPTH_TEST);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRGB_);
+        glGetIntegerv(GL_BLEND_DST_RGB, &destinationRGB_);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha_);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &destinationAlpha_);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer_);
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture0_);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment_);
+    }
+    ~SavedGLState() {
+        setEnabled(GL_BLEND, blend_);
+        setEnabled(GL_DITHER, dither_);
+        setEnabled(GL_STENCIL_TEST, stencil_);
+        setEnabled(GL_DEPTH_TEST, depth_);
+        glBlendFuncSeparate(sourceRGB_, destinationRGB_, sourceAlpha_, destinationAlpha_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
+        glUseProgram(program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture0_);
+        glActiveTexture(activeTexture_);
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment_);
+    }
+    SavedGLState(const SavedGLState&) = delete;
+    SavedGLState& operator=(const SavedGLState&) = delete;
+
+private:
+    static void setEnabled(GLenum capability, GLboolean on) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+
+    GLboolean blend_, dither_, stencil_, depth_;
+    GLint sourceRGB_, destinationRGB_, sourceAlpha_, destinationAlpha_;
+    GLint framebuffer_, renderbuffer_, viewport_[4];
+    GLfloat clearColor_[4];
+    GLint program_, activeTexture_, texture0_, packAlignment_;
+};
+
+// 100 anchor-only nodes over one sine period, pressure rising from 0 to 1.
+std::shared_ptr<WDPath> pathOfPoints(double width, double left, double middle, double amplitude,
+                                     bool reversed) {
+    auto nodes = std::make_shared<WDNodeList>();
+    nodes->reserve(kSampleNodes);
+    for (int i = 0; i < kSampleNodes; ++i) {
+        const double step = static_cast<double>(i) / (kSampleNodes - 1);
+        const double t = reversed ? 1 - step : step;
+        const double x = left + width * t;
+        const double y = middle + amplitude * std::sin(2 * std::numbers::pi * t);
+        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
+            WD3DPoint(static_cast<float>(x), static_cast<float>(y), static_cast<float>(t))));
+    }
+    return WDPath::pathWithNodes(nodes);
+}
+
+std::unique_ptr<WDBrushPreview>& sharedSlot() {
+    static std::unique_ptr<WDBrushPreview> shared;
+    return shared;
+}
+
+} // namespace
+
+WDBrushPreview* WDBrushPreview::sharedInstance() {
+    auto& shared = sharedSlot();
+    if (!shared) shared = create();
+    return shared.get();
+}
+
+std::unique_ptr<WDBrushPreview> WDBrushPreview::create() {
+    auto context = gles::Context::shared();
+    if (!context || !*context || !(*context)->makeCurrent()) return nullptr;
+    std::unique_ptr<WDBrushPreview> preview(new WDBrushPreview());
+    preview->context_ = *context;
+    glGenFramebuffers(1, &preview->defaultFramebuffer_);
+    glGenRenderbuffers(1, &preview->colorRenderbuffer_);
+    {
+        SavedGLState saved;
+        glBindFramebuffer(GL_FRAMEBUFFER, preview->defaultFramebuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, preview->colorRenderbuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  preview->colorRenderbuffer_);
+    }
+    auto* self = preview.get();
+    auto& center = sys::NotificationCenter::defaultCenter();
+    auto handler = [self](const sys::Notification& n) { self->brushGeneratorChanged(n); };
+    preview->generatorChanged_ = center.observe(WDBrushGeneratorChanged, nullptr, handler);
+    preview->generatorReplaced_ = center.observe(WDBrushGeneratorReplaced, nullptr, handler);
+    return preview;
+}
+
+WDBrushPreview::~WDBrushPreview() {
+    generatorChanged_ = {};
+    generatorReplaced_ = {};
+    if (!makeCurrent()) return;
+    setBrush(nullptr);
+    if (brushShader_) brushShader_->freeGLResources();
+    if (defaultFramebuffer_ != 0) glDeleteFramebuffers(1, &defaultFramebuffer_);
+    if (colorRenderbuffer_ != 0) glDeleteRenderbuffers(1, &colorRenderbuffer_);
+    defaultFramebuffer_ = 0;
+    colorRenderbuffer_ = 0;
+}
+
+bool WDBrushPreview::makeCurrent() { return context_ && context_->makeCurrent(); }
+
+std::shared_ptr<WDPath> WDBrushPreview::sincurvePathWithSize(gfx::Size size, gfx::Point point,
+                                                             double direction) {
+    auto path = pathOfPoints(size.width, point.x, point.y + size.height / 2, 0.2 * size.height,
+                             direction < 0);
+    path->setRemainder(0);
+    return path;
+}
+
+void WDBrushPreview::setBrush(std::shared_ptr<WDBrush> brush) {
+    const auto& mine = brush_ ? brush_->generator() : nullptr;
+    const auto& theirs = brush ? brush->generator() : nullptr;
+    if (!mine || !theirs || !mine->isEqual(*theirs)) clearBrushTexture();
+    brush_ = std::move(brush);
+}
+
+void WDBrushPreview::brushGeneratorChanged(const sys::Notification& notification) {
+    if (brush_ && notification.sender() == brush_.get()) clearBrushTexture();
+}
+
+std::shared_ptr<WDShader> WDBrushPreview::brushShader() {
+    if (!brushShader_)
+        brushShader_ = WDShader::createWithVertexShader(
+            "brush", "brush", {"inPosition", "inTexcoord", "alpha"},
+            {"modelViewProjectionMatrix", "texture", "noise"});
+    return brushShader_;
+}
+
+std::shared_ptr<WDTexture> WDBrushPreview::brushTexture() {
+    if (!brushTexture_ && brush_ && brush_->generator())
+        brushTexture_ = WDTexture::alphaTextureWithImage(brush_->generator()->smallStamp());
+    return brushTexture_;
+}
+
+void WDBrushPreview::clearBrushTexture() {
+    if (!brushTexture_) return;
+    if (makeCurrent()) brushTexture_->freeGLResources();
+    brushTexture_.reset();
+}
+
+void WDBrushPreview::configureBrush(const GLMatrix& matrix) {
+    auto shader = brushShader();
+    if (!shader) return;
+    shader->use();
+    glActiveTexture(GL_TEXTURE0);
+    if (auto texture = brushTexture()) glBindTexture(GL_TEXTURE_2D, texture->textureName());
+    if (const auto& uniforms = shader->uniformMap()) {
+        if (const auto found = uniforms->find("texture"); found != uniforms->end())
+            glUniform1i(found->second, 0);
+        if (const auto found = uniforms->find("modelViewProjectionMatrix");
+            found != uniforms->end())
+            glUniformMatrix4fv(found->second, 1, GL_FALSE, matrix.data());
+    }
+}
+
+void WDBrushPreview::setup(gfx::Size pixels) {
+    const int width = static_cast<int>(pixels.width);
+    const int height = static_cast<int>(pixels.height);
+    if (width == backingWidth_ && height == backingHeight_) return;
+    backingWidth_ = width;
+    backingHeight_ = height;
+    pixels_ = gfx::Bitmap(backingWidth_, backingHeight_, gfx::PixelFormat::RGBA8);
+    path_.reset();
+    buildPath();
+    const auto s = static_cast<float>(WDStampGenerator::screenScale());
+    projection_ = multiplyMatrix(orthoMatrix(0, static_cast<float>(backingWidth_), 0,
+                                             static_cast<float>(backingHeight_), -1, 1),
+                                 matrixFromAffineTransform(gfx::AffineTransform::scale(s, s)));
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRenderbuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+}
+
+void WDBrushPreview::buildPath() {
+    if (path_) return;
+    const double s = WDStampGenerator::screenScale();
+    const double widthInPoints = backingWidth_ / s;
+    const double heightInPoints = backingHeight_ / s;
+    path_ = pathOfPoints(widthInPoints - 60, 30, heightInPoints / 2, 10, false);
+    path_->setLimitBrushSize(true);
+}
+
+gfx::ImagePtr WDBrushPreview::previewWithSize(gfx::Size size) {
+    const auto s = static_cast<float>(WDStampGenerator::screenScale());
+    const double width = size.width * s;
+    const double height = size.height * s;
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1) return nullptr;
+    if (!makeCurrent()) return nullptr;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    const double limit = std::min(largest, kLargestSide);
+    if (width > limit || height > limit) return nullptr;
+
+    SavedGLState saved;
+    glDisable(GL_DITHER);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    setup({width, height});
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer_);
+    glViewport(0, 0, backingWidth_, backingHeight_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    configureBrush(projection_);
+    paintPath();
+    // Rows are kept in the order GL answers them: the picture's bottom row
+    // becomes the image's top row.
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, backingWidth_, backingHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    return gfx::Image::create(pixels_, s);
+}
+
+void WDBrushPreview::paintPath() {
+    if (!brush_ || !path_) return;
+    path_->setBrush(brush_);
+    path_->setRemainder(0);
+    // Laying the stamps waits for the path's stamp walk (WDPath::paint with
+    // a randomizer seeded from the generator), which this branch does not
+    // have yet: until then the preview is the cleared target.
+}

@@ -1,0 +1,215 @@
+#include "brushlib/PXBrushDefinition.h"
+
+#include "base/WDColor.h"
+#include "brush/WDBrush.h"
+#include "brushlib/BrushRows.h"
+#include "brushlib/PXBrushesCenter.h"
+#include "document/CodedClasses.h"
+#include "platform/sys/ClassRegistry.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::shared_ptr<WDBrush> brushOf(const std::string& className) {
+    auto generator = PXBrushDefinition::generatorWithClassName(className);
+    if (!generator) return nullptr;
+    auto brush = WDBrush::brushWithGenerator(generator);
+    generator->configureBrush(*brush);
+    return brush;
+}
+
+void setSize(WDBrush& brush, float size) { brush.sizeProperty()->setValue(size); }
+
+} // namespace
+
+TEST(PXBrushDefinitionTest, EveryRowIsADistinctRegisteredClass) {
+    registerCodedClasses();
+    const auto& rows = BrushRows::all();
+    ASSERT_EQ(rows.size(), 208u);
+    std::set<std::string> names;
+    int blank = 0;
+    for (const auto& row : rows) {
+        names.insert(row.className);
+        auto made = sys::ClassRegistry::shared().create(row.className);
+        auto generator = std::dynamic_pointer_cast<PXBrushDefinition>(made);
+        ASSERT_TRUE(generator) << row.className;
+        EXPECT_EQ(generator->className(), row.className);
+        EXPECT_EQ(generator->brushType(), row.brushType);
+        if (!row.keepsBaseStamp) ++blank;
+    }
+    EXPECT_EQ(names.size(), 208u);
+    EXPECT_EQ(blank, 203);
+}
+
+TEST(PXBrushDefinitionTest, StampsAreBlankExceptWhereTheBaseDrawingIsKept) {
+    for (const char* name : {"PXMarker", "PXGrainPencil", "PXPattern3"}) {
+        auto generator = PXBrushDefinition::generatorWithClassName(name);
+        generator->setSize({32, 32});
+        EXPECT_NO_THROW((void)generator->generateStamp()) << name;
+    }
+    for (const char* name :
+         {"PXRulerBrush", "PXCompassBrush", "PXTextBrush", "PXGangbiAll", "PXWatercolor"}) {
+        auto generator = PXBrushDefinition::generatorWithClassName(name);
+        generator->setSize({32, 32});
+        EXPECT_THROW((void)generator->generateStamp(), sys::Exception) << name;
+    }
+}
+
+TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsTheSame) {
+    auto a = PXBrushDefinition::generatorWithClassName("PXWritingPi");
+    auto b = PXBrushDefinition::generatorWithClassName("PXWritingPii");
+    auto c = PXBrushDefinition::generatorWithClassName("PXWritingPi");
+    b->setSeed(a->seed());
+    c->setSeed(a->seed());
+    EXPECT_FALSE(a->isEqual(*b));
+    EXPECT_TRUE(a->isEqual(*c));
+}
+
+TEST(PXBrushDefinitionTest, ACopyOfABrushKeepsItsDefinition) {
+    registerCodedClasses();
+    auto brush = brushOf("PXWatercolorSiii");
+    auto copy = brush->copyBrush();
+    EXPECT_EQ(copy->generator()->className(), "PXWatercolorSiii");
+    EXPECT_EQ(copy->generator()->brushType(), 1302);
+}
+
+TEST(PXBrushDefinitionTest, WeightsFollowTheSizeAndTheScales) {
+    auto dry = brushOf("PXWatercolorDry");
+    setSize(*dry, 150);
+    dry->generator()->configureWetBrush(*dry);
+    EXPECT_FLOAT_EQ(dry->weight()->value(), 150);
+    dry->generator()->configureWetScreenBrush(*dry);
+    EXPECT_FLOAT_EQ(dry->weight()->value(), 225);
+
+    auto maker = brushOf("PXMakerTwo");
+    setSize(*maker, 50);
+    maker->generator()->configureBrush(*maker);
+    EXPECT_FLOAT_EQ(maker->weight()->value(), 65);
+    for (auto pass :
+         {&WDStampGenerator::configureWetBrush, &WDStampGenerator::configureWetScreenBrush,
+          &WDStampGenerator::configureNoiseBrush}) {
+        maker->weight()->setValue(7);
+        ((*maker->generator()).*pass)(*maker);
+        EXPECT_FLOAT_EQ(maker->weight()->value(), 50);
+    }
+
+    for (float size : {5.0f, 60.0f, 100.0f}) {
+        auto smear = brushOf("PXSmear");
+        setSize(*smear, size);
+        smear->generator()->configureBrush(*smear);
+        smear->generator()->configureNoiseBrush(*smear);
+        EXPECT_FLOAT_EQ(smear->weight()->value(), 42);
+    }
+
+    auto marker = brushOf("PXMakerOne");
+    setSize(*marker, 150);
+    marker->generator()->configureBrush(*marker);
+    EXPECT_FLOAT_EQ(marker->weight()->value(), 50);
+    EXPECT_FLOAT_EQ(marker->configureWeight(), 150);
+    marker->generator()->configureWetBrush(*marker);
+    EXPECT_FLOAT_EQ(marker->weight()->value(), 150);
+}
+
+TEST(PXBrushDefinitionTest, TheSmudgeTakesItsSpacingFromTheOpacity) {
+    auto smudge = brushOf("PXSmudge");
+    smudge->alphaProperty()->setValue(0.03f);
+    smudge->setBrushType(0);
+    smudge->generator()->configureBrush(*smudge);
+    EXPECT_FLOAT_EQ(smudge->spacing()->value(), 0.03f);
+    EXPECT_FLOAT_EQ(smudge->spacing()->minimumValue(), 0);
+    EXPECT_FLOAT_EQ(smudge->spacing()->maximumValue(), 0.1f);
+    EXPECT_EQ(smudge->brushType(), 61);
+    smudge->spacing()->setValue(0.5f);
+    EXPECT_FLOAT_EQ(smudge->spacing()->value(), 0.1f);
+}
+
+TEST(PXBrushDefinitionTest, TheChalkTurnsOrangeAfterItsFirstDryPass) {
+    auto chalk = PXBrushDefinition::generatorWithClassName("PXFenbi");
+    auto brush = WDBrush::brushWithGenerator(chalk);
+    EXPECT_FLOAT_EQ(brush->defaultColor()->red(), 0);
+    EXPECT_FLOAT_EQ(chalk->defaultColor()->red(), 0);
+    chalk->configureBrush(*brush);
+    EXPECT_FLOAT_EQ(chalk->defaultColor()->red(), 1);
+    EXPECT_NEAR(chalk->defaultColor()->green(), 0.6, 1e-6);
+    EXPECT_FLOAT_EQ(chalk->defaultColor()->blue(), 0);
+    EXPECT_EQ(chalk->selectedColor(), nullptr);
+    EXPECT_FLOAT_EQ(brush->defaultColor()->red(), 0);
+}
+
+TEST(PXBrushDefinitionTest, TheCatalogueChalkBrushStartsBlack) {
+    const auto& brushes = *PXBrushesCenter::shareInstance().brushes();
+    const auto& chalk = brushes[62];
+    ASSERT_EQ(chalk->generator()->className(), "PXFenbi");
+    EXPECT_FLOAT_EQ(chalk->defaultColor()->red(), 0);
+    EXPECT_FLOAT_EQ(chalk->defaultColor()->green(), 0);
+}
+
+TEST(PXBrushDefinitionTest, NamesFollowTheirKind) {
+    auto name = [](const char* className) {
+        return PXBrushDefinition::generatorWithClassName(className)->name();
+    };
+    EXPECT_EQ(name("PXPattern0"), "Pattern 1");
+    EXPECT_EQ(name("PXPattern9"), "Pattern 10");
+    EXPECT_EQ(name("PXPattern47"), "Pattern 48");
+    EXPECT_EQ(name("PXPatternBrush"), "Pattern");
+    EXPECT_EQ(name("PXMakerTwo"), "Maker Two");
+    EXPECT_EQ(name("PXGrainPencil"), "Pencil");
+    EXPECT_EQ(name("PXShapeBrush"), std::nullopt);
+    EXPECT_EQ(name("PXSmear"), std::nullopt);
+    EXPECT_EQ(name("PXText"), std::nullopt);
+}
+
+TEST(PXBrushDefinitionTest, TheShapeBrushListsStickersThenShapes) {
+    auto shape = PXBrushDefinition::generatorWithClassName("PXShapeBrush");
+    const auto& all = shape->allShapes();
+    ASSERT_EQ(all.size(), 2u);
+    const auto& stickers = *all[0].array();
+    const auto& shapes = *all[1].array();
+    ASSERT_EQ(stickers.size(), 136u);
+    EXPECT_EQ(stickers.front().stringValue(), "sticker0");
+    EXPECT_EQ(stickers.back().stringValue(), "sticker135");
+    ASSERT_EQ(shapes.size(), 12u);
+    EXPECT_EQ(shapes.front().stringValue(), "shape_love");
+    EXPECT_EQ(shapes[6].stringValue(), "shape_square");
+    EXPECT_EQ(shapes.back().stringValue(), "shape_starFill");
+    ASSERT_EQ(shape->shapeTypes().size(), 2u);
+    EXPECT_EQ(shape->shapeTypes()[0].stringValue(), "Stickers");
+    EXPECT_EQ(shape->shapeTypes()[1].stringValue(), "Shapes");
+    EXPECT_EQ(shape->iconImageName(), "sticker0");
+}
+
+TEST(PXBrushDefinitionTest, UseNumbersAreReadUnderTheStatusKey) {
+    sys::UserDefaults::standard().setInteger(7, "Chalk_UseNumber");
+    EXPECT_EQ(PXBrushDefinition::generatorWithClassName("PXFenbi")->useNumber(), 7);
+    EXPECT_EQ(PXBrushDefinition::generatorWithClassName("PXBezierColorFill")->useNumber(), 7);
+    EXPECT_EQ(PXBrushDefinition::generatorWithClassName("PXEraser")->useNumber(), 0);
+    EXPECT_EQ(PXBrushDefinition::generatorWithClassName("PXEraser")->statusKey(), std::nullopt);
+}
+
+TEST(PXBrushDefinitionTest, HeldAndOddValues) {
+    EXPECT_FLOAT_EQ(brushOf("PXGangbi")->angle()->value(), 0);
+    EXPECT_FLOAT_EQ(brushOf("PXScissor")->spacing()->value(), 1);
+    auto ri = brushOf("PXWatercolorRi");
+    ri->angle()->setValue(100);
+    ri->generator()->configureWetBrush(*ri);
+    EXPECT_FLOAT_EQ(ri->angle()->value(), 0);
+    // Sizes below the weight's range are held at 1.
+    auto fill = brushOf("PXColorFill");
+    EXPECT_FLOAT_EQ(fill->sizeProperty()->value(), 0.01f);
+    EXPECT_FLOAT_EQ(fill->sizeProperty()->minimumValue(), 0.001f);
+    EXPECT_FLOAT_EQ(fill->weight()->value(), 1);
+    EXPECT_FLOAT_EQ(fill->alphaProperty()->value(), 0);
+    EXPECT_FLOAT_EQ(brushOf("PXClearEraser")->weight()->value(), 1);
+    // A pass a row lacks changes nothing.
+    auto pencil = brushOf("PXGrainPencil");
+    const float spacing = pencil->spacing()->value();
+    pencil->generator()->configureWetBrush(*pencil);
+    pencil->generator()->configureNoiseBrush(*pencil);
+    EXPECT_FLOAT_EQ(pencil->spacing()->value(), spacing);
+    EXPECT_FALSE(pencil->isWetBrush());
+}

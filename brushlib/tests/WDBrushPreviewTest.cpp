@@ -1,0 +1,185 @@
+#include "brushlib/WDBrushPreview.h"
+
+#include "brush/BrushLibrarySeam.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "brushlib/BrushLibraryServices.h"
+#include "brushlib/PXBrushDefinition.h"
+#include "engine/WDShaderTool.h"
+#include "geometry/WDBezierNode.h"
+#include "geometry/WDPath.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+class WDBrushPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WDStampGenerator::setScreenScale(2);
+        preview = WDBrushPreview::create();
+        if (!preview) GTEST_FAIL() << "no GL context";
+    }
+    void TearDown() override { WDStampGenerator::setScreenScale(1); }
+
+    static std::shared_ptr<WDBrush> brushOn(const char* className) {
+        auto generator = PXBrushDefinition::generatorWithClassName(className);
+        auto brush = WDBrush::brushWithGenerator(generator);
+        generator->configureBrush(*brush);
+        return brush;
+    }
+
+    std::unique_ptr<WDBrushPreview> preview;
+};
+
+gfx::Point anchorOf(const WDBezierNode& node) { return node.anchorPoint()->CGPoint(); }
+
+} // namespace
+
+TEST_F(WDBrushPreviewTest, APreviewIsRenderedAtTheScreenScale) {
+    preview->setBrush(brushOn("PXGrainPencil"));
+    auto image = preview->previewWithSize({100, 40});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(preview->backingWidth(), 200);
+    EXPECT_EQ(preview->backingHeight(), 80);
+    EXPECT_EQ(image->pixelWidth(), 200);
+    EXPECT_EQ(image->pixelHeight(), 80);
+    EXPECT_DOUBLE_EQ(image->scale(), 2);
+    EXPECT_EQ(image->size(), (gfx::Size{100, 40}));
+
+    const auto& nodes = *preview->path()->nodes();
+    ASSERT_EQ(nodes.size(), 100u);
+    EXPECT_TRUE(preview->path()->limitBrushSize());
+    EXPECT_NEAR(anchorOf(*nodes.front()).x, 30, 1e-4);
+    EXPECT_NEAR(anchorOf(*nodes.back()).x, 70, 1e-4);
+    EXPECT_NEAR(nodes.front()->anchorPressure(), 0, 1e-6);
+    EXPECT_NEAR(nodes.back()->anchorPressure(), 1, 1e-6);
+    double lowest = 1e9, highest = -1e9;
+    for (const auto& node : nodes) {
+        lowest = std::min(lowest, anchorOf(*node).y);
+        highest = std::max(highest, anchorOf(*node).y);
+    }
+    EXPECT_NEAR(lowest, 10, 0.01);
+    EXPECT_NEAR(highest, 30, 0.01);
+    EXPECT_NEAR(anchorOf(*nodes.front()).y, 20, 1e-4);
+    // The projection maps points (scaled by 2) onto the 200 × 80 pixel target.
+    const auto& m = preview->projection();
+    EXPECT_NEAR(m[0] * 100 + m[12], 1, 1e-6);
+    EXPECT_NEAR(m[5] * 40 + m[13], 1, 1e-6);
+}
+
+TEST_F(WDBrushPreviewTest, TheTargetAndPathAreKeptWhileTheSizeStays) {
+    preview->setBrush(brushOn("PXPowderi"));
+    ASSERT_TRUE(preview->previewWithSize({100, 40}));
+    const auto path = preview->path();
+    const auto* buffer = preview->pixels().data();
+    ASSERT_TRUE(preview->previewWithSize({100, 40}));
+    EXPECT_EQ(preview->path(), path);
+    EXPECT_EQ(preview->pixels().data(), buffer);
+    ASSERT_TRUE(preview->previewWithSize({60, 30}));
+    EXPECT_NE(preview->path(), path);
+    EXPECT_EQ(preview->backingWidth(), 120);
+}
+
+TEST_F(WDBrushPreviewTest, SizesThatCannotBeRenderedGiveNoImageAndAllocateNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    preview->setBrush(brushOn("PXGrainPencil"));
+    for (gfx::Size size :
+         {gfx::Size{0, 40}, gfx::Size{100, 0}, gfx::Size{-5, 10}, gfx::Size{nan, 10},
+          gfx::Size{10, infinity}, gfx::Size{2049, 10}, gfx::Size{10, 1e12}}) {
+        EXPECT_FALSE(preview->previewWithSize(size)) << size.width << " × " << size.height;
+        EXPECT_EQ(preview->backingWidth(), 0);
+        EXPECT_TRUE(preview->pixels().isEmpty());
+    }
+    EXPECT_TRUE(preview->previewWithSize({2048, 2}));
+}
+
+TEST_F(WDBrushPreviewTest, TheStampTextureFollowsTheGenerator) {
+    auto brush = brushOn("PXWatercolorDi");
+    preview->setBrush(brush);
+    ASSERT_TRUE(preview->previewWithSize({50, 20}));
+    EXPECT_TRUE(preview->holdsBrushTexture());
+
+    // Another brush on an equal generator keeps the texture.
+    auto twin = WDBrush::brushWithGenerator(brush->generator()->copyGenerator());
+    preview->setBrush(twin);
+    EXPECT_TRUE(preview->holdsBrushTexture());
+
+    // A change of another brush's generator changes nothing.
+    brush->generator()->setSeed(brush->generator()->seed() + 1);
+    EXPECT_TRUE(preview->holdsBrushTexture());
+    // A change of the current brush's generator drops it.
+    twin->generator()->setSeed(twin->generator()->seed() + 7);
+    EXPECT_FALSE(preview->holdsBrushTexture());
+    ASSERT_TRUE(preview->previewWithSize({50, 20}));
+    EXPECT_TRUE(preview->holdsBrushTexture());
+
+    // A different definition, even with the same seed, drops it.
+    auto other = brushOn("PXWatercolorDii");
+    other->generator()->setSeed(twin->generator()->seed());
+    preview->setBrush(other);
+    EXPECT_FALSE(preview->holdsBrushTexture());
+    ASSERT_TRUE(preview->previewWithSize({50, 20}));
+    preview->setBrush(nullptr);
+    EXPECT_FALSE(preview->holdsBrushTexture());
+}
+
+TEST_F(WDBrushPreviewTest, TheSharedContextKeepsItsStateForOtherUsers) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glViewport(1, 2, 3, 4);
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    preview->setBrush(brushOn("PXGrainPencil"));
+    ASSERT_TRUE(preview->previewWithSize({30, 20}));
+    GLint bound = 0, viewport[4] = {}, source = 0, destination = 0;
+    GLfloat clear[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(static_cast<GLuint>(bound), framebuffer);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE);
+    EXPECT_EQ(viewport[2], 3);
+    EXPECT_FLOAT_EQ(clear[1], 0.5f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST_F(WDBrushPreviewTest, BrushesAskTheInstalledRenderer) {
+    installBrushLibraryServices();
+    auto brush = brushOn("PXShuixing");
+    auto image = brush->previewImageWithSize({80, 30});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (gfx::Size{80, 30}));
+    EXPECT_EQ(brush->previewImageWithSize({80, 30}), image);
+}
+
+TEST(WDBrushPreviewPathTest, TheSineCurveRunsBackwardsForANegativeDirection) {
+    auto path = WDBrushPreview::sincurvePathWithSize({280, 50}, {30, 30}, -0.5);
+    const auto& nodes = *path->nodes();
+    ASSERT_EQ(nodes.size(), 100u);
+    EXPECT_NEAR(anchorOf(*nodes.front()).x, 310, 1e-4);
+    EXPECT_NEAR(anchorOf(*nodes.front()).y, 55, 1e-4);
+    EXPECT_NEAR(nodes.front()->anchorPressure(), 1, 1e-6);
+    EXPECT_NEAR(anchorOf(*nodes.back()).x, 30, 1e-4);
+    EXPECT_NEAR(anchorOf(*nodes.back()).y, 55, 1e-4);
+    EXPECT_NEAR(nodes.back()->anchorPressure(), 0, 1e-6);
+    EXPECT_FALSE(path->limitBrushSize());
+    EXPECT_EQ(path->brush(), nullptr);
+    // A quarter of the way along (from the right) the curve is 0.2 × 50 off the middle.
+    auto forward = WDBrushPreview::sincurvePathWithSize({280, 50}, {30, 30}, 1);
+    EXPECT_NEAR(anchorOf(*(*forward->nodes())[0]).x, 30, 1e-4);
+    double highest = -1e9;
+    for (const auto& node : *forward->nodes())
+        highest = std::max(highest, anchorOf(*node).y);
+    EXPECT_NEAR(highest, 65, 0.01);
+}
