@@ -257,6 +257,20 @@ public:
     void commitAreaWithTexture(GLuint mask, const gfx::Rect& rect,
                                const std::shared_ptr<const WDColor>& color, int32_t mode,
                                bool undoable);
+    // Committing strokes (engine/WDLayerCommit.cpp): the painting's live
+    // texture composited into this layer by the program its medium calls
+    // for, the old pixels of the rectangle saved for undo first.
+    void commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColor& color, bool erase,
+                                        bool undoable);
+    // A texture brush: the live texture carries its own colours.
+    void commitStroke(const gfx::Rect& rect, bool erase, bool undoable);
+    void commitStrokeWithTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                                 bool erase, bool undoable);
+    void commitMaskTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                           bool erase, bool undoable);
+    void smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable);
+    void clearWithMask(GLuint mask, const gfx::Rect& rect, bool undoable);
+
     [[nodiscard]] gfx::ImagePtr areaThumbnail();
     [[nodiscard]] gfx::Rect dirtyRectRVS();
     [[nodiscard]] gfx::Rect dirtyRectAfterTransform();
