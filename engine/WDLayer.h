@@ -267,6 +267,15 @@ public:
     void commitAreaWithTexture(GLuint mask, const gfx::Rect& rect,
                                const std::shared_ptr<const WDColor>& color, int32_t mode,
                                bool undoable);
+    // The animated outline of the area on the canvas; the forms keep their
+    // own reference times, taken at their first call in the process.
+    void areaBlit(const GLMatrix& projection, const gfx::AffineTransform& transform, bool reverse);
+    void areaBlitWithTransformReverseMertricScale(const GLMatrix& projection,
+                                                  const gfx::AffineTransform& transform,
+                                                  bool reverse, float metricScale);
+    void areaBlitConvToPaintingConvViewScale(const GLMatrix& projection,
+                                             const gfx::AffineTransform& convert,
+                                             const gfx::Rect& view, double scale);
     [[nodiscard]] gfx::ImagePtr areaThumbnail();
     [[nodiscard]] gfx::Rect dirtyRectRVS();
     [[nodiscard]] gfx::Rect dirtyRectAfterTransform();
