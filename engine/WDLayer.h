@@ -224,6 +224,17 @@ public:
     void blitWithTransform(const GLMatrix& projection, const gfx::AffineTransform& transform);
     void blitWithTexture(const GLMatrix& projection, GLuint texture);
     void blitWithColorMask(const GLMatrix& projection, GLuint mask);
+    void blitWithMaskColor(const GLMatrix& projection, GLuint mask,
+                           const std::shared_ptr<const WDColor>& color);
+    void blitWithEraseMask(const GLMatrix& projection, GLuint mask);
+    void smudgeBlitWithMask(const GLMatrix& projection, GLuint mask);
+    void colorMaskBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void colorBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void colorWetMaskBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void blitOilPaint(const GLMatrix& projection, GLuint activeTexture, GLuint oilTexture,
+                      const std::shared_ptr<const WDColor>& color);
+    // One quad per fragment of fragments(), each parked after its draw.
+    void fblit(const GLMatrix& projection);
     void enableLinearInterpolation(bool linear);
 
     // Whole-layer operations.
