@@ -255,6 +255,16 @@ public:
     void mergeUndoable(const std::shared_ptr<WDLayer>& layer, bool undoable);
     void duplicateFromLayer(const std::shared_ptr<WDLayer>& layer, bool copyThumbnail);
     void copyToTextureWithMask(GLuint target, GLuint mask);
+    // Draws the image under the transform into the layer through the
+    // active selection, with undo.
+    void renderImage(const gfx::ImagePtr& image, const gfx::AffineTransform& transform);
+    // Keeps (1 − mask alpha), or with reverse the mask alpha, of each pixel.
+    void clearTextureWithMask(GLuint mask, const gfx::AffineTransform& maskTransform,
+                              const gfx::Rect& maskBounds, bool reverse, bool undo);
+    // The image turned by the angle (radians) about the rectangle's centre,
+    // laid over the layer scaled by the alpha.
+    void drawImage(const gfx::ImagePtr& image, const gfx::Rect& rect, double angle, float alpha,
+                   bool undoable);
 
     // Filters previewed on the layer.
     // The framebuffer of the layer's own texture, not owned.
