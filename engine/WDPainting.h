@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,32 @@ public:
     void clearWetTexture(bool clear);
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
+    // --- Fill masks and the selection cut (engine/WDPaintingFill.cpp,
+    // engine/WDPaintingAreaCut.cpp) ---
+
+    // A fill mask: width × height pixels in document rows, 255 where the
+    // fill reaches and 0 elsewhere (4 bytes a pixel, or 1 for the alpha-only
+    // fill), with the bounding rectangle of the filled pixels. The buffer is
+    // the completion's; none with the zero rectangle when nothing was filled.
+    using FillMaskCompletion = std::function<void(std::unique_ptr<uint8_t[]>, const gfx::Rect&)>;
+    // The pixels the fills sample: kept across fills, dropped by the canvas
+    // when the brush or fill type changes and renewed after a fill commits.
+    [[nodiscard]] const std::shared_ptr<const sys::Data>& fillData() const { return fillData_; }
+    void setFillData(std::shared_ptr<const sys::Data> data) { fillData_ = std::move(data); }
+    void prepareFillColor();
+    // The completions run before these return.
+    void fillMaskOfCanvasAtPoint(const gfx::Point& point, float strength, bool eraser,
+                                 const FillMaskCompletion& complete);
+    void fillMaskOfLayerAtPoint(const gfx::Point& point, float strength, bool eraser,
+                                const FillMaskCompletion& complete);
+    void fillMaskOfCanvasAtPoint(const gfx::Point& point, const FillMaskCompletion& complete);
+    void fullFillMaskOfActiveLayer(const FillMaskCompletion& complete);
+    // Draws the area tool's outline shape for the drag's four corners (start,
+    // next corner, current point, remaining corner) into the cleared active
+    // paint texture; answers the shape's rectangle (the zero rectangle for
+    // fewer than four points). Leaves the reusable framebuffer bound.
+    gfx::Rect strokeAreaWithQuad(std::span<const gfx::Point> quad);
+
     // Images.
     [[nodiscard]] std::optional<sys::Data>
     imageDataWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
@@ -389,6 +416,7 @@ private:
     std::shared_ptr<WDBrush> currentBrush_;
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
+    std::shared_ptr<const sys::Data> fillData_;
     // Stroke state (engine/WDPaintingStroke.cpp).
     std::shared_ptr<WDPath> activePath_;
     std::shared_ptr<PXOilSegment> oilSegment_;
