@@ -155,8 +155,6 @@ void WDPainting::commitWetToDry() {}
 
 void WDPainting::clearWetTexture(bool) {}
 
-gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }
-
 std::shared_ptr<WDLayerFilterFramebuffer> WDPainting::activePaintFramebuffer() {
     makeContextCurrent();
     return WDLayerFilterFramebuffer::framebuffer(reusableFramebuffer(), activePaintTexture(),
