@@ -118,6 +118,21 @@ TEST_F(WDPaintingAreaCutTest, AMovedAreaCutsWhereItNowLies) {
     EXPECT_EQ(liveAlphaAt(2, 2), 0);
 }
 
+TEST_F(WDPaintingAreaCutTest, AnIncompleteTargetIsLoggedAndLeftUncut) {
+    paintLive(200);
+    selectArea({8, 8, 8, 8}, 255, false);
+    testing::internal::CaptureStderr();
+    // No texture: the framebuffer misses its attachment.
+    const gfx::Rect rect = painting->applyAreaForTexture(0, {4, 4, 20, 20});
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rect, gfx::Rect(8, 8, 8, 8));
+    EXPECT_NE(logged.find("Incomplete framebuffer status=0x8cd7"), std::string::npos) << logged;
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(liveAlphaAt(20, 20), 200);
+}
+
 // --- The area tool's outline shapes ---
 
 class StrokeAreaWithQuadTest : public gltest::GLTest {
@@ -164,6 +179,11 @@ TEST_F(StrokeAreaWithQuadTest, FewerThanFourPointsAnswerTheZeroRectangle) {
 TEST_F(StrokeAreaWithQuadTest, ARectangleIsFilledWhiteOverItsWholePixels) {
     EXPECT_EQ(strokeWith(9, {{10.5, 20}, {60, 20}, {60, 70.5}, {10.5, 70.5}}),
               gfx::Rect(10, 20, 50, 51));
+    GLint program = -1, framebuffer = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(GLuint(framebuffer), painting->reusableFramebuffer()); // left bound for the area tool
     const auto pixels = live();
     EXPECT_EQ(pixelAt(pixels, 200, 30, 40), (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(pixelAt(pixels, 200, 5, 5), (Pixel{0, 0, 0, 0}));
