@@ -21,18 +21,17 @@ std::span<const uint8_t> bytesOf(const std::shared_ptr<const sys::Data>& data) {
     return {data->data(), data->size()};
 }
 
+// Pixels cached for an earlier canvas size would be indexed out of step with
+// the rows, so they are read again.
+bool fillDataIsCurrent(const WDPainting& painting, const std::shared_ptr<const sys::Data>& data) {
+    return data && data->size() == canvasByteCount(painting);
+}
+
 } // namespace
 
 void WDPainting::prepareFillColor() {
     const auto layer = activeLayer();
     fillData_ = layer ? layer->imageData() : nullptr;
-}
-
-// Pixels cached for an earlier canvas size would be indexed out of step with
-// the rows, so they are read again.
-static bool fillDataIsCurrent(const WDPainting& painting,
-                              const std::shared_ptr<const sys::Data>& data) {
-    return data && data->size() == canvasByteCount(painting);
 }
 
 void WDPainting::fillMaskOfCanvasAtPoint(const gfx::Point& point, float strength, bool eraser,
