@@ -1,0 +1,172 @@
+#include "engine/tests/PaintingTestSupport.h"
+
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+
+#include <optional>
+
+namespace {
+
+using namespace painttest;
+
+// What a fill completion was handed, and whether it ran at all.
+struct Handed {
+    bool called = false;
+    std::unique_ptr<uint8_t[]> mask;
+    gfx::Rect rect;
+    WDPainting::FillMaskCompletion completion() {
+        return [this](std::unique_ptr<uint8_t[]> m, const gfx::Rect& r) {
+            called = true;
+            mask = std::move(m);
+            rect = r;
+        };
+    }
+};
+
+class WDPaintingFillTest : public gltest::GLTest {
+protected:
+    static constexpr int kWidth = 100, kHeight = 50;
+
+    void SetUp() override {
+        GLTest::SetUp();
+        WDActiveState::resetSharedForTesting();
+        painting = WDPainting::create({kWidth, kHeight});
+        ASSERT_NE(painting, nullptr);
+        layer = layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0}));
+        painting->insertLayer(layer, 0);
+        painting->activateLayerAtIndex(0);
+        endTurn();
+    }
+    void TearDown() override {
+        endTurn();
+        WDActiveState::resetSharedForTesting();
+    }
+    // Paints opaque red over the rectangle of the user layer, through GL.
+    void paintRed(const gfx::Rect& rect) {
+        layer->fillRectWithColor(rect, WDColor::colorWithRed(1, 0, 0, 1));
+    }
+    static uint8_t maskAt(const Handed& handed, int x, int y, int depth = 4) {
+        return handed.mask[(size_t(y) * kWidth + x) * depth];
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+TEST_F(WDPaintingFillTest, ATapOutsideTheCanvasFillsFromTheNearestEdgePixel) {
+    paintRed({0, 0, 30, 50});
+    ASSERT_EQ(pixelAt(*layer->imageData(), kWidth, 29, 49),
+              (std::array<uint8_t, 4>{255, 0, 0, 255}));
+
+    Handed left;
+    painting->fillMaskOfCanvasAtPoint({-10, 20}, 0.01f, false, left.completion());
+    ASSERT_TRUE(left.called);
+    ASSERT_TRUE(left.mask);
+    EXPECT_EQ(left.rect, gfx::Rect(0, 0, 30, 50));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(left.mask[(size_t(49) * kWidth + 29) * 4 + c], 255);
+    EXPECT_EQ(maskAt(left, 30, 0), 0);
+
+    Handed corner; // beyond the top right: the transparent side from (99, 49)
+    painting->fillMaskOfCanvasAtPoint({150, 60}, 0.01f, false, corner.completion());
+    EXPECT_EQ(corner.rect, gfx::Rect(30, 0, 70, 50));
+    EXPECT_EQ(maskAt(corner, 99, 49), 255);
+    EXPECT_EQ(maskAt(corner, 29, 49), 0);
+}
+
+TEST_F(WDPaintingFillTest, TheFullMaskCoversTheCanvas) {
+    Handed handed;
+    painting->fullFillMaskOfActiveLayer(handed.completion());
+    ASSERT_TRUE(handed.called);
+    EXPECT_EQ(handed.rect, gfx::Rect(0, 0, 100, 50));
+    const uint8_t* bytes = handed.mask.get();
+    EXPECT_TRUE(std::all_of(bytes, bytes + 20000, [](uint8_t b) { return b == 255; }));
+    painting->fullFillMaskOfActiveLayer(nullptr); // no completion: nothing to hand over
+}
+
+TEST_F(WDPaintingFillTest, TheCachedPixelsServeUntilTheyAreRenewed) {
+    paintRed({0, 0, 30, 50});
+    Handed first;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, first.completion());
+    EXPECT_EQ(first.rect, gfx::Rect(0, 0, 30, 50));
+    ASSERT_TRUE(painting->fillData());
+
+    paintRed({30, 0, 20, 50});
+    Handed cached; // still the pixels of before the second paint
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, cached.completion());
+    EXPECT_EQ(cached.rect, gfx::Rect(0, 0, 30, 50));
+
+    painting->prepareFillColor();
+    Handed renewed;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, renewed.completion());
+    EXPECT_EQ(renewed.rect, gfx::Rect(0, 0, 50, 50));
+
+    paintRed({50, 0, 10, 50});
+    painting->setFillData(nullptr); // dropped: the next fill reads again
+    Handed dropped;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, dropped.completion());
+    EXPECT_EQ(dropped.rect, gfx::Rect(0, 0, 60, 50));
+}
+
+TEST_F(WDPaintingFillTest, CachedPixelsOfAnotherSizeAreReadAgain) {
+    paintRed({0, 0, 30, 50});
+    painting->setFillData(std::make_shared<const sys::Data>(sys::Data(16, 255)));
+    Handed handed;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, handed.completion());
+    EXPECT_EQ(handed.rect, gfx::Rect(0, 0, 30, 50));
+    EXPECT_EQ(painting->fillData()->size(), size_t(kWidth) * kHeight * 4);
+}
+
+TEST_F(WDPaintingFillTest, AnErasingFillOnATransparentSeedHandsOverNothing) {
+    paintRed({0, 0, 30, 50});
+    Handed handed;
+    painting->fillMaskOfCanvasAtPoint({60, 10}, 0.5f, true, handed.completion());
+    EXPECT_TRUE(handed.called);
+    EXPECT_FALSE(handed.mask);
+    EXPECT_EQ(handed.rect, gfx::Rect());
+
+    Handed layerFill;
+    painting->setFillData(nullptr);
+    painting->fillMaskOfLayerAtPoint({60, 10}, 0.5f, true, layerFill.completion());
+    EXPECT_TRUE(layerFill.called);
+    EXPECT_FALSE(layerFill.mask);
+}
+
+TEST_F(WDPaintingFillTest, StrengthZeroMarksTheSeedAlone) {
+    paintRed({0, 0, 30, 50});
+    Handed handed;
+    painting->fillMaskOfCanvasAtPoint({10.9, 20.2}, 0, false, handed.completion());
+    EXPECT_EQ(handed.rect, gfx::Rect(10, 20, 1, 1));
+}
+
+TEST_F(WDPaintingFillTest, TheLayerFillReadsTheUserLayerWhileTheWetLayerIsActive) {
+    paintRed({0, 0, 30, 50});
+    const auto wet = painting->wetLayer();
+    ASSERT_TRUE(wet);
+    painting->setActiveLayer(wet);
+    ASSERT_EQ(painting->activeLayer(), wet);
+    ASSERT_EQ(painting->storeActiveLayer(), layer);
+
+    Handed fromUser;
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, fromUser.completion());
+    EXPECT_EQ(fromUser.rect, gfx::Rect(0, 0, 30, 50));
+
+    // The canvas fill samples the active (wet, blank) layer instead.
+    painting->setFillData(nullptr);
+    Handed fromWet;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, fromWet.completion());
+    EXPECT_EQ(fromWet.rect, gfx::Rect(0, 0, 100, 50));
+}
+
+TEST_F(WDPaintingFillTest, TheAlphaOnlyFillHandsOverOneBytePerPixel) {
+    paintRed({0, 0, 30, 50});
+    Handed handed;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, handed.completion());
+    ASSERT_TRUE(handed.mask);
+    EXPECT_EQ(handed.rect, gfx::Rect(0, 0, 30, 50));
+    EXPECT_EQ(maskAt(handed, 29, 49, 1), 255);
+    EXPECT_EQ(maskAt(handed, 30, 49, 1), 0);
+    EXPECT_EQ(maskAt(handed, 99, 49, 1), 0); // the last byte of a one-byte mask
+}
+
+} // namespace
