@@ -32,7 +32,7 @@ class WDBrush;
 class WDColor;
 class WDShader;
 class WDTexture;
-class WDLayerFilterFramebuffer;
+class GPUImageRenderFramebuffer;
 namespace gles {
 class Context;
 }
@@ -210,7 +210,7 @@ public:
     void preloadPaintTexture() { (void)activePaintTexture(); }
     // A new wrapper, not owning them, of the reusable framebuffer and the
     // active paint texture at the canvas size.
-    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> activePaintFramebuffer();
+    [[nodiscard]] std::shared_ptr<GPUImageRenderFramebuffer> activePaintFramebuffer();
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();
