@@ -154,6 +154,26 @@ TEST_F(WDLayerTest, DeepRoundTripThroughARealFolder) {
     EXPECT_TRUE(damaged->decodingError());
 }
 
+TEST_F(WDLayerTest, AnAreaKeepsOnlyItsSideFilePathUntilDrawn) {
+    const auto side = sys::Paths::temporary() / "area-side";
+    const auto packed = *compress(solid(8, 6, {0, 0, 0, 255}));
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        side, std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size())));
+    sys::Dictionary members{{"uuid", "area-side"},
+                            {"area", true},
+                            {"layerImage", sys::Value(WDFileData::withPath(side, std::nullopt))}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto area = WDLayer::area();
+    area->updateWithWDDecoder(decoder, true);
+    EXPECT_EQ(area->dataFilePath(), side.string());
+    EXPECT_FALSE(area->loadedImageData());
+    area->setPainting(painting);
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+    (void)area->textureName();
+    EXPECT_FALSE(area->dataFilePath());
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
     auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
     layer->setIsSaved(2);
