@@ -389,9 +389,22 @@ TEST_F(WDLayerTest, ThumbnailSizesFollowTheDevice) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), gfx::Size(360, 270));
     EXPECT_FALSE(layer->hasTexture());
+    EXPECT_EQ(layer->thumbnailImageHeight(), 270);
+    for (const auto& [canvas, points] : std::vector<std::pair<gfx::Size, gfx::Size>>{
+             {{1536, 2048}, {270, 360}}, {{500, 500}, {360, 360}}}) {
+        auto other = WDLayer::layer();
+        auto owner = WDPainting::create(canvas);
+        other->setPainting(owner);
+        EXPECT_EQ(other->thumbnailPointSize(), points) << canvas.width;
+    }
     screen.setProfile(ui::DeviceProfile::phone());
-    screen.setScale(1);
+    screen.setScale(2);
     EXPECT_EQ(layer->thumbnailPointSize(), gfx::Size(200, 150));
+    layer->invalidateThumbnail();
+    const auto phone = layer->thumbnail();
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->pixelWidth(), 400);
+    EXPECT_EQ(phone->size(), gfx::Size(200, 150));
     screen.setProfile(saved);
 }
 
