@@ -174,6 +174,22 @@ TEST_F(WDLayerTest, AnAreaKeepsOnlyItsSideFilePathUntilDrawn) {
     EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
 }
 
+TEST_F(WDLayerTest, LoadedPixelsOfAnotherSizeAreADecodingError) {
+    auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(40, 9), std::string("image/x-daubery-layer"), true,
+        std::string("odd"), 0);
+    sys::Dictionary members{{"uuid", "odd"}, {"layerImage", sys::Value(provider)}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto layer = WDLayer::layer();
+    layer->updateWithWDDecoder(decoder, true);
+    decoder.waitForQueue();
+    EXPECT_EQ(layer->isSaved(), 2);
+    layer->setPainting(painting);
+    EXPECT_FALSE(layer->decodingError());
+    (void)layer->textureName();
+    EXPECT_EQ(layer->decodingError(), "odd");
+}
+
 TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
     auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
     layer->setIsSaved(2);
