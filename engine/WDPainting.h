@@ -37,6 +37,7 @@ struct Quad;
 class WDColor;
 class WDShader;
 class WDTexture;
+class WDLayerFilterFramebuffer;
 namespace gles {
 class Context;
 }
@@ -212,6 +213,9 @@ public:
     GLuint generateTexture(const sys::Data* bytes);
     [[nodiscard]] static bool supportsDeepColor() { return false; }
     void preloadPaintTexture() { (void)activePaintTexture(); }
+    // A new wrapper, not owning them, of the reusable framebuffer and the
+    // active paint texture at the canvas size.
+    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> activePaintFramebuffer();
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();
