@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 namespace fs = std::filesystem;
 
@@ -349,19 +350,33 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
     if (const auto found = files.find("thumbnail.jpg"); found != files.end())
         if (auto image = std::dynamic_pointer_cast<WDDeferredImage>(found->second))
             setThumbnail(image->scaledImage());
+    // Encoding (layer compression, PNG) is most of a save: every entry is
+    // encoded at once on its own thread, then written in the map's order.
+    std::vector<std::pair<std::string, std::future<std::shared_ptr<const sys::Data>>>> pending;
     for (const auto& [name, provider] : files) {
-        const fs::path path = url / name;
-        if (!sys::Paths::isPlainFileName(name)) return documentError(1, "path", path.string());
+        if (!sys::Paths::isPlainFileName(name))
+            return documentError(1, "path", (url / name).string());
         if (provider && provider->isSaved() == 2) {
             alreadySaved.insert(name);
             continue;
         }
+        pending.emplace_back(name, std::async(std::launch::async, [provider] {
+                                 return provider ? provider->data() : nullptr;
+                             }));
+    }
+    std::optional<sys::Error> failure;
+    for (auto& [name, future] : pending) {
+        auto bytes = future.get();
+        if (failure) continue; // still wait for every encoder
+        const fs::path path = url / name;
         // An entry without bytes would leave the painting incomplete.
-        auto bytes = provider ? provider->data() : nullptr;
-        if (!bytes || writeNewFile(path, *bytes)) return documentError(1, "path", path.string());
+        if (!bytes || writeNewFile(path, *bytes)) {
+            failure = documentError(1, "path", path.string());
+            continue;
+        }
         noteSaveStep("file " + path.string());
     }
-    return std::nullopt;
+    return failure;
 }
 
 std::optional<sys::Error> WDDocument::writeContents(const Contents& contents, const fs::path& url,
