@@ -220,3 +220,31 @@ TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {
     EXPECT_EQ(*packed->painting()->layers()[1]->imageData(),
               *source->painting()->layers()[1]->imageData());
 }
+
+TEST_F(DocumentTest, ClosingSavesUnsavedChangesOnTheMainThread) {
+    const fs::path parent = freshFolder("close");
+    const fs::path url = parent / "Shut.pentimo_unpacked";
+    auto document = createSaved(url);
+    EXPECT_EQ(document->documentState(), DocumentContainer::State::Normal);
+    auto layer = document->painting()->layers()[0];
+    layer->setImageData(
+        std::make_shared<const sys::Data>(painttest::solid(16, 12, {5, 6, 7, 255})));
+    layer->setIsSaved(0);
+    document->updateChangeCount(DocumentContainer::ChangeKind::Done);
+    std::optional<bool> closed;
+    bool onMain = false;
+    document->closeWithCompletionHandler([&](bool ok) {
+        closed = ok;
+        onMain = sys::RunLoop::isMainThread();
+    });
+    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, true);
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(document->documentState(), DocumentContainer::State::Closed);
+    EXPECT_FALSE(document->hasUnsavedChanges());
+
+    auto reopened = WDDocument::create(url);
+    ASSERT_EQ(open(*reopened), true);
+    EXPECT_EQ(*reopened->painting()->layers()[0]->imageData(),
+              painttest::solid(16, 12, {5, 6, 7, 255}));
+}

@@ -233,7 +233,16 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
         },
         sys::Exception);
 
+    std::optional<bool> closed;
+    open->closeWithCompletionHandler([&](bool ok) { closed = ok; });
+    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    auto copy = manager->duplicatePainting(open);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->displayName(), "Painting 2");
+    EXPECT_EQ(snapshot(copy->fileURL()), snapshot(open->fileURL()));
+    ASSERT_TRUE(turnUntil([&] { return !added.empty() && added.back() == "Painting 2"; }));
+
     manager->deletePaintings({"Harbour", "Never"});
-    EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting 1"}));
+    EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting 1", "Painting 2"}));
     EXPECT_FALSE(fs::exists(manager->pathForName("Harbour")));
 }
