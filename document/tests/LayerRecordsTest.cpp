@@ -12,6 +12,9 @@
 #include "document/WDTransformLayer.h"
 #include "document/WDUpdateLayer.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace changetest;
 
 namespace {
@@ -272,6 +275,20 @@ TEST_F(LayerRecordsTest, FillColorFillsTheLayer) {
     EXPECT_EQ((*pixels)[2], 255);
     EXPECT_EQ((*pixels)[0], 0);
     EXPECT_EQ(painting->undoManager()->undoActionName(), "Fill Layer");
+}
+
+TEST_F(LayerRecordsTest, NumbersThatAreNotFiniteFailTheStep) {
+    auto painting = paintingWithLayers(1);
+    auto layer = painting->layers()[0];
+    const double inf = std::numeric_limits<double>::infinity();
+    auto transform =
+        WDTransformLayer::transformLayer(layer, gfx::AffineTransform{1, 0, 0, 1, inf, 0});
+    const auto results = play(*transform, *painting);
+    EXPECT_TRUE(std::none_of(results.begin(), results.end(), [](bool r) { return r; }));
+    EXPECT_TRUE(layer->transform().isIdentity());
+    auto opacity = WDChangeOpacity::changeOpacity(std::nanf(""), layer);
+    EXPECT_FALSE(opacity->applyToPaintingAnimated(*painting, 1, 1, true));
+    EXPECT_EQ(layer->opacity(), 1.0f);
 }
 
 } // namespace
