@@ -3,6 +3,7 @@
 #include "document/WDAddArea.h"
 #include "document/WDAddImage.h"
 #include "document/WDAddLayer.h"
+#include "document/WDAddPath.h"
 #include "document/WDAnyChange.h"
 #include "document/WDChangeColorBalance.h"
 #include "document/WDChangeHueSaturation.h"
@@ -60,4 +61,5 @@ void registerChangeRecordClasses() {
     registerRecord<WDRedoChange>(registry);
     registerRecord<WDClearUndoStack>(registry);
     registerRecord<WDAnyChange>(registry);
+    registerRecord<WDAddPath>(registry);
 }

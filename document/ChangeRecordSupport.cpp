@@ -144,6 +144,11 @@ std::string_view operationActionKey(int32_t operation) {
     return operation >= 0 && operation < 6 ? kActions[size_t(operation)] : "";
 }
 
+bool isFinite(const gfx::AffineTransform& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
 std::string transformText(const gfx::AffineTransform& t) {
     char text[160];
     std::snprintf(text, sizeof text, "[%g, %g, %g, %g, %g, %g]", t.a, t.b, t.c, t.d, t.tx, t.ty);

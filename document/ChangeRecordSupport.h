@@ -59,6 +59,7 @@ void applyTransformStep(WDPainting& painting, WDLayer& layer, const gfx::AffineT
 [[nodiscard]] std::string operationWord(int32_t operation);
 [[nodiscard]] std::string_view operationActionKey(int32_t operation);
 
+[[nodiscard]] bool isFinite(const gfx::AffineTransform& transform);
 [[nodiscard]] std::string transformText(const gfx::AffineTransform& transform);
 
 } // namespace changes

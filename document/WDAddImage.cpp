@@ -71,6 +71,7 @@ int32_t WDAddImage::animationSteps(WDPainting& painting) {
 }
 
 void WDAddImage::beginAnimation(WDPainting& painting) {
+    if (!changes::isFinite(transform_)) return;
     if (layerIndex_ != kExistingLayer)
         (void)changes::insertNewTarget(painting, layerUUID_, layerIndex_, false);
     if (imageData_) {

@@ -6,6 +6,7 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::shared_ptr<WDChangeOpacity>
@@ -48,7 +49,7 @@ void WDChangeOpacity::beginAnimation(WDPainting& painting) {
 bool WDChangeOpacity::applyToPaintingAnimated(WDPainting& painting, int32_t step, int32_t of,
                                               bool) {
     const auto layer = changes::target(painting, layerUUID_, false);
-    if (!layer) return false;
+    if (!layer || !std::isfinite(opacity_)) return false;
     if (of > 0)
         layer->changedOpacity(startOpacity_ + (opacity_ - startOpacity_) * float(step) / float(of));
     return true;

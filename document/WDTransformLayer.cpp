@@ -35,7 +35,8 @@ std::string WDTransformLayer::description() const {
 bool WDTransformLayer::applyToPaintingAnimated(WDPainting& painting, int32_t step, int32_t of,
                                                bool undoable) {
     const auto target = changes::target(painting, layerUUID_, false);
-    if (!target) return false;
+    // A number that is not finite fails the step before it reaches GL.
+    if (!target || !changes::isFinite(transform_)) return false;
     changes::applyTransformStep(painting, *target, transform_, step, of, undoable);
     return true;
 }

@@ -37,7 +37,7 @@ struct Quad;
 class WDColor;
 class WDShader;
 class WDTexture;
-class WDLayerFilterFramebuffer;
+class GPUImageRenderFramebuffer;
 namespace gles {
 class Context;
 }
@@ -112,7 +112,9 @@ public:
     [[nodiscard]] bool isStamp() const { return isStamp_; }
     void setIsStamp(bool stamp) { isStamp_ = stamp; }
     [[nodiscard]] bool flattenMode() const { return flattenMode_; }
-    void setFlattenMode(bool mode) { flattenMode_ = mode; }
+    // On: renders the visible layers once into the flattened texture (again
+    // only after a change); a one-layer painting never enters the mode.
+    void setFlattenMode(bool mode);
     [[nodiscard]] bool flattenedIsDirty() const { return flattenedIsDirty_; }
     void setFlattenedIsDirty(bool dirty) { flattenedIsDirty_ = dirty; }
     [[nodiscard]] GLuint flattenedTexture() const { return flattenedTexture_; }
@@ -149,16 +151,16 @@ public:
     [[nodiscard]] bool canAddLayer() const { return layers_.size() < kMaxLayers; }
     [[nodiscard]] bool canDeleteLayer() const;
     [[nodiscard]] bool canMergeDown() const;
-    void setActiveLayer(const std::shared_ptr<WDLayer>& layer);
+    void setActiveLayer(std::shared_ptr<WDLayer> layer);
     // Out-of-range indexes are refused (logged).
     void activateLayerAtIndex(uint64_t index);
     void setActiveLayerAtIndex(int64_t index);
-    void insertLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
-    void removeLayer(const std::shared_ptr<WDLayer>& layer);
-    void addLayer(const std::shared_ptr<WDLayer>& layer);
-    void moveLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
+    void insertLayer(std::shared_ptr<WDLayer> layer, uint64_t index);
+    void removeLayer(std::shared_ptr<WDLayer> layer);
+    void addLayer(std::shared_ptr<WDLayer> layer);
+    void moveLayer(std::shared_ptr<WDLayer> layer, uint64_t index);
     void mergeDown();
-    void mergeLayer(const std::shared_ptr<WDLayer>& layer, const std::shared_ptr<WDLayer>& target);
+    void mergeLayer(std::shared_ptr<WDLayer> layer, std::shared_ptr<WDLayer> target);
     void duplicateActiveLayer();
     void deleteActiveLayer();
 
@@ -169,16 +171,16 @@ public:
     [[nodiscard]] bool isContainArea(const std::shared_ptr<WDLayer>& area) const;
     [[nodiscard]] std::shared_ptr<WDLayer> areaWithUUID(const std::string& uuid) const;
     [[nodiscard]] int32_t indexOfActiveArea() const;
-    void setActiveArea(const std::shared_ptr<WDLayer>& area);
+    void setActiveArea(std::shared_ptr<WDLayer> area);
     void activateAreaAtIndex(int32_t index);
     void setActiveAreaAtIndex(int64_t index);
-    void addArea(const std::shared_ptr<WDLayer>& area);
-    void insertArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
-    void removeArea(const std::shared_ptr<WDLayer>& area);
-    void moveArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
+    void addArea(std::shared_ptr<WDLayer> area);
+    void insertArea(std::shared_ptr<WDLayer> area, uint64_t index);
+    void removeArea(std::shared_ptr<WDLayer> area);
+    void moveArea(std::shared_ptr<WDLayer> area, uint64_t index);
     [[nodiscard]] bool areaCanMergeDown() const;
     void areaMergeDown();
-    void mergeArea(const std::shared_ptr<WDLayer>& area, const std::shared_ptr<WDLayer>& target);
+    void mergeArea(std::shared_ptr<WDLayer> area, std::shared_ptr<WDLayer> target);
     void duplicateActiveArea();
     void deleteActiveArea();
     [[nodiscard]] bool canAddArea() const { return areas_.size() < kMaxAreas; }
@@ -215,7 +217,7 @@ public:
     void preloadPaintTexture() { (void)activePaintTexture(); }
     // A new wrapper, not owning them, of the reusable framebuffer and the
     // active paint texture at the canvas size.
-    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> activePaintFramebuffer();
+    [[nodiscard]] std::shared_ptr<GPUImageRenderFramebuffer> activePaintFramebuffer();
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();
@@ -327,6 +329,22 @@ public:
                                          const WDColor& color);
     void clearWetWithBrush(const std::shared_ptr<WDBrush>& brush);
 
+    // --- Live display (engine/WDPaintingDisplay.cpp): the layer stack with
+    // the live stroke over the layer it will land in, drawn into the caller's
+    // framebuffer through its matrix ---
+    void blit(const GLMatrix& matrix);
+    void blitz(const GLMatrix& matrix) { blit(matrix); }
+    void blitWithPlacementLayer(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer);
+    void blitFlattenedTexture(const GLMatrix& matrix);
+    void blitWithLayerWithColorArea(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer,
+                                    const std::shared_ptr<const WDColor>& color, bool area);
+    std::shared_ptr<WDLayer> tmpBlitLayerForList(const std::vector<std::shared_ptr<WDLayer>>& list);
+    // An 8 × 8 opaque white texture, and the mask a smudge is shown through:
+    // the visible active area's texture, else the white one.
+    const std::shared_ptr<WDTexture>& whiteMaskTexture();
+    GLuint stateMaskTextureName();
+    [[nodiscard]] gfx::Rect stateMaskBounds();
+
 private:
     friend class WDLayer;
     [[nodiscard]] std::shared_ptr<WDPainting> self() {
@@ -393,6 +411,7 @@ private:
     std::shared_ptr<WDPath> activePath_;
     std::shared_ptr<PXOilSegment> oilSegment_;
     std::shared_ptr<WDBrushTextures> brushTextures_;
+    std::shared_ptr<WDTexture> whiteMaskTexture_;
     WDBrushTextures& brushTextureCache();
     // Attaches the texture to the reusable framebuffer; when complete sets
     // the canvas viewport and clears when asked.

@@ -1,7 +1,7 @@
 #include "base/Identifiers.h"
+#include "effects/GPUImageRenderFramebuffer.h"
 #include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
-#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
@@ -157,8 +157,8 @@ void WDPainting::clearWetTexture(bool) {}
 
 gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }
 
-std::shared_ptr<WDLayerFilterFramebuffer> WDPainting::activePaintFramebuffer() {
+std::shared_ptr<GPUImageRenderFramebuffer> WDPainting::activePaintFramebuffer() {
     makeContextCurrent();
-    return WDLayerFilterFramebuffer::framebuffer(reusableFramebuffer(), activePaintTexture(),
-                                                 dimensions_);
+    return GPUImageRenderFramebuffer::framebufferTextureSize(reusableFramebuffer(),
+                                                             activePaintTexture(), dimensions_);
 }

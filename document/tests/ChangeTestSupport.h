@@ -8,6 +8,7 @@
 #include "document/CodedClasses.h"
 #include "document/WDDocumentChange.h"
 #include "document/WDJSONCoder.h"
+#include "document/WDPaintingFragment.h"
 #include "document/WDSynchronizer.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace changetest {
@@ -68,7 +70,16 @@ protected:
         GLTest::SetUp();
         registerCodedClasses();
     }
-    void TearDown() override { endTurn(); }
+    // Undo fragments of the test's edits are still being written on a
+    // background queue; let them finish and drop their bytes, so that no
+    // later test sees them go.
+    void TearDown() override {
+        endTurn();
+        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
+            std::this_thread::yield();
+            endTurn();
+        }
+    }
 
     // A painting of `count` opaque layers, layer i red = 10 i.
     static std::shared_ptr<WDPainting> paintingWithLayers(int count, int width = 8,

@@ -154,6 +154,26 @@ TEST_F(WDLayerTest, DeepRoundTripThroughARealFolder) {
     EXPECT_TRUE(damaged->decodingError());
 }
 
+TEST_F(WDLayerTest, AnAreaKeepsOnlyItsSideFilePathUntilDrawn) {
+    const auto side = sys::Paths::temporary() / "area-side";
+    const auto packed = *compress(solid(8, 6, {0, 0, 0, 255}));
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        side, std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size())));
+    sys::Dictionary members{{"uuid", "area-side"},
+                            {"area", true},
+                            {"layerImage", sys::Value(WDFileData::withPath(side, std::nullopt))}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto area = WDLayer::area();
+    area->updateWithWDDecoder(decoder, true);
+    EXPECT_EQ(area->dataFilePath(), side.string());
+    EXPECT_FALSE(area->loadedImageData());
+    area->setPainting(painting);
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+    (void)area->textureName();
+    EXPECT_FALSE(area->dataFilePath());
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
     auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
     layer->setIsSaved(2);
@@ -229,6 +249,26 @@ TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
     EXPECT_EQ(at(*layer, 7, 3), (Pixel{0, 0, 0, 0}));
 }
 
+TEST_F(WDLayerTest, AFractionalRectangleSavesItsWholePixels) {
+    painting = WDPainting::create({64, 64});
+    auto layer = addLayer(solid(64, 64, {0, 0, 0, 0}));
+    Recorder recorder(painting.get());
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, {10.5, 10.5, 20, 20});
+    endTurn();
+    recorder.clear();
+    painting->undo();
+    ASSERT_EQ(recorder.count("WDLayerContentsChangedNotification"), 1u);
+    EXPECT_EQ(unboxedRect(recorder.infos[0].get("rect")), gfx::Rect(10, 10, 21, 21));
+    const auto pixels = *layer->imageData();
+    for (int x : {10, 30})
+        EXPECT_EQ(pixelAt(pixels, 64, x, 10)[3], 0) << x;
+}
+
 TEST_F(WDLayerTest, WetEditsSaveTheWetAndMaskLayers) {
     auto layer = addLayer(solid(8, 6, {9, 9, 9, 255}));
     painting->wetLayer()->setImageData(
@@ -298,8 +338,10 @@ TEST_F(WDLayerTest, InvertTwiceIsExactAndFlipsMirror) {
     auto layer = layerWith(painting, bytes);
     painting->insertLayer(layer, 0);
     endTurn();
+    const int64_t inFragments = WDPaintingFragment::totalMemAlloc();
     layer->invertLayer();
     layer->invertLayer();
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), inFragments);
     EXPECT_EQ(*layer->imageData(), bytes);
     layer->flipHorizontally();
     const auto flipped = *layer->imageData();
