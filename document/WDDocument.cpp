@@ -458,6 +458,14 @@ void WDDocument::saveCoordinated(const Contents& contents, const fs::path& url,
     sys::log("write contents...");
     if (auto error = writeSafely(contents, url, operation)) {
         sys::log("write error!");
+        // A failed create, write or fsync names the file it failed on.
+        if (error->domain != kErrorDomain) {
+            auto path = error->userInfo.find("path");
+            auto wrapped = documentError(
+                1, "path", path != error->userInfo.end() ? path->second : url.string());
+            wrapped.userInfo["description"] = error->description();
+            error = std::move(wrapped);
+        }
         handleError(*error, false);
         return handler(false);
     }

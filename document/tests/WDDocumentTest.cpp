@@ -248,3 +248,34 @@ TEST_F(DocumentTest, ClosingSavesUnsavedChangesOnTheMainThread) {
     EXPECT_EQ(*reopened->painting()->layers()[0]->imageData(),
               painttest::solid(16, 12, {5, 6, 7, 255}));
 }
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheFolderTheRecordsAndTheLayersUnsaved) {
+    const fs::path parent = freshFolder("failing");
+    const fs::path url = parent / "F.pentimo_unpacked";
+    createSaved(url);
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true);
+    auto painting = document->painting();
+    // The unchanged layer's side file vanishes: its copy must fail.
+    fs::remove(url / painting->layers()[0]->uuid());
+    const Snapshot before = snapshot(url);
+    auto changed = painting->layers()[1];
+    changed->setImageData(
+        std::make_shared<const sys::Data>(painttest::solid(16, 12, {1, 1, 1, 255})));
+    changed->setIsSaved(0);
+    changeDocument(*painting, WDAddLayer::addLayerAtIndex(2));
+    changetest::endTurn();
+    ASSERT_EQ(document->changeQueue().size(), 1u);
+
+    EXPECT_EQ(save(*document, Op::ForOverwriting), false);
+    ASSERT_TRUE(document->lastError());
+    EXPECT_EQ(document->lastError()->domain, "WDDocument");
+    EXPECT_EQ(document->lastError()->code, 1);
+    EXPECT_NE(document->lastError()->userInfo.at("path").find(painting->layers()[0]->uuid()),
+              std::string::npos);
+    EXPECT_EQ(snapshot(url), before);
+    EXPECT_TRUE(onlyOneEntry(parent));
+    EXPECT_EQ(document->changeQueue().size(), 1u) << "the records stay queued";
+    EXPECT_TRUE(document->hasUnsavedChanges());
+    EXPECT_EQ(changed->isSaved(), 0) << "written again by the next save";
+}
