@@ -1,6 +1,7 @@
 #include "document/WDAddLayer.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/tests/PaintingTestSupport.h"
+#include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
 
 #include <sys/stat.h>
@@ -278,4 +279,24 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFolderTheRecordsAndTheLayersUnsaved) {
     EXPECT_EQ(document->changeQueue().size(), 1u) << "the records stay queued";
     EXPECT_TRUE(document->hasUnsavedChanges());
     EXPECT_EQ(changed->isSaved(), 0) << "written again by the next save";
+}
+
+TEST_F(DocumentTest, OpeningRestoresAnAsideAndReadsOnlyTheThumbnailWhenAsked) {
+    const fs::path parent = freshFolder("aside");
+    const fs::path url = parent / "A.pentimo_unpacked";
+    createSaved(url);
+    const Snapshot saved = snapshot(url);
+    // An exchange by renaming aside, interrupted after its first step.
+    fs::rename(url, sys::DurableFiles::asideName(url));
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true);
+    EXPECT_EQ(snapshot(url), saved);
+    EXPECT_TRUE(onlyOneEntry(parent));
+
+    auto thumbnailOnly = WDDocument::create(url);
+    thumbnailOnly->setLoadOnlyThumbnail(true);
+    ASSERT_EQ(open(*thumbnailOnly), true);
+    ASSERT_TRUE(thumbnailOnly->thumbnail());
+    EXPECT_FALSE(thumbnailOnly->painting());
+    EXPECT_TRUE(fs::exists(url / "thumbnail.jpg")) << "the cache is made from thumbnail.png";
 }
