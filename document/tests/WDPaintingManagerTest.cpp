@@ -246,3 +246,31 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting 1", "Painting 2"}));
     EXPECT_FALSE(fs::exists(manager->pathForName("Harbour")));
 }
+
+TEST_F(LibraryTest, APaintingFromAnImageIsReducedAndHoldsTheImage) {
+    auto manager = library("image");
+    EXPECT_FALSE(manager->createNewPaintingWithImageImageName(nullptr, "None"));
+    gfx::Bitmap bitmap(2048, 1024, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 2048; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = 200;
+            p[1] = 100;
+            p[2] = 50;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(manager->createNewPaintingWithImageImageName(gfx::Image::create(std::move(bitmap)),
+                                                             "Beach"));
+    ASSERT_TRUE(turnUntil([&] { return added.size() == 1; }));
+    EXPECT_EQ(added[0], "Beach");
+    auto document = manager->paintingWithName("Beach");
+    ASSERT_EQ(open(*document), true);
+    auto painting = document->painting();
+    EXPECT_EQ(painting->dimensions().width, 1024);
+    EXPECT_EQ(painting->dimensions().height, 512);
+    ASSERT_EQ(painting->layers().size(), 1u);
+    // The placed image is kept with the painting (drawing it into the layer
+    // belongs to the image-adding record).
+    EXPECT_EQ(painting->imageData().size(), 1u);
+    EXPECT_FALSE(painting->canUndo());
+}
