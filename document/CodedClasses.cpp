@@ -3,6 +3,7 @@
 #include "base/WDColor.h"
 #include "brush/BrushClasses.h"
 #include "brushlib/BrushDefinitionClasses.h"
+#include "document/ChangeRecordClasses.h"
 #include "engine/WDColorBalance.h"
 #include "engine/WDHueSaturation.h"
 #include "engine/WDLayer.h"
@@ -32,5 +33,6 @@ void registerCodedClasses() {
         registerCoded<WDHueSaturation>(registry);
         registerCoded<WDColorBalance>(registry);
         registerBrushDefinitionClasses();
+        registerChangeRecordClasses();
     });
 }

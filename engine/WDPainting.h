@@ -113,7 +113,9 @@ public:
     [[nodiscard]] bool isStamp() const { return isStamp_; }
     void setIsStamp(bool stamp) { isStamp_ = stamp; }
     [[nodiscard]] bool flattenMode() const { return flattenMode_; }
-    void setFlattenMode(bool mode) { flattenMode_ = mode; }
+    // On: renders the visible layers once into the flattened texture (again
+    // only after a change); a one-layer painting never enters the mode.
+    void setFlattenMode(bool mode);
     [[nodiscard]] bool flattenedIsDirty() const { return flattenedIsDirty_; }
     void setFlattenedIsDirty(bool dirty) { flattenedIsDirty_ = dirty; }
     [[nodiscard]] GLuint flattenedTexture() const { return flattenedTexture_; }
@@ -354,6 +356,22 @@ public:
                                          const WDColor& color);
     void clearWetWithBrush(const std::shared_ptr<WDBrush>& brush);
 
+    // --- Live display (engine/WDPaintingDisplay.cpp): the layer stack with
+    // the live stroke over the layer it will land in, drawn into the caller's
+    // framebuffer through its matrix ---
+    void blit(const GLMatrix& matrix);
+    void blitz(const GLMatrix& matrix) { blit(matrix); }
+    void blitWithPlacementLayer(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer);
+    void blitFlattenedTexture(const GLMatrix& matrix);
+    void blitWithLayerWithColorArea(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer,
+                                    const std::shared_ptr<const WDColor>& color, bool area);
+    std::shared_ptr<WDLayer> tmpBlitLayerForList(const std::vector<std::shared_ptr<WDLayer>>& list);
+    // An 8 × 8 opaque white texture, and the mask a smudge is shown through:
+    // the visible active area's texture, else the white one.
+    const std::shared_ptr<WDTexture>& whiteMaskTexture();
+    GLuint stateMaskTextureName();
+    [[nodiscard]] gfx::Rect stateMaskBounds();
+
 private:
     friend class WDLayer;
     [[nodiscard]] std::shared_ptr<WDPainting> self() {
@@ -421,6 +439,7 @@ private:
     std::shared_ptr<WDPath> activePath_;
     std::shared_ptr<PXOilSegment> oilSegment_;
     std::shared_ptr<WDBrushTextures> brushTextures_;
+    std::shared_ptr<WDTexture> whiteMaskTexture_;
     WDBrushTextures& brushTextureCache();
     // Attaches the texture to the reusable framebuffer; when complete sets
     // the canvas viewport and clears when asked.

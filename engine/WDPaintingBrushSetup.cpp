@@ -34,14 +34,20 @@ void setColor(const WDShader& shader, const char* name, const StrokeRGBA& c) {
     glUniform4f(GLint(shader.locationForUniform(name)), c[0], c[1], c[2], c[3]);
 }
 
-void bindUnit(const WDShader& shader, int unit, GLuint texture, const char* sampler) {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(GLint(shader.locationForUniform(sampler)), unit);
-}
-
 GLuint nameOf(const std::shared_ptr<WDTexture>& texture) {
     return texture ? texture->textureName() : 0;
+}
+
+GLuint nameOf(const std::shared_ptr<WDLayer>& layer) { return layer ? layer->textureName() : 0; }
+
+// The unit is made active before the name is asked for: a texture made on
+// that call is bound on the active unit, which is then the right one.
+template <typename Source>
+void bindUnit(const WDShader& shader, int unit, const Source& source, const char* sampler) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, nameOf(source));
+    glUniform1i(GLint(shader.locationForUniform(sampler)), unit);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 bool isWetNotWatercolour(const std::shared_ptr<WDBrush>& brush) {
@@ -124,7 +130,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
         if (const auto shader = getShader("brush")) {
             shader->use();
             const auto textures = brushTextureCache().stampTextures(brush, dimensions_);
-            bindUnit(*shader, 0, nameOf(textures.t0), "texture");
+            bindUnit(*shader, 0, textures.t0, "texture");
             glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                                GL_FALSE, projection_.data());
         }
@@ -141,8 +147,8 @@ void WDPainting::configureColorBrush(const std::shared_ptr<WDBrush>& brush) {
     if (const auto shader = getShader("color")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
-        if (t.t1) bindUnit(*shader, 1, nameOf(t.t1), "texture2");
+        bindUnit(*shader, 0, t.t0, "texture");
+        if (t.t1) bindUnit(*shader, 1, t.t1, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
@@ -171,7 +177,7 @@ void WDPainting::configureColorNoiseBrush(const std::shared_ptr<WDBrush>& brush)
     if (brush->generator()) brush->generator()->configureNoiseBrush(*brush);
     if (brush != currentBrush_) return;
     if (const auto shader = getShader("color")) {
-        if (brush->isNoiseBrush()) bindUnit(*shader, 1, nameOf(t2 ? t2 : t.t1), "texture2");
+        if (brush->isNoiseBrush()) bindUnit(*shader, 1, t2 ? t2 : t.t1, "texture2");
         setColor(*shader, "wet", {0, 0, 0, brush->wet()});
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
     }
@@ -184,8 +190,8 @@ void WDPainting::configureBrushWithColor(const std::shared_ptr<WDBrush>& brush,
     if (const auto shader = getShader("color")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
-        bindUnit(*shader, 1, nameOf(t.t1 ? t.t1 : t.t0), "texture2");
+        bindUnit(*shader, 0, t.t0, "texture");
+        bindUnit(*shader, 1, t.t1 ? t.t1 : t.t0, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", rgba(color));
@@ -206,8 +212,8 @@ void WDPainting::configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& br
     if (const auto shader = getShader("color")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
-        if (t.t1) bindUnit(*shader, 1, nameOf(t.t1), "texture2");
+        bindUnit(*shader, 0, t.t0, "texture");
+        if (t.t1) bindUnit(*shader, 1, t.t1, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(rgba(color), brush->alpha()));
@@ -224,8 +230,8 @@ void WDPainting::configureGrainPencilBrush(const std::shared_ptr<WDBrush>& brush
     if (const auto shader = getShader("grainPencil")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
-        bindUnit(*shader, 1, nameOf(t.t1), "texture1");
+        bindUnit(*shader, 0, t.t0, "texture");
+        bindUnit(*shader, 1, t.t1, "texture1");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
@@ -241,8 +247,8 @@ void WDPainting::configurePatternBrush(const std::shared_ptr<WDBrush>& brush) {
     if (const auto shader = getShader("patternPaint")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
-        bindUnit(*shader, 1, nameOf(t.t1), "pattern");
+        bindUnit(*shader, 0, t.t0, "texture");
+        bindUnit(*shader, 1, t.t1, "pattern");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         glUniform2f(GLint(shader->locationForUniform("dimension")), width(), height());
@@ -257,10 +263,10 @@ void WDPainting::configureCrayon(const std::shared_ptr<WDBrush>& brush) {
     clearWetWithBrush(brush);
     if (const auto shader = getShader("crayon")) {
         shader->use();
-        const auto layer = activeLayer();
-        bindUnit(*shader, 0, layer ? layer->textureName() : 0, "texture");
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 1, nameOf(t.t0), "texture2");
+        const auto layer = activeLayer();
+        bindUnit(*shader, 0, layer, "texture");
+        bindUnit(*shader, 1, t.t0, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
@@ -278,9 +284,9 @@ void WDPainting::configureScrapBrush(const std::shared_ptr<WDBrush>& brush) {
     if (const auto shader = getShader("scrapBrush")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
-        bindUnit(*shader, 0, nameOf(t.t0), "texture");
+        bindUnit(*shader, 0, t.t0, "texture");
         const auto layer = activeLayer();
-        bindUnit(*shader, 1, layer ? layer->textureName() : 0, "layerTexture");
+        bindUnit(*shader, 1, layer, "layerTexture");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
     }
@@ -294,7 +300,7 @@ void WDPainting::configureShapeBrushWithColor(const std::shared_ptr<WDBrush>& br
     clearWetWithBrush(brush);
     if (const auto shader = getShader("shape")) {
         shader->use();
-        bindUnit(*shader, 0, nameOf(brushTexture(brush)), "texture");
+        bindUnit(*shader, 0, brushTexture(brush), "texture");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", rgba(color));
@@ -310,7 +316,7 @@ void WDPainting::configureBrushStamp(const std::shared_ptr<WDBrush>& brush) {
         shader->use();
         // Without tap stamps the binding is skipped: there is nothing to pick.
         if (const auto& taps = brush->tapStamps(); !taps.empty())
-            bindUnit(*shader, 0, nameOf(taps[unseededRandom() % taps.size()]), "texture");
+            bindUnit(*shader, 0, taps[unseededRandom() % taps.size()], "texture");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
     }
@@ -322,7 +328,7 @@ void WDPainting::configureDissolveBrushWithColor(const std::shared_ptr<WDBrush>&
     const auto& list = brushTextures(brush);
     if (const auto shader = getShader("dissolveBlit")) {
         shader->use();
-        if (!list.empty()) bindUnit(*shader, 0, nameOf(list[0]), "texture");
+        if (!list.empty()) bindUnit(*shader, 0, list[0], "texture");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", rgba(color));
@@ -347,7 +353,7 @@ void WDPainting::configureShaderBrush(const std::shared_ptr<WDBrush>& brush) {
         const auto& samplers = shader->samplers();
         // A sampler past the list keeps whatever its unit holds.
         for (std::size_t i = 0; i < samplers.size() && i < list.size(); ++i)
-            bindUnit(*shader, int(i), nameOf(list[i]), samplers[i]->name().c_str());
+            bindUnit(*shader, int(i), list[i], samplers[i]->name().c_str());
         ShaderBrushState state;
         state.paintColor = paintColor();
         state.projection = projection_;

@@ -1,17 +1,20 @@
 #include "engine/WDPaintingChanges.h"
 
+#include "document/ChangeDocument.h"
+#include "document/WDAddArea.h"
+#include "document/WDAddLayer.h"
+#include "document/WDAnyChange.h"
+#include "document/WDDuplicateArea.h"
+#include "document/WDDuplicateLayer.h"
+#include "document/WDSynchronizer.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
-
-#include <algorithm>
 
 namespace {
 std::shared_ptr<WDPaintingChanges>& installed() {
     static std::shared_ptr<WDPaintingChanges> changes = std::make_shared<WDPaintingChanges>();
     return changes;
 }
-
-void count(WDPainting& painting) { painting.setChangeCount(painting.changeCount() + 1); }
 } // namespace
 
 WDPaintingChanges& WDPaintingChanges::shared() { return *installed(); }
@@ -20,31 +23,33 @@ void WDPaintingChanges::install(std::shared_ptr<WDPaintingChanges> changes) {
     installed() = changes ? std::move(changes) : std::make_shared<WDPaintingChanges>();
 }
 
+void WDPaintingChanges::record(WDPainting& painting,
+                               const std::shared_ptr<WDDocumentChange>& change) {
+    changeDocument(painting, change);
+    if (WDSynchronizer::lastSynchronized(change.get())) return;
+    change->beginAnimation(painting);
+    (void)change->applyToPaintingAnimated(painting, 1, 1, true);
+    change->endAnimation(painting);
+}
+
 void WDPaintingChanges::addLayer(WDPainting& painting, uint64_t index) {
-    count(painting);
-    auto layer = WDLayer::layer();
-    layer->setPainting(std::static_pointer_cast<WDPainting>(painting.shared_from_this()));
-    const uint64_t at = std::min<uint64_t>(index, painting.layers().size());
-    painting.insertLayer(layer, at);
-    painting.activateLayerAtIndex(at);
+    record(painting, WDAddLayer::addLayerAtIndex(index));
 }
 
 void WDPaintingChanges::duplicateLayer(WDPainting& painting, const std::shared_ptr<WDLayer>& source,
                                        const std::shared_ptr<WDLayer>& target) {
-    count(painting);
-    if (source && target) target->duplicateFromLayer(source, true);
+    if (source && target) record(painting, WDDuplicateLayer::duplicateLayer(source, target));
 }
 
 void WDPaintingChanges::addArea(WDPainting& painting, uint64_t index) {
-    count(painting);
-    auto area = WDLayer::area();
-    painting.insertArea(area, std::min<uint64_t>(index, painting.areas().size()));
+    record(painting, WDAddArea::addAreaAtIndex(index));
 }
 
 void WDPaintingChanges::duplicateArea(WDPainting& painting, const std::shared_ptr<WDLayer>& source,
                                       const std::shared_ptr<WDLayer>& target) {
-    count(painting);
-    if (source && target) target->duplicateFromLayer(source, true);
+    if (source && target) record(painting, WDDuplicateArea::duplicateArea(source, target));
 }
 
-void WDPaintingChanges::anyChange(WDPainting& painting) { count(painting); }
+void WDPaintingChanges::anyChange(WDPainting& painting) {
+    record(painting, WDAnyChange::anyChange());
+}

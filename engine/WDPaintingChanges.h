@@ -2,15 +2,20 @@
 
 // Where the painting records the changes it makes through the document's
 // edit pipeline (add layer, duplicate layer, add area, duplicate area, any
-// change). The document installs its change records here; the stand-in
-// applies each step to the painting at once and counts it, so that a
-// second step sees the first one's result.
+// change): each becomes its change record and goes through changeDocument,
+// so that it is counted, applied by the document's synchronizer and
+// journalled. A painting without a document (a preview, a replay, a test)
+// has no synchronizer; there the record is applied at once, as the
+// synchronizer would, so that the edit still happens (one layer always
+// remains after deleting the last one). Another implementation may be
+// installed.
 
 #include <cstdint>
 #include <memory>
 
 class WDPainting;
 class WDLayer;
+class WDDocumentChange;
 
 class WDPaintingChanges {
 public:
@@ -29,4 +34,8 @@ public:
     virtual void duplicateArea(WDPainting& painting, const std::shared_ptr<WDLayer>& source,
                                const std::shared_ptr<WDLayer>& target);
     virtual void anyChange(WDPainting& painting);
+
+protected:
+    // changeDocument, then the record applied here when no synchronizer did.
+    static void record(WDPainting& painting, const std::shared_ptr<WDDocumentChange>& change);
 };

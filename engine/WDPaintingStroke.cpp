@@ -70,6 +70,10 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
     activePath_ = path;
     isStamp_ = false;
     makeContextCurrent();
+    // Made before any set-up binds its units: a texture made later would be
+    // bound over whatever the active unit holds.
+    (void)activePaintTexture();
+    (void)maskPaintTexture();
     glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
 
     const auto brush = path->brush();

@@ -156,3 +156,22 @@ TEST_F(BrushProgramSetup, ANewBrushEndsTheWetState) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrushProgramSetup, TheCrayonAndDissolveSetUpsNothingElseCalls) {
+    auto crayon = makeBrush();
+    painting->configureCrayon(crayon);
+    EXPECT_NE(painting->currentBrush(), crayon) << "not a crayon: nothing";
+    crayon->setIsCrayon(true);
+    painting->configureCrayon(crayon);
+    EXPECT_EQ(GLuint(currentInteger(GL_CURRENT_PROGRAM)), program("crayon"));
+    EXPECT_EQ(boundOnUnit(0), layer->textureName());
+
+    auto sand = makeBrush();
+    painting->configureDissolveBrushWithColor(sand, *WDColor::redColor());
+    EXPECT_EQ(GLuint(currentInteger(GL_CURRENT_PROGRAM)), program("dissolveBlit"));
+    EXPECT_EQ(painting->currentBrush(), sand);
+}
+
+} // namespace

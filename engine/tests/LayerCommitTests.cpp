@@ -155,3 +155,20 @@ TEST_F(LayerCommit, SmudgeThroughAMaskMixesByTheMaskAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerCommit, AGivenTextureCommitsLikeTheLiveOneAndIsClearedAfterAStamp) {
+    auto given = gltest::Target(*tool, kSide, kSide);
+    given.clear({0, 0, 0, 1});
+    painting->setIsStamp(true);
+    layer->commitStrokeWithTexture(given.texture(), {0, 0, kSide, kSide},
+                                   *WDColor::colorWithRed(0, 1, 0, 1), false, true);
+    EXPECT_EQ(at(4, 4), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(given.pixel(4, 4)[3], 0) << "cleared after the stamp";
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(at(4, 4), (Pixel{0, 0, 255, 0}));
+}
+
+} // namespace

@@ -200,6 +200,35 @@ TEST_F(StrokeRenderer, PaintStrokesUsesTheActiveBrushAndClearsOnlyFirst) {
     EXPECT_EQ(posted.size(), 4u);
 }
 
+TEST_F(StrokeRenderer, WetBrushesPaintIntoTheWetLayerUnlessWatercolour) {
+    auto user = WDLayer::layer();
+    user->setPainting(painting);
+    painting->insertLayer(user, 0);
+    painting->activateLayerAtIndex(0);
+    auto watercolour = makeBrush({.weight = 8});
+    watercolour->setIsWetBrush(true);
+    watercolour->setIsShuiCaiBrush(true);
+    EXPECT_FALSE(stroke(makePath({{10, 20, 1}, {30, 20, 1}}, watercolour)).isZero());
+    EXPECT_FALSE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), user);
+
+    auto wet = makeBrush({.weight = 8});
+    wet->setIsWetBrush(true);
+    const gfx::Rect r = stroke(makePath({{10, 20, 1}, {30, 20, 1}}, wet));
+    EXPECT_FALSE(r.isZero());
+    EXPECT_TRUE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), painting->wetLayer());
+    EXPECT_EQ(painting->storeActiveLayer(), user);
+    EXPECT_EQ(painting->wetLayer()->wetRect(), r);
+    stroke(makePath({{10, 50, 1}, {30, 50, 1}}, wet), false);
+    EXPECT_GT(painting->wetLayer()->wetRect().size.height, r.size.height) << "grown";
+
+    // A standard brush afterwards leaves wet mode.
+    stroke(makePath({{10, 20, 1}, {30, 20, 1}}, makeBrush()));
+    EXPECT_FALSE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), user);
+}
+
 TEST_F(StrokeRenderer, UnionIgnoresTheZeroRectangle) {
     const gfx::Rect r(5, 5, 2, 2);
     EXPECT_EQ(WDPainting::unionRectIgnoringZero({}, r), r);

@@ -256,6 +256,15 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     impl->compositor = std::move(compositor.value());
 
     ui::Application::shared().reset();
+    // SDL disables the screensaver while a window is up; keep it on except
+    // while the application asks for the idle timer to be off.
+    SDL_EnableScreenSaver();
+    ui::Application::shared().setIdleTimerHandler([](bool disabled) {
+        if (disabled)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    });
     ui::DeviceProfile profile = ui::DeviceProfile::pad();
     profile.size = {double(w), double(h)};
     ui::Screen::main().setProfile(profile);

@@ -25,6 +25,14 @@ void Application::reset() {
     key_.reset();
     touchWindows_.clear();
     urlOpener_ = nullptr;
+    idleTimerDisabled_ = false;
+    idleTimerHandler_ = nullptr;
+}
+
+void Application::setIdleTimerDisabled(bool disabled) {
+    if (disabled == idleTimerDisabled_) return;
+    idleTimerDisabled_ = disabled;
+    if (idleTimerHandler_) idleTimerHandler_(disabled);
 }
 
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {

@@ -72,6 +72,15 @@ public:
     [[nodiscard]] bool isLaunched() const { return launched_; }
     [[nodiscard]] bool isTerminated() const { return terminated_; }
 
+    // Keeps the screen from blanking while set (a replay playing). The
+    // host turns the desktop's screensaver off through its handler; the
+    // headless host only keeps the flag.
+    void setIdleTimerDisabled(bool disabled);
+    [[nodiscard]] bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerHandler(std::function<void(bool)> handler) {
+        idleTimerHandler_ = std::move(handler);
+    }
+
     // Windows, lowest level first; equal levels in the order they were
     // shown.
     [[nodiscard]] std::vector<std::shared_ptr<Window>> windows() const;
@@ -112,6 +121,8 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false;
     bool terminated_ = false;
+    bool idleTimerDisabled_ = false;
+    std::function<void(bool)> idleTimerHandler_;
     std::vector<WindowEntry> windows_;
     uint64_t nextOrder_ = 0;
     std::weak_ptr<Window> key_;

@@ -264,5 +264,22 @@ TEST(URLOpenerTest, AMissingProgramIsAnError) {
     EXPECT_NE(result.error().description().find("No such file"), std::string::npos);
 }
 
+TEST_F(ApplicationTest, TheIdleTimerFlagReachesTheHostOncePerChange) {
+    auto& app = Application::shared();
+    std::vector<bool> told;
+    app.setIdleTimerHandler([&](bool disabled) { told.push_back(disabled); });
+    EXPECT_FALSE(app.isIdleTimerDisabled());
+    app.setIdleTimerDisabled(true);
+    app.setIdleTimerDisabled(true);
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+    app.setIdleTimerDisabled(false);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    app.setIdleTimerDisabled(true);
+    app.reset();
+    EXPECT_FALSE(app.isIdleTimerDisabled());
+    app.setIdleTimerDisabled(true);
+    EXPECT_EQ(told.size(), 3u);
+}
+
 } // namespace
 } // namespace ui

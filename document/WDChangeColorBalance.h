@@ -1,0 +1,38 @@
+#pragma once
+
+#include "document/WDSimpleDocumentChange.h"
+
+#include <memory>
+#include <string>
+
+class WDLayer;
+class WDColorBalance;
+
+class WDChangeColorBalance : public WDSimpleDocumentChange {
+public:
+    static std::shared_ptr<WDChangeColorBalance>
+    changeColorBalance(std::shared_ptr<WDColorBalance> colorBalance,
+                       const std::shared_ptr<WDLayer>& layer);
+
+    [[nodiscard]] std::string className() const override { return "WDChangeColorBalance"; }
+    void encodeWithWDCoder(WDCoder& coder, bool deep) const override;
+    void updateWithWDDecoder(WDDecoder& decoder, bool deep) override;
+    [[nodiscard]] std::string description() const override;
+
+    bool applyToPaintingAnimated(WDPainting& painting, int32_t step, int32_t of,
+                                 bool undoable) override;
+    void endAnimation(WDPainting& painting) override;
+
+    [[nodiscard]] const std::shared_ptr<WDColorBalance>& colorBalance() const {
+        return colorBalance_;
+    }
+    void setColorBalance(std::shared_ptr<WDColorBalance> value) {
+        colorBalance_ = std::move(value);
+    }
+    [[nodiscard]] const std::string& layerUUID() const { return layerUUID_; }
+    void setLayerUUID(std::string uuid) { layerUUID_ = std::move(uuid); }
+
+private:
+    std::shared_ptr<WDColorBalance> colorBalance_;
+    std::string layerUUID_;
+};

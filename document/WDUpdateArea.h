@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/WDSimpleDocumentChange.h"
+
+#include <memory>
+#include <string>
+
+class WDLayer;
+
+// Copies a area's stored properties (without pixels) onto the painting's
+// area of the same UUID, without undo or notification.
+class WDUpdateArea : public WDSimpleDocumentChange {
+public:
+    static std::shared_ptr<WDUpdateArea> updateArea(std::shared_ptr<WDLayer> area);
+
+    [[nodiscard]] std::string className() const override { return "WDUpdateArea"; }
+    void encodeWithWDCoder(WDCoder& coder, bool deep) const override;
+    void updateWithWDDecoder(WDDecoder& decoder, bool deep) override;
+    [[nodiscard]] std::string description() const override;
+
+    bool applyToPaintingAnimated(WDPainting& painting, int32_t step, int32_t of,
+                                 bool undoable) override;
+    void endAnimation(WDPainting& painting) override;
+
+    [[nodiscard]] const std::shared_ptr<WDLayer>& layer() const { return layer_; }
+    void setLayer(std::shared_ptr<WDLayer> layer) { layer_ = std::move(layer); }
+
+private:
+    [[nodiscard]] std::shared_ptr<WDLayer> target(const WDPainting& painting) const;
+
+    std::shared_ptr<WDLayer> layer_;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+// Real painting folders under the test's PENTIMO_HOME, and waiting for the
+// document's queued work without sleeping: the main loop is turned until
+// the awaited flag is set.
+
+#include "document/CodedClasses.h"
+#include "document/WDDocument.h"
+#include "document/tests/ChangeTestSupport.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace doctest {
+
+namespace fs = std::filesystem;
+using Snapshot = std::map<std::string, std::string>;
+
+// Turns the main loop until done() holds (false after 20 s of real time:
+// a hung queue fails the test instead of hanging it).
+inline bool turnUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+        if (std::chrono::steady_clock::now() > limit) return false;
+    }
+    sys::RunLoop::main().runUntilIdle();
+    return true;
+}
+
+inline std::optional<bool> open(WDDocument& document) {
+    std::optional<bool> result;
+    document.openWithCompletionHandler([&](bool ok) { result = ok; });
+    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
+    return result;
+}
+
+inline std::optional<bool> save(WDDocument& document, DocumentContainer::SaveOperation operation) {
+    std::optional<bool> result;
+    document.saveToURL(document.fileURL(), operation, [&](bool ok) { result = ok; });
+    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
+    return result;
+}
+
+// Every entry of a folder: name → bytes (folders and links by kind).
+inline Snapshot snapshot(const fs::path& folder) {
+    Snapshot files;
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(folder, code)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            files[name] = "<link>";
+        else if (entry.is_directory())
+            files[name] = "<folder>";
+        else
+            files[name] = sys::FileIO::read(entry.path()).value();
+    }
+    return files;
+}
+
+inline std::vector<std::string> names(const Snapshot& files) {
+    std::vector<std::string> list;
+    for (const auto& [name, bytes] : files)
+        list.push_back(name);
+    return list;
+}
+
+inline void writeFile(const fs::path& path, std::string_view bytes) {
+    ASSERT_FALSE(sys::FileIO::writeAtomically(path, bytes).has_value()) << path;
+}
+
+// A fresh folder for the test's paintings.
+inline fs::path freshFolder(const std::string& name) {
+    const fs::path folder = sys::Paths::home() / "docs" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+class DocumentTest : public changetest::ChangeTest {
+protected:
+    // Two opaque-ish layers with distinct pixels, 16 × 12.
+    static std::shared_ptr<WDPainting> twoLayerPainting() {
+        auto painting = WDPainting::create({16, 12});
+        auto bottom = changetest::solidLayer(painting, {200, 30, 10, 255});
+        auto top = changetest::solidLayer(painting, {0, 0, 0, 0});
+        sys::Data bytes(16 * 12 * 4, 0);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const size_t i = (size_t(y) * 16 + x) * 4;
+                bytes[i] = uint8_t(x * 20);
+                bytes[i + 1] = uint8_t(y * 20);
+                bytes[i + 2] = 90;
+                bytes[i + 3] = 128;
+            }
+        top->setImageData(std::make_shared<const sys::Data>(bytes));
+        painting->insertLayer(bottom, 0);
+        painting->insertLayer(top, 1);
+        painting->activateLayerAtIndex(1);
+        changetest::endTurn();
+        painting->undoManager()->removeAllActions();
+        return painting;
+    }
+
+    // Creates and saves a painting folder; answers its document.
+    static std::shared_ptr<WDDocument> createSaved(const fs::path& url) {
+        auto document = WDDocument::create(url, twoLayerPainting());
+        EXPECT_EQ(open(*document), true);
+        EXPECT_EQ(save(*document, DocumentContainer::SaveOperation::ForCreating), true);
+        return document;
+    }
+};
+
+} // namespace doctest

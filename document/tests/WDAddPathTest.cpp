@@ -1,0 +1,184 @@
+#include "document/tests/ChangeTestSupport.h"
+
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "document/WDAddPath.h"
+#include "engine/tests/StrokeTestSupport.h"
+
+#include <GLES3/gl3.h>
+
+using namespace changetest;
+
+namespace {
+
+std::vector<uint8_t> readTexture(GLuint texture, int width, int height) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+class WDAddPathTest : public ChangeTest {
+protected:
+    void SetUp() override {
+        ChangeTest::SetUp();
+        WDActiveState::resetSharedForTesting();
+    }
+    void TearDown() override {
+        WDActiveState::resetSharedForTesting();
+        ChangeTest::TearDown();
+    }
+
+    // A stroke of n nodes along a diagonal.
+    static std::shared_ptr<WDPath> stroke(size_t n) {
+        auto list = std::make_shared<WDNodeList>();
+        for (size_t i = 0; i < n; ++i)
+            list->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
+                WD3DPoint(4 + float(i) * 2, 6 + float(i), 1)));
+        auto path = WDPath::pathWithNodes(list);
+        stroketest::BrushSetup setup;
+        setup.weight = 6;
+        path->setBrush(stroketest::makeBrush(setup));
+        path->setColor(WDColor::colorWithRed(0, 0, 1, 1));
+        return path;
+    }
+};
+
+TEST_F(WDAddPathTest, PiecesShareANodeAndTheLastTakesTheRemainder) {
+    struct Case {
+        size_t nodes;
+        std::vector<std::pair<size_t, size_t>> pieces; // first and last node
+    };
+    const Case cases[] = {
+        {1, {{0, 0}}},           {15, {{0, 14}}},           {16, {{0, 7}, {7, 15}}},
+        {17, {{0, 7}, {7, 16}}}, {23, {{0, 10}, {10, 22}}}, {25, {{0, 7}, {7, 15}, {15, 24}}},
+    };
+    auto painting = paintingWithLayers(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nodes);
+        auto path = stroke(c.nodes);
+        auto record = WDAddPath::addPath(path, false, painting->layers()[0], nullptr);
+        EXPECT_EQ(record->animationSteps(*painting), int32_t(c.pieces.size()));
+        record->partitionPath();
+        const auto& pieces = record->partitions();
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        const auto& nodes = *path->nodes();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const auto [first, last] = c.pieces[i];
+            ASSERT_EQ(pieces[i].size(), last - first + 1) << i;
+            EXPECT_EQ(pieces[i].front(), nodes[first]);
+            EXPECT_EQ(pieces[i].back(), nodes[last]);
+        }
+    }
+    auto empty = WDAddPath::addPath(WDPath::create(), false, painting->layers()[0], nullptr);
+    EXPECT_EQ(empty->animationSteps(*painting), 1);
+    empty->partitionPath();
+    EXPECT_TRUE(empty->partitions().empty());
+}
+
+TEST_F(WDAddPathTest, LiveOnItsSourceItCountsAndNamesOnly) {
+    auto painting = paintingWithLayers(1);
+    Document document(painting);
+    // The previous step keeps its own name.
+    painting->undoManager()->registerUndo(painting.get(), [] {});
+    painting->undoManager()->setActionName("Earlier");
+    endTurn();
+    const auto before = painting->layers()[0]->imageData();
+    auto path = stroke(20);
+    auto record = WDAddPath::addPath(path, true, painting->layers()[0], painting);
+    changeDocument(*painting, record);
+    EXPECT_EQ(painting->strokeCount(), 1u);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Eraser");
+    EXPECT_TRUE(painting->brushes()->contains(*path->brush()));
+    EXPECT_FALSE(painting->activePath());
+    EXPECT_EQ(*painting->layers()[0]->imageData(), *before);
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(painting->strokeCount(), 0u);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Earlier");
+}
+
+TEST_F(WDAddPathTest, WhileWetNothingIsCounted) {
+    auto painting = paintingWithLayers(1);
+    painting->setIsWet(true);
+    auto record = WDAddPath::addPath(stroke(3), false, painting->layers()[0], painting);
+    EXPECT_EQ(play(*record, *painting), std::vector<bool>{true});
+    EXPECT_EQ(painting->strokeCount(), 0u);
+    EXPECT_EQ(painting->undoManager()->undoCount(), 0u);
+    EXPECT_EQ(painting->undoManager()->groupingLevel(), 0u);
+}
+
+TEST_F(WDAddPathTest, CodedKeysAndTheEraseFlag) {
+    auto painting = paintingWithLayers(1);
+    auto record = WDAddPath::addPath(stroke(2), false, painting->layers()[0], painting);
+    record->setChangeIndex(12);
+    const auto text = coded(record);
+    EXPECT_EQ(text.rfind(R"({"type":"WDAddPath","added":{)", 0), 0u) << text;
+    EXPECT_EQ(text.find("\"erase\""), std::string::npos);
+    EXPECT_EQ(text.find("change-index"), std::string::npos);
+    EXPECT_NE(text.find(R"("layer":")" + painting->layers()[0]->uuid() + R"(","index":12})"),
+              std::string::npos);
+    const auto decoded = WDJSONCoder().decodeText(text).objectAs<WDAddPath>();
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->erase());
+    EXPECT_EQ(decoded->changeIndex(), 12);
+    EXPECT_FALSE(decoded->sourcePainting());
+    ASSERT_TRUE(decoded->path());
+    EXPECT_EQ(decoded->path()->nodes()->size(), 2u);
+    record->setErase(true);
+    EXPECT_NE(coded(record).find(R"("erase":true,"layer")"), std::string::npos);
+}
+
+TEST_F(WDAddPathTest, AReplayedStrokePaintsTheSameOnTwoPaintings) {
+    auto source = paintingWithLayers(1, 64, 48);
+    auto record = WDAddPath::addPath(stroke(25), false, source->layers()[0], nullptr);
+    std::vector<std::vector<uint8_t>> results;
+    for (int i = 0; i < 2; ++i) {
+        auto painting = paintingWithLayers(1, 64, 48);
+        // The same layer UUID, as a replay rebuilds it.
+        auto layer = WDLayer::createWithUUID(source->layers()[0]->uuid());
+        layer->setPainting(painting);
+        painting->insertLayer(layer, 1);
+        painting->activateLayerAtIndex(0);
+        const auto steps = play(*record, *painting, false);
+        EXPECT_EQ(steps, (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(painting->activeLayer(), layer);
+        EXPECT_FALSE(painting->activePath());
+        EXPECT_EQ(painting->strokeCount(), 1u);
+        results.push_back(readTexture(painting->activePaintTexture(), 64, 48));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_TRUE(std::any_of(results[0].begin(), results[0].end(), [](uint8_t b) { return b; }));
+}
+
+TEST_F(WDAddPathTest, BrokenStrokesFailBeforeReachingGL) {
+    auto painting = paintingWithLayers(1);
+    const auto layer = painting->layers()[0];
+    auto missing = WDAddPath::addPath(stroke(3), false, WDLayer::layer(), nullptr);
+    EXPECT_EQ(play(*missing, *painting), std::vector<bool>{false});
+    auto brushless = stroke(3);
+    brushless->setBrush(nullptr);
+    EXPECT_EQ(play(*WDAddPath::addPath(brushless, false, layer, nullptr), *painting),
+              std::vector<bool>{false});
+    auto list = std::make_shared<WDNodeList>(*stroke(3)->nodes());
+    list->push_back(WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(NAN, 1, 1)));
+    auto broken = stroke(0);
+    broken->setNodes(list);
+    EXPECT_EQ(play(*WDAddPath::addPath(broken, false, layer, nullptr), *painting),
+              std::vector<bool>{false});
+    EXPECT_FALSE(painting->activePath());
+}
+
+TEST_F(WDAddPathTest, ScalingMultipliesThePathsScale) {
+    auto path = stroke(2);
+    auto record = WDAddPath::addPath(path, false, nullptr, nullptr);
+    record->scale(0.5f);
+    EXPECT_EQ(path->scale(), 0.5f);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "document/WDAnyChange.h"
+#include "document/tests/DocumentTestSupport.h"
+#include "engine/WDPaintingNotifications.h"
+#include "platform/sys/TestClock.h"
+
+using namespace doctest;
+using Op = DocumentContainer::SaveOperation;
+
+namespace {
+
+class JournalTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        previousClock_ = sys::RunLoop::main().clock();
+        clock = std::make_shared<sys::TestClock>(1000);
+        sys::RunLoop::main().setClock(clock);
+        url = freshFolder("journal") / "J.pentimo_unpacked";
+        document = WDDocument::create(url, twoLayerPainting());
+        ASSERT_EQ(open(*document), true);
+        ASSERT_EQ(save(*document, Op::ForCreating), true);
+        auto& center = sys::NotificationCenter::defaultCenter();
+        started_ = center.observe(WDDocumentStartedSavingNotification, document.get(),
+                                  [this](const sys::Notification&) { ++started; });
+        finished_ = center.observe(WDDocumentFinishedSavingNotification, document.get(),
+                                   [this](const sys::Notification&) { ++finished; });
+    }
+    void TearDown() override {
+        started_.reset();
+        finished_.reset();
+        document.reset();
+        DocumentTest::TearDown();
+        sys::RunLoop::main().setClock(previousClock_);
+    }
+
+    // One edit through the pipeline, then every save it asked for.
+    void edit() {
+        changeDocument(*document->painting(), WDAnyChange::anyChange());
+        // The autosave request runs on a later turn; its write after that.
+        changetest::endTurn();
+        ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    }
+
+    std::shared_ptr<sys::TestClock> clock;
+    fs::path url;
+    std::shared_ptr<WDDocument> document;
+    int started = 0;
+    int finished = 0;
+
+private:
+    std::shared_ptr<sys::Clock> previousClock_;
+    sys::NotificationCenter::Observation started_, finished_;
+};
+
+} // namespace
+
+TEST_F(JournalTest, AutosaveOnlyStrictlyPastThirtySeconds) {
+    ASSERT_EQ(document->lastAutosave(), 1000.0) << "the read starts the period";
+    clock->advance(10);
+    edit();
+    clock->advance(10);
+    edit();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(document->changeQueue().size(), 2u);
+
+    clock->advance(11); // 31 s since the read
+    edit();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(document->lastAutosave(), 1031.0);
+    EXPECT_TRUE(document->changeQueue().empty()) << "the autosave covered every record";
+    EXPECT_FALSE(document->hasUnsavedChanges());
+
+    clock->advance(30);
+    edit();
+    EXPECT_EQ(started, 1) << "exactly 30 s is not past the period";
+}
+
+TEST_F(JournalTest, AGestureSkipsTheAutosaveButMovesItsDate) {
+    sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureBegan)));
+    EXPECT_TRUE(document->isInGesture());
+    clock->advance(31);
+    edit();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(document->lastAutosave(), 1031.0);
+    sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureEnded)));
+    EXPECT_FALSE(document->isInGesture());
+    clock->advance(10);
+    edit();
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(document->hasUnsavedChanges());
+}
+
+TEST_F(JournalTest, TheHistoryHoldsEveryUnsavedRecord) {
+    std::vector<std::string> coded;
+    for (int i = 0; i < 3; ++i) {
+        auto change = WDAnyChange::anyChange();
+        changeDocument(*document->painting(), change);
+        coded.push_back(changetest::coded(change));
+    }
+    changetest::endTurn();
+    const auto history = document->history();
+    ASSERT_EQ(history.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(history[i].begin(), history[i].end()), "\n" + coded[i] + "\n");
+    const auto raw = document->historyData()->data();
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(std::count(raw->begin(), raw->end(), 0), 3);
+    EXPECT_EQ(raw->back(), 0);
+
+    ASSERT_EQ(save(*document, Op::ForOverwriting), true);
+    EXPECT_TRUE(document->history().empty());
+    EXPECT_FALSE(fs::exists(document->historyFile()));
+}
+
+TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreKept) {
+    writeFile(document->historyFile(), std::string("\nA\n\0\0\nB\n", 9));
+    auto change = WDAnyChange::anyChange();
+    changeDocument(*document->painting(), change);
+    const auto history = document->history();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(std::string(history[0].begin(), history[0].end()), "\nA\n");
+    EXPECT_TRUE(history[1].empty());
+    EXPECT_EQ(std::string(history[2].begin(), history[2].end()), "\nB\n");
+    EXPECT_EQ(std::string(history[3].begin(), history[3].end()),
+              "\n" + changetest::coded(change) + "\n");
+}
+
+TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
+    auto first = WDAnyChange::anyChange();
+    changeDocument(*document->painting(), first);
+    std::optional<bool> saved;
+    document->saveToURL(url, Op::ForOverwriting, [&](bool ok) { saved = ok; });
+    // The save took its contents and its copy of the queue; this record
+    // comes after both.
+    auto second = WDAnyChange::anyChange();
+    changeDocument(*document->painting(), second);
+    ASSERT_TRUE(turnUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, true);
+    const auto queue = document->changeQueue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(std::string(queue[0].begin(), queue[0].end()), changetest::coded(second));
+    EXPECT_TRUE(document->hasUnsavedChanges());
+}

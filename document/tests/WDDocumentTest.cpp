@@ -1,0 +1,302 @@
+#include "document/WDAddLayer.h"
+#include "document/tests/DocumentTestSupport.h"
+#include "engine/tests/PaintingTestSupport.h"
+#include "platform/sys/DurableFiles.h"
+#include "platform/sys/JSON.h"
+
+#include <sys/stat.h>
+
+using namespace doctest;
+using Op = DocumentContainer::SaveOperation;
+
+namespace {
+
+std::vector<std::string> expectedNames(const WDPainting& painting) {
+    std::vector<std::string> list{"image.png", "painting.json", "thumbnail.png"};
+    for (const auto& layer : painting.layers())
+        list.push_back(layer->uuid());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+bool onlyOneEntry(const fs::path& parent) {
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(parent)) {
+        (void)entry;
+        ++count;
+    }
+    return count == 1;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, ACreatingSaveWritesExactlyTheMapAndReopensEqual) {
+    const fs::path parent = freshFolder("create");
+    const fs::path url = parent / "First.pentimo_unpacked";
+    auto painting = twoLayerPainting();
+    auto document = WDDocument::create(url, painting);
+    ASSERT_EQ(open(*document), true);
+    // A painting made in memory is adopted without touching the disk.
+    EXPECT_FALSE(fs::exists(url));
+    EXPECT_EQ(document->painting(), painting);
+    EXPECT_EQ(document->fileType(), "com.varnel.pentimo-unpacked");
+    EXPECT_EQ(document->displayName(), "First");
+    ASSERT_EQ(save(*document, Op::ForCreating), true);
+    EXPECT_EQ(names(snapshot(url)), expectedNames(*painting));
+    EXPECT_TRUE(onlyOneEntry(parent)) << "no temporary left beside the folder";
+    for (const auto& layer : painting->layers())
+        EXPECT_EQ(layer->isSaved(), 2);
+
+    auto reopened = WDDocument::create(url);
+    ASSERT_EQ(open(*reopened), true);
+    auto read = reopened->painting();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->layers().size(), 2u);
+    EXPECT_EQ(read->dimensions().width, 16);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(read->layers()[i]->uuid(), painting->layers()[i]->uuid());
+        EXPECT_EQ(*read->layers()[i]->imageData(), *painting->layers()[i]->imageData()) << i;
+    }
+    ASSERT_TRUE(reopened->thumbnail());
+}
+
+TEST_F(DocumentTest, ASecondSaveCopiesUnchangedLayersAndDropsOtherFiles) {
+    const fs::path url = freshFolder("second") / "P.pentimo_unpacked";
+    createSaved(url);
+    writeFile(url / "thumbnail.jpg", "cache");
+    writeFile(url / "history.json", "\n{}\n");
+    const Snapshot before = snapshot(url);
+
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true);
+    auto painting = document->painting();
+    const std::string changedLayer = painting->layers()[1]->uuid();
+    const std::string keptLayer = painting->layers()[0]->uuid();
+    // A pixel edit marks only that layer as not saved.
+    painting->layers()[1]->setImageData(
+        std::make_shared<const sys::Data>(painttest::solid(16, 12, {1, 2, 3, 255})));
+    painting->layers()[1]->setIsSaved(0);
+    document->updateChangeCount(DocumentContainer::ChangeKind::Done);
+    ASSERT_EQ(save(*document, Op::ForOverwriting), true);
+
+    const Snapshot after = snapshot(url);
+    EXPECT_EQ(names(after), expectedNames(*painting));
+    EXPECT_EQ(after.at(keptLayer), before.at(keptLayer)) << "copied byte for byte";
+    EXPECT_NE(after.at(changedLayer), before.at(changedLayer));
+
+    // An overwrite with nothing changed succeeds and writes nothing.
+    struct stat folderBefore {};
+    ::stat(url.c_str(), &folderBefore);
+    ASSERT_EQ(save(*document, Op::ForOverwriting), true);
+    struct stat folderAfter {};
+    ::stat(url.c_str(), &folderAfter);
+    EXPECT_EQ(folderBefore.st_ino, folderAfter.st_ino);
+    EXPECT_EQ(snapshot(url), after);
+}
+
+// Each case damages one saved folder; reading it fails with code 1, leaves
+// the 100 × 100 placeholder, and nothing later writes over the folder.
+TEST_F(DocumentTest, DamagedFoldersFailToReadAndAreNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& url, const std::string& layer)> damage;
+    };
+    auto editJSON = [](const fs::path& url, const std::function<void(sys::Value&)>& edit) {
+        auto root = sys::JSON::parse(sys::FileIO::read(url / "painting.json").value()).value();
+        edit(root);
+        writeFile(url / "painting.json", sys::JSON::write(root).value());
+    };
+    auto setDimensions = [editJSON](double side) {
+        return [editJSON, side](const fs::path& url, const std::string&) {
+            editJSON(url, [side](sys::Value& root) {
+                auto* painting = root.dictionary()->find("painting")->dictionary();
+                auto* dimensions = painting->find("dimensions");
+                ASSERT_TRUE(dimensions && dimensions->dictionary()) << "dimensions object";
+                dimensions->dictionary()->set("w", sys::Value(side));
+            });
+        };
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", [](auto& url, auto&) { writeFile(url / "painting.json", "{not json"); }},
+        {"unknown class",
+         [editJSON](auto& url, auto&) {
+             editJSON(url, [](sys::Value& root) {
+                 root.dictionary()
+                     ->find("painting")
+                     ->dictionary()
+                     ->set("type", sys::Value("WDNoSuch"));
+             });
+         }},
+        {"missing", [](auto& url, auto&) { fs::remove(url / "painting.json"); }},
+        {"layer truncated",
+         [](auto& url, auto& layer) {
+             auto bytes = sys::FileIO::read(url / layer).value();
+             writeFile(url / layer, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"layer not gzip", [](auto& url, auto& layer) { writeFile(url / layer, "plain text"); }},
+        {"layer one byte", [](auto& url, auto& layer) { writeFile(url / layer, "x"); }},
+        {"dimensions 0", setDimensions(0)},
+        {"dimensions 5000", setDimensions(5000)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path url = freshFolder("damage") / "D.pentimo_unpacked";
+        auto made = createSaved(url);
+        test.damage(url, made->painting()->layers()[0]->uuid());
+        const Snapshot damaged = snapshot(url);
+
+        auto document = WDDocument::create(url);
+        EXPECT_EQ(open(*document), false);
+        ASSERT_TRUE(document->lastError());
+        EXPECT_EQ(document->lastError()->domain, "WDDocument");
+        EXPECT_EQ(document->lastError()->code, 1);
+        EXPECT_TRUE(document->lastError()->userInfo.contains("exception"));
+        ASSERT_TRUE(document->painting());
+        EXPECT_EQ(document->painting()->dimensions().width, 100);
+        EXPECT_EQ(document->painting()->dimensions().height, 100);
+        EXPECT_TRUE(document->readFailed());
+
+        document->updateChangeCount(DocumentContainer::ChangeKind::Done);
+        std::optional<bool> autosaved;
+        document->autosaveWithCompletionHandler([&](bool ok) { autosaved = ok; });
+        ASSERT_TRUE(turnUntil([&] { return autosaved.has_value(); }));
+        EXPECT_EQ(autosaved, false);
+        EXPECT_EQ(save(*document, Op::ForOverwriting), false);
+        EXPECT_EQ(save(*document, Op::ForCreating), false);
+        EXPECT_EQ(snapshot(url), damaged);
+        EXPECT_TRUE(onlyOneEntry(url.parent_path()));
+    }
+}
+
+TEST_F(DocumentTest, ReadingOverAnUndoablePaintingAndWritingAFolderTempAreRefused) {
+    const fs::path url = freshFolder("codes") / "C.pentimo_unpacked";
+    auto document = WDDocument::create(url, twoLayerPainting());
+    ASSERT_EQ(open(*document), true);
+    changeDocument(*document->painting(), WDAddLayer::addLayerAtIndex(2));
+    changetest::endTurn();
+    ASSERT_TRUE(document->painting()->canUndo());
+    auto error = document->readFromURL(url);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 2);
+
+    auto folderTemp =
+        document->writeTemp(sys::Paths::temporary() / "x", "com.varnel.pentimo-unpacked");
+    ASSERT_TRUE(folderTemp);
+    EXPECT_EQ(folderTemp->code, 3);
+    EXPECT_EQ(folderTemp->userInfo.at("message"), "writeTemp does not handle unpacked files");
+
+    auto other = document->contentsForType("public.tiff");
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().code, 1);
+    EXPECT_EQ(other.error().userInfo.at("type"), "public.tiff");
+}
+
+TEST_F(DocumentTest, TypesAndMediaTypes) {
+    EXPECT_EQ(WDDocument::contentTypeForFormat("PNG"), "public.png");
+    EXPECT_EQ(WDDocument::contentTypeForFormat("Photoshop"), "com.adobe.photoshop-image");
+    EXPECT_EQ(WDDocument::contentTypeForFormat("JPEG"), "public.jpeg");
+    EXPECT_EQ(WDDocument::contentTypeForFormat("Daubery"), "com.varnel.pentimo");
+    EXPECT_EQ(WDDocument::contentTypeForFormat("Other"), "Other");
+    EXPECT_EQ(WDDocument::mimeTypeForContentType("com.varnel.pentimo"), "application/x-pentimo");
+    EXPECT_EQ(WDDocument::mimeTypeForContentType("pentimo"), "application/x-pentimo");
+    EXPECT_EQ(WDDocument::mimeTypeForContentType("public.png"), "image/png");
+    EXPECT_EQ(DocumentContainer::typeForPath("a/B.PENTIMO_UNPACKED"),
+              "com.varnel.pentimo-unpacked");
+    EXPECT_EQ(DocumentContainer::typeForPath("a/b.pentimo"), "com.varnel.pentimo");
+}
+
+TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {
+    const fs::path parent = freshFolder("packed");
+    auto source = createSaved(parent / "S.pentimo_unpacked");
+    auto contents = source->contentsForType("com.varnel.pentimo");
+    ASSERT_TRUE(contents);
+    ASSERT_TRUE(contents->bytes);
+    writeFile(parent / "S.pentimo",
+              std::string_view(reinterpret_cast<const char*>(contents->bytes->data()),
+                               contents->bytes->size()));
+    auto packed = WDDocument::create(parent / "S.pentimo");
+    packed->setSavingFileType("com.varnel.pentimo");
+    ASSERT_EQ(open(*packed), true);
+    ASSERT_EQ(packed->painting()->layers().size(), 2u);
+    EXPECT_EQ(*packed->painting()->layers()[1]->imageData(),
+              *source->painting()->layers()[1]->imageData());
+}
+
+TEST_F(DocumentTest, ClosingSavesUnsavedChangesOnTheMainThread) {
+    const fs::path parent = freshFolder("close");
+    const fs::path url = parent / "Shut.pentimo_unpacked";
+    auto document = createSaved(url);
+    EXPECT_EQ(document->documentState(), DocumentContainer::State::Normal);
+    auto layer = document->painting()->layers()[0];
+    layer->setImageData(
+        std::make_shared<const sys::Data>(painttest::solid(16, 12, {5, 6, 7, 255})));
+    layer->setIsSaved(0);
+    document->updateChangeCount(DocumentContainer::ChangeKind::Done);
+    std::optional<bool> closed;
+    bool onMain = false;
+    document->closeWithCompletionHandler([&](bool ok) {
+        closed = ok;
+        onMain = sys::RunLoop::isMainThread();
+    });
+    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, true);
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(document->documentState(), DocumentContainer::State::Closed);
+    EXPECT_FALSE(document->hasUnsavedChanges());
+
+    auto reopened = WDDocument::create(url);
+    ASSERT_EQ(open(*reopened), true);
+    EXPECT_EQ(*reopened->painting()->layers()[0]->imageData(),
+              painttest::solid(16, 12, {5, 6, 7, 255}));
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheFolderTheRecordsAndTheLayersUnsaved) {
+    const fs::path parent = freshFolder("failing");
+    const fs::path url = parent / "F.pentimo_unpacked";
+    createSaved(url);
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true);
+    auto painting = document->painting();
+    // The unchanged layer's side file vanishes: its copy must fail.
+    fs::remove(url / painting->layers()[0]->uuid());
+    const Snapshot before = snapshot(url);
+    auto changed = painting->layers()[1];
+    changed->setImageData(
+        std::make_shared<const sys::Data>(painttest::solid(16, 12, {1, 1, 1, 255})));
+    changed->setIsSaved(0);
+    changeDocument(*painting, WDAddLayer::addLayerAtIndex(2));
+    changetest::endTurn();
+    ASSERT_EQ(document->changeQueue().size(), 1u);
+
+    EXPECT_EQ(save(*document, Op::ForOverwriting), false);
+    ASSERT_TRUE(document->lastError());
+    EXPECT_EQ(document->lastError()->domain, "WDDocument");
+    EXPECT_EQ(document->lastError()->code, 1);
+    EXPECT_NE(document->lastError()->userInfo.at("path").find(painting->layers()[0]->uuid()),
+              std::string::npos);
+    EXPECT_EQ(snapshot(url), before);
+    EXPECT_TRUE(onlyOneEntry(parent));
+    EXPECT_EQ(document->changeQueue().size(), 1u) << "the records stay queued";
+    EXPECT_TRUE(document->hasUnsavedChanges());
+    EXPECT_EQ(changed->isSaved(), 0) << "written again by the next save";
+}
+
+TEST_F(DocumentTest, OpeningRestoresAnAsideAndReadsOnlyTheThumbnailWhenAsked) {
+    const fs::path parent = freshFolder("aside");
+    const fs::path url = parent / "A.pentimo_unpacked";
+    createSaved(url);
+    const Snapshot saved = snapshot(url);
+    // An exchange by renaming aside, interrupted after its first step.
+    fs::rename(url, sys::DurableFiles::asideName(url));
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true);
+    EXPECT_EQ(snapshot(url), saved);
+    EXPECT_TRUE(onlyOneEntry(parent));
+
+    auto thumbnailOnly = WDDocument::create(url);
+    thumbnailOnly->setLoadOnlyThumbnail(true);
+    ASSERT_EQ(open(*thumbnailOnly), true);
+    ASSERT_TRUE(thumbnailOnly->thumbnail());
+    EXPECT_FALSE(thumbnailOnly->painting());
+    EXPECT_TRUE(fs::exists(url / "thumbnail.jpg")) << "the cache is made from thumbnail.png";
+}

@@ -1,0 +1,276 @@
+#include "document/WDPaintingManager.h"
+#include "base/WDTypedData.h"
+#include "document/WDTar.h"
+#include "document/tests/DocumentTestSupport.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/OutputStream.h"
+#include "platform/sys/PropertyList.h"
+
+#include <cstdio>
+
+using namespace doctest;
+
+namespace {
+
+class LibraryTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        added_ = sys::NotificationCenter::defaultCenter().observe(
+            WDPaintingAdded, nullptr,
+            [this](const sys::Notification& n) { added.push_back(*n.object().string()); });
+    }
+    void TearDown() override {
+        sys::Paths::setResourcesOverride(std::nullopt);
+        DocumentTest::TearDown();
+    }
+    // A library over an empty documents folder without samples.
+    std::unique_ptr<WDPaintingManager> library(const std::string& name) {
+        const fs::path documents = freshFolder(name);
+        sys::Paths::setResourcesOverride(freshFolder(name + "-resources"));
+        fs::create_directories(documents / "paintings");
+        return std::make_unique<WDPaintingManager>(documents);
+    }
+    // A packed painting file with the given name.
+    fs::path packed(const std::string& fileName) {
+        const fs::path parent = freshFolder("packed-" + fileName);
+        auto document = createSaved(parent / "Source.pentimo_unpacked");
+        auto contents = document->contentsForType("com.varnel.pentimo");
+        EXPECT_TRUE(contents && contents->bytes);
+        const fs::path file = parent / fileName;
+        writeFile(file, std::string(contents->bytes->begin(), contents->bytes->end()));
+        return file;
+    }
+    std::vector<std::string> added;
+
+private:
+    sys::NotificationCenter::Observation added_;
+};
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> list;
+    for (const auto& entry : fs::directory_iterator(folder))
+        list.push_back(entry.path().filename().string());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Rewrites the first header's name or type flag and its checksum.
+std::string patchedHeader(std::string archive, const std::string& name, char type) {
+    std::fill(archive.begin(), archive.begin() + 100, '\0');
+    std::copy(name.begin(), name.end(), archive.begin());
+    archive[156] = type;
+    std::fill(archive.begin() + 148, archive.begin() + 156, ' ');
+    unsigned sum = 0;
+    for (int i = 0; i < 512; ++i)
+        sum += uint8_t(archive[size_t(i)]);
+    char field[8];
+    std::snprintf(field, sizeof field, "%06o", sum);
+    std::copy(field, field + 6, archive.begin() + 148);
+    archive[154] = '\0';
+    archive[155] = ' ';
+    return archive;
+}
+
+} // namespace
+
+TEST_F(LibraryTest, NewPaintingsAreNamedInSequenceAndSaved) {
+    auto manager = library("sequence");
+    for (int i = 0; i < 3; ++i)
+        manager->createNewPaintingWithSize({32, 24}, nullptr);
+    ASSERT_TRUE(turnUntil([&] { return added.size() == 3; }));
+    const std::vector<std::string> expected{"Painting", "Painting 1", "Painting 2"};
+    EXPECT_EQ(manager->paintingNames(), expected);
+    // Each save finishes on its own queue, in any order.
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, expected);
+    for (const auto& name : expected) {
+        auto document = manager->paintingWithName(name);
+        ASSERT_EQ(open(*document), true) << name;
+        EXPECT_EQ(document->painting()->layers().size(), 2u);
+        EXPECT_FALSE(document->painting()->canUndo()) << "the initial layers cannot be undone";
+    }
+    auto order = sys::PropertyList::parse(sys::FileIO::read(manager->paintingOrderPath()).value());
+    ASSERT_TRUE(order && order->array());
+    EXPECT_EQ(order->array()->size(), 3u);
+}
+
+TEST_F(LibraryTest, NamesAreCleanedAndNumbered) {
+    EXPECT_EQ(WDPaintingManager::cleanPrefix("Painting 3"), "Painting");
+    EXPECT_EQ(WDPaintingManager::cleanPrefix("Painting 3D"), "Painting 3D");
+    EXPECT_EQ(WDPaintingManager::cleanPrefix("12"), "12");
+    EXPECT_EQ(WDPaintingManager::cleanPrefix("A B 7"), "A B");
+    auto manager = library("names");
+    fs::create_directories(manager->pathForName("Garden 3"));
+    EXPECT_EQ(manager->uniqueFilenameWithPrefix("Garden 3"), "Garden 1");
+    EXPECT_EQ(manager->uniqueFilenameWithPrefix("Garden 3"), "Garden 2");
+    EXPECT_EQ(manager->uniqueFilenameWithPrefix("../x"), "Painting") << "never a path";
+}
+
+TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing) {
+    auto manager = library("import");
+    std::optional<sys::Error> error;
+    EXPECT_EQ(manager->installPaintingFromURL(packed("Garden.pentimo"), &error), "Garden");
+    EXPECT_EQ(manager->installPaintingFromURL(packed("Garden.tar"), &error), "Garden 1");
+    EXPECT_EQ(added, (std::vector<std::string>{"Garden", "Garden 1"}));
+    auto document = manager->paintingWithName("Garden 1");
+    ASSERT_EQ(open(*document), true);
+    EXPECT_EQ(document->painting()->layers().size(), 2u);
+
+    const std::string good = sys::FileIO::read(packed("Good.pentimo")).value();
+    WDJSONCoder::FileMap damagedJSON{
+        {"painting.json",
+         WDTypedData::dataMediaType(std::make_shared<const sys::Data>(5, '{'), std::nullopt)}};
+    sys::MemoryOutputStream damagedStream;
+    ASSERT_FALSE(WDTar::writeTarToStream(damagedStream, &damagedJSON, {}, {}));
+    const std::vector<std::pair<const char*, std::string>> hostile = {
+        {"parent name", patchedHeader(good, "../x", '0')},
+        {"absolute name", patchedHeader(good, "/x", '0')},
+        {"folder name", patchedHeader(good, "a/b", '0')},
+        {"link entry", patchedHeader(good, "painting.json", '2')},
+        {"truncated", good.substr(0, 700)},
+        {"painting.json not a painting",
+         std::string(damagedStream.data().begin(), damagedStream.data().end())},
+    };
+    const auto names = manager->paintingNames();
+    const auto before = listing(manager->paintingPath());
+    for (const auto& [label, archive] : hostile) {
+        SCOPED_TRACE(label);
+        const fs::path file = freshFolder("hostile") / "Bad.pentimo";
+        writeFile(file, archive);
+        error.reset();
+        EXPECT_EQ(manager->installPaintingFromURL(file, &error), std::nullopt);
+        EXPECT_TRUE(error.has_value());
+        EXPECT_EQ(manager->paintingNames(), names);
+        EXPECT_EQ(listing(manager->paintingPath()), before);
+    }
+}
+
+TEST_F(LibraryTest, FirstStartCopiesSamplesSortedNumerically) {
+    const fs::path resources = freshFolder("samples-resources");
+    for (const char* name : {"Sample 10", "Sample 2", "Sample 1"})
+        fs::create_directories(resources / "Samples" / (std::string(name) + ".pentimo_unpacked"));
+    writeFile(resources / "Samples" / "notes.txt", "not a painting");
+    sys::Paths::setResourcesOverride(resources);
+    WDPaintingManager manager(freshFolder("samples"));
+    EXPECT_EQ(manager.paintingNames(),
+              (std::vector<std::string>{"Sample 1", "Sample 2", "Sample 10"}));
+    EXPECT_FALSE(WDPaintingManager::addSkipBackupAttributeToItemAtURL(manager.paintingPath()));
+}
+
+TEST_F(LibraryTest, TheOrderFileIsFollowedCheckedAndRepaired) {
+    auto first = library("order");
+    const fs::path folder = first->paintingPath();
+    for (const char* name : {"A.b", "B", "C", "New"})
+        fs::create_directories(first->pathForName(name));
+    sys::Array order;
+    for (const char* name : {"C", "../x", "A.b", "B", "A.b", "Gone", ".hidden"})
+        order.emplace_back(std::string(name));
+    writeFile(first->paintingOrderPath(), sys::PropertyList::write(sys::Value(order)).value());
+    // What an interrupted save left: an aside whose painting is missing,
+    // and a temporary folder.
+    fs::create_directories(folder / ".Q.pentimo_unpacked.aside");
+    fs::create_directories(folder / ".C.pentimo_unpacked.0123456789abcdef.tmp");
+
+    WDPaintingManager manager(first->documentDirectory());
+    const std::vector<std::string> expected{"C", "A.b", "B"};
+    ASSERT_GE(manager.paintingNames().size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(manager.paintingNames().begin(),
+                                       manager.paintingNames().begin() + 3),
+              expected);
+    std::vector<std::string> appended(manager.paintingNames().begin() + 3,
+                                      manager.paintingNames().end());
+    std::sort(appended.begin(), appended.end());
+    EXPECT_EQ(appended, (std::vector<std::string>{"New", "Q"}));
+    EXPECT_TRUE(fs::exists(manager.pathForName("Q")));
+    EXPECT_FALSE(fs::exists(folder / ".C.pentimo_unpacked.0123456789abcdef.tmp"));
+
+    // A damaged order file still lists every folder.
+    writeFile(manager.paintingOrderPath(), "<plist><array><string>C");
+    WDPaintingManager again(first->documentDirectory());
+    EXPECT_EQ(again.paintingNames(), (std::vector<std::string>{"A.b", "B", "C", "New", "Q"}));
+}
+
+TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
+    auto manager = library("rename");
+    createSaved(manager->pathForName(manager->uniqueFilename()));
+    createSaved(manager->pathForName(manager->uniqueFilename()));
+    ASSERT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting", "Painting 1"}));
+
+    EXPECT_FALSE(manager->renamePainting("Painting", "Painting 1")) << "onto an existing one";
+    EXPECT_FALSE(manager->renamePainting("Painting", "../Elsewhere"));
+    EXPECT_TRUE(manager->renamePainting("Painting", "Harbour"));
+    EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Harbour", "Painting 1"}));
+    EXPECT_TRUE(fs::exists(manager->pathForName("Harbour") / "painting.json"));
+
+    const auto values = manager->getValuesInPainting("Harbour", {"dimensions", "missing"});
+    EXPECT_TRUE(values.contains("dimensions"));
+    EXPECT_FALSE(values.contains("missing"));
+    EXPECT_EQ(manager->dimensionOfPaintingWithName("Harbour").width, 16);
+    EXPECT_EQ(manager->dimensionOfPaintingWithName("Harbour").height, 12);
+    EXPECT_EQ(manager->dimensionOfPaintingWithName("Nothing").width, 0);
+
+    gfx::ImagePtr thumbnail;
+    manager->getThumbnail("Harbour", [&](gfx::ImagePtr image) { thumbnail = image; });
+    ASSERT_TRUE(thumbnail);
+    EXPECT_TRUE(fs::exists(manager->pathForName("Harbour") / "thumbnail.jpg"));
+    ASSERT_TRUE(manager->getFullImage("Harbour"));
+    EXPECT_EQ(manager->getFullImage("Harbour")->pixelWidth(), 16);
+
+    auto packedBytes = manager->packedPainting("Harbour");
+    ASSERT_TRUE(packedBytes);
+
+    auto open = manager->paintingWithName("Painting 1");
+    ASSERT_EQ(doctest::open(*open), true);
+    EXPECT_THROW(
+        {
+            try {
+                manager->duplicatePainting(open);
+            } catch (const sys::Exception& e) {
+                EXPECT_EQ(e.name(), "Invalid state");
+                throw;
+            }
+        },
+        sys::Exception);
+
+    std::optional<bool> closed;
+    open->closeWithCompletionHandler([&](bool ok) { closed = ok; });
+    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    auto copy = manager->duplicatePainting(open);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->displayName(), "Painting 2");
+    EXPECT_EQ(snapshot(copy->fileURL()), snapshot(open->fileURL()));
+    ASSERT_TRUE(turnUntil([&] { return !added.empty() && added.back() == "Painting 2"; }));
+
+    manager->deletePaintings({"Harbour", "Never"});
+    EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting 1", "Painting 2"}));
+    EXPECT_FALSE(fs::exists(manager->pathForName("Harbour")));
+}
+
+TEST_F(LibraryTest, APaintingFromAnImageIsReducedAndHoldsTheImage) {
+    auto manager = library("image");
+    EXPECT_FALSE(manager->createNewPaintingWithImageImageName(nullptr, "None"));
+    gfx::Bitmap bitmap(2048, 1024, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 2048; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = 200;
+            p[1] = 100;
+            p[2] = 50;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(manager->createNewPaintingWithImageImageName(gfx::Image::create(std::move(bitmap)),
+                                                             "Beach"));
+    ASSERT_TRUE(turnUntil([&] { return added.size() == 1; }));
+    EXPECT_EQ(added[0], "Beach");
+    auto document = manager->paintingWithName("Beach");
+    ASSERT_EQ(open(*document), true);
+    auto painting = document->painting();
+    EXPECT_EQ(painting->dimensions().width, 1024);
+    EXPECT_EQ(painting->dimensions().height, 512);
+    ASSERT_EQ(painting->layers().size(), 1u);
+    // The placed image is kept with the painting (drawing it into the layer
+    // belongs to the image-adding record).
+    EXPECT_EQ(painting->imageData().size(), 1u);
+    EXPECT_FALSE(painting->canUndo());
+}
