@@ -237,6 +237,12 @@ TEST_F(LayerRecordsTest, PlacedImagesTravelWithThePaintingNotTheJournal) {
     EXPECT_TRUE(decoded->imageData());
     EXPECT_EQ(replayed->layers().size(), 2u);
     EXPECT_EQ(replayed->layers()[1]->uuid(), record->layerUUID());
+    EXPECT_EQ(replayed->layers()[1]->opacity(), 1.0f);
+    // The 1 × 1 green image drawn at the origin.
+    const auto placed = replayed->layers()[1]->imageData();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ((*placed)[1], 255);
+    EXPECT_EQ((*placed)[3], 255);
 
     auto without = WDJSONCoder()
                        .decodeText(R"({"type":"WDAddImage","change-index":2,"layer":"x"})")
