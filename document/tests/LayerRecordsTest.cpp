@@ -71,6 +71,23 @@ TEST_F(LayerRecordsTest, AReplayedDeleteFadesOutThenDeletesUndoably) {
     painting->undo();
     ASSERT_EQ(painting->layers().size(), 2u);
     EXPECT_EQ(painting->layers()[1], layer);
+    EXPECT_EQ(layer->opacity(), 1.0f);
+}
+
+TEST_F(LayerRecordsTest, ALiveDeleteComesBackAtItsOpacityOnUndo) {
+    auto painting = paintingWithLayers(2);
+    Document document(painting);
+    auto layer = painting->layers()[1];
+    layer->setOpacity(0.7f);
+    endTurn();
+    changeDocument(*painting, WDDeleteLayer::deleteLayer(layer));
+    EXPECT_EQ(painting->layers().size(), 1u);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Delete Layer");
+    endTurn();
+    painting->undo();
+    ASSERT_EQ(painting->layers().size(), 2u);
+    EXPECT_EQ(painting->layers()[1], layer);
+    EXPECT_EQ(layer->opacity(), 0.7f);
 }
 
 TEST_F(LayerRecordsTest, ALiveOpacityChangeJumpsAndNamesTheOpenStep) {
