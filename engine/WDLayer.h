@@ -29,7 +29,7 @@ class WDHueSaturation;
 class WDColorBalance;
 class WDColor;
 class WDShader;
-class WDLayerFilterFramebuffer;
+class GPUImageRenderFramebuffer;
 
 namespace sys {
 class UndoManager;
@@ -147,10 +147,10 @@ public:
     void setColorBitsData(std::shared_ptr<const sys::Data> data) {
         colorBitsData_ = std::move(data);
     }
-    [[nodiscard]] const std::shared_ptr<WDLayerFilterFramebuffer>& stateFramebuffer() const {
+    [[nodiscard]] const std::shared_ptr<GPUImageRenderFramebuffer>& stateFramebuffer() const {
         return stateFramebuffer_;
     }
-    void setStateFramebuffer(std::shared_ptr<WDLayerFilterFramebuffer> framebuffer) {
+    void setStateFramebuffer(std::shared_ptr<GPUImageRenderFramebuffer> framebuffer) {
         stateFramebuffer_ = std::move(framebuffer);
     }
     [[nodiscard]] const std::optional<std::string>& dataFilePath() const { return dataFilePath_; }
@@ -268,9 +268,9 @@ public:
 
     // Filters previewed on the layer.
     // The framebuffer of the layer's own texture, not owned.
-    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> layerFramebuffer();
+    [[nodiscard]] std::shared_ptr<GPUImageRenderFramebuffer> layerFramebuffer();
     // The unchanging input of the running filter; starts one when none runs.
-    std::shared_ptr<WDLayerFilterFramebuffer> stateFramebufferForFilter();
+    std::shared_ptr<GPUImageRenderFramebuffer> stateFramebufferForFilter();
     void filterUpdate();
     void filterCancel();
     void filterDone();
@@ -372,7 +372,7 @@ private:
     std::weak_ptr<WDLayer> groupMergeLayer_;
     std::vector<std::shared_ptr<WDLayer>> groupLayerList_;
     std::shared_ptr<const sys::Data> colorBitsData_;
-    std::shared_ptr<WDLayerFilterFramebuffer> stateFramebuffer_;
+    std::shared_ptr<GPUImageRenderFramebuffer> stateFramebuffer_;
     std::optional<std::string> dataFilePath_;
     gfx::Rect dirtyRect_;
     gfx::Rect wetRect_;

@@ -1,18 +1,40 @@
 #include "document/WDPaintingFragment.h"
+#include "effects/GPUImageRenderFramebuffer.h"
 #include "engine/WDLayer.h"
-#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingChanges.h"
 #include "engine/WDPaintingNotifications.h"
 
-std::shared_ptr<WDLayerFilterFramebuffer> WDLayer::layerFramebuffer() {
-    const auto owner = painting();
-    if (!owner) return nullptr;
-    return WDLayerFilterFramebuffer::framebuffer(owner->reusableFramebuffer(), textureName(),
-                                                 owner->dimensions());
+namespace {
+
+// An owned framebuffer holding a copy of the source's pixels.
+std::shared_ptr<GPUImageRenderFramebuffer>
+copyFramebuffer(const GPUImageRenderFramebuffer& source) {
+    auto copy = GPUImageRenderFramebuffer::framebufferWithSize(source.size());
+    if (!copy) return nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.texture(),
+                           0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glBindTexture(GL_TEXTURE_2D, copy->texture());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, source.pixelWidth(),
+                            source.pixelHeight());
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return copy;
 }
 
-std::shared_ptr<WDLayerFilterFramebuffer> WDLayer::stateFramebufferForFilter() {
+} // namespace
+
+std::shared_ptr<GPUImageRenderFramebuffer> WDLayer::layerFramebuffer() {
+    const auto owner = painting();
+    if (!owner) return nullptr;
+    return GPUImageRenderFramebuffer::framebufferTextureSize(owner->reusableFramebuffer(),
+                                                             textureName(), owner->dimensions());
+}
+
+std::shared_ptr<GPUImageRenderFramebuffer> WDLayer::stateFramebufferForFilter() {
     if (stateFramebuffer_ && fragment_) return stateFramebuffer_;
     const auto owner = painting();
     if (!owner) return nullptr;
@@ -23,7 +45,7 @@ std::shared_ptr<WDLayerFilterFramebuffer> WDLayer::stateFramebufferForFilter() {
     if (!pixels) return nullptr;
     fragment_ = WDPaintingFragment::paintingFragmentWithData(pixels, owner->bounds());
     const auto input = layerFramebuffer();
-    stateFramebuffer_ = WDLayerFilterFramebuffer::copyFramebuffer(*input);
+    stateFramebuffer_ = input ? copyFramebuffer(*input) : nullptr;
     return stateFramebuffer_;
 }
 

@@ -37,7 +37,7 @@ struct Quad;
 class WDColor;
 class WDShader;
 class WDTexture;
-class WDLayerFilterFramebuffer;
+class GPUImageRenderFramebuffer;
 namespace gles {
 class Context;
 }
@@ -151,16 +151,16 @@ public:
     [[nodiscard]] bool canAddLayer() const { return layers_.size() < kMaxLayers; }
     [[nodiscard]] bool canDeleteLayer() const;
     [[nodiscard]] bool canMergeDown() const;
-    void setActiveLayer(const std::shared_ptr<WDLayer>& layer);
+    void setActiveLayer(std::shared_ptr<WDLayer> layer);
     // Out-of-range indexes are refused (logged).
     void activateLayerAtIndex(uint64_t index);
     void setActiveLayerAtIndex(int64_t index);
-    void insertLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
-    void removeLayer(const std::shared_ptr<WDLayer>& layer);
-    void addLayer(const std::shared_ptr<WDLayer>& layer);
-    void moveLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
+    void insertLayer(std::shared_ptr<WDLayer> layer, uint64_t index);
+    void removeLayer(std::shared_ptr<WDLayer> layer);
+    void addLayer(std::shared_ptr<WDLayer> layer);
+    void moveLayer(std::shared_ptr<WDLayer> layer, uint64_t index);
     void mergeDown();
-    void mergeLayer(const std::shared_ptr<WDLayer>& layer, const std::shared_ptr<WDLayer>& target);
+    void mergeLayer(std::shared_ptr<WDLayer> layer, std::shared_ptr<WDLayer> target);
     void duplicateActiveLayer();
     void deleteActiveLayer();
 
@@ -171,16 +171,16 @@ public:
     [[nodiscard]] bool isContainArea(const std::shared_ptr<WDLayer>& area) const;
     [[nodiscard]] std::shared_ptr<WDLayer> areaWithUUID(const std::string& uuid) const;
     [[nodiscard]] int32_t indexOfActiveArea() const;
-    void setActiveArea(const std::shared_ptr<WDLayer>& area);
+    void setActiveArea(std::shared_ptr<WDLayer> area);
     void activateAreaAtIndex(int32_t index);
     void setActiveAreaAtIndex(int64_t index);
-    void addArea(const std::shared_ptr<WDLayer>& area);
-    void insertArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
-    void removeArea(const std::shared_ptr<WDLayer>& area);
-    void moveArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
+    void addArea(std::shared_ptr<WDLayer> area);
+    void insertArea(std::shared_ptr<WDLayer> area, uint64_t index);
+    void removeArea(std::shared_ptr<WDLayer> area);
+    void moveArea(std::shared_ptr<WDLayer> area, uint64_t index);
     [[nodiscard]] bool areaCanMergeDown() const;
     void areaMergeDown();
-    void mergeArea(const std::shared_ptr<WDLayer>& area, const std::shared_ptr<WDLayer>& target);
+    void mergeArea(std::shared_ptr<WDLayer> area, std::shared_ptr<WDLayer> target);
     void duplicateActiveArea();
     void deleteActiveArea();
     [[nodiscard]] bool canAddArea() const { return areas_.size() < kMaxAreas; }
@@ -217,7 +217,7 @@ public:
     void preloadPaintTexture() { (void)activePaintTexture(); }
     // A new wrapper, not owning them, of the reusable framebuffer and the
     // active paint texture at the canvas size.
-    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> activePaintFramebuffer();
+    [[nodiscard]] std::shared_ptr<GPUImageRenderFramebuffer> activePaintFramebuffer();
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();

@@ -30,7 +30,7 @@ int32_t WDPainting::indexOfActiveArea() const {
 
 bool WDPainting::canDeleteArea() const { return !(activeArea_ && activeArea_->locked()); }
 
-void WDPainting::setActiveArea(const std::shared_ptr<WDLayer>& area) {
+void WDPainting::setActiveArea(std::shared_ptr<WDLayer> area) {
     if (area == activeArea_) return;
     if (activeArea_) activeArea_->freezen();
     const int32_t oldIndex = indexOfActiveArea();
@@ -80,9 +80,9 @@ void WDPainting::setActiveAreaAtIndex(int64_t index) {
     setActiveArea(areas_[size_t(index)]);
 }
 
-void WDPainting::addArea(const std::shared_ptr<WDLayer>& area) { insertArea(area, areas_.size()); }
+void WDPainting::addArea(std::shared_ptr<WDLayer> area) { insertArea(area, areas_.size()); }
 
-void WDPainting::insertArea(const std::shared_ptr<WDLayer>& area, uint64_t index) {
+void WDPainting::insertArea(std::shared_ptr<WDLayer> area, uint64_t index) {
     if (!area || index > areas_.size() || isContainArea(area)) {
         sys::log("insertArea: refused area or index");
         return;
@@ -97,7 +97,7 @@ void WDPainting::insertArea(const std::shared_ptr<WDLayer>& area, uint64_t index
              sys::Dictionary{{"layer", sys::Value(area)}, {"rect", boxedRect(area->dirtyRect())}});
 }
 
-void WDPainting::removeArea(const std::shared_ptr<WDLayer>& area) {
+void WDPainting::removeArea(std::shared_ptr<WDLayer> area) {
     const uint64_t index = indexOfArea(area);
     if (index == kNotFound) {
         sys::log("removeArea: the area is not in the painting");
@@ -118,7 +118,7 @@ void WDPainting::removeArea(const std::shared_ptr<WDLayer>& area) {
         post(WDAreaDeletedNotification, sys::Dictionary{{"layer", sys::Value(area)}});
 }
 
-void WDPainting::moveArea(const std::shared_ptr<WDLayer>& area, uint64_t index) {
+void WDPainting::moveArea(std::shared_ptr<WDLayer> area, uint64_t index) {
     const uint64_t current = indexOfArea(area);
     if (current == kNotFound || index >= areas_.size()) {
         sys::log("moveArea: refused area or index");
@@ -148,8 +148,7 @@ void WDPainting::areaMergeDown() {
     setActiveArea(lower);
 }
 
-void WDPainting::mergeArea(const std::shared_ptr<WDLayer>& area,
-                           const std::shared_ptr<WDLayer>& target) {
+void WDPainting::mergeArea(std::shared_ptr<WDLayer> area, std::shared_ptr<WDLayer> target) {
     if (!area || !target || area == target || !isContainArea(area) || !isContainArea(target))
         return;
     target->merge(area);

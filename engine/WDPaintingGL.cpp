@@ -1,7 +1,7 @@
 #include "base/Identifiers.h"
+#include "effects/GPUImageRenderFramebuffer.h"
 #include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
-#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
@@ -146,6 +146,7 @@ void WDPainting::modifyActivePaintTextureWithBlock(const std::function<void()>& 
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
         }
+        glEnable(GL_BLEND);
         block();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -157,8 +158,8 @@ void WDPainting::clearWetTexture(bool) {}
 
 gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }
 
-std::shared_ptr<WDLayerFilterFramebuffer> WDPainting::activePaintFramebuffer() {
+std::shared_ptr<GPUImageRenderFramebuffer> WDPainting::activePaintFramebuffer() {
     makeContextCurrent();
-    return WDLayerFilterFramebuffer::framebuffer(reusableFramebuffer(), activePaintTexture(),
-                                                 dimensions_);
+    return GPUImageRenderFramebuffer::framebufferTextureSize(reusableFramebuffer(),
+                                                             activePaintTexture(), dimensions_);
 }

@@ -49,7 +49,7 @@ bool WDPainting::canMergeDown() const {
     return layers_[index - 1]->editable();
 }
 
-void WDPainting::setActiveLayer(const std::shared_ptr<WDLayer>& layer) {
+void WDPainting::setActiveLayer(std::shared_ptr<WDLayer> layer) {
     if (!layer || layer == activeLayer()) return;
     const uint64_t oldIndex = indexOfActiveLayer();
     if (layer != storeActiveLayer_ && layer != wetLayer_ && isWet_) commitWetToDry();
@@ -77,7 +77,7 @@ void WDPainting::setActiveLayerAtIndex(int64_t index) {
     activateLayerAtIndex(uint64_t(index));
 }
 
-void WDPainting::insertLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index) {
+void WDPainting::insertLayer(std::shared_ptr<WDLayer> layer, uint64_t index) {
     if (!layer || index > layers_.size() || isContainLayer(layer)) {
         sys::log("insertLayer: refused layer or index");
         return;
@@ -89,7 +89,7 @@ void WDPainting::insertLayer(const std::shared_ptr<WDLayer>& layer, uint64_t ind
              sys::Dictionary{{"layer", sys::Value(layer)}, {"rect", boxedRect(bounds())}});
 }
 
-void WDPainting::removeLayer(const std::shared_ptr<WDLayer>& layer) {
+void WDPainting::removeLayer(std::shared_ptr<WDLayer> layer) {
     const uint64_t index = indexOfLayer(layer);
     if (index == kNotFound) {
         sys::log("removeLayer: the layer is not in the painting");
@@ -107,7 +107,7 @@ void WDPainting::removeLayer(const std::shared_ptr<WDLayer>& layer) {
                                                          {"layer", sys::Value(layer)}});
 }
 
-void WDPainting::addLayer(const std::shared_ptr<WDLayer>& layer) {
+void WDPainting::addLayer(std::shared_ptr<WDLayer> layer) {
     if (!layer) return;
     layer->setPainting(self());
     const uint64_t active = indexOfActiveLayer();
@@ -116,7 +116,7 @@ void WDPainting::addLayer(const std::shared_ptr<WDLayer>& layer) {
     activateLayerAtIndex(index);
 }
 
-void WDPainting::moveLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index) {
+void WDPainting::moveLayer(std::shared_ptr<WDLayer> layer, uint64_t index) {
     const uint64_t current = indexOfLayer(layer);
     if (current == kNotFound || index >= layers_.size()) {
         sys::log("moveLayer: refused layer or index");
@@ -143,8 +143,7 @@ void WDPainting::mergeDown() {
     storeActiveLayer_ = activeLayer();
 }
 
-void WDPainting::mergeLayer(const std::shared_ptr<WDLayer>& layer,
-                            const std::shared_ptr<WDLayer>& target) {
+void WDPainting::mergeLayer(std::shared_ptr<WDLayer> layer, std::shared_ptr<WDLayer> target) {
     if (!layer || !target || layer == target || !isContainLayer(layer) || !isContainLayer(target))
         return;
     target->merge(layer);

@@ -1,7 +1,7 @@
 #include "engine/tests/PaintingTestSupport.h"
 
 #include "base/WDColor.h"
-#include "engine/WDLayerFilterFramebuffer.h"
+#include "effects/GPUImageRenderFramebuffer.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
 TEST_F(WDLayerFilterTest, TheInputIsACopyOfTheStartingPixels) {
     auto input = layer->stateFramebufferForFilter();
     ASSERT_TRUE(input);
-    EXPECT_TRUE(input->ownsTexture());
+    EXPECT_TRUE(input->shouldRelease());
     EXPECT_EQ(layer->stateFramebufferForFilter(), input);
     preview(200);
     const auto bytes =
@@ -84,7 +84,7 @@ TEST_F(WDLayerFilterTest, IdleCallsDoNothingAndUpdatesIgnoreSuppression) {
     auto first = painting->activePaintFramebuffer(), second = painting->activePaintFramebuffer();
     EXPECT_NE(first, second);
     EXPECT_EQ(first->texture(), second->texture());
-    EXPECT_FALSE(first->ownsTexture());
+    EXPECT_FALSE(first->shouldRelease());
 }
 
 } // namespace

@@ -154,6 +154,42 @@ TEST_F(WDLayerTest, DeepRoundTripThroughARealFolder) {
     EXPECT_TRUE(damaged->decodingError());
 }
 
+TEST_F(WDLayerTest, AnAreaKeepsOnlyItsSideFilePathUntilDrawn) {
+    const auto side = sys::Paths::temporary() / "area-side";
+    const auto packed = *compress(solid(8, 6, {0, 0, 0, 255}));
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        side, std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size())));
+    sys::Dictionary members{{"uuid", "area-side"},
+                            {"area", true},
+                            {"layerImage", sys::Value(WDFileData::withPath(side, std::nullopt))}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto area = WDLayer::area();
+    area->updateWithWDDecoder(decoder, true);
+    EXPECT_EQ(area->dataFilePath(), side.string());
+    EXPECT_FALSE(area->loadedImageData());
+    area->setPainting(painting);
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+    (void)area->textureName();
+    EXPECT_FALSE(area->dataFilePath());
+    EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(WDLayerTest, LoadedPixelsOfAnotherSizeAreADecodingError) {
+    auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(40, 9), std::string("image/x-daubery-layer"), true,
+        std::string("odd"), 0);
+    sys::Dictionary members{{"uuid", "odd"}, {"layerImage", sys::Value(provider)}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto layer = WDLayer::layer();
+    layer->updateWithWDDecoder(decoder, true);
+    decoder.waitForQueue();
+    EXPECT_EQ(layer->isSaved(), 2);
+    layer->setPainting(painting);
+    EXPECT_FALSE(layer->decodingError());
+    (void)layer->textureName();
+    EXPECT_EQ(layer->decodingError(), "odd");
+}
+
 TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
     auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
     layer->setIsSaved(2);
@@ -229,6 +265,26 @@ TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
     EXPECT_EQ(at(*layer, 7, 3), (Pixel{0, 0, 0, 0}));
 }
 
+TEST_F(WDLayerTest, AFractionalRectangleSavesItsWholePixels) {
+    painting = WDPainting::create({64, 64});
+    auto layer = addLayer(solid(64, 64, {0, 0, 0, 0}));
+    Recorder recorder(painting.get());
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, {10.5, 10.5, 20, 20});
+    endTurn();
+    recorder.clear();
+    painting->undo();
+    ASSERT_EQ(recorder.count("WDLayerContentsChangedNotification"), 1u);
+    EXPECT_EQ(unboxedRect(recorder.infos[0].get("rect")), gfx::Rect(10, 10, 21, 21));
+    const auto pixels = *layer->imageData();
+    for (int x : {10, 30})
+        EXPECT_EQ(pixelAt(pixels, 64, x, 10)[3], 0) << x;
+}
+
 TEST_F(WDLayerTest, WetEditsSaveTheWetAndMaskLayers) {
     auto layer = addLayer(solid(8, 6, {9, 9, 9, 255}));
     painting->wetLayer()->setImageData(
@@ -298,8 +354,10 @@ TEST_F(WDLayerTest, InvertTwiceIsExactAndFlipsMirror) {
     auto layer = layerWith(painting, bytes);
     painting->insertLayer(layer, 0);
     endTurn();
+    const int64_t inFragments = WDPaintingFragment::totalMemAlloc();
     layer->invertLayer();
     layer->invertLayer();
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), inFragments);
     EXPECT_EQ(*layer->imageData(), bytes);
     layer->flipHorizontally();
     const auto flipped = *layer->imageData();
@@ -347,9 +405,22 @@ TEST_F(WDLayerTest, ThumbnailSizesFollowTheDevice) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), gfx::Size(360, 270));
     EXPECT_FALSE(layer->hasTexture());
+    EXPECT_EQ(layer->thumbnailImageHeight(), 270);
+    for (const auto& [canvas, points] : std::vector<std::pair<gfx::Size, gfx::Size>>{
+             {{1536, 2048}, {270, 360}}, {{500, 500}, {360, 360}}}) {
+        auto other = WDLayer::layer();
+        auto owner = WDPainting::create(canvas);
+        other->setPainting(owner);
+        EXPECT_EQ(other->thumbnailPointSize(), points) << canvas.width;
+    }
     screen.setProfile(ui::DeviceProfile::phone());
-    screen.setScale(1);
+    screen.setScale(2);
     EXPECT_EQ(layer->thumbnailPointSize(), gfx::Size(200, 150));
+    layer->invalidateThumbnail();
+    const auto phone = layer->thumbnail();
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->pixelWidth(), 400);
+    EXPECT_EQ(phone->size(), gfx::Size(200, 150));
     screen.setProfile(saved);
 }
 

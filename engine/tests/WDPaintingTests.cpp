@@ -323,3 +323,55 @@ TEST_F(WDPaintingTest, ActiveTextureDataAndRefusals) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WDPaintingTest, WhileWetTheStoredLayerCountsAsActive) {
+    auto painting = paintingWithLayers(2);
+    painting->activateLayerAtIndex(1);
+    const auto wet = painting->wetLayer();
+    painting->setIsWet(true);
+    painting->setActiveLayer(wet);
+    EXPECT_EQ(painting->activeLayer(), wet);
+    EXPECT_EQ(painting->storeActiveLayer(), painting->layers()[1]);
+    EXPECT_EQ(painting->indexOfActiveLayer(), 1u);
+    EXPECT_EQ(painting->userLayerWithUUID(wet->uuid()), wet);
+    EXPECT_FALSE(painting->layerWithUUID(wet->uuid()));
+    painting->setIsWet(false);
+}
+
+TEST_F(WDPaintingTest, PreventedSuppressionLetsAMovePostItsInnerSteps) {
+    auto painting = paintingWithLayers(3);
+    Recorder recorder(painting.get());
+    painting->preventOneSuppressingNotifications();
+    testing::internal::CaptureStderr();
+    painting->moveLayer(painting->layers()[0], 2);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Unbalanced notification suppression: -1"),
+        std::string::npos);
+    EXPECT_EQ(recorder.count("WDLayerDeletedNotification"), 1u);
+    EXPECT_EQ(recorder.count("WDLayerAddedNotification"), 1u);
+    EXPECT_EQ(recorder.count("WDLayersReorderedNotification"), 1u);
+    painting->clearSuppressingNotifications();
+    EXPECT_EQ(painting->suppressionCount(), 0);
+}
+
+TEST_F(WDPaintingTest, MergeDownRulesAndQueries) {
+    auto painting = paintingWithLayers(3);
+    painting->activateLayerAtIndex(0);
+    EXPECT_FALSE(painting->canMergeDown());
+    painting->mergeDown();
+    EXPECT_EQ(painting->layers().size(), 3u);
+    painting->activateLayerAtIndex(2);
+    EXPECT_TRUE(painting->canMergeDown());
+    painting->layers()[1]->setVisible(false);
+    EXPECT_FALSE(painting->canMergeDown());
+    painting->layers()[1]->setVisible(true);
+    painting->layers()[1]->setLocked(true);
+    EXPECT_FALSE(painting->canMergeDown());
+    painting->layers()[2]->setLocked(true);
+    EXPECT_FALSE(painting->canDeleteLayer());
+    EXPECT_FALSE(painting->isActiveLayerCanDraw());
+}
+
+} // namespace
