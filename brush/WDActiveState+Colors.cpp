@@ -10,6 +10,7 @@
 #include "platform/sys/UserDefaults.h"
 
 #include <array>
+#include <exception>
 #include <string>
 
 namespace {
@@ -79,6 +80,11 @@ void WDActiveState::restoreColors() {
         sys::logf("Warning: the stored colour list cannot be read (%s: %s); the default colours "
                   "are used",
                   error.name().c_str(), error.reason().c_str());
+        return;
+    } catch (const std::exception& error) {
+        sys::logf("Warning: the stored colour list cannot be read (%s); the default colours are "
+                  "used",
+                  error.what());
         return;
     }
     const sys::Array* array = decoded.array();

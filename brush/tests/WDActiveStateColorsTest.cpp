@@ -136,6 +136,9 @@ TEST_F(WDActiveStateColorsTest, DamagedStoredColoursFallBack) {
         {"a root that is not a list", textData(red), 52},
         {"no colour at all", textData(R"([1, "two", {"a": 3}])"), 52},
         {"an empty list", textData("[]"), 52},
+        // The coder reads damaged components leniently; the result is a colour.
+        {"a colour with damaged components",
+         textData(R"([{"type":"WDColor","h":"x","s":[],"b":{},"a":null}])"), 1},
         {"not data", sys::Value("a string"), 52},
         {"colours among other things", textData("[1, " + red + ", \"x\", " + red + "]"), 2},
     };

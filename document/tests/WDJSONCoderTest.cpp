@@ -345,7 +345,8 @@ TEST_F(WDJSONCoderTest, UnknownClassesAndBadTextRaiseNamedExceptions) {
 
 TEST_F(WDJSONCoderTest, OldClassNamesReadAsTheirSuccessors) {
     // "PXWet" names the wet watercolour definition, whose class is spelt with a capital C.
-    auto read = WDJSONCoder().decodeText(R"({"type":"PXWet","seed":3})").objectAs<WDStampGenerator>();
+    auto read =
+        WDJSONCoder().decodeText(R"({"type":"PXWet","seed":3})").objectAs<WDStampGenerator>();
     ASSERT_TRUE(read);
     EXPECT_EQ(read->className(), "PXWaterColorWet");
     EXPECT_EQ(read->seed(), 3u);
