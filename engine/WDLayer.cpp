@@ -215,6 +215,12 @@ GLuint WDLayer::textureName() {
     }
     if (!loadedImageData_) sys::log("Tip: Generating an empty texture!");
     textureName_ = owner->generateTexture(loadedImageData_.get());
+    if (textureName_ == 0 && loadedImageData_) {
+        // Bytes of another size: note it, so that the blank texture made
+        // instead is never saved over the stored pixels.
+        sys::logf("Layer pixels of the wrong size: %s", uuid_.c_str());
+        decodingError_ = uuid_;
+    }
     if (textureName_ == 0)
         textureName_ = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
     loadedImageData_.reset();

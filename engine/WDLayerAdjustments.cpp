@@ -31,6 +31,7 @@ void WDLayer::setHueSaturation(std::shared_ptr<WDHueSaturation> value) {
                             orthoMatrix(0, owner->width(), 0, owner->height(), -1, 1));
             wdgl::setInt(*shader, "texture", 0);
             wdgl::bindTexture(0, source);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -71,6 +72,7 @@ void WDLayer::commitColorAdjustments() {
                 wdgl::setFloat(*shader, "brightnessShift", shift->brightnessShift());
             }
             wdgl::setInt(*shader, "premultiply", 0);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

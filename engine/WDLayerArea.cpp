@@ -64,6 +64,7 @@ void WDLayer::commitAreaWithTexture(GLuint mask, const gfx::Rect& rect,
         [&, shader](GLuint old) {
             shader->use();
             wdgl::setMatrix(*shader, "modelViewProjectionMatrix", canvasProjection(*owner));
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             switch (pass) {
             case Pass::Replace:
@@ -155,6 +156,7 @@ gfx::Rect WDLayer::useAsMaskToClearLayer(const std::shared_ptr<WDLayer>& target,
             wdgl::setInt(*shader, "texture", 0);
             wdgl::setFloat(*shader, "opacity", 1);
             wdgl::bindTexture(0, areaTexture);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ZERO, reversed ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
             drawTransformedQuadWithTexRect(transform, source, owner->dimensions());
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -181,6 +183,7 @@ void WDLayer::copyAsMaskToTexture(GLuint texture) {
         wdgl::setInt(*shader, "texture", 0);
         wdgl::setFloat(*shader, "opacity", 1);
         wdgl::bindTexture(0, textureName());
+        glEnable(GL_BLEND);
         if (areaIsReversed_)
             glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         else
@@ -211,6 +214,7 @@ void WDLayer::compositeTextureWithMask(GLuint source, GLuint mask, const gfx::Re
             wdgl::bindTexture(0, old);
             wdgl::bindTexture(1, source);
             wdgl::bindTexture(2, mask);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawQuadWithTexRect(rect, rect, owner->dimensions());
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

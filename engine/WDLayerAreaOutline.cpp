@@ -44,6 +44,7 @@ void WDLayer::areaBlit(const GLMatrix& projection, const gfx::AffineTransform& t
     wdgl::setVec2(*shader, "texelSize", float(1 / (screen.bounds().width() * scale)),
                   float(1 / (screen.bounds().height() * scale)));
     wdgl::setInt(*shader, "reverse", reverse);
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawTransformedQuad(transform, owner->bounds());
 }
@@ -98,6 +99,7 @@ void WDLayer::areaBlitConvToPaintingConvViewScale(const GLMatrix& projection,
     wdgl::setInt(*shader, "reverse", 0);
     wdgl::setInt(*shader, "texture", 0);
     wdgl::bindTexture(0, textureName());
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawCanvasQuad(*owner);
 }

@@ -19,6 +19,7 @@ void WDLayer::blitWithProgram(const GLMatrix& projection, const std::string& pro
     wdgl::setFloat(*shader, "opacity", opacity_);
     wdgl::bindTexture(0, texture);
     if (uniforms) uniforms(*shader);
+    glEnable(GL_BLEND);
     configureBlendMode();
     drawCanvasQuad(*owner);
 }
@@ -82,6 +83,7 @@ void WDLayer::blitWithTransform(const GLMatrix& projection, const gfx::AffineTra
         glStencilFunc(GL_EQUAL, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
+    glEnable(GL_BLEND);
     configureBlendMode();
     drawTransformedQuad(transform, canvas);
     if (clipWhenTransformed_) glDisable(GL_STENCIL_TEST);

@@ -181,6 +181,7 @@ void WDLayer::fblit(const GLMatrix& projection) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (const auto& fragment : fragments_) {
         wdgl::bindTexture(0, fragment->textureName());
+        glEnable(GL_BLEND);
         configureBlendMode();
         const gfx::Rect& b = fragment->bounds();
         const float x0 = float(b.minX()), x1 = float(b.maxX()), y0 = float(b.minY()),

@@ -72,6 +72,7 @@ void WDLayer::clearTextureWithMask(GLuint mask, const gfx::AffineTransform& mask
             wdgl::setInt(*shader, "texture", 0);
             wdgl::setFloat(*shader, "opacity", 1);
             wdgl::bindTexture(0, mask);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ZERO, reverse ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
             drawQuadVertices(vertices);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -81,6 +81,7 @@ void WDLayer::fill(const std::shared_ptr<const WDColor>& color) {
                 wdgl::setInt(*shader, "lockAlpha", lock);
                 wdgl::setVec4(*shader, "color", r, g, b, a);
                 wdgl::bindTexture(0, old);
+                glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ZERO);
                 drawCanvasQuad(*owner);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -119,6 +120,7 @@ void WDLayer::fillRectWithColor(const gfx::Rect& rect,
             wdgl::setInt(*shader, "lockAlpha", lock);
             wdgl::setVec4(*shader, "color", c[0], c[1], c[2], c[3]);
             wdgl::bindTexture(0, old);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawQuadWithTexRect(rect, rect, canvas);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -139,6 +141,7 @@ void WDLayer::applyShader(const std::string& programName, bool undoBits) {
             wdgl::setMatrix(*shader, "modelViewProjectionMatrix", wholePixelProjection(*owner));
             wdgl::setInt(*shader, "texture", 0);
             wdgl::bindTexture(0, old);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -185,6 +188,7 @@ void WDLayer::transformUndoBits(const gfx::AffineTransform& transform, bool undo
             wdgl::bindTexture(0, old);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -209,6 +213,7 @@ void WDLayer::mergeTexture(GLuint texture, const gfx::AffineTransform& transform
             wdgl::setFloat(*shader, "opacity", 1);
             wdgl::bindTexture(0, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             drawTransformedQuad(transform, canvas);
         },
@@ -234,6 +239,7 @@ void WDLayer::mergeUndoable(const std::shared_ptr<WDLayer>& layer, bool undoable
             wdgl::setInt(*shader, "blendMode", mode);
             wdgl::bindTexture(0, old);
             wdgl::bindTexture(1, top);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -256,6 +262,7 @@ void WDLayer::duplicateFromLayer(const std::shared_ptr<WDLayer>& layer, bool cop
             wdgl::setInt(*shader, "texture", 0);
             wdgl::setFloat(*shader, "opacity", 1);
             wdgl::bindTexture(0, source);
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawCanvasQuad(*owner);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -288,6 +295,7 @@ void WDLayer::copyToTextureWithMask(GLuint target, GLuint mask) {
         wdgl::bindTexture(0, textureName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         wdgl::bindTexture(1, mask);
+        glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ZERO);
         drawCanvasQuad(*owner);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -52,6 +52,8 @@ void WDLayer::modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bo
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(edit.x, edit.y, edit.width, edit.height);
             }
+            // The canvas compositor shares the context and may leave blending off.
+            glEnable(GL_BLEND);
             if (newTexture || !edit.isEmpty()) block(oldPixels);
             glDisable(GL_SCISSOR_TEST);
             drawn = true;

@@ -172,6 +172,7 @@ gfx::ImagePtr WDLayer::renderThumbnail(const std::string& program, bool areaColo
             glClearColor(0, 0, 0, 0);
         }
         glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawCanvasQuad(*owner);
         gfx::Bitmap bitmap(pw, ph, gfx::PixelFormat::RGBA8);

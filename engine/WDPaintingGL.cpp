@@ -146,6 +146,7 @@ void WDPainting::modifyActivePaintTextureWithBlock(const std::function<void()>& 
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
         }
+        glEnable(GL_BLEND);
         block();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -232,6 +232,7 @@ void WDPainting::copyTextureToTextureWithMask(GLuint source, GLuint target, GLui
         wdgl::bindTexture(0, source);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         wdgl::bindTexture(1, mask);
+        glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ZERO);
         glBindVertexArray(quadVAO());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

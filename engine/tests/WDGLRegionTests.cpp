@@ -2,6 +2,7 @@
 
 #include "engine/WDLayerGL.h"
 #include "engine/tests/GLTestSupport.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/GLView.h"
 
 namespace {
@@ -38,6 +39,43 @@ TEST_F(WDGLRegionTest, StorageFollowsTheViewAndAPresentedColourShows) {
     region->freeGLResources();
     region->freeGLResources();
     EXPECT_EQ(region->framebuffer(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A canvas-like view drawing through its region: resized on every redraw,
+// cleared to one colour, presented.
+class RegionView : public ui::GLView {
+public:
+    using ui::GLView::GLView;
+    std::shared_ptr<WDGLRegion> region;
+
+protected:
+    void renderGL() override {
+        if (!region) return;
+        region->resize();
+        glBindFramebuffer(GL_FRAMEBUFFER, region->framebuffer());
+        glViewport(0, 0, region->width(), region->height());
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        region->present();
+    }
+};
+
+TEST_F(WDGLRegionTest, APresentedColourShowsInTheComposedFrame) {
+    auto root = ui::View::create({0, 0, 40, 40});
+    auto view = std::make_shared<RegionView>(gfx::Rect{10, 10, 20, 20});
+    root->addSubview(view);
+    view->region = WDGLRegion::regionWithContext(tool->context(), view);
+    auto image = ui::renderToImage(*root);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(view->region->width(), 20);
+    const uint8_t* inside = (*image)->bitmap().pixel(20, 20);
+    EXPECT_EQ(inside[2], 255);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ((*image)->bitmap().pixel(5, 5)[2], 0);
 }
 
 } // namespace

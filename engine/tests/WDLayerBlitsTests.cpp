@@ -80,3 +80,33 @@ TEST_F(WDLayerBlitsTest, NearestMagnificationShowsSharpPixels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WDLayerBlitsTest, MaskedColourAndEraseFollowTheMask) {
+    auto brush = std::make_shared<WDBrush>();
+    painting->setCurrentBrush(brush);
+    WDPaintingActiveState::shared().setActiveBrushAlpha(1);
+    sys::Data maskBytes = solid(4, 4, {0, 0, 0, 0});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            maskBytes[(size_t(y) * 4 + x) * 4 + 3] = 255;
+    auto mask = layerWith(painting, maskBytes);
+    const GLuint maskTexture = mask->textureName();
+    auto erase = [&](int x) {
+        return drawn([&](const GLMatrix& m) { layer->blitWithEraseMask(m, maskTexture); }, x, 1);
+    };
+    gltest::expectNear(erase(0), {1, 0, 0, 1});
+    EXPECT_LT(erase(3)[3], 1.0f);
+    auto coloured = [&](int x) {
+        return drawn(
+            [&](const GLMatrix& m) {
+                layer->blitWithMaskColor(m, maskTexture, WDColor::colorWithRed(0, 0, 1, 1));
+            },
+            x, 1);
+    };
+    gltest::expectNear(coloured(0), {1, 0, 0, 1});
+    EXPECT_GT(coloured(3)[2], 0.5f);
+}
+
+} // namespace

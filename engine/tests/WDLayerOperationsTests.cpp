@@ -54,6 +54,8 @@ TEST_F(WDLayerOperationsTest, ClearingThroughAMask) {
             maskBytes[(size_t(y) * 8 + x) * 4 + 3] = 255;
     auto maskLayer = layerWith(painting, maskBytes);
     const GLuint mask = maskLayer->textureName();
+    // The compositor shares the context and leaves blending off.
+    glDisable(GL_BLEND);
     layer->clearTextureWithMask(mask, gfx::AffineTransform::identity(), {}, false, true);
     EXPECT_EQ(at(1, 1)[3], 0);
     EXPECT_EQ(at(6, 1), (Pixel{255, 0, 0, 255}));

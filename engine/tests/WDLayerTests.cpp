@@ -174,6 +174,22 @@ TEST_F(WDLayerTest, AnAreaKeepsOnlyItsSideFilePathUntilDrawn) {
     EXPECT_EQ(at(*area, 4, 4), (Pixel{0, 0, 0, 255}));
 }
 
+TEST_F(WDLayerTest, LoadedPixelsOfAnotherSizeAreADecodingError) {
+    auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::make_shared<const sys::Data>(40, 9), std::string("image/x-daubery-layer"), true,
+        std::string("odd"), 0);
+    sys::Dictionary members{{"uuid", "odd"}, {"layerImage", sys::Value(provider)}};
+    WDDictionaryDecoder decoder(members, nullptr);
+    auto layer = WDLayer::layer();
+    layer->updateWithWDDecoder(decoder, true);
+    decoder.waitForQueue();
+    EXPECT_EQ(layer->isSaved(), 2);
+    layer->setPainting(painting);
+    EXPECT_FALSE(layer->decodingError());
+    (void)layer->textureName();
+    EXPECT_EQ(layer->decodingError(), "odd");
+}
+
 TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
     auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
     layer->setIsSaved(2);
@@ -389,9 +405,22 @@ TEST_F(WDLayerTest, ThumbnailSizesFollowTheDevice) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), gfx::Size(360, 270));
     EXPECT_FALSE(layer->hasTexture());
+    EXPECT_EQ(layer->thumbnailImageHeight(), 270);
+    for (const auto& [canvas, points] : std::vector<std::pair<gfx::Size, gfx::Size>>{
+             {{1536, 2048}, {270, 360}}, {{500, 500}, {360, 360}}}) {
+        auto other = WDLayer::layer();
+        auto owner = WDPainting::create(canvas);
+        other->setPainting(owner);
+        EXPECT_EQ(other->thumbnailPointSize(), points) << canvas.width;
+    }
     screen.setProfile(ui::DeviceProfile::phone());
-    screen.setScale(1);
+    screen.setScale(2);
     EXPECT_EQ(layer->thumbnailPointSize(), gfx::Size(200, 150));
+    layer->invalidateThumbnail();
+    const auto phone = layer->thumbnail();
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->pixelWidth(), 400);
+    EXPECT_EQ(phone->size(), gfx::Size(200, 150));
     screen.setProfile(saved);
 }
 
