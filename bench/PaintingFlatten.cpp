@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -104,9 +105,13 @@ public:
     TimesReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // The fastest repetition: other work on the machine only slows runs down.
+                const double time =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                auto [entry, added] = seconds.try_emplace(run.run_name.function_name, time);
+                if (!added) entry->second = std::min(entry->second, time);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
@@ -114,16 +119,20 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_Flatten)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_PlainBlitsAndRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Flatten)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_PlainBlitsAndRead)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("BM_Flatten/iterations:5/real_time");
-    const auto plain = reporter.seconds.find("BM_PlainBlitsAndRead/iterations:5/real_time");
+    const auto ours = reporter.seconds.find("BM_Flatten");
+    const auto plain = reporter.seconds.find("BM_PlainBlitsAndRead");
     if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
         std::printf("flatten / plain blits and read: %.2f (target 1.3)\n",
                     ours->second / plain->second);

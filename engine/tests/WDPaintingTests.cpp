@@ -375,3 +375,26 @@ TEST_F(WDPaintingTest, MergeDownRulesAndQueries) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WDPaintingTest, ScratchObjectsAreMadeOnDemandAndTexturesKeepTheirBytes) {
+    auto painting = WDPainting::create({4, 2});
+    EXPECT_FALSE(painting->hasQuad());
+    EXPECT_NE(painting->quadVAO(), 0u);
+    EXPECT_TRUE(painting->hasQuad());
+    EXPECT_FALSE(painting->hasOilStrokingTexture());
+    EXPECT_NE(painting->oilStrokingTexture(), 0u);
+    sys::Data bytes(4 * 2 * 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 9);
+    const GLuint made = painting->generateTexture(&bytes);
+    const GLuint empty = painting->generateTexture(static_cast<const uint8_t*>(nullptr));
+    const GLuint framebuffer = painting->reusableFramebuffer();
+    EXPECT_EQ(*wdgl::readTexture(framebuffer, made, 4, 2, {0, 0, 4, 2}), bytes);
+    EXPECT_EQ(*wdgl::readTexture(framebuffer, empty, 4, 2, {0, 0, 4, 2}), sys::Data(32, 0));
+    glDeleteTextures(1, &made);
+    glDeleteTextures(1, &empty);
+}
+
+} // namespace
