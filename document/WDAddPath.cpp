@@ -142,10 +142,12 @@ void WDAddPath::commit(WDPainting& painting) {
         return;
     }
     const auto color = path_->color() ? path_->color() : WDColor::colorWithWhite(0, 1);
-    // The shape brush commits undoably whatever the step asked; its texture
-    // form waits for the layer's shape-stroke commit.
-    const bool undoable = brush && brush->brushType() == kShapeBrushType ? true : undoable_;
-    layer->commitStrokeColorEraseUndoable(pathBounds_, *color, erase_, undoable);
+    if (brush && brush->brushType() == kShapeBrushType) {
+        // The shape brush commits undoably, with its texture, whatever the step asked.
+        layer->commitShapeStroke(pathBounds_, *color, erase_, true, true);
+        return;
+    }
+    layer->commitStrokeColorEraseUndoable(pathBounds_, *color, erase_, undoable_);
 }
 
 void WDAddPath::endAnimation(WDPainting& painting) {
