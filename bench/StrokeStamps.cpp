@@ -37,6 +37,13 @@ void Ours(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     auto path = strokebench::zigzag(strokebench::roundBrush(float(diameter)));
     std::size_t stamps = 0;
+    // Untimed: building the brush's textures (done when a brush is picked)
+    // and the renderer's first compile of its shader variants.
+    {
+        auto random = path->newRandomizer();
+        painting->paintStroke(path, *random, true);
+        glFinish();
+    }
     for (auto _ : state) {
         path->setRemainder(0);
         auto random = path->newRandomizer();

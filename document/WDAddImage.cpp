@@ -10,6 +10,7 @@
 #include "document/WDJSONCoder.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "platform/sys/Log.h"
 
 namespace {
 
@@ -85,8 +86,14 @@ void WDAddImage::beginAnimation(WDPainting& painting) {
     const auto layer = changes::target(painting, layerUUID_, false);
     if (!layer) return;
     layer->changedOpacity(0);
-    // Drawing the placed image into the layer waits for the layer's image
-    // rendering; until then the layer fades in empty.
+    if (!imageData_) return;
+    auto image = gfx::Image::decode(*imageData_);
+    if (!image) {
+        sys::logf("WDAddImage: the placed image cannot be decoded: %s",
+                  image.error().description().c_str());
+        return;
+    }
+    layer->renderImage(image.value(), transform_);
 }
 
 bool WDAddImage::applyToPaintingAnimated(WDPainting& painting, int32_t step, int32_t of, bool) {

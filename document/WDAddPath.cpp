@@ -1,5 +1,6 @@
 #include "document/WDAddPath.h"
 
+#include "base/WDColor.h"
 #include "brush/WDBrush.h"
 #include "brush/WDRandom.h"
 #include "document/ChangeRecordSupport.h"
@@ -20,6 +21,8 @@ bool finite(const std::shared_ptr<WD3DPoint>& p) {
 }
 
 bool isZero(const gfx::Rect& r) { return r == gfx::Rect{}; }
+
+constexpr int32_t kShapeBrushType = 2060;
 
 } // namespace
 
@@ -131,9 +134,20 @@ void WDAddPath::commit(WDPainting& painting) {
     if (pathBounds_.size.width * pathBounds_.size.height <= 0) return;
     const auto layer = changes::target(painting, layerUUID_, false);
     if (!layer) return;
-    // The layer's stroke commits (true blit, shape stroke, coloured stroke)
-    // come with the stroke renderer's layer side; until they do, the pieces
-    // stay in the painting's live texture.
+    // Chosen by the brush the stroke call last painted with.
+    const auto active = painting.activePath();
+    const auto brush = active ? active->brush() : nullptr;
+    if (brush && brush->trueBlit()) {
+        layer->commitStroke(pathBounds_, erase_, undoable_);
+        return;
+    }
+    const auto color = path_->color() ? path_->color() : WDColor::colorWithWhite(0, 1);
+    if (brush && brush->brushType() == kShapeBrushType) {
+        // The shape brush commits undoably, with its texture, whatever the step asked.
+        layer->commitShapeStroke(pathBounds_, *color, erase_, true, true);
+        return;
+    }
+    layer->commitStrokeColorEraseUndoable(pathBounds_, *color, erase_, undoable_);
 }
 
 void WDAddPath::endAnimation(WDPainting& painting) {

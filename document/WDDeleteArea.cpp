@@ -47,6 +47,9 @@ bool WDDeleteArea::applyToPaintingAnimated(WDPainting& painting, int32_t step, i
 void WDDeleteArea::endAnimation(WDPainting& painting) {
     const auto target = changes::target(painting, layerUUID_, true);
     if (!target) return;
+    // The fade is display only: the layer leaves (and an undo brings it
+    // back) at the opacity it had, not faded to nothing.
+    target->changedOpacity(startOpacity_);
     changes::activateTarget(painting, target, true);
     painting.deleteActiveArea();
     changes::nameUndoStep(changes::undoManagerFor(painting, true),

@@ -47,6 +47,9 @@ bool WDDeleteLayer::applyToPaintingAnimated(WDPainting& painting, int32_t step, 
 void WDDeleteLayer::endAnimation(WDPainting& painting) {
     const auto target = changes::target(painting, layerUUID_, false);
     if (!target) return;
+    // The fade is display only: the layer leaves (and an undo brings it
+    // back) at the opacity it had, not faded to nothing.
+    target->changedOpacity(startOpacity_);
     changes::activateTarget(painting, target, false);
     painting.deleteActiveLayer();
     changes::nameUndoStep(changes::undoManagerFor(painting, false),

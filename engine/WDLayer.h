@@ -308,6 +308,10 @@ public:
                                  bool erase, bool undoable);
     void commitMaskTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
                            bool erase, bool undoable);
+    // The painting's shape texture, in the given colour or with its own
+    // colours (textured); the painting frees the shape texture afterwards.
+    void commitShapeStroke(const gfx::Rect& rect, const WDColor& color, bool erase, bool undoable,
+                           bool textured);
     void smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable);
     void clearWithMask(GLuint mask, const gfx::Rect& rect, bool undoable);
 

@@ -324,6 +324,31 @@ void WDLayer::commitMaskTexture(GLuint texture, const gfx::Rect& bounds, const W
                });
 }
 
+void WDLayer::commitShapeStroke(const gfx::Rect& rect, const WDColor& color, bool erase,
+                                bool undoable, bool textured) {
+    const auto owner = painting();
+    if (!owner) return;
+    sys::log("commit shape");
+    owner->makeContextCurrent();
+    if (undoable) registerUndoInRect(rect);
+    const GLuint shape = owner->shapeTexture_;
+    const float eraseA = eraseAlpha(*owner);
+    const std::string program = textured ? "compositeWithTexture"
+                                : erase  ? "compositeWithEraseMask"
+                                         : "compositeWithMask";
+    commitPass(*this, program, shape, rect, [&](const WDShader& s) {
+        if (erase && !textured)
+            glUniform1f(location(s, "alpha"), eraseA);
+        else
+            setColor(s, color);
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (owner->shapeTexture_ != 0) {
+        glDeleteTextures(1, &owner->shapeTexture_);
+        owner->shapeTexture_ = 0;
+    }
+}
+
 void WDLayer::smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable) {
     const auto owner = painting();
     if (!owner) return;

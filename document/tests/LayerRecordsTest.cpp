@@ -71,6 +71,23 @@ TEST_F(LayerRecordsTest, AReplayedDeleteFadesOutThenDeletesUndoably) {
     painting->undo();
     ASSERT_EQ(painting->layers().size(), 2u);
     EXPECT_EQ(painting->layers()[1], layer);
+    EXPECT_EQ(layer->opacity(), 1.0f);
+}
+
+TEST_F(LayerRecordsTest, ALiveDeleteComesBackAtItsOpacityOnUndo) {
+    auto painting = paintingWithLayers(2);
+    Document document(painting);
+    auto layer = painting->layers()[1];
+    layer->setOpacity(0.7f);
+    endTurn();
+    changeDocument(*painting, WDDeleteLayer::deleteLayer(layer));
+    EXPECT_EQ(painting->layers().size(), 1u);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Delete Layer");
+    endTurn();
+    painting->undo();
+    ASSERT_EQ(painting->layers().size(), 2u);
+    EXPECT_EQ(painting->layers()[1], layer);
+    EXPECT_EQ(layer->opacity(), 0.7f);
 }
 
 TEST_F(LayerRecordsTest, ALiveOpacityChangeJumpsAndNamesTheOpenStep) {
@@ -237,6 +254,12 @@ TEST_F(LayerRecordsTest, PlacedImagesTravelWithThePaintingNotTheJournal) {
     EXPECT_TRUE(decoded->imageData());
     EXPECT_EQ(replayed->layers().size(), 2u);
     EXPECT_EQ(replayed->layers()[1]->uuid(), record->layerUUID());
+    EXPECT_EQ(replayed->layers()[1]->opacity(), 1.0f);
+    // The 1 × 1 green image drawn at the origin.
+    const auto placed = replayed->layers()[1]->imageData();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ((*placed)[1], 255);
+    EXPECT_EQ((*placed)[3], 255);
 
     auto without = WDJSONCoder()
                        .decodeText(R"({"type":"WDAddImage","change-index":2,"layer":"x"})")

@@ -5,23 +5,9 @@
 #include "document/WDAddPath.h"
 #include "engine/tests/StrokeTestSupport.h"
 
-#include <GLES3/gl3.h>
-
 using namespace changetest;
 
 namespace {
-
-std::vector<uint8_t> readTexture(GLuint texture, int width, int height) {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    return pixels;
-}
 
 class WDAddPathTest : public ChangeTest {
 protected:
@@ -150,10 +136,20 @@ TEST_F(WDAddPathTest, AReplayedStrokePaintsTheSameOnTwoPaintings) {
         EXPECT_EQ(painting->activeLayer(), layer);
         EXPECT_FALSE(painting->activePath());
         EXPECT_EQ(painting->strokeCount(), 1u);
-        results.push_back(readTexture(painting->activePaintTexture(), 64, 48));
+        const auto pixels = layer->imageData();
+        ASSERT_TRUE(pixels);
+        results.emplace_back(pixels->begin(), pixels->end());
     }
     EXPECT_EQ(results[0], results[1]);
-    EXPECT_TRUE(std::any_of(results[0].begin(), results[0].end(), [](uint8_t b) { return b; }));
+    // Blue paint, straight alpha, somewhere along the diagonal.
+    size_t painted = 0;
+    for (size_t i = 0; i < results[0].size(); i += 4)
+        if (results[0][i + 3] > 0) {
+            ++painted;
+            EXPECT_EQ(results[0][i + 2], 255);
+            EXPECT_EQ(results[0][i], 0);
+        }
+    EXPECT_GT(painted, 50u);
 }
 
 TEST_F(WDAddPathTest, BrokenStrokesFailBeforeReachingGL) {

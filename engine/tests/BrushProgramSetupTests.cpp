@@ -175,3 +175,19 @@ TEST_F(BrushProgramSetup, TheCrayonAndDissolveSetUpsNothingElseCalls) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrushProgramSetup, ReloadBrushRebuildsTheStampTextureForTheCurrentBrush) {
+    auto brush = makeBrush();
+    brush->generator()->setTapImageNames({"missing"});
+    WDActiveState::sharedInstance().selectBrush(brush);
+    ASSERT_EQ(WDActiveState::sharedInstance().curBrush(), brush);
+    painting->configureBrush(brush);
+    const auto before = painting->brushTexture(brush);
+    painting->reloadBrush();
+    EXPECT_NE(painting->brushTexture(brush), before) << "dropped and made again";
+    EXPECT_TRUE(brush->tapStamps().empty()) << "rebuilt from the (missing) tap images";
+}
+
+} // namespace

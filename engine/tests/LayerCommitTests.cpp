@@ -172,3 +172,28 @@ TEST_F(LayerCommit, AGivenTextureCommitsLikeTheLiveOneAndIsClearedAfterAStamp) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerCommit, AShapeCommitsInItsColourAndIsFreed) {
+    const auto shape = tool->generateTexture(nullptr, {double(kSide), double(kSide)});
+    ASSERT_TRUE(shape);
+    {
+        GLuint fb = 0;
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *shape, 0);
+        glViewport(0, 0, kSide, kSide);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fb);
+    }
+    painting->setShapeTexture(*shape);
+    layer->commitShapeStroke({0, 0, kSide, kSide}, *WDColor::colorWithRed(1, 1, 0, 1), false, true,
+                             false);
+    EXPECT_EQ(at(6, 6), (Pixel{255, 255, 0, 255}));
+    EXPECT_FALSE(glIsTexture(*shape)) << "the shape texture is freed";
+}
+
+} // namespace

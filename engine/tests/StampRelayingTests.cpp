@@ -115,3 +115,26 @@ TEST_F(SmoothPaint, DrawsAndConsumesTheSmoothHeadWithItsPressures) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stroketest;
+
+TEST_F(StampRedraw, TheWetPassSeesTheDryPassPressures) {
+    gltest::Target target(*tool, 32, 32);
+    tool->getShader("brush")->use();
+    auto brush = makeBrush({.weight = 20, .spacing = 0.5f, .weightDynamics = 1});
+    brush->setIsWetBrush(true);
+    auto path = makePath({{0, 0, 0}, {30, 0, 1}}, brush);
+    WDRandom random(1);
+    path->paint(random);
+    path->wetPaint(random);
+    // With a positive weight dynamic the wet pass shrinks as the pressure
+    // grows, W × (1 − p): the pressures travel with the brush's polyline.
+    const auto& sizes = *path->stampSizes();
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_FLOAT_EQ(sizes.front(), 20) << "pressure 0 at the start";
+    EXPECT_LT(sizes.back(), 10) << "pressure near 1 at the end";
+}
+
+} // namespace
