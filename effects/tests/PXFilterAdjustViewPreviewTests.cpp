@@ -227,6 +227,52 @@ TEST_F(PXFilterAdjustViewPreviewTest, APreviewWhoseProcessOrLayerIsGoneDoesNothi
     EXPECT_FALSE(layer->isFiltering());
 }
 
+TEST_F(PXFilterAdjustViewPreviewTest, AGonePanelLeavesTheLayerAlone) {
+    std::weak_ptr<PXFilterAdjustView> weak = app->panel;
+    app->panel->adjustValueOnChange(process->filterAdjusts()[0]);
+    app->panel->removeFromSuperview();
+    app->panel.reset();
+    ASSERT_TRUE(weak.expired());
+    PXFilterTask::sharedFilterTask()->wait();
+    endTurn();
+    EXPECT_EQ(layerPixels(), saved);
+    EXPECT_FALSE(layer->isFiltering());
+}
+
+TEST_F(PXFilterAdjustViewPreviewTest, AVisibleSelectionLimitsThePreviewToIt) {
+    // An area over the left half of the canvas.
+    std::vector<uint8_t> mask(size_t(kSide) * kSide * 4, 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide / 2; ++x)
+            for (int c = 0; c < 4; ++c)
+                mask[(size_t(y) * kSide + x) * 4 + c] = 255;
+    auto area = WDLayer::area();
+    painting->addArea(area);
+    area->setImageData(std::make_shared<const sys::Data>(mask.begin(), mask.end()));
+    ASSERT_EQ(painting->activeArea(), area);
+    ASSERT_EQ(painting->stateMaskBounds(), (gfx::Rect{0, 0, kSide / 2, kSide}));
+
+    const auto& adjust = process->filterAdjusts()[0];
+    adjust->setAdjustValue(sys::Value(10.0f));
+    app->panel->adjustValueDidChanged(adjust);
+    PXFilterTask::sharedFilterTask()->wait();
+    endTurn();
+    const auto blurred = expectedBlur(10);
+    const auto pixels = layerPixels();
+    int insideOff = 0, outsideOff = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t i = (size_t(y) * kSide + x) * 4 + c;
+                if (x < kSide / 2)
+                    insideOff += std::abs(int(pixels[i]) - int(blurred[i])) > 1;
+                else
+                    outsideOff += pixels[i] != saved[i];
+            }
+    EXPECT_EQ(insideOff, 0);
+    EXPECT_EQ(outsideOff, 0);
+}
+
 TEST_F(PXFilterAdjustViewPreviewTest, RendersThePanelOverTheWindow) {
     auto frame = host->renderFrame();
     ASSERT_TRUE(frame) << frame.error().description();
