@@ -267,6 +267,29 @@ public:
     void commitAreaWithTexture(GLuint mask, const gfx::Rect& rect,
                                const std::shared_ptr<const WDColor>& color, int32_t mode,
                                bool undoable);
+    // The animated outline of the area on the canvas; the forms keep their
+    // own reference times, taken at their first call in the process.
+    void areaBlit(const GLMatrix& projection, const gfx::AffineTransform& transform, bool reverse);
+    void areaBlitWithTransformReverseMertricScale(const GLMatrix& projection,
+                                                  const gfx::AffineTransform& transform,
+                                                  bool reverse, float metricScale);
+    void areaBlitConvToPaintingConvViewScale(const GLMatrix& projection,
+                                             const gfx::AffineTransform& convert,
+                                             const gfx::Rect& view, double scale);
+    // Committing strokes (engine/WDLayerCommit.cpp): the painting's live
+    // texture composited into this layer by the program its medium calls
+    // for, the old pixels of the rectangle saved for undo first.
+    void commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColor& color, bool erase,
+                                        bool undoable);
+    // A texture brush: the live texture carries its own colours.
+    void commitStroke(const gfx::Rect& rect, bool erase, bool undoable);
+    void commitStrokeWithTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                                 bool erase, bool undoable);
+    void commitMaskTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                           bool erase, bool undoable);
+    void smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable);
+    void clearWithMask(GLuint mask, const gfx::Rect& rect, bool undoable);
+
     [[nodiscard]] gfx::ImagePtr areaThumbnail();
     [[nodiscard]] gfx::Rect dirtyRectRVS();
     [[nodiscard]] gfx::Rect dirtyRectAfterTransform();

@@ -29,6 +29,11 @@
 
 class WDLayer;
 class WDBrush;
+class WDBrushTextures;
+class WDPath;
+class WDRandom;
+class PXOilSegment;
+struct Quad;
 class WDColor;
 class WDShader;
 class WDTexture;
@@ -277,6 +282,51 @@ public:
                                            const gfx::AffineTransform& transform);
     void copyToTextureWithMask(GLuint target, GLuint mask);
 
+    // --- Strokes: laying pieces into the live textures, brush program set-up
+    // (engine/WDPaintingStroke.cpp, engine/WDPaintingBrushSetup.cpp) ---
+
+    // Lays one piece of a stroke into the live texture of its medium (cleared
+    // first when clear is set), posts "WDStrokeAddedNotification" (or, for
+    // the outline tools, "WDShapeStrokeAddedNotification") and returns the
+    // changed rectangle.
+    gfx::Rect paintStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
+    // Each path with the active state's brush and colour; only the first
+    // may clear.
+    gfx::Rect paintStrokes(const std::vector<std::shared_ptr<WDPath>>& paths, WDRandom& randomizer,
+                           bool clear);
+    gfx::Rect drawTexture(GLuint texture, const Quad& quad, float alpha, bool clear);
+    gfx::Rect drawImage(const gfx::ImagePtr& image, const Quad& quad, float alpha, bool clear);
+    void recordStroke(const std::shared_ptr<WDPath>& path);
+    void forgetStroke(const std::shared_ptr<WDPath>& path);
+    [[nodiscard]] static gfx::Rect unionRectIgnoringZero(const gfx::Rect& a, const gfx::Rect& b);
+    [[nodiscard]] const std::shared_ptr<WDPath>& activePath() const { return activePath_; }
+    void setActivePath(std::shared_ptr<WDPath> path) { activePath_ = std::move(path); }
+    [[nodiscard]] const std::shared_ptr<PXOilSegment>& oilSegment() const { return oilSegment_; }
+    void setOilSegment(std::shared_ptr<PXOilSegment> segment) { oilSegment_ = std::move(segment); }
+
+    std::shared_ptr<WDTexture> brushTexture(const std::shared_ptr<WDBrush>& brush);
+    const std::vector<std::shared_ptr<WDTexture>>&
+    brushTextures(const std::shared_ptr<WDBrush>& brush);
+    [[nodiscard]] std::shared_ptr<WDBrush> lastBrush() const;
+    void configureBrush(const std::shared_ptr<WDBrush>& brush);
+    void selectBrush(const std::shared_ptr<WDBrush>& brush) { configureBrush(brush); }
+    void reloadBrush();
+    void configureColorBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureColorWetBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureColorNoiseBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureGrainPencilBrush(const std::shared_ptr<WDBrush>& brush);
+    void configurePatternBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureCrayon(const std::shared_ptr<WDBrush>& brush);
+    void configureScrapBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureBrushStamp(const std::shared_ptr<WDBrush>& brush);
+    void configureShaderBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureShapeBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureDissolveBrushWithColor(const std::shared_ptr<WDBrush>& brush,
+                                         const WDColor& color);
+    void clearWetWithBrush(const std::shared_ptr<WDBrush>& brush);
+
 private:
     friend class WDLayer;
     [[nodiscard]] std::shared_ptr<WDPainting> self() {
@@ -339,5 +389,14 @@ private:
     std::shared_ptr<WDBrush> currentBrush_;
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
+    // Stroke state (engine/WDPaintingStroke.cpp).
+    std::shared_ptr<WDPath> activePath_;
+    std::shared_ptr<PXOilSegment> oilSegment_;
+    std::shared_ptr<WDBrushTextures> brushTextures_;
+    WDBrushTextures& brushTextureCache();
+    // Attaches the texture to the reusable framebuffer; when complete sets
+    // the canvas viewport and clears when asked.
+    bool attachTexture(GLuint texture, bool clear);
+    void leaveWetMode();
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
 };

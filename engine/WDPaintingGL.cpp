@@ -14,6 +14,7 @@ void WDPainting::createScratchState() {
     (void)wetLayer();
     (void)reusableFramebuffer();
     (void)activePaintTexture();
+    (void)editScratchTexture();
 }
 
 std::shared_ptr<gles::Context> WDPainting::context() {
