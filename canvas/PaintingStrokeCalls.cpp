@@ -1,5 +1,9 @@
 #include "canvas/PaintingStrokeCalls.h"
 
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDPath.h"
 
@@ -10,19 +14,42 @@ StrokeRecorder& recorder() {
     return instance;
 }
 
-} // namespace
-
-gfx::Rect paintStrokeOnPainting(WDPainting&, const std::shared_ptr<WDPath>&, WDRandom&, bool) {
-    return {};
+int32_t brushTypeOf(const std::shared_ptr<WDBrush>& brush) {
+    return brush ? brush->brushType() : 0;
 }
 
-void clearStrokeScratch(WDPainting&) {}
+} // namespace
 
-void cancelStrokeScratch(WDPainting&) {}
+gfx::Rect paintStrokeOnPainting(WDPainting& painting, const std::shared_ptr<WDPath>& path,
+                                WDRandom& randomizer, bool clear) {
+    return painting.paintStroke(path, randomizer, clear);
+}
 
-bool commitStrokeToActiveLayer(WDPainting&, const gfx::Rect&, const std::shared_ptr<WDColor>&,
-                               bool) {
-    return false;
+void clearStrokeScratch(WDPainting& painting) { painting.setActivePath(nullptr); }
+
+void cancelStrokeScratch(WDPainting& painting) {
+    // The live coverage goes, so the next redraw shows the layer alone.
+    painting.modifyActivePaintTextureWithBlock([] {}, true);
+    painting.setActivePath(nullptr);
+}
+
+bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
+                               const std::shared_ptr<WDColor>& color, bool erase) {
+    const auto layer = painting.activeLayer();
+    if (!layer) return false;
+    const int32_t type = brushTypeOf(WDActiveState::sharedInstance().brush());
+    // Fills build their masks at the end point, the outline kinds finish in
+    // the canvas; neither commits a painted stroke here.
+    if (type == 2002 || type == 2020 || type == 2001 || type == 2040 || type == 2021) return false;
+    const auto& path = painting.activePath();
+    const auto pathBrush = path ? path->brush() : nullptr;
+    if (pathBrush && pathBrush->trueBlit()) {
+        layer->commitStroke(bounds, erase, true);
+        return true;
+    }
+    const auto paint = color ? color : WDColor::colorWithRed(0, 0, 0, 1);
+    layer->commitStrokeColorEraseUndoable(bounds, *paint, erase, true);
+    return true;
 }
 
 void setStrokeRecorder(StrokeRecorder r) { recorder() = std::move(r); }

@@ -3,6 +3,7 @@
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
 #include "base/GeometryUtilities.h"
+#include "brush/WDActiveState.h"
 #include "canvas/CanvasPaintingBlit.h"
 #include "canvas/WDCanvas.h"
 #include "engine/GLMatrix.h"
@@ -110,7 +111,7 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     drawWhiteBackground(matrix);
     lastDrawHadGrid_ = view_.scale >= 6;
     if (lastDrawHadGrid_) drawGrid(matrix);
-    blitPainting(*painting_, matrix);
+    blitPainting(*painting_, matrix, WDActiveState::sharedInstance().eraseMode());
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 

@@ -8,6 +8,7 @@
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasController.h"
 #include "canvas/WDTool.h"
+#include "document/CodedClasses.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/host/HeadlessHost.h"
@@ -118,6 +119,7 @@ protected:
 
     void setUpWith(const ui::DeviceProfile& profile, gfx::Size paintingSize) {
         ApplePencilManager::manager().reset();
+        registerCodedClasses();
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<CanvasApp>();
         host->launch(app);
