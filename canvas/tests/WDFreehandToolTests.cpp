@@ -9,7 +9,10 @@
 #include "canvas/WDFreehandTool.h"
 #include "geometry/WDPath.h"
 
+#include "platform/sys/FileIO.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace canvastest {
 namespace {
@@ -160,6 +163,13 @@ TEST_F(WDFreehandToolTest, ARealStrokeShowsLandsRecordsAndUndoes) {
     host->drag(from, to, 200, ui::TouchType::Pencil);
     auto frame = host->renderFrame();
     ASSERT_TRUE(frame) << frame.error().description();
+    if (const char* keep = std::getenv("PENTIMO_KEEP_FRAMES")) {
+        auto png = (*frame)->encodePNG();
+        if (png) {
+            const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+            (void)sys::FileIO::writeAtomically(std::string(keep) + "/real-stroke.png", bytes);
+        }
+    }
     const auto& bitmap = (*frame)->bitmap();
     const uint8_t* under = bitmap.pixel(500, 30);
     EXPECT_GT(under[0], 200);
