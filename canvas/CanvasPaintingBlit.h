@@ -12,3 +12,7 @@
 class WDPainting;
 
 void blitPainting(WDPainting& painting, const GLMatrix& matrix, bool erase);
+
+// Puts the state the compositor may leave behind (stencil, scissor, depth,
+// bound buffers) back to what painting and drawing expect.
+void resetSharedGLState();

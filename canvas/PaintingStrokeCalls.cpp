@@ -3,6 +3,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "canvas/CanvasPaintingBlit.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDPath.h"
@@ -22,6 +23,8 @@ int32_t brushTypeOf(const std::shared_ptr<WDBrush>& brush) {
 
 gfx::Rect paintStrokeOnPainting(WDPainting& painting, const std::shared_ptr<WDPath>& path,
                                 WDRandom& randomizer, bool clear) {
+    painting.makeContextCurrent();
+    resetSharedGLState();
     return painting.paintStroke(path, randomizer, clear);
 }
 
@@ -37,6 +40,8 @@ bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
                                const std::shared_ptr<WDColor>& color, bool erase) {
     const auto layer = painting.activeLayer();
     if (!layer) return false;
+    painting.makeContextCurrent();
+    resetSharedGLState();
     const int32_t type = brushTypeOf(WDActiveState::sharedInstance().brush());
     // Fills build their masks at the end point, the outline kinds finish in
     // the canvas; neither commits a painted stroke here.

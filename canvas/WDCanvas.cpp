@@ -3,6 +3,7 @@
 #include "base/DeviceData.h"
 #include "base/DeviceTests.h"
 #include "brush/WDActiveState.h"
+#include "canvas/FramebufferBindingGuard.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvasController.h"
 #include "canvas/WDEyedropper.h"
@@ -128,6 +129,7 @@ void WDCanvas::setPainting(const std::shared_ptr<WDPainting>& painting) {
     if (painting_) {
         registerNotifications();
         painting_->makeContextCurrent();
+        const FramebufferBindingGuard binding;
         mainRegion_ = WDGLRegion::regionWithContext(
             painting_->context(), std::static_pointer_cast<ui::GLView>(shared_from_this()));
         inLayout_ = true;
@@ -215,7 +217,10 @@ void WDCanvas::layoutSubviews() {
     // The region's resize lays the view out again; once is enough.
     if (inLayout_) return;
     inLayout_ = true;
-    if (mainRegion_) mainRegion_->resize();
+    if (mainRegion_) {
+        const FramebufferBindingGuard binding;
+        mainRegion_->resize();
+    }
     inLayout_ = false;
     viewBounds_ = bounds();
     drawView();

@@ -5,6 +5,7 @@
 #include "base/GeometryUtilities.h"
 #include "brush/WDActiveState.h"
 #include "canvas/CanvasPaintingBlit.h"
+#include "canvas/FramebufferBindingGuard.h"
 #include "canvas/WDCanvas.h"
 #include "engine/GLMatrix.h"
 #include "engine/WDGLRegion.h"
@@ -28,6 +29,21 @@ void setMatrix(const WDShader& shader, const char* name, const GLMatrix& matrix)
 }
 
 } // namespace
+
+void resetSharedGLState() {
+    // The compositor and the canvas share one context: whatever the last
+    // frame left bound or enabled must not clip or feed this drawing.
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
 
 void WDCanvas::renderGL() {
     // The view's storage was made or remade: everything is drawn again.
@@ -86,10 +102,19 @@ void WDCanvas::invalidateWaitNotification(const sys::Notification& notification)
 void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     if (!painting_ || !mainRegion_) return;
     painting_->makeContextCurrent();
-    if (mainRegion_->framebuffer() == 0 && !mainRegion_->resize()) return;
+    const FramebufferBindingGuard binding;
+    // The view remakes its storage when its size changes; the region then
+    // learns the new names before anything is drawn into them.
+    if (!bindFramebuffer()) return;
+    if (mainRegion_->framebuffer() != framebuffer() || mainRegion_->width() != pixelWidth() ||
+        mainRegion_->height() != pixelHeight()) {
+        inLayout_ = true;
+        mainRegion_->resize();
+        inLayout_ = false;
+        if (!bindFramebuffer()) return;
+    }
     const float ss = screenScale();
-    glBindFramebuffer(GL_FRAMEBUFFER, mainRegion_->framebuffer());
-    glViewport(0, 0, mainRegion_->width(), mainRegion_->height());
+    resetSharedGLState();
     if (supportsPartialRedraw()) {
         const gfx::Rect device = convertRectFromDocument(rect);
         const gfx::Rect pixels = gfx::Rect{device.origin.x * ss, device.origin.y * ss,
@@ -126,7 +151,6 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     ++drawCount_;
     lastDrawnRect_ = rect;
     dirtyRect_ = {};
-    markDisplayed();
     noteVisualChange();
 }
 

@@ -155,6 +155,39 @@ TEST_F(WDFreehandToolTest, TheEraserRecordsAndCommitsErasing) {
     EXPECT_LT(paintedInRows(*layerPixels(), 512, 0, 512), before / 4);
 }
 
+// Input that arrives all at once (a window host reads every queued event in
+// one turn) paints as solidly as input spread over many turns, and no
+// drawing leaves the canvas's storage bound for the window's frame.
+TEST_F(WDFreehandToolTest, MovesOfOneTurnPaintLikeMovesOfManyTurns) {
+    auto coverage = [&] {
+        const auto pixels = layerPixels();
+        return paintedInRows(*pixels, 512, 0, 512);
+    };
+    host->drag({300, 200}, {700, 200}, 40, ui::TouchType::Pencil);
+    sys::RunLoop::main().runUntilIdle();
+    const int spread = coverage();
+    painting->undo();
+    ASSERT_EQ(coverage(), 0);
+
+    // The compositor's own state is what the stroke meets first.
+    ASSERT_TRUE(host->renderFrame());
+    const double t = host->clock().now();
+    std::vector<ui::RawTouch> changes{
+        {77, ui::TouchPhase::Began, {300, 200}, t, ui::TouchType::Pencil, 1}};
+    for (int i = 1; i <= 40; ++i) {
+        changes.push_back(
+            {77, ui::TouchPhase::Moved, {300 + i * 10.0, 200}, t, ui::TouchType::Pencil, 1});
+    }
+    changes.push_back({77, ui::TouchPhase::Ended, {700, 200}, t, ui::TouchType::Pencil, 1});
+    for (const auto& change : changes)
+        ui::Application::shared().dispatchTouches({change});
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_NEAR(coverage(), spread, spread * 0.1);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_NE(GLuint(bound), canvas->framebuffer());
+}
+
 // A person paints: a pencil drag of 200 moves near the top of a fitted
 // sheet with an opaque red brush, and the frame, the layer, the record and
 // undo all agree.
