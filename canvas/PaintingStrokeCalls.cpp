@@ -62,3 +62,18 @@ void setStrokeRecorder(StrokeRecorder r) { recorder() = std::move(r); }
 void recordStroke(const RecordedStroke& stroke) {
     if (recorder()) recorder()(stroke);
 }
+
+namespace {
+
+ChangeRecorder& changeRecorder() {
+    static ChangeRecorder instance;
+    return instance;
+}
+
+} // namespace
+
+void setAnyChangeRecorder(ChangeRecorder r) { changeRecorder() = std::move(r); }
+
+void recordAnyChange(const std::shared_ptr<WDPainting>& painting) {
+    if (changeRecorder()) changeRecorder()(painting);
+}

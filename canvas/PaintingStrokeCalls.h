@@ -42,3 +42,9 @@ using StrokeRecorder = std::function<void(const RecordedStroke&)>;
 // (whose commit is undoable on its own).
 void setStrokeRecorder(StrokeRecorder recorder);
 void recordStroke(const RecordedStroke& stroke);
+
+// Any other edit of the painting (a selection shape) for the document's
+// history; the change-record work installs the recorder.
+using ChangeRecorder = std::function<void(const std::shared_ptr<WDPainting>&)>;
+void setAnyChangeRecorder(ChangeRecorder recorder);
+void recordAnyChange(const std::shared_ptr<WDPainting>& painting);
