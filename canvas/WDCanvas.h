@@ -189,6 +189,18 @@ public:
     [[nodiscard]] bool canSendTouchToActiveTool() const;
     void showCannotEditMessage();
 
+    // Operations nothing in the running program reaches (kept for the
+    // older interface and for completeness).
+    void swipeLeft();
+    void swipeRight();
+    void clearShape();
+    [[nodiscard]] gfx::Point convertPointToShapeView(gfx::Point viewPoint) const;
+    void shapeViewShapeType(int64_t type);
+    void selfScaleBy(double factor);
+    void showSelfZoomMessage(float percent);
+    // The picker computation over a buffer nothing fills: always none.
+    [[nodiscard]] std::shared_ptr<WDColor> colorAtPoint(gfx::Point viewPoint) const;
+
     // Notifications.
     void registerNotifications();
     void stopObserving();
