@@ -115,6 +115,10 @@ void WDCanvas::setPainting(const std::shared_ptr<WDPainting>& painting) {
         stopObserving();
         old->makeContextCurrent();
         freeShadowSegments();
+        // The region holds this view: letting it go ends the cycle, and a
+        // new painting gets a region of its own.
+        if (mainRegion_) mainRegion_->freeGLResources();
+        mainRegion_ = nullptr;
     }
     const float oldAspect = old ? old->aspectRatio() : 0;
     const float newAspect = painting ? painting->aspectRatio() : 0;

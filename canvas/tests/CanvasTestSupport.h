@@ -142,6 +142,7 @@ protected:
     void TearDown() override {
         WDActiveState::sharedInstance().setActiveTool(previousTool);
         ApplePencilManager::manager().reset();
+        canvas->setPainting(nullptr);
         canvas.reset();
         painting.reset();
         app.reset();
