@@ -191,6 +191,7 @@ public:
 
     // Operations nothing in the running program reaches (kept for the
     // older interface and for completeness).
+    void handlePanGesture(ui::GestureRecognizer& recognizer);
     void swipeLeft();
     void swipeRight();
     void clearShape();

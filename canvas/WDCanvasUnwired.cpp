@@ -1,13 +1,49 @@
 // WDCanvas: the operations no recogniser, caller or notification reaches.
 
 #include "base/DeviceTests.h"
+#include "brush/WDActiveState.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasController.h"
+#include "canvas/WDTool.h"
+#include "engine/WDPaintingNotifications.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
 #include <cstdio>
+
+void WDCanvas::handlePanGesture(ui::GestureRecognizer& recognizer) {
+    if (!canSendTouchToActiveTool()) {
+        showCannotEditMessage();
+        return;
+    }
+    const auto tool = WDActiveState::sharedInstance().activeTool();
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    switch (recognizer.state()) {
+    case ui::GestureState::Began:
+        centre.post(WDGestureBegan, nullptr);
+        currentlyPainting_ = true;
+        if (tool) tool->gestureBegan(recognizer);
+        break;
+    case ui::GestureState::Changed:
+        if (tool) tool->gestureMoved(recognizer);
+        break;
+    case ui::GestureState::Ended:
+    case ui::GestureState::Cancelled:
+        centre.post(WDGestureEnded, nullptr);
+        currentlyPainting_ = false;
+        if (!tool) break;
+        if (recognizer.state() == ui::GestureState::Ended) {
+            tool->gestureEnded(recognizer);
+        } else {
+            tool->gestureCanceled(recognizer);
+        }
+        break;
+    default:
+        break;
+    }
+}
 
 void WDCanvas::swipeLeft() {
     const auto controller = controller_.lock();

@@ -13,6 +13,8 @@ gfx::ImagePtr WDTool::landscapeIcon() const {
     return name ? bundleImageNamed(*name) : nullptr;
 }
 
+void WDTool::gestureBegan(ui::GestureRecognizer&) { moved_ = false; }
+void WDTool::gestureMoved(ui::GestureRecognizer&) { moved_ = true; }
 void WDTool::touchBegan(WDCanvas&, gfx::Point) { moved_ = false; }
 void WDTool::touchMoved(WDCanvas&, gfx::Point) { moved_ = true; }
 void WDTool::touchEnd(WDCanvas&, gfx::Point) {}

@@ -16,6 +16,9 @@
 #include <string>
 
 class WDCanvas;
+namespace ui {
+class GestureRecognizer;
+}
 
 class WDTool : public sys::Object {
 public:
@@ -34,6 +37,12 @@ public:
     virtual void activated() {}
     virtual void deactivated() {}
     virtual void buttonDoubleTapped() {}
+
+    // The recogniser-driven path (its view is the canvas).
+    virtual void gestureBegan(ui::GestureRecognizer& recognizer);
+    virtual void gestureMoved(ui::GestureRecognizer& recognizer);
+    virtual void gestureEnded(ui::GestureRecognizer&) {}
+    virtual void gestureCanceled(ui::GestureRecognizer&) {}
 
     virtual void touchBegan(WDCanvas& canvas, gfx::Point location);
     virtual void touchMoved(WDCanvas& canvas, gfx::Point location);

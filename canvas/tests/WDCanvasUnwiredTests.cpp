@@ -51,3 +51,52 @@ TEST_F(WDCanvasUnwired, SettingsRoundTripAndReplayScale) {
 
 } // namespace
 } // namespace canvastest
+
+namespace canvastest {
+namespace {
+
+// A tool that writes down its recogniser hooks.
+class GestureTool : public WDTool {
+public:
+    std::vector<std::string> calls;
+    void gestureBegan(ui::GestureRecognizer& r) override {
+        WDTool::gestureBegan(r);
+        calls.push_back("began");
+    }
+    void gestureMoved(ui::GestureRecognizer& r) override {
+        WDTool::gestureMoved(r);
+        calls.push_back("moved");
+    }
+    void gestureEnded(ui::GestureRecognizer&) override { calls.push_back("ended"); }
+    void gestureCanceled(ui::GestureRecognizer&) override { calls.push_back("canceled"); }
+};
+
+// A recogniser whose state the test sets.
+class SteeredRecognizer : public ui::GestureRecognizer {
+public:
+    void steer(ui::GestureState state) { setState(state); }
+};
+
+using WDCanvasPan = CanvasHostTest;
+
+TEST_F(WDCanvasPan, APanDrivesTheToolsGestureHooks) {
+    auto tool = std::make_shared<GestureTool>();
+    WDActiveState::sharedInstance().setActiveTool(tool);
+    auto recogniser = std::make_shared<SteeredRecognizer>();
+    SteeredRecognizer& pan = *recogniser;
+    for (auto state :
+         {ui::GestureState::Began, ui::GestureState::Changed, ui::GestureState::Ended}) {
+        pan.steer(state);
+        canvas->handlePanGesture(pan);
+    }
+    EXPECT_EQ(tool->calls, (std::vector<std::string>{"began", "moved", "ended"}));
+    EXPECT_TRUE(tool->moved());
+    EXPECT_FALSE(canvas->currentlyPainting());
+    controller->editing = false;
+    pan.steer(ui::GestureState::Began);
+    canvas->handlePanGesture(pan);
+    EXPECT_EQ(tool->calls.size(), 3u);
+}
+
+} // namespace
+} // namespace canvastest
