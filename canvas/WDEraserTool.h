@@ -7,9 +7,14 @@
 
 class WDEraserTool : public WDFreehandTool {
 public:
-    WDEraserTool() = default;
+    WDEraserTool() { setEraseMode(true); }
 
     static std::shared_ptr<WDEraserTool> tool() { return std::make_shared<WDEraserTool>(); }
+
+    [[nodiscard]] std::optional<std::string> iconName() const override { return "eraser.png"; }
+    [[nodiscard]] std::optional<std::string> landscapeIconName() const override {
+        return "eraser_landscape.png";
+    }
 
     [[nodiscard]] std::string className() const override { return "WDEraserTool"; }
 };

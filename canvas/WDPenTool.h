@@ -12,6 +12,8 @@ public:
 
     static std::shared_ptr<WDPenTool> tool() { return std::make_shared<WDPenTool>(); }
 
+    [[nodiscard]] std::optional<std::string> iconName() const override { return "pen.png"; }
+
     [[nodiscard]] int32_t penType() const { return penType_; }
     void setPenType(int32_t type) { penType_ = type; }
 

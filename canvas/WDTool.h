@@ -3,11 +3,22 @@
 // A drawing tool: what receives the canvas's touches while it is the active
 // state's active tool. The active state tells a tool when it becomes active
 // and when it stops being active; the base tool does nothing either time.
+// Every hook gets the canvas and a point in document pixels; a tool never
+// keeps the canvas.
 
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Image.h"
 #include "platform/sys/Object.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+class WDCanvas;
+namespace ui {
+class GestureRecognizer;
+}
 
 class WDTool : public sys::Object {
 public:
@@ -15,8 +26,45 @@ public:
 
     static std::shared_ptr<WDTool> tool() { return std::make_shared<WDTool>(); }
 
+    [[nodiscard]] virtual std::optional<std::string> iconName() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<std::string> landscapeIconName() const {
+        return std::nullopt;
+    }
+    // Loaded from the bundle on each call; nullptr without a name.
+    [[nodiscard]] gfx::ImagePtr icon() const;
+    [[nodiscard]] gfx::ImagePtr landscapeIcon() const;
+
     virtual void activated() {}
     virtual void deactivated() {}
+    virtual void buttonDoubleTapped() {}
+
+    // The recogniser-driven path (its view is the canvas).
+    virtual void gestureBegan(ui::GestureRecognizer& recognizer);
+    virtual void gestureMoved(ui::GestureRecognizer& recognizer);
+    virtual void gestureEnded(ui::GestureRecognizer&) {}
+    virtual void gestureCanceled(ui::GestureRecognizer&) {}
+
+    virtual void touchBegan(WDCanvas& canvas, gfx::Point location);
+    virtual void touchMoved(WDCanvas& canvas, gfx::Point location);
+    virtual void touchEnd(WDCanvas& canvas, gfx::Point location);
+    virtual void touchCancel(WDCanvas& canvas, gfx::Point location);
+
+    virtual void longPressBegin(WDCanvas& canvas, gfx::Point location);
+    virtual void longPressMove(WDCanvas& canvas, gfx::Point location);
+    virtual void longPressEnd(WDCanvas& canvas, gfx::Point location);
+    virtual void doubleTap(WDCanvas& canvas, gfx::Point location);
+
+    // NO when a touch begins, YES once it has moved.
+    [[nodiscard]] bool moved() const { return moved_; }
+    [[nodiscard]] int64_t maxTouchCount() const { return maxTouchCount_; }
+    void setMaxTouchCount(int64_t count) { maxTouchCount_ = count; }
 
     [[nodiscard]] std::string className() const override { return "WDTool"; }
+
+protected:
+    void setMoved(bool moved) { moved_ = moved; }
+
+private:
+    bool moved_ = false;
+    int64_t maxTouchCount_ = 1;
 };

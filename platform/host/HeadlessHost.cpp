@@ -3,6 +3,8 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/gfx/Context.h"
+#include "platform/gles/Context.h"
+#include "platform/gles/UniqueName.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Compositor.h"
 
@@ -17,6 +19,23 @@ HeadlessHost::HeadlessHost(const ui::DeviceProfile& profile)
     ui::Application::shared().reset();
     ui::Screen::main().setProfile(profile);
 }
+
+// The offscreen picture compositeFrame() draws into, remade when the
+// screen's pixel size changes.
+struct HeadlessHost::FrameTarget {
+    std::unique_ptr<ui::Compositor> compositor;
+    gles::TextureName colour;
+    GLuint stencil = 0;
+    gles::FramebufferName framebuffer;
+    int width = 0;
+    int height = 0;
+    FrameTarget() = default;
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+    ~FrameTarget() {
+        if (stencil != 0) glDeleteRenderbuffers(1, &stencil);
+    }
+};
 
 HeadlessHost::~HeadlessHost() {
     ui::Application::shared().reset();
@@ -176,6 +195,56 @@ sys::Expected<gfx::ImagePtr> HeadlessHost::renderFrame() {
     }
     frames_.clear();
     return frame->makeImage();
+}
+
+std::optional<sys::Error> HeadlessHost::compositeFrame() {
+    auto context = gles::Context::shared();
+    if (!context) return context.error();
+    if (!(*context)->makeCurrent()) {
+        return sys::Error::make("HeadlessHost", 1, "cannot make the GL context current");
+    }
+    const ui::Screen& screen = ui::Screen::main();
+    const int width = int(std::lround(std::ceil(screen.bounds().width() * screen.scale())));
+    const int height = int(std::lround(std::ceil(screen.bounds().height() * screen.scale())));
+    if (!frameTarget_ || frameTarget_->width != width || frameTarget_->height != height) {
+        auto target = std::make_unique<FrameTarget>();
+        auto compositor = ui::Compositor::create();
+        if (!compositor) return compositor.error();
+        target->compositor = std::move(compositor.value());
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        target->colour.reset(name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenRenderbuffers(1, &target->stencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, target->stencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &name);
+        target->framebuffer.reset(name);
+        glBindFramebuffer(GL_FRAMEBUFFER, name);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               target->colour.get(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  target->stencil);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return sys::Error::make("HeadlessHost", 2, "offscreen frame incomplete");
+        }
+        target->width = width;
+        target->height = height;
+        frameTarget_ = std::move(target);
+    }
+    std::optional<ui::Colour> clear = ui::Colour::black();
+    for (const auto& window : application().windows()) {
+        if (window->isHidden()) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_->framebuffer.get());
+        frameTarget_->compositor->render(*window, width, height, screen.scale(), clear);
+        clear = std::nullopt;
+    }
+    glFinish();
+    frames_.clear();
+    return std::nullopt;
 }
 
 } // namespace host

@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace host {
@@ -68,8 +69,13 @@ public:
     // The visible windows, lowest level first, drawn over black into an
     // image the size of the screen times its scale.
     sys::Expected<gfx::ImagePtr> renderFrame();
+    // The same frame composited on the GL context into an offscreen target
+    // kept between calls, finished (glFinish) but not read back: what a
+    // window shows, at what it costs to show it.
+    std::optional<sys::Error> compositeFrame();
 
 private:
+    struct FrameTarget;
     void endWheelGestureIfIdle();
 
     std::shared_ptr<sys::Clock> previousClock_;
@@ -77,6 +83,7 @@ private:
     FrameRequest frames_;
     WheelGesture wheel_;
     uint64_t nextTouch_ = 1;
+    std::unique_ptr<FrameTarget> frameTarget_;
 };
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "tools/resgen/ResourceSet.h"
 
+#include "tools/resgen/CanvasImages.h"
 #include "tools/resgen/Grains.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/Tips.h"
@@ -32,6 +33,7 @@ std::vector<Resource> makeResources() {
                    [] { return gfx::Image::create(pencilGrain(512).toGrey()); }});
     all.push_back({"voroni_points2.png", "voroni_points2.png", Encoding::PNG,
                    [] { return gfx::Image::create(makeVoronoiPoints()); }});
+    addCanvasImages(all);
     return all;
 }
 

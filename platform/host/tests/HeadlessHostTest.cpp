@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -109,6 +110,22 @@ TEST_F(HeadlessHostTest, RenderedFrameShowsTheViewsAndFramesAreOnDemand) {
     EXPECT_FALSE(host->needsFrame());
     app->square->setAlpha(0.5);
     EXPECT_TRUE(host->needsFrame());
+}
+
+TEST_F(HeadlessHostTest, ACompositedFrameStaysOnTheContext) {
+    EXPECT_TRUE(host->needsFrame());
+    ASSERT_FALSE(host->compositeFrame());
+    EXPECT_FALSE(host->needsFrame());
+    // The picture is in the bound offscreen target, bottom row first.
+    std::array<uint8_t, 4> square{}, backdrop{};
+    glReadPixels(500, 768 - 1 - 400, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, square.data());
+    glReadPixels(10, 768 - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, backdrop.data());
+    EXPECT_EQ(square, (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_NEAR(backdrop[0], 128, 1);
+    app->square->setAlpha(0.5);
+    ASSERT_FALSE(host->compositeFrame());
+    glReadPixels(500, 768 - 1 - 400, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, square.data());
+    EXPECT_NEAR(square[0], 191, 2);
 }
 
 // Counts its draws; paints its top-left pixel green from the second on.

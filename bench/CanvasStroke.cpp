@@ -1,0 +1,211 @@
+// A pencil stroke on the canvas, move by move: a 2048 × 1536 painting fitted
+// on the pad, 300 injected pencil moves, each timed from its injection to
+// the composited frame being finished on the GL context (glFinish, no
+// read-back). Measured against one full-canvas display blit of the layer's
+// texture, in the same run. Reported: the median and the worst move, the
+// blit's median, and both ratios.
+
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
+#include "canvas/WDCanvas.h"
+#include "canvas/WDCanvasController.h"
+#include "canvas/WDFreehandTool.h"
+#include "document/CodedClasses.h"
+#include "engine/GLMatrix.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMoves = 300;
+constexpr int kBlits = 30;
+
+class ScratchHome {
+public:
+    ScratchHome() {
+        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
+    }
+    ~ScratchHome() {
+        WDActiveState::resetSharedForTesting();
+        sys::UserDefaults::resetStandardForTesting();
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+private:
+    fs::path path_;
+};
+
+// The main screen reduced to what the canvas asks while painting.
+class Editing : public WDCanvasController {
+public:
+    bool isEditing() const override { return true; }
+    bool inFiltering() const override { return false; }
+    bool runningOnPhone() const override { return false; }
+    int interfaceMode() const override { return 0; }
+    bool interfaceHidden() const override { return true; }
+    bool isInterfaceShow() const override { return false; }
+    void hideInterface() override {}
+    void showInterface() override {}
+    void hideInterfaceAnim() override {}
+    void showInterfaceAnim(bool) override {}
+    bool isLayersShow() const override { return false; }
+    void setIsLayersShow(bool) override {}
+    void sliderShouldHideWithPoint(gfx::Point) override {}
+    void layerShouldHideWithPoint(gfx::Point) override {}
+    std::shared_ptr<ui::View> view() const override { return nullptr; }
+    void setCanClear(bool) override {}
+    void checkUndoManager() override {}
+    void checkMemory() override {}
+    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
+    void showTip(const std::string&) override {}
+    void showSharedTip(const std::string&) override {}
+    void undo() override {}
+    void redo() override {}
+};
+
+class CanvasApp : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<WDCanvas> canvas;
+    bool didFinishLaunching(ui::Application&) override {
+        window = ui::Window::create();
+        canvas = WDCanvas::create(window->bounds());
+        window->addSubview(canvas);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+std::shared_ptr<WDBrush> roundBrush() {
+    auto generator = WDStampGenerator::create<WDRoundGenerator>();
+    generator->setSeed(3);
+    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(0.8f);
+    auto brush = WDBrush::brushWithGenerator(generator);
+    brush->weight()->setValue(24);
+    brush->intensity()->setValue(1);
+    brush->spacing()->setValue(0.1f);
+    brush->weightDynamics()->setValue(0);
+    brush->intensityDynamics()->setValue(0);
+    return brush;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void CanvasStroke(benchmark::State& state) {
+    ScratchHome home;
+    registerCodedClasses();
+    host::HeadlessHost host(ui::DeviceProfile::pad());
+    auto app = std::make_shared<CanvasApp>();
+    host.launch(app);
+    auto controller = std::make_shared<Editing>();
+    app->canvas->setController(controller);
+    auto painting = WDPainting::create({2048, 1536});
+    auto layer = WDLayer::layer();
+    layer->setPainting(painting);
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    app->canvas->setPainting(painting);
+    app->canvas->scaleDocumentToFit(false);
+    auto& active = WDActiveState::sharedInstance();
+    active.setActiveTool(active.brushTool());
+    active.selectBrush(roundBrush());
+    active.setActiveTool(active.brushTool());
+    active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
+    host.runUntilIdle();
+    if (host.compositeFrame()) {
+        state.SkipWithError("no GL frame");
+        return;
+    }
+
+    std::vector<double> moves, blits;
+    uint64_t id = 1;
+    for (auto _ : state) {
+        const gfx::Point from{200, 150}, to{850, 600};
+        host.touches(
+            {{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
+        (void)host.compositeFrame();
+        for (int i = 1; i <= kMoves; ++i) {
+            host.clock().advance(host::HeadlessHost::kStep);
+            const double t = double(i) / kMoves;
+            // A gentle wave, so that the pieces turn as a hand's do.
+            const gfx::Point p{from.x + (to.x - from.x) * t,
+                               from.y + (to.y - from.y) * t + 40 * std::sin(t * 12)};
+            const auto start = Clock::now();
+            host.touches(
+                {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
+            (void)host.compositeFrame();
+            moves.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        host.touches(
+            {{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
+        ++id;
+        // A stroke that laid nothing would measure nothing.
+        const auto pixels = layer->imageData();
+        if (!pixels || std::none_of(pixels->begin(), pixels->end(), [](uint8_t b) { return b; })) {
+            state.SkipWithError("the stroke left nothing in the layer");
+            return;
+        }
+
+        // The baseline: the layer's texture drawn over a canvas-sized target.
+        painting->makeContextCurrent();
+        GLuint texture = 0, framebuffer = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2048, 1536, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glViewport(0, 0, 2048, 1536);
+        const GLMatrix projection = orthoMatrix(0, 2048, 0, 1536, -1, 1);
+        glEnable(GL_BLEND);
+        for (int i = 0; i < kBlits; ++i) {
+            const auto start = Clock::now();
+            layer->blit(projection);
+            glFinish();
+            blits.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    const double moveMedian = median(moves);
+    const double moveWorst = *std::max_element(moves.begin(), moves.end());
+    const double blitMedian = median(blits);
+    state.counters["move_median_ms"] = moveMedian;
+    state.counters["move_worst_ms"] = moveWorst;
+    state.counters["blit_median_ms"] = blitMedian;
+    state.counters["median_ratio"] = moveMedian / blitMedian;
+    state.counters["worst_ratio"] = moveWorst / blitMedian;
+    app->canvas->setPainting(nullptr);
+}
+
+BENCHMARK(CanvasStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

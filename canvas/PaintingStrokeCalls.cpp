@@ -1,0 +1,79 @@
+#include "canvas/PaintingStrokeCalls.h"
+
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "canvas/CanvasPaintingBlit.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "geometry/WDPath.h"
+
+namespace {
+
+StrokeRecorder& recorder() {
+    static StrokeRecorder instance;
+    return instance;
+}
+
+int32_t brushTypeOf(const std::shared_ptr<WDBrush>& brush) {
+    return brush ? brush->brushType() : 0;
+}
+
+} // namespace
+
+gfx::Rect paintStrokeOnPainting(WDPainting& painting, const std::shared_ptr<WDPath>& path,
+                                WDRandom& randomizer, bool clear) {
+    painting.makeContextCurrent();
+    resetSharedGLState();
+    return painting.paintStroke(path, randomizer, clear);
+}
+
+void clearStrokeScratch(WDPainting& painting) { painting.setActivePath(nullptr); }
+
+void cancelStrokeScratch(WDPainting& painting) {
+    // The live coverage goes, so the next redraw shows the layer alone.
+    painting.modifyActivePaintTextureWithBlock([] {}, true);
+    painting.setActivePath(nullptr);
+}
+
+bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
+                               const std::shared_ptr<WDColor>& color, bool erase) {
+    const auto layer = painting.activeLayer();
+    if (!layer) return false;
+    painting.makeContextCurrent();
+    resetSharedGLState();
+    const int32_t type = brushTypeOf(WDActiveState::sharedInstance().brush());
+    // Fills build their masks at the end point, the outline kinds finish in
+    // the canvas; neither commits a painted stroke here.
+    if (type == 2002 || type == 2020 || type == 2001 || type == 2040 || type == 2021) return false;
+    const auto& path = painting.activePath();
+    const auto pathBrush = path ? path->brush() : nullptr;
+    if (pathBrush && pathBrush->trueBlit()) {
+        layer->commitStroke(bounds, erase, true);
+        return true;
+    }
+    const auto paint = color ? color : WDColor::colorWithRed(0, 0, 0, 1);
+    layer->commitStrokeColorEraseUndoable(bounds, *paint, erase, true);
+    return true;
+}
+
+void setStrokeRecorder(StrokeRecorder r) { recorder() = std::move(r); }
+
+void recordStroke(const RecordedStroke& stroke) {
+    if (recorder()) recorder()(stroke);
+}
+
+namespace {
+
+ChangeRecorder& changeRecorder() {
+    static ChangeRecorder instance;
+    return instance;
+}
+
+} // namespace
+
+void setAnyChangeRecorder(ChangeRecorder r) { changeRecorder() = std::move(r); }
+
+void recordAnyChange(const std::shared_ptr<WDPainting>& painting) {
+    if (changeRecorder()) changeRecorder()(painting);
+}

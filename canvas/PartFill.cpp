@@ -1,0 +1,6 @@
+#include "canvas/PartFill.h"
+
+PartFill& PartFill::part() {
+    static PartFill instance;
+    return instance;
+}

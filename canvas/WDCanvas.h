@@ -1,0 +1,301 @@
+#pragma once
+
+// The view a painting is shown and drawn on. It owns the view transform
+// between view points and document pixels, redraws the painting on demand
+// (one composition per run-loop turn, limited to the dirty rectangle), routes
+// touches to the active tool or to zooming, reacts to the painting's and the
+// tools' notifications, samples colours and shows short messages.
+// Main thread only. Made with create(), since overlays, recognisers and
+// observers hold it weakly. The code is split by topic into
+// WDCanvas*.cpp files.
+
+#include "canvas/CanvasViewTransform.h"
+#include "canvas/WDTouch.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/GLView.h"
+#include "platform/ui/GestureRecognizer.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Posted (no object) when a painting gesture starts; its end is
+// WDGestureEnded. The document skips autosave between them.
+inline constexpr std::string_view WDGestureBegan = "WDGestureBegan";
+
+class PartView;
+class WDCanvasController;
+class WDColor;
+class WDEyedropper;
+class WDGLRegion;
+class WDLabel;
+class WDPainting;
+class WDShadowQuad;
+namespace sys {
+class DisplayLink;
+class Timer;
+} // namespace sys
+namespace ui {
+class Label;
+class LongPressGestureRecognizer;
+class TapGestureRecognizer;
+} // namespace ui
+
+class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate {
+public:
+    static std::shared_ptr<WDCanvas> create(const gfx::Rect& frame);
+    ~WDCanvas() override;
+
+    // Binding.
+    [[nodiscard]] const std::shared_ptr<WDPainting>& painting() const { return painting_; }
+    void setPainting(const std::shared_ptr<WDPainting>& painting);
+    [[nodiscard]] std::shared_ptr<WDCanvasController> controller() const {
+        return controller_.lock();
+    }
+    void setController(const std::shared_ptr<WDCanvasController>& controller) {
+        controller_ = controller;
+    }
+    [[nodiscard]] const std::shared_ptr<WDGLRegion>& mainRegion() const { return mainRegion_; }
+    [[nodiscard]] const std::shared_ptr<PartView>& shapeView() const { return shapeView_; }
+    [[nodiscard]] const std::shared_ptr<WDEyedropper>& eyedropper() const { return eyedropper_; }
+
+    // View transform (device space: points, y up, from the bottom-left).
+    [[nodiscard]] float scale() const { return view_.scale; }
+    void setScale(float scale);
+    void setTrueViewScale(float scale);
+    [[nodiscard]] float trueViewScale() const { return view_.trueViewScale; }
+    [[nodiscard]] float angle() const { return view_.angle; }
+    void setAngle(float angle) { view_.angle = angle; }
+    [[nodiscard]] gfx::Point userSpacePivot() const { return view_.userSpacePivot; }
+    [[nodiscard]] gfx::Point deviceSpacePivot() const { return view_.deviceSpacePivot; }
+    void setUserSpacePivot(gfx::Point p) { view_.userSpacePivot = p; }
+    void setDeviceSpacePivot(gfx::Point p) { view_.deviceSpacePivot = p; }
+    [[nodiscard]] const gfx::AffineTransform& canvasTransform() const {
+        return view_.canvasTransform;
+    }
+    [[nodiscard]] bool hasEverBeenScaledToFit() const { return hasEverBeenScaledToFit_; }
+    [[nodiscard]] float displayableScale() const;
+    [[nodiscard]] gfx::Rect visibleRect() const;
+
+    [[nodiscard]] gfx::Point convertPointToDocument(gfx::Point viewPoint) const;
+    [[nodiscard]] gfx::Point convertPointFromDocument(gfx::Point documentPoint) const;
+    [[nodiscard]] gfx::Rect convertRectFromDocument(const gfx::Rect& documentRect) const;
+    [[nodiscard]] gfx::AffineTransform convertFromDocumentTransform() const;
+    [[nodiscard]] gfx::AffineTransform convertToDocumentTransform() const;
+    [[nodiscard]] float lengthOfDocumentToViewFromPoint(gfx::Point a, gfx::Point b) const;
+    [[nodiscard]] gfx::Size documentSize() const;
+    [[nodiscard]] gfx::AffineTransform paintingTransform() const { return view_.canvasTransform; }
+
+    [[nodiscard]] float fitScale() const;
+    [[nodiscard]] bool isScaledToFit() const;
+    void scaleDocumentToFit(bool animated);
+    void scaleToFitRect(const gfx::Rect& rect, bool animated);
+    [[nodiscard]] float minimumZoom() const;
+    [[nodiscard]] float maximumZoom() const;
+    void scaleBy(double factor) { scaleByAutoHideAnimate(factor, false, false); }
+    void scaleByAutoHideAnimate(double factor, bool autoHide, bool animate);
+    void animateViewToScale(float scale);
+    void doScaleAnimation(float from, float to);
+    void showZoomMessage(bool autoHide);
+    void transformWithAddingScale(float factor, float angle, gfx::Point delta);
+    void rebuildViewTransformAndRedraw(bool redraw);
+    void rebuildViewTransform() { rebuildViewTransformAndRedraw(true); }
+    void resetUserSpacePivot();
+    void resetDeviceSpacePivot();
+    void resetView();
+    [[nodiscard]] sys::Dictionary viewSettings() const;
+    void updateFromSettings(const sys::Dictionary& settings);
+    void adjustForReplayScale(float factor);
+    void offsetUserSpacePivot(gfx::Point delta);
+    void offsetByDelta(gfx::Point delta);
+
+    void setFrame(const gfx::Rect& frame) override;
+    void layoutSubviews() override;
+
+    // Drawing (document rectangles; the zero rectangle means nothing to draw).
+    void drawViewInRect(const gfx::Rect& rect);
+    void drawView();
+    void drawViewAtEndOfRunLoop();
+    [[nodiscard]] const gfx::Rect& dirtyRect() const { return dirtyRect_; }
+    void setDirtyRect(const gfx::Rect& rect) { dirtyRect_ = rect; }
+    void updateIfNeeded();
+    void update();
+    void cancelUpdate();
+    void invalidateFromNotification(const sys::Notification& notification);
+    void invalidateWaitNotification(const sys::Notification& notification);
+    void updateArea();
+    void updateAreaIfNeeded(bool needed);
+    void suspendAreaUpdating() { areaEnable_ = false; }
+    void activateAreaUpdating() { areaEnable_ = true; }
+    void startAreaTimer();
+    void stopAreaTimer();
+    [[nodiscard]] bool isAreaTimerRunning() const;
+    void invalidatePenCanvas();
+    void shakePenCanvas();
+    // How many compositions ran; each draw counts once.
+    [[nodiscard]] uint64_t drawCount() const { return drawCount_; }
+    [[nodiscard]] const gfx::Rect& lastDrawnRect() const { return lastDrawnRect_; }
+    [[nodiscard]] bool lastDrawHadGrid() const { return lastDrawHadGrid_; }
+
+    // Touches.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    [[nodiscard]] bool isZooming() const { return isZooming_; }
+    [[nodiscard]] bool currentlyPainting() const { return currentlyPainting_; }
+    [[nodiscard]] bool gesturesDisabled() const { return gesturesDisabled_; }
+    void setGesturesDisabled(bool disabled) { gesturesDisabled_ = disabled; }
+    [[nodiscard]] bool interfaceWasHidden() const { return interfaceWasHidden_; }
+    [[nodiscard]] bool canUpdateArea() const { return canUpdateArea_; }
+    // Whether the interface is due to come back (a pending 0.8 s perform).
+    [[nodiscard]] bool isShowInterfacePending() const { return showInterfacePending_; }
+    void oneFingerDoubleTap(ui::GestureRecognizer& recognizer);
+    void twoFingerDoubleTap(ui::GestureRecognizer& recognizer);
+    [[nodiscard]] std::shared_ptr<ui::TapGestureRecognizer> twoFingerDoubleTapRecognizer() const {
+        return twoFingerDoubleTap_.lock();
+    }
+
+    // Colour sampling.
+    void longPress(ui::GestureRecognizer& recognizer);
+    [[nodiscard]] std::shared_ptr<WDColor> pickerColorAtPoint(gfx::Point viewPoint) const;
+    [[nodiscard]] std::shared_ptr<WDColor> layerColorAtPoint(gfx::Point viewPoint);
+    [[nodiscard]] std::shared_ptr<WDColor> layerColorAtDocumentPoint(gfx::Point documentPoint);
+    [[nodiscard]] gfx::Point constrainPointToPainting(gfx::Point viewPoint) const;
+    void displayEyedropperAtPoint(gfx::Point viewPoint);
+    void moveEyedropperToPoint(gfx::Point viewPoint);
+    void dismissEyedropper();
+    void updateLayerColorData();
+    void oilPatingGetColor(const sys::Notification& notification);
+    // The colour the last oil pick-up sampled (the painting's brush takes it
+    // once it can be re-coloured mid-stroke).
+    [[nodiscard]] const std::shared_ptr<WDColor>& lastOilColor() const { return lastOilColor_; }
+    void setPickerColorBits(std::optional<sys::Data> bits) { pickerColorBits_ = std::move(bits); }
+    // Consecutive clear samples of the oil pick-up, process-wide.
+    static int64_t& transparentSampleCount();
+
+    // Messages.
+    void showMessage(const std::string& text);
+    void showMessageAutoHidePositionDuration(const std::string& text, bool autoHide,
+                                             gfx::Point position, float duration);
+    void hideMessage();
+    void nixMessageLabel();
+    [[nodiscard]] const std::shared_ptr<WDLabel>& messageLabel() const { return messageLabel_; }
+    [[nodiscard]] bool canSendTouchToActiveTool() const;
+    void showCannotEditMessage();
+
+    // Operations nothing in the running program reaches (kept for the
+    // older interface and for completeness).
+    void handlePanGesture(ui::GestureRecognizer& recognizer);
+    void swipeLeft();
+    void swipeRight();
+    void clearShape();
+    [[nodiscard]] gfx::Point convertPointToShapeView(gfx::Point viewPoint) const;
+    void shapeViewShapeType(int64_t type);
+    void selfScaleBy(double factor);
+    void showSelfZoomMessage(float percent);
+    // The picker computation over a buffer nothing fills: always none.
+    [[nodiscard]] std::shared_ptr<WDColor> colorAtPoint(gfx::Point viewPoint) const;
+
+    // Notifications.
+    void registerNotifications();
+    void stopObserving();
+
+protected:
+    explicit WDCanvas(const gfx::Rect& frame);
+    void renderGL() override;
+
+private:
+    void setUp();
+    [[nodiscard]] float screenScale() const;
+    [[nodiscard]] double height() const { return bounds().height(); }
+    void mergeInvalidation(const sys::Notification& notification);
+    void drawWhiteBackground(const std::array<float, 16>& matrix);
+    void drawGrid(const std::array<float, 16>& matrix);
+    const std::vector<std::shared_ptr<WDShadowQuad>>& shadowSegments();
+    void freeShadowSegments();
+    void animateSteps(const std::function<void(float)>& step);
+
+    // Touch routing steps.
+    void touchesDown(const ui::TouchSet& touches);
+    void touchesMove(const ui::TouchSet& touches);
+    void touchesUpEvent(const ui::TouchSet& touches, const ui::Event& event);
+    void touchesUp(const ui::TouchSet& touches);
+    std::shared_ptr<WDTouch> recordFor(const ui::Touch* touch) const;
+    void cancelStroke();
+    void scheduleShowInterface(bool checkShown);
+    void cancelShowInterface();
+    [[nodiscard]] gfx::Point superviewLocation(const WDTouch& touch) const;
+    [[nodiscard]] gfx::Point location(const WDTouch& touch) const;
+
+    // Notification handlers.
+    void penPathChangedNotification(const sys::Notification&);
+    void subPathActiveNotification(const sys::Notification&);
+    void penPathActiveNotification(const sys::Notification&);
+    void areaActiveNotification(const sys::Notification&);
+    void activeToolChanged(const sys::Notification&);
+    void brushDidChanged(const sys::Notification&);
+
+    std::shared_ptr<WDPainting> painting_;
+    std::weak_ptr<WDCanvasController> controller_;
+    std::shared_ptr<WDGLRegion> mainRegion_;
+    std::shared_ptr<PartView> shapeView_;
+    std::shared_ptr<ui::View> penCanvas_;
+    std::shared_ptr<WDEyedropper> eyedropper_;
+    std::shared_ptr<WDLabel> messageLabel_;
+    std::shared_ptr<sys::Timer> messageTimer_;
+    std::weak_ptr<ui::TapGestureRecognizer> twoFingerDoubleTap_;
+    std::shared_ptr<sys::DisplayLink> areaUpdateDisplayLink_;
+
+    CanvasViewTransform view_;
+    bool hasEverBeenScaledToFit_ = false;
+    gfx::Rect viewBounds_;
+    bool inLayout_ = false;
+
+    // Zoom gesture.
+    float previousScale_ = 1;
+    gfx::Point correction_;
+    uint64_t lastTouchCount_ = 0;
+    double beginAngle_ = 0;
+    bool isZooming_ = false;
+    bool interfaceWasHidden_ = false;
+    float currentScale_ = 1;
+
+    // Touch routing.
+    std::vector<std::shared_ptr<WDTouch>> allTouches_;
+    std::vector<std::shared_ptr<WDTouch>> pencilTouches_;
+    std::shared_ptr<WDTouch> paintingTouch_;
+    std::shared_ptr<WDTouch> zoomingTouchOne_;
+    std::shared_ptr<WDTouch> zoomingTouchTwo_;
+    bool pencilTouch_ = false;
+    bool currentlyPainting_ = false;
+    int32_t moving_ = 0;
+    bool isLayerShow_ = false;
+    gfx::Point beginLocation_, beginLocation1_, beginLocation2_;
+    gfx::AffineTransform layerBeginTransform_;
+    bool gesturesDisabled_ = false;
+    bool showInterfacePending_ = false;
+    double showStartDate_ = 0;
+    int gestureTouchCount_ = 0;
+
+    // Drawing.
+    gfx::Rect dirtyRect_;
+    std::vector<std::shared_ptr<WDShadowQuad>> shadowSegments_;
+    bool canUpdateArea_ = true;
+    bool areaEnable_ = false;
+    uint64_t drawCount_ = 0;
+    gfx::Rect lastDrawnRect_;
+    bool lastDrawHadGrid_ = false;
+
+    // Colour sampling.
+    std::optional<sys::Data> pickerColorBits_;
+    std::shared_ptr<const sys::Data> layerColorBits_;
+    std::shared_ptr<WDColor> lastOilColor_;
+
+    std::vector<sys::NotificationCenter::Observation> observations_;
+};

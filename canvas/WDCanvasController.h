@@ -1,0 +1,56 @@
+#pragma once
+
+// What the canvas asks of the main screen that hosts it. The main screen
+// implements this; tests and tools use a stand-in. Every call is made on the
+// main thread through the canvas's weak back-reference.
+
+#include "platform/gfx/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class WDColor;
+namespace ui {
+class View;
+}
+
+class WDCanvasController {
+public:
+    virtual ~WDCanvasController() = default;
+
+    // YES while a painting is open for editing; the canvas ignores touches
+    // otherwise.
+    [[nodiscard]] virtual bool isEditing() const = 0;
+    [[nodiscard]] virtual bool inFiltering() const = 0;
+    [[nodiscard]] virtual bool runningOnPhone() const = 0;
+
+    // 3 while the interface is shown, 0 while hidden.
+    [[nodiscard]] virtual int interfaceMode() const = 0;
+    [[nodiscard]] virtual bool interfaceHidden() const = 0;
+    [[nodiscard]] virtual bool isInterfaceShow() const = 0;
+    virtual void hideInterface() = 0;
+    virtual void showInterface() = 0;
+    virtual void hideInterfaceAnim() = 0;
+    virtual void showInterfaceAnim(bool animated) = 0;
+
+    [[nodiscard]] virtual bool isLayersShow() const = 0;
+    virtual void setIsLayersShow(bool show) = 0;
+    // Points in the canvas's superview; open panels close when touched
+    // outside them.
+    virtual void sliderShouldHideWithPoint(gfx::Point point) = 0;
+    virtual void layerShouldHideWithPoint(gfx::Point point) = 0;
+
+    // The root view, which the canvas covers from its origin.
+    [[nodiscard]] virtual std::shared_ptr<ui::View> view() const = 0;
+
+    virtual void setCanClear(bool canClear) = 0;
+    virtual void checkUndoManager() = 0;
+    virtual void checkMemory() = 0;
+    virtual void didSelectColor(const std::shared_ptr<WDColor>& color) = 0;
+    // The main screen's own tip, and the shared toast over the top view.
+    virtual void showTip(const std::string& text) = 0;
+    virtual void showSharedTip(const std::string& text) = 0;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+};

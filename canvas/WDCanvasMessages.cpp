@@ -1,0 +1,96 @@
+// WDCanvas: short messages over the painting, and whether the active tool
+// may edit the active layer.
+
+#include "base/ViewAdditions.h"
+#include "brush/WDActiveState.h"
+#include "canvas/WDCanvas.h"
+#include "canvas/WDCanvasController.h"
+#include "canvas/WDLabel.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/Timer.h"
+
+#include <algorithm>
+
+void WDCanvas::showMessage(const std::string& text) {
+    const auto parent = superview();
+    const gfx::Point centre = parent ? parent->bounds().center() : bounds().center();
+    showMessageAutoHidePositionDuration(text, true, centre, 0.5f);
+}
+
+void WDCanvas::showMessageAutoHidePositionDuration(const std::string& text, bool autoHide,
+                                                   gfx::Point position, float duration) {
+    const bool created = !messageLabel_;
+    if (created) {
+        messageLabel_ = std::make_shared<WDLabel>(gfx::Rect{0, 0, 100, 40}.insetBy(-8, -8));
+        messageLabel_->setTextColour(ui::Colour::white());
+        messageLabel_->setFont(gfx::Font::boldSystemFont(24));
+        messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
+        messageLabel_->setOpaque(false);
+        messageLabel_->setBackgroundColour(std::nullopt);
+        messageLabel_->setAlpha(0);
+    }
+    const auto controller = controller_.lock();
+    const bool small = text.size() > 20 && controller && controller->runningOnPhone();
+    messageLabel_->setFont(gfx::Font::boldSystemFont(small ? 15 : 24));
+    messageLabel_->setText(text);
+    messageLabel_->sizeToFit();
+    gfx::Rect frame = messageLabel_->frame();
+    frame.size.width = std::max(frame.size.width, 80.0);
+    frame = frame.insetBy(-20, -15);
+    messageLabel_->setFrame(frame);
+    setSharpCenter(*messageLabel_, position);
+    if (created) {
+        if (auto parent = superview()) parent->addSubview(messageLabel_);
+        const auto label = messageLabel_;
+        ui::View::animate(0.2, 0, ui::AnimationCurve::EaseInOut, [label] { label->setAlpha(1); });
+    }
+    if (messageTimer_) messageTimer_->invalidate();
+    messageTimer_ = nullptr;
+    if (autoHide) {
+        const std::weak_ptr<WDCanvas> weak = std::static_pointer_cast<WDCanvas>(shared_from_this());
+        messageTimer_ = sys::Timer::scheduled(duration, false, [weak](sys::Timer&) {
+            if (auto self = weak.lock()) self->hideMessage();
+        });
+    }
+}
+
+void WDCanvas::hideMessage() {
+    if (!messageLabel_) return;
+    const auto label = messageLabel_;
+    const std::weak_ptr<WDCanvas> weak = std::static_pointer_cast<WDCanvas>(shared_from_this());
+    ui::View::animate(
+        0.2, 0, ui::AnimationCurve::EaseInOut, [label] { label->setAlpha(0); },
+        [weak, label](bool) {
+            auto self = weak.lock();
+            if (self && self->messageLabel_ == label) self->nixMessageLabel();
+        });
+}
+
+void WDCanvas::nixMessageLabel() {
+    if (messageTimer_) messageTimer_->invalidate();
+    messageTimer_ = nullptr;
+    if (messageLabel_) messageLabel_->removeFromSuperview();
+    messageLabel_ = nullptr;
+}
+
+bool WDCanvas::canSendTouchToActiveTool() const {
+    const auto controller = controller_.lock();
+    if (!controller || !controller->isEditing()) return false;
+    if (!WDActiveState::sharedInstance().isToolPainting()) return true;
+    const auto layer = painting_ ? painting_->storeActiveLayer() : nullptr;
+    return layer && layer->visible() && !layer->locked();
+}
+
+void WDCanvas::showCannotEditMessage() {
+    const auto controller = controller_.lock();
+    if (!controller || !controller->isEditing() || !painting_) return;
+    const auto& layer = painting_->storeActiveLayer();
+    if (!layer) return;
+    if (layer->locked()) {
+        controller->showSharedTip(sys::localized("Layer was locked!"));
+    } else if (!layer->visible()) {
+        controller->showSharedTip(sys::localized("Layer was hided!"));
+    }
+}

@@ -1,0 +1,97 @@
+#include "canvas/tests/CanvasTestSupport.h"
+
+#include "engine/WDPaintingNotifications.h"
+#include "platform/sys/NotificationCenter.h"
+
+namespace canvastest {
+namespace {
+
+using WDCanvasDrawing = CanvasHostTest;
+
+void postStroke(const std::shared_ptr<WDPainting>& painting, std::optional<gfx::Rect> rect) {
+    sys::Dictionary info;
+    if (rect) info = {{"rect", boxedRect(*rect)}};
+    sys::NotificationCenter::defaultCenter().post(WDStrokeAddedNotification, painting,
+                                                  std::move(info));
+}
+
+TEST_F(WDCanvasDrawing, InvalidationsOfOneTurnDrawOnceOverTheirUnion) {
+    const uint64_t before = canvas->drawCount();
+    postStroke(painting, gfx::Rect{0, 0, 10, 10});
+    postStroke(painting, gfx::Rect{20, 20, 10, 10});
+    postStroke(painting, gfx::Rect{});
+    EXPECT_EQ(canvas->drawCount(), before);
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(canvas->drawCount(), before + 1);
+    EXPECT_EQ(canvas->lastDrawnRect(), (gfx::Rect{0, 0, 30, 30}));
+    EXPECT_TRUE(canvas->dirtyRect().isZero());
+
+    postStroke(painting, std::nullopt);
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(canvas->drawCount(), before + 2);
+    EXPECT_EQ(canvas->lastDrawnRect(), canvas->visibleRect());
+}
+
+TEST_F(WDCanvasDrawing, NotificationsOfAnotherPaintingAreIgnored) {
+    auto other = WDPainting::create({16, 16});
+    const uint64_t before = canvas->drawCount();
+    postStroke(other, gfx::Rect{0, 0, 4, 4});
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(canvas->drawCount(), before);
+}
+
+TEST_F(WDCanvasDrawing, TheGridShowsFromScaleSix) {
+    for (float scale : {5.9f, 6.0f, 12.0f}) {
+        canvas->setTrueViewScale(scale);
+        canvas->rebuildViewTransform();
+        EXPECT_EQ(canvas->lastDrawHadGrid(), scale >= 6) << scale;
+    }
+}
+
+TEST_F(WDCanvasDrawing, AFittedSheetIsWhiteOnGreyWithItsTopRowAtTheTop) {
+    // 512 × 512 on 1024 × 768 points at scale 1: fitted by height, scale 1.5.
+    EXPECT_FLOAT_EQ(canvas->scale(), 1.5f);
+    EXPECT_TRUE(canvas->isScaledToFit());
+    const gfx::Point topLeft = canvas->convertPointFromDocument({0, 0});
+    EXPECT_NEAR(topLeft.x, 512 - 384, 1e-9);
+    EXPECT_NEAR(topLeft.y, 0, 1e-9);
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame) << frame.error().description();
+    const auto& bitmap = (*frame)->bitmap();
+    const uint8_t* sheet = bitmap.pixel(512, 384);
+    EXPECT_EQ(sheet[0], 255);
+    EXPECT_EQ(sheet[1], 255);
+    EXPECT_EQ(sheet[2], 255);
+    const uint8_t* edge = bitmap.pixel(2, 384);
+    EXPECT_NEAR(edge[0], 242, 1);
+    EXPECT_NEAR(edge[1], 242, 1);
+}
+
+TEST_F(WDCanvasDrawing, ZoomLimitsFollowTheScreenAndThePainting) {
+    ui::DeviceProfile profile = ui::DeviceProfile::pad();
+    profile.scale = 2;
+    ui::Screen::main().setProfile(profile);
+    EXPECT_EQ(canvas->maximumZoom(), 48);
+    auto big = WDPainting::create({4096, 4096});
+    canvas->setPainting(big);
+    EXPECT_FLOAT_EQ(canvas->minimumZoom(), 0.09375f);
+    EXPECT_EQ(canvas->maximumZoom(), 24);
+    canvas->scaleBy(1000);
+    EXPECT_EQ(canvas->scale(), 24);
+    canvas->setPainting(nullptr);
+    EXPECT_EQ(canvas->minimumZoom(), 0.25f);
+    EXPECT_FALSE(canvas->isScaledToFit());
+}
+
+TEST_F(WDCanvasDrawing, FittingFromATurnedViewStraightensToZero) {
+    canvas->setAngle(4);
+    canvas->rebuildViewTransform();
+    canvas->scaleDocumentToFit(true);
+    EXPECT_EQ(canvas->angle(), 0);
+    EXPECT_TRUE(canvas->isScaledToFit());
+    canvas->setPainting(painting);
+    EXPECT_TRUE(canvas->isScaledToFit());
+}
+
+} // namespace
+} // namespace canvastest

@@ -1,0 +1,234 @@
+#include "canvas/tests/CanvasTestSupport.h"
+
+#include "base/WDColor.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
+#include "canvas/PaintingStrokeCalls.h"
+#include "canvas/WDEraserTool.h"
+#include "canvas/WDFreehandTool.h"
+#include "geometry/WDPath.h"
+
+#include "platform/sys/FileIO.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace canvastest {
+namespace {
+
+// An opaque hard round brush whose size and strength do not follow
+// pressure.
+std::shared_ptr<WDBrush> plainBrush(float weight) {
+    auto generator = WDStampGenerator::create<WDRoundGenerator>();
+    generator->setSeed(3);
+    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(1);
+    auto brush = WDBrush::brushWithGenerator(generator);
+    brush->weight()->setValue(weight);
+    brush->intensity()->setValue(1);
+    brush->spacing()->setValue(0.1f);
+    brush->weightDynamics()->setValue(0);
+    brush->intensityDynamics()->setValue(0);
+    return brush;
+}
+
+class WDFreehandToolTest : public CanvasHostTest {
+protected:
+    void SetUp() override {
+        CanvasHostTest::SetUp();
+        auto& state = WDActiveState::sharedInstance();
+        previousBrush = state.brush();
+        previousColor = state.paintColor();
+        state.setActiveTool(state.brushTool());
+        state.selectBrush(plainBrush(10));
+        state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+        setStrokeRecorder([this](const RecordedStroke& stroke) { recorded.push_back(stroke); });
+    }
+    void TearDown() override {
+        setStrokeRecorder(nullptr);
+        auto& state = WDActiveState::sharedInstance();
+        if (previousBrush) state.selectBrush(previousBrush);
+        if (previousColor) state.setPaintColor(previousColor);
+        CanvasHostTest::TearDown();
+    }
+
+    std::shared_ptr<const sys::Data> layerPixels() {
+        return painting->layers().front()->imageData();
+    }
+    static int paintedInRows(const sys::Data& bytes, int width, int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < width; ++x)
+                count += bytes[(size_t(y) * width + x) * 4 + 3] > 0;
+        }
+        return count;
+    }
+
+    std::vector<RecordedStroke> recorded;
+    std::shared_ptr<WDBrush> previousBrush;
+    std::shared_ptr<WDColor> previousColor;
+};
+
+// The freehand tool with the pieces it paints written down.
+class SpyFreehandTool : public WDFreehandTool {
+public:
+    std::vector<std::shared_ptr<WDPath>> pieces;
+    void paintPath(const std::shared_ptr<WDPath>& path, WDCanvas& canvas) override {
+        pieces.push_back(path);
+        WDFreehandTool::paintPath(path, canvas);
+    }
+};
+
+TEST_F(WDFreehandToolTest, ATapPaintsOneFullPressureNodeStartingAndEnding) {
+    auto spy = std::make_shared<SpyFreehandTool>();
+    WDActiveState::sharedInstance().setActiveTool(spy);
+    host->tap({512, 384});
+    ASSERT_EQ(spy->pieces.size(), 1u);
+    const auto& piece = spy->pieces.front();
+    ASSERT_EQ(piece->nodes()->size(), 1u);
+    EXPECT_TRUE(piece->starting());
+    EXPECT_TRUE(piece->ending());
+    const auto& anchor = *piece->nodes()->front()->anchorPoint();
+    const gfx::Point expected = canvas->convertPointToDocument({512, 384});
+    EXPECT_FLOAT_EQ(anchor.x(), float(expected.x));
+    EXPECT_FLOAT_EQ(anchor.y(), float(expected.y));
+    EXPECT_EQ(anchor.z(), 1.0f);
+    EXPECT_EQ(spy->nodes().accumulatedPoints().size(), 1u);
+    // Whatever the piece laid is recorded as that one node.
+    for (const auto& stroke : recorded)
+        EXPECT_EQ(stroke.path->nodes()->size(), 1u);
+    EXPECT_FALSE(painting->activePath());
+}
+
+TEST_F(WDFreehandToolTest, FourMovesPaintTheFirstPieceOnTheFourth) {
+    auto spy = std::make_shared<SpyFreehandTool>();
+    WDActiveState::sharedInstance().setActiveTool(spy);
+    touch(1, ui::TouchPhase::Began, {300, 300});
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(spy->pieces.empty()) << i;
+        touch(1, ui::TouchPhase::Moved, {300 + i * 20.0, 300});
+    }
+    ASSERT_EQ(spy->pieces.size(), 1u);
+    EXPECT_EQ(spy->pieces[0]->nodes()->size(), 3u);
+    EXPECT_TRUE(spy->pieces[0]->starting());
+    touch(1, ui::TouchPhase::Ended, {380, 300});
+    ASSERT_EQ(spy->pieces.size(), 2u);
+    EXPECT_FALSE(spy->pieces[1]->starting());
+    EXPECT_TRUE(spy->pieces[1]->ending());
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path->nodes()->size(), 5u);
+}
+
+TEST_F(WDFreehandToolTest, NSamplesRecordNNodes) {
+    host->drag({300, 300}, {700, 420}, 9);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path->nodes()->size(), 10u);
+}
+
+TEST_F(WDFreehandToolTest, AStrokeOffTheSheetRecordsAndCommitsNothing) {
+    host->drag({10, 300}, {60, 400}, 4);
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+TEST_F(WDFreehandToolTest, ALockedLayerRefusesTheStroke) {
+    painting->activeLayer()->setLocked(true);
+    host->drag({300, 300}, {700, 300}, 4);
+    EXPECT_TRUE(recorded.empty());
+    ASSERT_FALSE(controller->tips.empty());
+    EXPECT_EQ(controller->tips.front(), "Layer was locked!");
+    painting->activeLayer()->setLocked(false);
+}
+
+TEST_F(WDFreehandToolTest, TheEraserRecordsAndCommitsErasing) {
+    host->drag({300, 300}, {700, 300}, 8);
+    sys::RunLoop::main().runUntilIdle();
+    const int before = paintedInRows(*layerPixels(), 512, 0, 512);
+    ASSERT_GT(before, 0);
+    auto& state = WDActiveState::sharedInstance();
+    state.setActiveTool(state.eraserTool());
+    state.selectBrush(plainBrush(30));
+    state.setActiveTool(state.eraserTool());
+    host->drag({300, 300}, {700, 300}, 8);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(recorded[1].erase);
+    EXPECT_LT(paintedInRows(*layerPixels(), 512, 0, 512), before / 4);
+}
+
+// Input that arrives all at once (a window host reads every queued event in
+// one turn) paints as solidly as input spread over many turns, and no
+// drawing leaves the canvas's storage bound for the window's frame.
+TEST_F(WDFreehandToolTest, MovesOfOneTurnPaintLikeMovesOfManyTurns) {
+    auto coverage = [&] {
+        const auto pixels = layerPixels();
+        return paintedInRows(*pixels, 512, 0, 512);
+    };
+    host->drag({300, 200}, {700, 200}, 40, ui::TouchType::Pencil);
+    sys::RunLoop::main().runUntilIdle();
+    const int spread = coverage();
+    painting->undo();
+    ASSERT_EQ(coverage(), 0);
+
+    // The compositor's own state is what the stroke meets first.
+    ASSERT_TRUE(host->renderFrame());
+    const double t = host->clock().now();
+    std::vector<ui::RawTouch> changes{
+        {77, ui::TouchPhase::Began, {300, 200}, t, ui::TouchType::Pencil, 1}};
+    for (int i = 1; i <= 40; ++i) {
+        changes.push_back(
+            {77, ui::TouchPhase::Moved, {300 + i * 10.0, 200}, t, ui::TouchType::Pencil, 1});
+    }
+    changes.push_back({77, ui::TouchPhase::Ended, {700, 200}, t, ui::TouchType::Pencil, 1});
+    for (const auto& change : changes)
+        ui::Application::shared().dispatchTouches({change});
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_NEAR(coverage(), spread, spread * 0.1);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_NE(GLuint(bound), canvas->framebuffer());
+}
+
+// A person paints: a pencil drag of 200 moves near the top of a fitted
+// sheet with an opaque red brush, and the frame, the layer, the record and
+// undo all agree.
+TEST_F(WDFreehandToolTest, ARealStrokeShowsLandsRecordsAndUndoes) {
+    const gfx::Point from{300, 30}, to{700, 30};
+    host->drag(from, to, 200, ui::TouchType::Pencil);
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame) << frame.error().description();
+    if (const char* keep = std::getenv("PENTIMO_KEEP_FRAMES")) {
+        auto png = (*frame)->encodePNG();
+        if (png) {
+            const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+            (void)sys::FileIO::writeAtomically(std::string(keep) + "/real-stroke.png", bytes);
+        }
+    }
+    const auto& bitmap = (*frame)->bitmap();
+    const uint8_t* under = bitmap.pixel(500, 30);
+    EXPECT_GT(under[0], 200);
+    EXPECT_LT(under[1], 60);
+    EXPECT_LT(under[2], 60);
+    // 20 document pixels below the line, at 1.5 points a pixel.
+    const uint8_t* away = bitmap.pixel(500, 60);
+    EXPECT_EQ(away[0], 255);
+    EXPECT_EQ(away[1], 255);
+    EXPECT_EQ(away[2], 255);
+    const uint8_t* edge = bitmap.pixel(1, 384);
+    EXPECT_NEAR(edge[0], 242, 1);
+    EXPECT_NEAR(edge[2], 242, 1);
+
+    const auto pixels = layerPixels();
+    EXPECT_GT(paintedInRows(*pixels, 512, 10, 30), 0);
+    EXPECT_EQ(paintedInRows(*pixels, 512, 40, 512), 0);
+
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path->nodes()->size(), 201u);
+
+    sys::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(painting->canUndo());
+    painting->undo();
+    EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+} // namespace
+} // namespace canvastest
