@@ -12,7 +12,6 @@
 #include "effects/PXFilterAdjustView.h"
 #include "effects/PXFilterTask.h"
 #include "engine/WDLayer.h"
-#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
 #include "platform/sys/RunLoop.h"
@@ -57,14 +56,8 @@ void BM_FilterPreview(benchmark::State& state) {
     const auto task = PXFilterTask::sharedFilterTask();
 
     // The bare run reads the same saved copy the preview reads.
-    const auto stateCopy = layer->stateFramebufferForFilter();
-    const auto active = painting->activePaintFramebuffer();
-    const auto input = GPUImageRenderFramebuffer::framebufferTextureSize(
-        stateCopy->framebufferName(), stateCopy->texture(), stateCopy->size());
-    const auto output = GPUImageRenderFramebuffer::framebufferTextureSize(
-        active->framebufferName(), active->texture(), active->size());
-    input->setOriginSize(stateCopy->size());
-    output->setOriginSize(active->size());
+    const auto input = layer->stateFramebufferForFilter();
+    const auto output = painting->activePaintFramebuffer();
 
     double bare = 0, preview = 0;
     int step = 0;

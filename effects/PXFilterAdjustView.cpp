@@ -8,7 +8,6 @@
 #include "effects/PXFilterAdjustCell.h"
 #include "effects/PXFilterTask.h"
 #include "engine/WDLayer.h"
-#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/MainQueue.h"
@@ -34,13 +33,6 @@ std::string labelText(const FilterAdjust& adjust) {
     if (adjust.targets().empty() || !adjust.targets().front()) return {};
     const auto& name = adjust.targets().front()->uniformName();
     return name ? sys::localized(*name) : std::string();
-}
-
-GPUImageRenderFramebufferPtr wrap(const WDLayerFilterFramebuffer& framebuffer) {
-    auto wrapper = GPUImageRenderFramebuffer::framebufferTextureSize(
-        framebuffer.framebufferName(), framebuffer.texture(), framebuffer.size());
-    if (wrapper) wrapper->setOriginSize(framebuffer.size());
-    return wrapper;
 }
 
 // Leaves the painting's live texture transparent for the strokes that come
@@ -116,11 +108,8 @@ void PXFilterAdjustView::updateFilter(bool undoable) {
     const auto state = layer->stateFramebufferForFilter();
     const auto active = painting->activePaintFramebuffer();
     if (!state || !active) return;
-    const auto input = wrap(*state);
-    const auto output = wrap(*active);
-    if (!input || !output) return;
-    GPUImageRenderProcess::Inputs inputs{input};
-    process->processFramebuffers(inputs, {}, {}, {}, output);
+    GPUImageRenderProcess::Inputs inputs{state};
+    process->processFramebuffers(inputs, {}, {}, {}, active);
     layer->compositeTextureWithMask(active->texture(), painting->stateMaskTextureName(),
                                     painting->stateMaskBounds(), undoable);
     clearActivePaint(*painting);
