@@ -264,3 +264,14 @@ TEST_F(StrokeRenderer, DrawTextureLaysAQuadIntoTheLiveTexture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StrokeRenderer, StampsBlendEvenWhenTheCompositorLeftBlendingOff) {
+    glDisable(GL_BLEND);
+    stroke(makePath({{10, 20, 1}, {10.5f, 20, 1}}, makeBrush({.weight = 8})));
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+    EXPECT_GT(at(live(), 64, 10, 20)[3], 0);
+}
+
+} // namespace
