@@ -135,6 +135,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
                                GL_FALSE, projection_.data());
         }
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
@@ -154,6 +155,7 @@ void WDPainting::configureColorBrush(const std::shared_ptr<WDBrush>& brush) {
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
         setColor(*shader, "wet", {0, 0, 0, 0});
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
@@ -219,6 +221,7 @@ void WDPainting::configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& br
         setColor(*shader, "color", withAlphaTimes(rgba(color), brush->alpha()));
         setColor(*shader, "wet", {0, 0, 0, 0});
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
@@ -236,6 +239,7 @@ void WDPainting::configureGrainPencilBrush(const std::shared_ptr<WDBrush>& brush
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
@@ -253,6 +257,7 @@ void WDPainting::configurePatternBrush(const std::shared_ptr<WDBrush>& brush) {
                            GL_FALSE, projection_.data());
         glUniform2f(GLint(shader->locationForUniform("dimension")), width(), height());
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
@@ -273,6 +278,7 @@ void WDPainting::configureCrayon(const std::shared_ptr<WDBrush>& brush) {
         setColor(*shader, "wet", {0, 0, 0, 0});
         glUniform2f(GLint(shader->locationForUniform("size")), width(), height());
     }
+    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;

@@ -74,6 +74,9 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
     // bound over whatever the active unit holds.
     (void)activePaintTexture();
     (void)maskPaintTexture();
+    // Stamps blend over the live texture; the compositor sharing the context
+    // may have left blending off.
+    glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
 
     const auto brush = path->brush();
@@ -247,6 +250,7 @@ gfx::Rect WDPainting::drawTexture(GLuint texture, const Quad& quad, float alpha,
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(4 * sizeof(float)));
+            glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -148,3 +148,18 @@ TEST_F(LiveDisplay, TmpBlitLayerMergesAListOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LiveDisplay, OneLayerWithTheLiveStrokeInAGivenColour) {
+    liveFilled();
+    gltest::Target target(*tool, kSide, kSide);
+    target.clear({0, 0, 0, 1});
+    painting->blitWithLayerWithColorArea(orthoMatrix(0, kSide, 0, kSide, -1, 1), middle,
+                                         WDColor::colorWithRed(0, 1, 0, 1), false);
+    const auto pixel = target.pixel(4, 4);
+    EXPECT_GT(pixel[1], 0.3f) << "the live stroke in green";
+    EXPECT_NEAR(pixel[0], 0, 0.01);
+}
+
+} // namespace

@@ -264,3 +264,53 @@ TEST_F(StrokeRenderer, DrawTextureLaysAQuadIntoTheLiveTexture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StrokeRenderer, StampsBlendEvenWhenTheCompositorLeftBlendingOff) {
+    glDisable(GL_BLEND);
+    stroke(makePath({{10, 20, 1}, {10.5f, 20, 1}}, makeBrush({.weight = 8})));
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+    EXPECT_GT(at(live(), 64, 10, 20)[3], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StrokeRenderer, PencilSmearAndBristleSmearPiecesDraw) {
+    struct Case {
+        const char* label;
+        std::function<void(WDBrush&)> setUp;
+        bool activeBristle;
+    };
+    const std::vector<Case> cases = {
+        {"grain pencil", [](WDBrush& b) { b.setIsPencil(true); }, false},
+        {"smear (type 60)",
+         [](WDBrush& b) {
+             b.setSmudge(true);
+             b.setBrushType(60);
+         },
+         false},
+        // The piece carries the active brush, as every piece does.
+        {"bristle smear", [](WDBrush& b) { b.setBrushType(50); }, true},
+    };
+    for (const auto& c : cases) {
+        WDActiveState::resetSharedForTesting();
+        WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+        if (c.activeBristle) {
+            auto bristle = makeBrush();
+            bristle->setBrushType(50);
+            WDActiveState::sharedInstance().selectBrush(bristle);
+        }
+        posted.clear();
+        auto brush = makeBrush({.weight = 8});
+        c.setUp(*brush);
+        const gfx::Rect r = stroke(makePath({{10, 20, 1}, {30, 20, 1}}, brush));
+        EXPECT_FALSE(r.isZero()) << c.label;
+        EXPECT_EQ(posted, std::vector<std::string>{"WDStrokeAddedNotification"}) << c.label;
+        EXPECT_GT(at(live(), 64, 20, 20)[3], 0) << c.label;
+    }
+}
+
+} // namespace
