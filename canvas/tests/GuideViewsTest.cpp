@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -199,6 +200,18 @@ std::array<int, 4> pixel(const gfx::Image& image, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+// PENTIMO_GUIDE_PNG=folder writes the pictures there, to look at.
+void dumpIfAsked(const gfx::Image& image, const std::string& name) {
+    const char* folder = std::getenv("PENTIMO_GUIDE_PNG");
+    if (!folder) return;
+    auto png = image.encodePNG();
+    if (!png) return;
+    if (FILE* f = std::fopen((std::string(folder) + "/" + name + ".png").c_str(), "wb")) {
+        std::fwrite(png->data(), 1, png->size(), f);
+        std::fclose(f);
+    }
+}
+
 // The guides drawn on their own (no background): bands, ticks, label, markers.
 TEST(GuideDrawingTest, TheRulerDrawsTicksFromBothEdgesAndItsMarkers) {
     auto ruler = PXRulerView::create({0, 0, 300, 140});
@@ -225,14 +238,7 @@ TEST(GuideDrawingTest, TheRulerDrawsTicksFromBothEdgesAndItsMarkers) {
         for (int x = 135; x < 165; ++x)
             inked += pixel(*image, x, y)[3] > 100;
     EXPECT_GT(inked, 20);
-    if (const char* dump = std::getenv("PENTIMO_GUIDE_PNG")) {
-        if (auto png = image->encodePNG()) {
-            if (FILE* f = std::fopen(dump, "wb")) {
-                std::fwrite(png->data(), 1, png->size(), f);
-                std::fclose(f);
-            }
-        }
-    }
+    dumpIfAsked(*image, "ruler");
 }
 
 TEST(GuideDrawingTest, TheCompassesDrawARingOfTicksAndACentreCross) {
@@ -240,6 +246,7 @@ TEST(GuideDrawingTest, TheCompassesDrawARingOfTicksAndACentreCross) {
     auto context = gfx::Context::imageContext({180, 180});
     compasses->drawRect(*context, compasses->bounds());
     auto image = context->makeImage();
+    dumpIfAsked(*image, "compasses");
     // The first tick (long) at angle 0 on the right, the cross spoke beside the dot.
     EXPECT_GT(pixel(*image, 170, 90)[3], 100);
     EXPECT_GT(pixel(*image, 100, 90)[3], 100);
