@@ -2,6 +2,7 @@
 
 #include "tools/resgen/Grains.h"
 #include "tools/resgen/Patterns.h"
+#include "tools/resgen/StepPadImages.h"
 #include "tools/resgen/Tips.h"
 #include "tools/resgen/VoronoiPoints.h"
 
@@ -32,6 +33,8 @@ std::vector<Resource> makeResources() {
                    [] { return gfx::Image::create(pencilGrain(512).toGrey()); }});
     all.push_back({"voroni_points2.png", "voroni_points2.png", Encoding::PNG,
                    [] { return gfx::Image::create(makeVoronoiPoints()); }});
+    for (auto& resource : stepPadResources())
+        all.push_back(std::move(resource));
     return all;
 }
 
