@@ -255,7 +255,7 @@ void WDBrushPreview::paintPath() {
     if (!brush_ || !path_) return;
     path_->setBrush(brush_);
     path_->setRemainder(0);
-    // Laying the stamps waits for the path's stamp walk (WDPath::paint with
-    // a randomizer seeded from the generator), which this branch does not
-    // have yet: until then the preview is the cleared target.
+    // Seeded from the generator, so one generator always gives one picture.
+    auto randomizer = path_->newRandomizer();
+    if (randomizer) path_->paint(*randomizer);
 }

@@ -3,6 +3,8 @@
 #include "brush/BrushLibrarySeam.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
+#include "brush/generators/WDSplatGenerator.h"
 #include "brushlib/BrushLibraryServices.h"
 #include "brushlib/PXBrushDefinition.h"
 #include "engine/WDShaderTool.h"
@@ -11,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,6 +168,47 @@ TEST_F(WDBrushPreviewTest, BrushesAskTheInstalledRenderer) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (gfx::Size{80, 30}));
     EXPECT_EQ(brush->previewImageWithSize({80, 30}), image);
+}
+
+// The library's own definitions draw a blank stamp, so the built-in tips are
+// the ones that show ink. Ink is looked for in a small window around each of a few curve points;
+// the corners, far from the curve, stay clear. Rows are read unflipped, so the image's row index
+// counts up from the bottom just like GL's y.
+TEST_F(WDBrushPreviewTest, ABuiltInGeneratorsPreviewShowsInkAlongTheCurve) {
+    const std::vector<std::shared_ptr<WDStampGenerator>> generators = {
+        WDStampGenerator::create<WDRoundGenerator>(), WDStampGenerator::create<WDSplatGenerator>()};
+    for (const auto& generator : generators) {
+        const auto name = generator->className();
+        SCOPED_TRACE(name);
+        auto brush = WDBrush::brushWithGenerator(generator);
+        generator->configureBrush(*brush);
+        preview->setBrush(brush);
+        auto image = preview->previewWithSize({200, 60});
+        ASSERT_TRUE(image);
+        const auto& bitmap = image->bitmap();
+        const double s = image->scale();
+        auto inkNear = [&](double x, double y) {
+            int most = 0;
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -6; dx <= 6; ++dx) {
+                    const int px = static_cast<int>(x * s) + dx;
+                    const int py = static_cast<int>(y * s) + dy;
+                    if (px < 0 || py < 0 || px >= bitmap.width() || py >= bitmap.height()) continue;
+                    most = std::max(most, static_cast<int>(bitmap.pixel(px, py)[3]));
+                }
+            return most;
+        };
+        // Pressure rises from 0 at the start, so look from a third of the way on.
+        for (double t : {0.35, 0.5, 0.75, 0.95}) {
+            const double x = 140 * t + 30;
+            const double y = 30 + 10 * std::sin(2 * std::numbers::pi * t);
+            EXPECT_GT(inkNear(x, y), 100) << "t = " << t;
+        }
+        for (auto [x, y] : {std::pair{4.0, 4.0}, {196.0, 4.0}, {4.0, 56.0}, {196.0, 56.0}})
+            EXPECT_EQ(inkNear(x, y), 0) << x << ", " << y;
+        // The same generator always gives the same picture.
+        EXPECT_EQ(preview->previewWithSize({200, 60})->bitmap(), bitmap);
+    }
 }
 
 TEST(WDBrushPreviewPathTest, TheSineCurveRunsBackwardsForANegativeDirection) {

@@ -3,6 +3,7 @@
 #include "tools/resgen/CanvasImages.h"
 #include "tools/resgen/Grains.h"
 #include "tools/resgen/Patterns.h"
+#include "tools/resgen/StepPadImages.h"
 #include "tools/resgen/Tips.h"
 #include "tools/resgen/VoronoiPoints.h"
 
@@ -34,6 +35,8 @@ std::vector<Resource> makeResources() {
     all.push_back({"voroni_points2.png", "voroni_points2.png", Encoding::PNG,
                    [] { return gfx::Image::create(makeVoronoiPoints()); }});
     addCanvasImages(all);
+    for (auto& resource : stepPadResources())
+        all.push_back(std::move(resource));
     return all;
 }
 

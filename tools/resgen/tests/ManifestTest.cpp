@@ -2,6 +2,7 @@
 // resources folder.
 
 #include "base/BundleImage.h"
+#include "platform/gfx/SVGPathReader.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Paths.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,6 +98,17 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
             auto text = sys::FileIO::read(file);
             ASSERT_TRUE(text);
             EXPECT_TRUE(sys::parseStringsTable(*text));
+            continue;
+        }
+        if (row.format == "SVG") {
+            auto text = sys::FileIO::read(file);
+            ASSERT_TRUE(text);
+            auto path = gfx::SVGPathReader::pathFromDocument(*text);
+            ASSERT_TRUE(path) << path.error().description();
+            const auto box = path->tightBoundingBox();
+            EXPECT_EQ(std::to_string(int(std::lround(box.width()))) + "x" +
+                          std::to_string(int(std::lround(box.height()))),
+                      row.size);
             continue;
         }
         if (row.format == "GLSL text") {
