@@ -53,6 +53,7 @@ void WDGLRegion::present() {
     // The compositor samples the view's texture: make the frame's drawing
     // complete before it does.
     glFlush();
+    if (layer_) layer_->framebufferContentsChanged();
 }
 
 void WDGLRegion::freeGLResources() {

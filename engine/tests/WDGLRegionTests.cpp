@@ -79,3 +79,20 @@ TEST_F(WDGLRegionTest, APresentedColourShowsInTheComposedFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// The host draws frames on demand: presenting must ask it for one, or the
+// canvas's new pixels would wait for some unrelated change to show.
+TEST_F(WDGLRegionTest, PresentingAsksTheHostForAFrame) {
+    auto view = std::make_shared<ui::GLView>(gfx::Rect{0, 0, 8, 8});
+    auto region = WDGLRegion::regionWithContext(tool->context(), view);
+    ASSERT_TRUE(region->resize());
+    int requests = 0;
+    ui::View::setChangeHandler([&requests] { ++requests; });
+    region->present();
+    ui::View::setChangeHandler(nullptr);
+    EXPECT_GE(requests, 1);
+}
+
+} // namespace

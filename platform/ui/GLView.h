@@ -31,6 +31,9 @@ public:
     // Renders when marked; the compositor calls it with the GL context
     // current. Answers whether there is a texture to show.
     bool renderIfNeeded();
+    // For content drawn into the framebuffer outside renderGL (a region that
+    // presents its own frames): asks the host for a new composited frame.
+    void framebufferContentsChanged() { noteVisualChange(); }
 
 protected:
     // Draws the view's content with GL into the bound framebuffer.
