@@ -3,6 +3,10 @@
 #include "base/WDColor.h"
 #include "brush/BrushClasses.h"
 #include "brushlib/BrushDefinitionClasses.h"
+#include "engine/WDColorBalance.h"
+#include "engine/WDHueSaturation.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
 #include "geometry/GeometryCodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 
@@ -23,6 +27,10 @@ void registerCodedClasses() {
         registerCoded<WDColor>(registry);
         registerGeometryCodedClasses();
         registerBrushClasses();
+        registerCoded<WDPainting>(registry);
+        registerCoded<WDLayer>(registry);
+        registerCoded<WDHueSaturation>(registry);
+        registerCoded<WDColorBalance>(registry);
         registerBrushDefinitionClasses();
     });
 }

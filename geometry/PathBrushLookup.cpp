@@ -1,5 +1,7 @@
 #include "geometry/PathBrushLookup.h"
 
+#include "brush/WDBrush.h"
+
 #include <mutex>
 
 namespace {
@@ -47,5 +49,5 @@ std::optional<std::string> pathBrushIdentifier(const WDBrush& brush) {
         const std::lock_guard lock(shared.mutex);
         identifier = shared.identifier;
     }
-    return identifier ? identifier(brush) : std::nullopt;
+    return identifier ? identifier(brush) : std::optional<std::string>(brush.uuid());
 }

@@ -3,7 +3,9 @@
 // A stroke path stores its brush by identifier. Turning an identifier into a
 // brush, and a brush into its identifier, belongs to the brush side (the
 // active state's brush list), which installs both functions here; until it
-// does, paths keep the identifier they read and resolve it later.
+// does, paths keep the identifier they read and resolve it later, and a
+// brush's identifier is its own uuid, so a path written early keeps its
+// brush.
 
 #include <functional>
 #include <memory>
@@ -17,11 +19,12 @@ using WDBrushResolver =
     std::function<std::shared_ptr<WDBrush>(const std::optional<std::string>& identifier)>;
 using WDBrushIdentifier = std::function<std::optional<std::string>(const WDBrush& brush)>;
 
-// Either may be empty, which removes it. Safe from any thread.
+// Either may be empty: an empty resolver removes it, an empty identifier
+// function restores the default (the brush's uuid). Safe from any thread.
 void setPathBrushLookup(WDBrushResolver resolver, WDBrushIdentifier identifier);
 [[nodiscard]] bool hasPathBrushResolver();
 // Nothing without a resolver.
 [[nodiscard]] std::shared_ptr<WDBrush>
 pathBrushWithID(const std::optional<std::string>& identifier);
-// Nothing without an identifier function.
+// The installed function's answer, else the brush's uuid.
 [[nodiscard]] std::optional<std::string> pathBrushIdentifier(const WDBrush& brush);

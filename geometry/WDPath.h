@@ -22,6 +22,8 @@
 class WDBrush;
 class WDColor;
 class WDPickResult;
+class WDRandom;
+class WDShader;
 
 // The stamp windows the stroke renderer keeps on a stroke piece. A key point
 // that is also a smoothed point is the same object in both lists.
@@ -253,6 +255,83 @@ public:
         smoothPressures_ = std::move(values);
     }
 
+    // --- Laying and drawing stamps (defined in engine/) -----------------------
+    //
+    // A lay walks the flattened polyline at the brush's spacing and appends
+    // stamps (centre, side, rotation, opacity) to the stamp lists; only the
+    // draw operations touch GL, drawing into whatever target and program the
+    // stroke renderer has prepared. Rectangles are in document pixels.
+
+    // A new random source seeded with the brush generator's seed.
+    [[nodiscard]] std::shared_ptr<WDRandom> newRandomizer() const;
+    // Lays the piece (tap stamps for a one-node tap-stamp brush) and draws it.
+    gfx::Rect paint(WDRandom& randomizer);
+    // The second, wet pass over the polyline the dry pass left on the brush.
+    gfx::Rect wetPaint(WDRandom& randomizer);
+    // As wetPaint from a zero dry remainder; keeps the brush's polyline
+    // unless clear is set.
+    gfx::Rect wetPaintClear(WDRandom& randomizer, bool clear);
+    // Lays the tap stamps of the last node; draws nothing.
+    void paintStamp(WDRandom& randomizer);
+    // The dry, standard and wet lays of one run, appending to the stamps.
+    void paintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer);
+    void noisePaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer);
+    void wetPaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer);
+    // Draws the stamps as one strip (the dip brush stamp by stamp, each after
+    // a "qvOilPointNotice"); the zero rectangle when there are none.
+    gfx::Rect drawData();
+    // The bristle smear's strip, with each stamp's centre per vertex.
+    gfx::Rect drawScrapData();
+    // drawData again over the stamps of the last lay.
+    gfx::Rect paintAgain();
+
+    // The grain pencil: an ending piece tapers; every stamp is drawn with its
+    // own "msize", "pos" and "angle".
+    gfx::Rect paintGrainPencil(WDRandom& randomizer, const WDShader& shader, gfx::Size paintSize);
+    void endPaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer, float dist,
+                           const WD3DPoint& lastPoint);
+    gfx::Rect drawGrainPencilDataWithShader(const WDShader& shader, gfx::Size size);
+    // Lays the piece with the dry lay and copies the stamps out; draws
+    // nothing. A one-node path yields its anchor and no values.
+    void getPathInfo(WDRandom& randomizer, std::vector<gfx::Point>& outPoints,
+                     WDStrokeNumbers& outSizes, WDStrokeNumbers& outAlphas,
+                     WDStrokeNumbers& outAngles);
+
+    // Key and smooth buffers: skflatten fills both once (a stamp every pixel,
+    // keys at the brush's spacing), kflatten refills the key buffer, mflatten
+    // is kflatten guarded like skflatten.
+    void skflatten(WDRandom& randomizer);
+    void kflatten(WDRandom& randomizer);
+    void mflatten(WDRandom& randomizer);
+    void kpaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer);
+    void klpaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer);
+    // Draws the first n key (smooth) stamps and removes them.
+    gfx::Rect kPaint(int32_t n);
+    gfx::Rect smoothPaint(int32_t n);
+    // The oil ribbon: right edge and spine out, spine and left edge back.
+    gfx::Rect
+    drawOilStroke(const WDStrokePoints& points, const WDStrokeNumbers& angles,
+                  const WDStrokeNumbers& sizes, const WDStrokeNumbers& alphas,
+                  const std::vector<gfx::Point>& inleft, const std::vector<gfx::Point>& inspine,
+                  const std::vector<gfx::Point>& inright, const std::vector<gfx::Point>& outleft,
+                  const std::vector<gfx::Point>& outspine, const std::vector<gfx::Point>& outright,
+                  const WDStrokeNumbers& inalpha, const WDStrokeNumbers& outalpha);
+
+    // Re-laying along a smoothed curve through the key stamps (no caller
+    // yet): the polyline through keys a..b (alpha as z), the smoothing of
+    // a node list in place, and an unscattered lay along that polyline.
+    [[nodiscard]] std::vector<std::shared_ptr<WD3DPoint>> kflattenedPointsFromIndex(int64_t a,
+                                                                                    int64_t b);
+    static void averayPoints(const WDNodeList& nodes);
+    void fractFrom(int64_t a, int64_t b, double space, std::vector<gfx::Point>& points,
+                   WDStrokeNumbers& sizes, WDStrokeNumbers& angles, WDStrokeNumbers& alphas);
+
+    // The stamps of the last lay, index-parallel; null before the first lay.
+    [[nodiscard]] const std::shared_ptr<WDStrokePoints>& stampPoints() const { return points_; }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& stampSizes() const { return sizes_; }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& stampAngles() const { return angles_; }
+    [[nodiscard]] const std::shared_ptr<WDStrokeNumbers>& stampAlphas() const { return alphas_; }
+
     // --- Stored form ---------------------------------------------------------
 
     [[nodiscard]] std::string className() const override { return "WDPath"; }
@@ -313,4 +392,12 @@ private:
     std::shared_ptr<WDStrokeNumbers> smoothAngles_;
     std::shared_ptr<WDStrokeNumbers> smoothAlphas_;
     std::shared_ptr<WDStrokeNumbers> smoothPressures_;
+
+    // Working state of the lays (engine/); never coded or copied.
+    std::shared_ptr<WDStrokePoints> points_;
+    std::shared_ptr<WDStrokeNumbers> sizes_;
+    std::shared_ptr<WDStrokeNumbers> angles_;
+    std::shared_ptr<WDStrokeNumbers> alphas_;
+    float wetRemainder_ = 0;
+    friend struct WDPathLaying;
 };

@@ -7,6 +7,7 @@
 
 #include "base/DefaultSettings.h"
 
+#include "platform/sys/Paths.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Screen.h"
 
@@ -17,9 +18,11 @@
 class FreshSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::error_code ignored;
-        std::filesystem::remove(sys::UserDefaults::standard().file(), ignored);
+        // The previous instance writes what it still holds when it ends,
+        // so it ends before the file goes.
         sys::UserDefaults::resetStandardForTesting();
+        std::error_code ignored;
+        std::filesystem::remove(sys::Paths::home() / "Preferences.plist", ignored);
         registerDefaultSettings();
         ui::DeviceProfile pad = ui::DeviceProfile::pad();
         pad.model = "iPad7,5";

@@ -1,6 +1,7 @@
 #include "geometry/WDPath.h"
 
 #include "base/WDColor.h"
+#include "brush/WDBrush.h"
 #include "document/WDJSONCoder.h"
 #include "geometry/GeometryCodedClasses.h"
 #include "geometry/PathBrushLookup.h"
@@ -305,6 +306,21 @@ TEST_F(WDPathTest, BrushesResolveThroughTheLookup) {
     auto stroke = pathOf({corner(0, 0)});
     stroke->setBrush(brushAt(1));
     EXPECT_NE(encoded(stroke).find("\"brush-id\":\"pencil\""), std::string::npos);
+}
+
+TEST_F(WDPathTest, ABrushWrittenBeforeTheBrushSideIsReadyKeepsItsIdentifier) {
+    auto brush = WDBrush::create();
+    auto stroke = pathOf({corner(0, 0)});
+    stroke->setBrush(brush);
+    const std::string expected = "\"brush-id\":\"" + brush->uuid() + "\"";
+    EXPECT_NE(encoded(stroke).find(expected), std::string::npos) << encoded(stroke);
+
+    // An installed identifier function answers instead; removing it brings
+    // the uuid back.
+    setPathBrushLookup(nullptr, [](const WDBrush&) { return std::optional<std::string>("x"); });
+    EXPECT_NE(encoded(stroke).find("\"brush-id\":\"x\""), std::string::npos);
+    setPathBrushLookup(nullptr, nullptr);
+    EXPECT_NE(encoded(stroke).find(expected), std::string::npos);
 }
 
 TEST_F(WDPathTest, DecodingRejectsDamagedData) {

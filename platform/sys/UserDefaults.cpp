@@ -2,10 +2,14 @@
 
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
+#include "platform/sys/RunLoop.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -48,6 +52,21 @@ fs::path damagedName(const fs::path& file) {
     return candidate;
 }
 
+// The application layer posts these under the same names; the defaults
+// listen by name so that this layer needs nothing from above it.
+constexpr std::string_view kWillResignActive = "UIApplicationWillResignActiveNotification";
+constexpr std::string_view kWillTerminate = "UIApplicationWillTerminateNotification";
+constexpr std::string_view kScheduledWriteKey = "UserDefaults.write";
+
+void flushStandard() {
+    UserDefaults* instance;
+    {
+        std::lock_guard lock(standardMutex());
+        instance = standardInstance().get();
+    }
+    if (instance) instance->synchronize();
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -60,7 +79,23 @@ UserDefaults& UserDefaults::standard() {
 void UserDefaults::resetStandardForTesting() {
     std::lock_guard lock(standardMutex());
     auto& instance = standardInstance();
-    if (instance) retiredInstances().push_back(std::move(instance));
+    if (!instance) return;
+    instance->synchronize();
+    RunLoop::main().cancelPerforms(instance.get());
+    retiredInstances().push_back(std::move(instance));
+}
+
+void UserDefaults::installFlushHooks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& center = NotificationCenter::defaultCenter();
+        for (std::string_view name : {kWillResignActive, kWillTerminate})
+            center.addObserver(&standardMutex(), name, nullptr,
+                               [](const Notification&) { flushStandard(); });
+        // Registered after the run loop, the notification centre and
+        // everything a write uses were first used, so they outlive it.
+        std::atexit(flushStandard);
+    });
 }
 
 fs::path UserDefaults::file() const {
@@ -175,21 +210,54 @@ bool UserDefaults::setObject(Value value, std::string_view key) {
     loadIfNeeded();
     values_.set(std::string(key), std::move(value));
     dirty_ = true;
-    return save();
+    scheduleSave();
+    return !keepFile_;
 }
 
 bool UserDefaults::removeObjectForKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    if (!values_.remove(key)) return !dirty_ || save();
-    dirty_ = true;
-    return save();
+    if (values_.remove(key)) {
+        dirty_ = true;
+        scheduleSave();
+    }
+    return !keepFile_;
 }
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
+    if (scheduled_) {
+        RunLoop::main().cancelPerform(this, kScheduledWriteKey);
+        scheduled_ = false;
+    }
     return !dirty_ || save();
+}
+
+int UserDefaults::writeCount() const {
+    std::lock_guard lock(mutex_);
+    return writeCount_;
+}
+
+// Called with mutex_ held.
+void UserDefaults::scheduleSave() {
+    if (keepFile_ || scheduled_) return;
+    installFlushHooks();
+    RunLoop& loop = RunLoop::main();
+    double delay = 0;
+    // Clamped, because a test may swap the loop's clock for one that
+    // started elsewhere.
+    if (everWritten_)
+        delay = std::clamp(lastWrite_ + kWriteInterval - loop.now(), 0.0, kWriteInterval);
+    scheduled_ = true;
+    loop.performAfterDelay(this, kScheduledWriteKey, delay, [this] { writeScheduled(); });
+}
+
+void UserDefaults::writeScheduled() {
+    std::lock_guard lock(mutex_);
+    if (!scheduled_) return;
+    scheduled_ = false;
+    if (dirty_) save();
 }
 
 bool UserDefaults::save() {
@@ -206,6 +274,9 @@ bool UserDefaults::save() {
         return false;
     }
     dirty_ = false;
+    everWritten_ = true;
+    lastWrite_ = RunLoop::main().now();
+    ++writeCount_;
     return true;
 }
 

@@ -13,17 +13,26 @@ namespace sys {
 
 // The user's settings: a dictionary kept in Paths::home()/Preferences.plist
 // (an XML property list), over a dictionary of registered defaults that
-// answers for every key never written. The file is read on first use and
-// rewritten, by atomic replacement, by every setter. A file that cannot be
-// read as a dictionary is set aside as "Preferences.plist.damaged-<time>"
-// and the settings start empty. Safe to use from any thread.
+// answers for every key never written. The file is read on first use. A
+// setter changes memory at once and schedules one rewrite of the whole file,
+// by atomic replacement, on the main run loop: at the end of the current
+// turn, but never sooner than kWriteInterval of run-loop time after the
+// previous write, so a burst of setters (a colour drag) costs one write.
+// synchronize(), the application resigning active or terminating, and a
+// normal exit write at once. A file that cannot be read as a dictionary is
+// set aside as "Preferences.plist.damaged-<time>" and the settings start
+// empty. Safe to use from any thread.
 class UserDefaults {
 public:
     static UserDefaults& standard();
-    // Drops the standard instance so that the next standard() reads the
-    // file again, as a restart would. References to the old instance stay
-    // valid but detached.
+    // Ends the standard instance as a normal exit would (its pending
+    // changes are written) so that the next standard() reads the file
+    // again, as a restart would. References to the old instance stay valid
+    // but detached.
     static void resetStandardForTesting();
+
+    // The shortest run-loop time between two scheduled writes, in seconds.
+    static constexpr double kWriteInterval = 0.5;
 
     // Merged into the registered defaults; never written to the file.
     void registerDefaults(const Dictionary& defaults);
@@ -41,10 +50,12 @@ public:
     [[nodiscard]] std::optional<Array> arrayForKey(std::string_view key) const;
     [[nodiscard]] std::optional<Dictionary> dictionaryForKey(std::string_view key) const;
 
-    // Each setter writes the file at once and answers whether that worked
-    // (the value is kept in memory either way). setObject with null removes
-    // the key; a value a property list cannot hold (geometry, objects,
-    // null inside a container) is refused and answers false.
+    // Each setter changes memory at once and schedules a write. It answers
+    // false when the value is refused (a value a property list cannot hold:
+    // geometry, objects, null inside a container) or when the settings
+    // cannot be saved in this run (an unreadable file that must not be
+    // replaced); the value is kept in memory in that second case.
+    // setObject with null removes the key.
     bool setObject(Value value, std::string_view key);
     bool setInteger(int value, std::string_view key) { return setObject(Value(value), key); }
     bool setInteger64(int64_t value, std::string_view key) { return setObject(Value(value), key); }
@@ -65,9 +76,12 @@ public:
     }
     bool removeObjectForKey(std::string_view key);
 
-    // Writes the file if the last write failed; answers whether the file
-    // now holds the current settings.
+    // Writes the file now when it does not hold the current settings;
+    // answers whether it does afterwards.
     bool synchronize();
+
+    // How many times this instance has written the file.
+    [[nodiscard]] int writeCount() const;
 
     // The file the settings live in.
     [[nodiscard]] std::filesystem::path file() const;
@@ -78,6 +92,11 @@ private:
     void loadIfNeeded() const;
     [[nodiscard]] Value lookup(std::string_view key) const;
     bool save();
+    void scheduleSave();
+    void writeScheduled();
+    // Writes pending changes of the standard instance at resign-active,
+    // terminate and process exit.
+    static void installFlushHooks();
 
     mutable std::recursive_mutex mutex_;
     mutable bool loaded_ = false;
@@ -89,6 +108,10 @@ private:
     mutable Dictionary values_;
     Dictionary registered_;
     bool dirty_ = false;
+    bool scheduled_ = false;
+    double lastWrite_ = 0;
+    bool everWritten_ = false;
+    int writeCount_ = 0;
 };
 
 } // namespace sys

@@ -1,7 +1,11 @@
 #include "platform/sys/UserDefaults.h"
 
 #include "platform/sys/FileIO.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/PropertyList.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/TestClock.h"
 #include "platform/sys/tests/ValuePrinter.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +23,12 @@ using sys::Value;
 class UserDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The previous instance writes what it still holds when it ends, so
+        // it ends before the files go.
+        UserDefaults::resetStandardForTesting();
         for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
             if (entry.path().filename().string().starts_with("Preferences"))
                 fs::remove(entry.path());
-        UserDefaults::resetStandardForTesting();
     }
 
     // What a restart would see.
@@ -59,6 +65,104 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerUntilWritten) {
     EXPECT_TRUE(defaults.boolForKey("AutoHide"));
 }
 
+// The scheduled writes run on the main loop, here on a clock the test moves.
+class UserDefaultsWriteTest : public UserDefaultsTest {
+protected:
+    void SetUp() override {
+        UserDefaultsTest::SetUp();
+        sys::RunLoop::main().setClock(clock_);
+        sys::RunLoop::main().runUntilIdle();
+    }
+    void TearDown() override { sys::RunLoop::main().setClock(nullptr); }
+
+    static std::optional<int64_t> storedInteger(std::string_view key) {
+        auto bytes = sys::FileIO::read(file());
+        if (!bytes) return std::nullopt;
+        auto parsed = sys::PropertyList::parse(*bytes);
+        if (!parsed || !parsed->isDictionary()) return std::nullopt;
+        const Value* value = parsed->dictionary()->find(key);
+        return value ? value->int64Value() : std::nullopt;
+    }
+
+    std::shared_ptr<sys::TestClock> clock_ = std::make_shared<sys::TestClock>(100);
+};
+
+TEST_F(UserDefaultsWriteTest, ABurstOfSettersIsOneWriteAtTheEndOfTheTurn) {
+    auto& defaults = UserDefaults::standard();
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_TRUE(defaults.setInteger(i, "drag"));
+    EXPECT_EQ(defaults.integerForKey("drag"), 1000) << "memory changes at once";
+    EXPECT_EQ(defaults.writeCount(), 0);
+    EXPECT_FALSE(fs::exists(file()));
+
+    sys::RunLoop::main().runOnce();
+    EXPECT_EQ(defaults.writeCount(), 1);
+    EXPECT_EQ(storedInteger("drag"), 1000);
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(defaults.writeCount(), 1) << "nothing left to write";
+}
+
+TEST_F(UserDefaultsWriteTest, WritesComeAtMostOncePerInterval) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setInteger(1, "drag");
+    sys::RunLoop::main().runOnce();
+    ASSERT_EQ(defaults.writeCount(), 1);
+
+    clock_->advance(0.1);
+    defaults.setInteger(2, "drag");
+    sys::RunLoop::main().runOnce();
+    clock_->advance(0.3);
+    defaults.setInteger(3, "drag");
+    sys::RunLoop::main().runOnce();
+    EXPECT_EQ(defaults.writeCount(), 1);
+    EXPECT_EQ(storedInteger("drag"), 1);
+
+    clock_->advance(0.1); // 0.5 s after the first write
+    sys::RunLoop::main().runOnce();
+    EXPECT_EQ(defaults.writeCount(), 2);
+    EXPECT_EQ(storedInteger("drag"), 3);
+
+    // Long after the last write, the next one comes at the end of the turn.
+    clock_->advance(10);
+    defaults.removeObjectForKey("drag");
+    sys::RunLoop::main().runOnce();
+    EXPECT_EQ(defaults.writeCount(), 3);
+    EXPECT_EQ(storedInteger("drag"), std::nullopt);
+}
+
+TEST_F(UserDefaultsWriteTest, SynchronizeWritesAtOnceAndTakesTheScheduledWrite) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setInteger(5, "kept");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(defaults.writeCount(), 1);
+    EXPECT_EQ(storedInteger("kept"), 5);
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(defaults.writeCount(), 1);
+    EXPECT_TRUE(defaults.synchronize()) << "nothing to write";
+    EXPECT_EQ(defaults.writeCount(), 1);
+}
+
+TEST_F(UserDefaultsWriteTest, ResigningActiveOrTerminatingWritesAtOnce) {
+    for (std::string_view name :
+         {"UIApplicationWillResignActiveNotification", "UIApplicationWillTerminateNotification"}) {
+        SetUp();
+        auto& defaults = UserDefaults::standard();
+        defaults.setInteger(7, "kept");
+        sys::NotificationCenter::defaultCenter().post(name, nullptr);
+        EXPECT_EQ(storedInteger("kept"), 7) << name;
+    }
+}
+
+TEST_F(UserDefaultsWriteTest, AValueSetJustBeforeExitIsInTheFile) {
+    EXPECT_EXIT(
+        {
+            UserDefaults::standard().setInteger(42, "last");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(storedInteger("last"), 42);
+}
+
 TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
     auto& defaults = UserDefaults::standard();
     const sys::Dictionary size{
@@ -74,7 +178,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
     ASSERT_TRUE(defaults.setDictionary(size, "LastOpenPaintingSize"));
     ASSERT_TRUE(defaults.setObject("gone", "removed"));
     ASSERT_TRUE(defaults.removeObjectForKey("removed"));
-    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(file())) << "written when this run ends";
 
     auto& again = restart();
     EXPECT_NE(&again, &defaults);
@@ -95,8 +199,10 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
 
 TEST_F(UserDefaultsTest, WritesLeaveNoTemporaryFiles) {
     auto& defaults = UserDefaults::standard();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         defaults.setInteger(i, "counter");
+        ASSERT_TRUE(defaults.synchronize());
+    }
     int files = 0;
     for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
         files += entry.path().filename().string().starts_with("Preferences");
@@ -121,6 +227,8 @@ TEST_F(UserDefaultsTest, DamagedFileIsSetAside) {
 
         // The next write starts a sound file that a restart reads.
         ASSERT_TRUE(defaults.setInteger(2048, "ImageResolution"));
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(fs::exists(file()));
         EXPECT_EQ(restart().integerForKey("ImageResolution"), 2048);
     }
 }
@@ -154,6 +262,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsNeverReplaced) {
     auto& defaults = restart();
     EXPECT_FALSE(defaults.setInteger(1, "other"));
     EXPECT_EQ(defaults.integerForKey("other"), 1) << "the change holds for this run";
+    EXPECT_FALSE(defaults.synchronize());
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(restart().integerForKey("kept"), 7) << "what was saved is still there";
 }

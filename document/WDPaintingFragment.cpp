@@ -1,0 +1,213 @@
+#include "document/WDPaintingFragment.h"
+
+#include "document/DataEncodings.h"
+#include "engine/WDLayer.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Queue.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<int64_t> memoryInFragments{0};
+std::atomic<uint32_t> nextFileNumber{0};
+
+std::filesystem::path numberedPath() {
+    char name[32];
+    std::snprintf(name, sizeof name, "%u.data", nextFileNumber.fetch_add(1));
+    return sys::Paths::temporary() / name;
+}
+
+} // namespace
+
+WDPaintingFragment::WDPaintingFragment(std::shared_ptr<const sys::Data> data,
+                                       const gfx::Rect& bounds)
+    : data_(std::move(data)), bounds_(bounds) {
+    if (data_) memoryInFragments += int64_t(data_->size());
+}
+
+std::shared_ptr<WDPaintingFragment>
+WDPaintingFragment::paintingFragmentWithData(std::shared_ptr<const sys::Data> data,
+                                             const gfx::Rect& bounds) {
+    return createWithDataBoundsSavePath(std::move(data), bounds, std::nullopt);
+}
+
+std::shared_ptr<WDPaintingFragment>
+WDPaintingFragment::createWithDataBoundsSavePath(std::shared_ptr<const sys::Data> data,
+                                                 const gfx::Rect& bounds,
+                                                 std::optional<std::filesystem::path> savePath) {
+    std::shared_ptr<WDPaintingFragment> fragment(new WDPaintingFragment(std::move(data), bounds));
+    fragment->startWrite(std::move(savePath));
+    return fragment;
+}
+
+WDPaintingFragment::~WDPaintingFragment() {
+    if (cachedFilename_) {
+        std::error_code ignored;
+        std::filesystem::remove(*cachedFilename_, ignored);
+    }
+    if (data_) memoryInFragments -= int64_t(data_->size());
+    wdgl::deleteTexture(textureName_);
+}
+
+size_t WDPaintingFragment::expectedLength() const {
+    const auto pixels = wdgl::truncatedRect(bounds_);
+    return pixels.isEmpty() ? 0 : pixels.byteCount();
+}
+
+void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePath) {
+    auto bytes = data_;
+    if (!bytes) {
+        finishWrite(false);
+        return;
+    }
+    const auto path = savePath ? *savePath : numberedPath();
+    auto self = std::static_pointer_cast<WDPaintingFragment>(shared_from_this());
+    sys::Queue::global(sys::Queue::Priority::Low).async([self, bytes, path] {
+        {
+            std::lock_guard lock(self->mutex_);
+            self->cachedFilename_ = path;
+        }
+        const auto compressed = compress(*bytes);
+        bool written = false;
+        if (compressed) {
+            const auto error = sys::FileIO::writeAtomically(
+                path, std::string_view(reinterpret_cast<const char*>(compressed->data()),
+                                       compressed->size()));
+            written = !error;
+        }
+        if (!written) sys::logf("Fragment write failed: %s", path.c_str());
+        {
+            std::lock_guard lock(self->mutex_);
+            self->writeDone_ = true;
+            self->writeFailed_ = !written;
+        }
+        // The bytes stay in memory when the write failed: nothing else holds
+        // them. The drop is queued before waiters wake, so that a waiter's
+        // next main-loop turn finds it.
+        if (written) sys::Queue::main().async([self] { self->dropBytes(); });
+        self->writtenCondition_.notify_all();
+    });
+}
+
+void WDPaintingFragment::finishWrite(bool written) {
+    {
+        std::lock_guard lock(mutex_);
+        writeDone_ = true;
+        writeFailed_ = !written;
+    }
+    writtenCondition_.notify_all();
+}
+
+void WDPaintingFragment::waitUntilWritten() const {
+    std::unique_lock lock(mutex_);
+    writtenCondition_.wait(lock, [this] { return writeDone_; });
+}
+
+bool WDPaintingFragment::writeFailed() const {
+    std::lock_guard lock(mutex_);
+    return writeFailed_;
+}
+
+void WDPaintingFragment::dropBytes() {
+    std::lock_guard lock(mutex_);
+    if (!data_ || writeFailed_ || !writeDone_) return;
+    memoryInFragments -= int64_t(data_->size());
+    data_.reset();
+}
+
+std::shared_ptr<const sys::Data> WDPaintingFragment::data() const {
+    std::optional<std::filesystem::path> path;
+    {
+        std::lock_guard lock(mutex_);
+        if (data_) return data_;
+        path = cachedFilename_;
+    }
+    if (!path) return nullptr;
+    const auto text = sys::FileIO::read(*path);
+    if (!text) return nullptr;
+    const size_t expected = expectedLength();
+    const sys::Data compressed(text->begin(), text->end());
+    auto bytes = decompress(compressed, expected);
+    if (!bytes || bytes->size() != expected) {
+        sys::logf("Fragment file damaged: %s", path->c_str());
+        return nullptr;
+    }
+    return std::make_shared<const sys::Data>(std::move(*bytes));
+}
+
+std::optional<std::filesystem::path> WDPaintingFragment::cachedFilename() const {
+    std::lock_guard lock(mutex_);
+    return cachedFilename_;
+}
+
+void WDPaintingFragment::setCachedFilename(std::optional<std::filesystem::path> path) {
+    std::lock_guard lock(mutex_);
+    cachedFilename_ = std::move(path);
+}
+
+bool WDPaintingFragment::isInMemory() const {
+    std::lock_guard lock(mutex_);
+    return data_ != nullptr;
+}
+
+size_t WDPaintingFragment::bytesUsed() const {
+    const auto bytes = data();
+    return bytes ? bytes->size() : 0;
+}
+
+GLuint WDPaintingFragment::textureName() {
+    if (textureName_ != 0) return textureName_;
+    const auto bytes = data();
+    const auto pixels = wdgl::truncatedRect(bounds_);
+    glGenTextures(1, &textureName_);
+    glBindTexture(GL_TEXTURE_2D, textureName_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (!pixels.isEmpty())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, bytes ? bytes->data() : nullptr);
+    return textureName_;
+}
+
+std::shared_ptr<WDPaintingFragment> WDPaintingFragment::inverseFragment(WDLayer& layer) const {
+    return paintingFragmentWithData(layer.imageDataInRect(bounds_), bounds_);
+}
+
+void WDPaintingFragment::applyInLayer(WDLayer& layer) const {
+    const auto painting = layer.painting();
+    const auto bytes = data();
+    const auto pixels = wdgl::truncatedRect(bounds_);
+    if (painting && bytes && !pixels.isEmpty() && pixels.x >= 0 && pixels.y >= 0 &&
+        pixels.x + pixels.width <= painting->pixelWidth() &&
+        pixels.y + pixels.height <= painting->pixelHeight()) {
+        painting->makeContextCurrent();
+        glBindTexture(GL_TEXTURE_2D, layer.textureName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.width, pixels.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, bytes->data());
+    }
+    layer.invalidateThumbnail();
+    layer.updateGroup();
+}
+
+void WDPaintingFragment::saveData() { dropBytes(); }
+
+void WDPaintingFragment::freezen() {
+    saveData();
+    if (textureName_ != 0) {
+        wdgl::deleteTexture(textureName_);
+        textureName_ = 0;
+    }
+}
+
+int64_t WDPaintingFragment::totalMemAlloc() { return memoryInFragments.load(); }

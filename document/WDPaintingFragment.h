@@ -1,0 +1,77 @@
+#pragma once
+
+// The pixels of one rectangle of a layer, kept off the main thread's memory:
+// compressed into a file of its own in the private temporary folder on a
+// low-priority queue, the bytes dropped on the main queue once the file is
+// written, read back (decompressed) when needed, the file deleted with the
+// fragment. The storage of pixel undo and of parked layers.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/sys/Object.h"
+#include "platform/sys/Value.h"
+
+#include <GLES3/gl3.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class WDLayer;
+
+class WDPaintingFragment : public sys::Object {
+public:
+    // The bytes must be the bounds' pixel size × 4; the write starts at once.
+    static std::shared_ptr<WDPaintingFragment>
+    paintingFragmentWithData(std::shared_ptr<const sys::Data> data, const gfx::Rect& bounds);
+    // The same, written to the given path instead of a numbered name.
+    static std::shared_ptr<WDPaintingFragment>
+    createWithDataBoundsSavePath(std::shared_ptr<const sys::Data> data, const gfx::Rect& bounds,
+                                 std::optional<std::filesystem::path> savePath);
+    ~WDPaintingFragment() override;
+
+    [[nodiscard]] std::string className() const override { return "WDPaintingFragment"; }
+
+    // The in-memory bytes, else the file read back; nullptr when neither
+    // gives exactly the bounds' byte count.
+    [[nodiscard]] std::shared_ptr<const sys::Data> data() const;
+    [[nodiscard]] const gfx::Rect& bounds() const { return bounds_; }
+    [[nodiscard]] std::optional<std::filesystem::path> cachedFilename() const;
+    void setCachedFilename(std::optional<std::filesystem::path> path);
+    [[nodiscard]] bool isInMemory() const;
+    [[nodiscard]] size_t bytesUsed() const;
+
+    // The GL texture of the pixels, made on first call.
+    GLuint textureName();
+    // The layer's current pixels over these bounds.
+    [[nodiscard]] std::shared_ptr<WDPaintingFragment> inverseFragment(WDLayer& layer) const;
+    // Writes the bytes into the layer's texture at the bounds.
+    void applyInLayer(WDLayer& layer) const;
+    // Drops the in-memory bytes once the file is written.
+    void saveData();
+    void freezen();
+
+    // Bytes that fragments hold in memory, process-wide.
+    [[nodiscard]] static int64_t totalMemAlloc();
+    // Blocks until the background write has finished (written or failed).
+    void waitUntilWritten() const;
+    [[nodiscard]] bool writeFailed() const;
+
+private:
+    WDPaintingFragment(std::shared_ptr<const sys::Data> data, const gfx::Rect& bounds);
+    void startWrite(std::optional<std::filesystem::path> savePath);
+    void finishWrite(bool written);
+    void dropBytes();
+    [[nodiscard]] size_t expectedLength() const;
+
+    GLuint textureName_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable writtenCondition_;
+    std::shared_ptr<const sys::Data> data_;
+    std::optional<std::filesystem::path> cachedFilename_;
+    gfx::Rect bounds_;
+    bool writeDone_ = false;
+    bool writeFailed_ = false;
+};

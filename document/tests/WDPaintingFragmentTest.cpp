@@ -1,0 +1,68 @@
+#include "document/WDPaintingFragment.h"
+
+#include "document/DataEncodings.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::shared_ptr<const sys::Data> pixels(size_t count, uint8_t seed) {
+    auto bytes = std::make_shared<sys::Data>(count);
+    for (size_t i = 0; i < count; ++i)
+        (*bytes)[i] = uint8_t(seed + i * 13);
+    return bytes;
+}
+
+TEST(WDPaintingFragmentTest, WritesCompressedFileAndDropsTheBytesOnTheMainQueue) {
+    const int64_t before = WDPaintingFragment::totalMemAlloc();
+    const auto bytes = pixels(4 * 3 * 4, 1);
+    auto fragment = WDPaintingFragment::paintingFragmentWithData(bytes, {2, 3, 4, 3});
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), before + 48);
+    fragment->waitUntilWritten();
+    const auto path = fragment->cachedFilename();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->parent_path(), sys::Paths::temporary());
+    EXPECT_EQ(path->extension(), ".data");
+    EXPECT_TRUE(fragment->isInMemory());
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(fragment->isInMemory());
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), before);
+    const auto stored = sys::FileIO::read(*path);
+    ASSERT_TRUE(stored);
+    const auto inflated = decompress(sys::Data(stored->begin(), stored->end()));
+    ASSERT_TRUE(inflated);
+    EXPECT_EQ(*inflated, *bytes);
+    ASSERT_TRUE(fragment->data());
+    EXPECT_EQ(*fragment->data(), *bytes);
+    fragment.reset();
+    EXPECT_FALSE(std::filesystem::exists(*path));
+}
+
+TEST(WDPaintingFragmentTest, ADamagedFileGivesNoBytes) {
+    auto fragment = WDPaintingFragment::paintingFragmentWithData(pixels(16, 2), {0, 0, 2, 2});
+    fragment->waitUntilWritten();
+    sys::RunLoop::main().runUntilIdle();
+    const auto path = *fragment->cachedFilename();
+    const auto shortData = *compress(sys::Data(15, 1));
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(shortData.data()), shortData.size())));
+    EXPECT_FALSE(fragment->data());
+}
+
+TEST(WDPaintingFragmentTest, AFailedWriteKeepsTheBytes) {
+    const auto folder = sys::Paths::temporary() / "missing-folder" / "x.data";
+    auto fragment =
+        WDPaintingFragment::createWithDataBoundsSavePath(pixels(16, 3), {0, 0, 2, 2}, folder);
+    fragment->waitUntilWritten();
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(fragment->writeFailed());
+    EXPECT_TRUE(fragment->isInMemory());
+    EXPECT_EQ(fragment->data()->size(), 16u);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "base/WDTypedData.h"
+#include "document/DataEncodings.h"
+#include "document/WDCoder.h"
+#include "document/WDDecoder.h"
+#include "document/WDFileData.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kLayerMediaType = "image/x-daubery-layer";
+
+gfx::Rect finiteRect(const gfx::Rect& rect) {
+    const bool finite = std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
+                        std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+    return finite ? rect : gfx::Rect{};
+}
+
+std::string providerName(const WDDataProvider& provider) {
+    if (const auto* file = dynamic_cast<const WDFileData*>(&provider)) return file->path().string();
+    return provider.uuid().value_or("layer pixels");
+}
+
+} // namespace
+
+void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
+    coder.encodeString(name_ ? std::optional<std::string_view>(*name_) : std::nullopt, "name");
+    coder.encodeBoolean(visible_, "visible");
+    coder.encodeBoolean(locked_, "locked");
+    coder.encodeBoolean(alphaLocked_, "alphaLocked");
+    coder.encodeInteger(blendMode_, "blendMode");
+    coder.encodeString(uuid_, "uuid");
+    coder.encodeBoolean(isClear_, "isClear");
+    coder.encodeBoolean(area_, "area");
+    auto* self = const_cast<WDLayer*>(this);
+    coder.encodeRect(self->dirtyRect(), "dirtyRect");
+    coder.encodeBoolean(dirty_, "dirty");
+    if (opacity_ != 1) coder.encodeFloat(opacity_, "opacity");
+    if (!deep) return;
+    const int32_t oldSaved = isSaved_;
+    self->isSaved_ = 1;
+    std::shared_ptr<const sys::Data> pixels;
+    if (oldSaved != 2) pixels = self->imageData();
+    auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
+    coder.encodeDataProvider(provider, "layerImage");
+}
+
+void WDLayer::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
+    name_ = decoder.decodeStringForKey("name");
+    area_ = decoder.decodeBooleanForKey("area");
+    dirty_ = decoder.decodeBooleanForKey("dirty");
+    dirtyRect_ = finiteRect(decoder.decodeRectForKeyDefaultTo("dirtyRect", gfx::Rect{}));
+    visible_ = decoder.decodeBooleanForKeyDefaultTo("visible", true);
+    locked_ = decoder.decodeBooleanForKey("locked");
+    alphaLocked_ = decoder.decodeBooleanForKey("alphaLocked");
+    blendMode_ = validBlendMode(decoder.decodeIntegerForKeyDefaultTo("blendMode", 0));
+    isClear_ = decoder.decodeBooleanForKey("isClear");
+    updateClear_ = isClear_;
+    if (auto uuid = decoder.decodeStringForKey("uuid")) {
+        if (!sys::Paths::isPlainFileName(*uuid))
+            throw sys::Exception("Error in JSON data", "layer uuid is not a plain name");
+        uuid_ = std::move(*uuid);
+    }
+    const float opacity = decoder.decodeFloatForKeyDefaultTo("opacity", 1);
+    opacity_ = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 1.0f;
+
+    auto provider = decoder.decodeDataProviderForKey("layerImage");
+    if (deep && !area_) {
+        if (!provider) return;
+        auto self = std::static_pointer_cast<WDLayer>(shared_from_this());
+        decoder.dispatch([self, provider] {
+            const std::string name = providerName(*provider);
+            const auto owner = self->painting();
+            const auto stored = provider->data();
+            const auto compressed = stored ? *stored : sys::Data{};
+            // The size is known only through the painting; without one any
+            // canvas-sized layer is accepted.
+            const size_t expected = owner ? size_t(owner->pixelWidth()) * owner->pixelHeight() * 4
+                                          : kDefaultDecompressLimit;
+            auto bytes = decompress(compressed, expected);
+            if (!bytes || bytes->empty() || (owner && bytes->size() != expected)) {
+                sys::logf("Layer decoding error: %s", name.c_str());
+                self->decodingError_ = name;
+            } else {
+                self->loadedImageData_ = std::make_shared<const sys::Data>(std::move(*bytes));
+            }
+            self->isSaved_ = 2;
+        });
+        return;
+    }
+    if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
+        std::error_code error;
+        if (std::filesystem::exists(file->path(), error)) dataFilePath_ = file->path().string();
+    }
+}
+
+void WDLayer::checkStoredPixels() {
+    if (!loadedImageData_ || loadedImageData_->size() == canvasByteCount()) return;
+    sys::logf("Layer decoding error: %s", uuid_.c_str());
+    decodingError_ = uuid_;
+    loadedImageData_.reset();
+}

@@ -1,0 +1,133 @@
+#include "engine/WDLayerGL.h"
+
+#include "platform/gles/Context.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/Queue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wdgl {
+
+namespace {
+
+GLint location(const WDShader& shader, const std::string& name) {
+    return GLint(shader.locationForUniform(name));
+}
+
+bool sharedContextIsCurrent() {
+    auto shared = gles::Context::shared();
+    return shared && (*shared)->isCurrent();
+}
+
+template <typename Delete> void onContextThread(Delete deleter) {
+    if (sharedContextIsCurrent()) {
+        deleter();
+        return;
+    }
+    sys::Queue::main().async([deleter] {
+        auto shared = gles::Context::shared();
+        if (!shared || !(*shared)->makeCurrent()) return;
+        deleter();
+    });
+}
+
+} // namespace
+
+void setMatrix(const WDShader& shader, const std::string& name, const GLMatrix& matrix) {
+    glUniformMatrix4fv(location(shader, name), 1, GL_FALSE, matrix.data());
+}
+void setInt(const WDShader& shader, const std::string& name, GLint value) {
+    glUniform1i(location(shader, name), value);
+}
+void setFloat(const WDShader& shader, const std::string& name, GLfloat value) {
+    glUniform1f(location(shader, name), value);
+}
+void setVec2(const WDShader& shader, const std::string& name, GLfloat x, GLfloat y) {
+    glUniform2f(location(shader, name), x, y);
+}
+void setVec4(const WDShader& shader, const std::string& name, GLfloat r, GLfloat g, GLfloat b,
+             GLfloat a) {
+    glUniform4f(location(shader, name), r, g, b, a);
+}
+
+void bindTexture(GLuint unit, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void setMinFilter(GLuint texture, GLint filter) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+PixelRect truncatedRect(const gfx::Rect& rect) {
+    auto whole = [](double v) {
+        if (!std::isfinite(v)) return 0;
+        return int(std::clamp(v, -1e9, 1e9));
+    };
+    return {whole(rect.origin.x), whole(rect.origin.y), whole(rect.size.width),
+            whole(rect.size.height)};
+}
+
+PixelRect clippedIntegralRect(const gfx::Rect& rect, int width, int height) {
+    if (rect.isNull() || !std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) ||
+        !std::isfinite(rect.size.width) || !std::isfinite(rect.size.height))
+        return {};
+    const double x0 = std::max(0.0, std::floor(rect.minX()));
+    const double y0 = std::max(0.0, std::floor(rect.minY()));
+    const double x1 = std::min(double(width), std::ceil(rect.maxX()));
+    const double y1 = std::min(double(height), std::ceil(rect.maxY()));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+gfx::Rect toRect(const PixelRect& rect) {
+    return {double(rect.x), double(rect.y), double(rect.width), double(rect.height)};
+}
+
+std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int width, int height,
+                                     const PixelRect& rect) {
+    if (rect.isEmpty() || texture == 0) return std::nullopt;
+    sys::Data bytes(rect.byteCount(), 0);
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.width, width),
+              y1 = std::min(rect.y + rect.height, height);
+    if (x1 <= x0 || y1 <= y0) return bytes;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return std::nullopt;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rect.width);
+    uint8_t* start = bytes.data() + (size_t(y0 - rect.y) * rect.width + (x0 - rect.x)) * 4;
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, start);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return bytes;
+}
+
+void deleteTexture(GLuint texture) {
+    if (texture == 0) return;
+    onContextThread([texture] { glDeleteTextures(1, &texture); });
+}
+
+void deleteFramebuffer(GLuint framebuffer) {
+    if (framebuffer == 0) return;
+    onContextThread([framebuffer] { glDeleteFramebuffers(1, &framebuffer); });
+}
+
+FramebufferScope::FramebufferScope() {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+}
+
+FramebufferScope::~FramebufferScope() {
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer_));
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+}
+
+} // namespace wdgl

@@ -1,0 +1,229 @@
+#include "document/DataEncodings.h"
+#include "document/WDPaintingFragment.h"
+#include "engine/WDLayer.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDPainting.h"
+#include "engine/WDPaintingNotifications.h"
+#include "engine/WDShader.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The bounds of the pixels with any alpha. Stands in for the flood fill's
+// dirty-rectangle scan until that lands.
+gfx::Rect dirtyRectForPixels(const sys::Data& pixels, int width, int height) {
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels.data() + size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return {};
+    return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
+}
+
+} // namespace
+
+std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
+    const auto owner = painting();
+    if (!owner) return nullptr;
+    owner->makeContextCurrent();
+    const auto pixels = wdgl::truncatedRect(rect);
+    if (pixels.isEmpty()) return nullptr;
+    auto bytes = wdgl::readTexture(owner->reusableFramebuffer(), textureName(), owner->pixelWidth(),
+                                   owner->pixelHeight(), pixels);
+    if (!bytes) {
+        sys::log("-[WDLayer imageDataInRect]: Incomplete Framebuffer!");
+        return nullptr;
+    }
+    return std::make_shared<sys::Data>(std::move(*bytes));
+}
+
+std::shared_ptr<const sys::Data> WDLayer::imageData() {
+    if (auto pending = pendingBytes(); pending && pending->size() == canvasByteCount())
+        return pending;
+    const auto owner = painting();
+    if (!owner) return nullptr;
+    return imageDataInRect(owner->bounds());
+}
+
+std::shared_ptr<const sys::Data> WDLayer::bytes() {
+    if (!loadedImageData_) loadedImageData_ = imageData();
+    return loadedImageData_;
+}
+
+gfx::ImagePtr WDLayer::image() {
+    const auto owner = painting();
+    const auto pixels = imageData();
+    if (!owner || !pixels) return nullptr;
+    return WDPainting::imageForData(*pixels, owner->dimensions());
+}
+
+bool WDLayer::setImageData(std::shared_ptr<const sys::Data> data) {
+    const auto owner = painting();
+    if (!owner || !data || data->size() != canvasByteCount()) {
+        sys::log("setImageData: the bytes do not cover the layer");
+        return false;
+    }
+    if (textureName_ == 0) {
+        invalidateThumbnail();
+        loadedImageData_ = std::move(data);
+        return true;
+    }
+    owner->makeContextCurrent();
+    glBindTexture(GL_TEXTURE_2D, textureName_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, owner->pixelWidth(), owner->pixelHeight(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, data->data());
+    invalidateThumbnail();
+    postWithRect(WDLayerContentsChangedNotification, owner->bounds());
+    return true;
+}
+
+bool WDLayer::setImageDataAtRect(const sys::Data& data, const gfx::Rect& rect) {
+    const auto owner = painting();
+    const auto pixels = wdgl::truncatedRect(rect);
+    if (!owner || pixels.isEmpty() || data.size() != pixels.byteCount() || pixels.x < 0 ||
+        pixels.y < 0 || pixels.x + pixels.width > owner->pixelWidth() ||
+        pixels.y + pixels.height > owner->pixelHeight()) {
+        sys::log("setImageData:atRect: the bytes do not cover the rectangle");
+        return false;
+    }
+    owner->makeContextCurrent();
+    glBindTexture(GL_TEXTURE_2D, textureName());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.width, pixels.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, data.data());
+    invalidateThumbnail();
+    postWithRect(WDLayerContentsChangedNotification, rect);
+    return true;
+}
+
+double WDLayer::maxThumbnailDimension() {
+    return ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone ? 200 : 360;
+}
+
+double WDLayer::thumbnailImageHeight() const {
+    const auto owner = painting();
+    const double maximum = maxThumbnailDimension();
+    if (!owner || owner->dimensions().width <= owner->dimensions().height) return maximum;
+    return std::floor(owner->dimensions().height / owner->dimensions().width * maximum);
+}
+
+gfx::Size WDLayer::thumbnailPointSize() const {
+    const auto owner = painting();
+    const double maximum = maxThumbnailDimension();
+    if (!owner) return {maximum, maximum};
+    const double w = owner->dimensions().width, h = owner->dimensions().height;
+    if (w / h > 1) return {maximum, std::floor(maximum * h / w)};
+    return {std::floor(maximum * w / h), maximum};
+}
+
+gfx::ImagePtr WDLayer::renderThumbnail(const std::string& program, bool areaColours) {
+    const auto owner = painting();
+    if (!owner) return nullptr;
+    const bool hadTexture = textureName_ != 0;
+    owner->makeContextCurrent();
+    const double scale = ui::Screen::main().scale();
+    const gfx::Size points = thumbnailPointSize();
+    const int pw = int(points.width * scale), ph = int(points.height * scale);
+    if (pw <= 0 || ph <= 0) return nullptr;
+    wdgl::FramebufferScope scope;
+    GLuint framebuffer = 0, renderbuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pw, ph);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    gfx::ImagePtr result;
+    auto shader = owner->getShader(program);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && shader) {
+        const int vw = std::max(owner->pixelWidth(), pw), vh = std::max(owner->pixelHeight(), ph);
+        glViewport(0, 0, vw, vh);
+        shader->use();
+        const GLMatrix matrix =
+            multiplyMatrix(orthoMatrix(0, owner->width(), 0, owner->height(), -1, 1),
+                           matrixFromAffineTransform(
+                               gfx::AffineTransform::scale(double(pw) / vw, double(ph) / vh)));
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", matrix);
+        wdgl::setInt(*shader, "texture", 0);
+        wdgl::bindTexture(0, textureName());
+        if (areaColours) {
+            wdgl::setFloat(*shader, "opacity", 1);
+            wdgl::setVec4(*shader, "color", 1, 1, 1, 1);
+            glClearColor(0, 0, 0, 1);
+        } else {
+            wdgl::setFloat(*shader, "opacity", opacity_);
+            glClearColor(0, 0, 0, 0);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawCanvasQuad(*owner);
+        gfx::Bitmap bitmap(pw, ph, gfx::PixelFormat::RGBA8);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
+        result = gfx::Image::create(std::move(bitmap), scale);
+    } else {
+        sys::log(areaColours ? "-[WDArea thumbnail]: Incomplete Framebuffer!"
+                             : "-[WDLayer thumbnail]: Incomplete Framebuffer!");
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
+    thumbnail_ = result;
+    if (!hadTexture) freezen();
+    return result;
+}
+
+gfx::ImagePtr WDLayer::thumbnail() {
+    if (area_) return areaThumbnail();
+    if (thumbnail_) return thumbnail_;
+    return renderThumbnail("blit", false);
+}
+
+gfx::ImagePtr WDLayer::areaThumbnail() {
+    if (thumbnail_) return thumbnail_;
+    return renderThumbnail("blitWithColor", true);
+}
+
+std::shared_ptr<const sys::Data> WDLayer::colorBitsData() {
+    if (!colorBitsData_) colorBitsData_ = imageData();
+    return colorBitsData_;
+}
+
+void WDLayer::newColorBits() { colorBitsData_ = imageData(); }
+
+gfx::Rect WDLayer::dirtyRect() {
+    toggleDirtyRect();
+    return dirtyRect_;
+}
+
+void WDLayer::toggleDirtyRect() {
+    if (!dirty_) return;
+    const auto owner = painting();
+    const auto pixels = imageData();
+    if (!owner || !pixels) return;
+    dirtyRect_ = dirtyRectForPixels(*pixels, owner->pixelWidth(), owner->pixelHeight());
+    dirty_ = false;
+    if (dirtyRect_.size.width == 0 && dirtyRect_.size.height == 0) isClear_ = true;
+}
+
+void WDLayer::drawCanvasQuad(WDPainting& painting) const {
+    glBindVertexArray(painting.quadVAO());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+}

@@ -1,0 +1,339 @@
+#pragma once
+
+// The canvas model of one document: a fixed pixel size, the ordered layers,
+// the selection areas, one undo manager, the stroke statistics and the GL
+// scratch objects every stroke, layer and the canvas draw with. Main thread
+// only, with the shared GL context (every entry point makes it current).
+// Made through create(); its layers hold it weakly.
+
+#include "document/WDCoding.h"
+#include "engine/GLMatrix.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Image.h"
+#include "platform/sys/CountedSet.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Object.h"
+#include "platform/sys/UndoManager.h"
+#include "platform/sys/Value.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class WDLayer;
+class WDBrush;
+class WDColor;
+class WDShader;
+class WDTexture;
+namespace gles {
+class Context;
+}
+
+class WDPainting : public sys::Object, public WDCoding {
+public:
+    // The list's not-found index.
+    static constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
+    static constexpr size_t kMaxLayers = 10;
+    static constexpr size_t kMaxAreas = 10;
+
+    // A new empty painting; nullptr (logged) for a size that is not finite
+    // whole sides of 1..4096 pixels.
+    static std::shared_ptr<WDPainting> create(const gfx::Size& size);
+    // A brush-preview painting with one active layer.
+    static std::shared_ptr<WDPainting> createPreview(const gfx::Size& size);
+    // The plain painting the decoder and copying fill.
+    WDPainting();
+    ~WDPainting() override;
+
+    [[nodiscard]] std::string className() const override { return "WDPainting"; }
+    void encodeWithWDCoder(WDCoder& coder, bool deep) const override;
+    // Raises "Error in JSON data" for dimensions that are not finite whole
+    // sides of 1..4096, before any texture exists.
+    void updateWithWDDecoder(WDDecoder& decoder, bool deep) override;
+    [[nodiscard]] std::shared_ptr<sys::Object> copy() const override;
+
+    // Size and derived values.
+    void setDimensions(const gfx::Size& size);
+    [[nodiscard]] const gfx::Size& dimensions() const { return dimensions_; }
+    [[nodiscard]] float width() const { return float(dimensions_.width); }
+    [[nodiscard]] float height() const { return float(dimensions_.height); }
+    [[nodiscard]] int pixelWidth() const { return int(dimensions_.width); }
+    [[nodiscard]] int pixelHeight() const { return int(dimensions_.height); }
+    [[nodiscard]] gfx::Rect bounds() const { return {{0, 0}, dimensions_}; }
+    [[nodiscard]] gfx::Point center() const {
+        return {dimensions_.width / 2, dimensions_.height / 2};
+    }
+    [[nodiscard]] float aspectRatio() const {
+        return float(dimensions_.width / dimensions_.height);
+    }
+    [[nodiscard]] const GLMatrix& projection() const { return projection_; }
+
+    // Identity and plain state.
+    [[nodiscard]] const std::string& uuid() const { return uuid_; }
+    [[nodiscard]] double createdTime() const { return createdTime_; }
+    [[nodiscard]] double lastModifiedTime() const { return lastModifiedTime_; }
+    void setLastModifiedTime(double time) { lastModifiedTime_ = time; }
+    [[nodiscard]] uint64_t strokeCount() const { return strokeCount_; }
+    void setStrokeCount(uint64_t count) { strokeCount_ = count; }
+    [[nodiscard]] int32_t changeCount() const { return changeCount_; }
+    void setChangeCount(int32_t count) { changeCount_ = count; }
+    [[nodiscard]] int32_t editingDirection() const { return editingDirection_; }
+    void setEditingDirection(int32_t direction) { editingDirection_ = direction; }
+    [[nodiscard]] bool isForPreview() const { return isForPreview_; }
+    [[nodiscard]] bool touchingTransform() const { return touchingTransform_; }
+    void setTouchingTransform(bool value) { touchingTransform_ = value; }
+    [[nodiscard]] int64_t transformLayerIndex() const { return transformLayerIndex_; }
+    void setTransformLayerIndex(int64_t index) { transformLayerIndex_ = index; }
+    [[nodiscard]] const std::optional<std::string>& path() const { return path_; }
+    void setPath(std::optional<std::string> path) { path_ = std::move(path); }
+    [[nodiscard]] std::shared_ptr<WDColor> bgColor() const;
+    void setBgColor(std::shared_ptr<WDColor> color) { bgColor_ = std::move(color); }
+    [[nodiscard]] const std::shared_ptr<sys::CountedSet>& brushes() const { return brushes_; }
+    [[nodiscard]] sys::Array& undoneBrushes() { return undoneBrushes_; }
+    [[nodiscard]] const std::shared_ptr<sys::CountedSet>& colors() const { return colors_; }
+    [[nodiscard]] sys::Dictionary& imageData() { return imageData_; }
+    [[nodiscard]] const std::shared_ptr<WDBrush>& currentBrush() const { return currentBrush_; }
+    void setCurrentBrush(std::shared_ptr<WDBrush> brush) { currentBrush_ = std::move(brush); }
+    [[nodiscard]] bool isWet() const { return isWet_; }
+    void setIsWet(bool wet) { isWet_ = wet; }
+    [[nodiscard]] bool isStamp() const { return isStamp_; }
+    void setIsStamp(bool stamp) { isStamp_ = stamp; }
+    [[nodiscard]] bool flattenMode() const { return flattenMode_; }
+    void setFlattenMode(bool mode) { flattenMode_ = mode; }
+    [[nodiscard]] bool flattenedIsDirty() const { return flattenedIsDirty_; }
+    void setFlattenedIsDirty(bool dirty) { flattenedIsDirty_ = dirty; }
+    [[nodiscard]] GLuint flattenedTexture() const { return flattenedTexture_; }
+    void setFlattenedTexture(GLuint texture) { flattenedTexture_ = texture; }
+    void setOilStrokingTexture(GLuint texture) { oilStrokingTexture_ = texture; }
+    void setShapeTexture(GLuint texture) { shapeTexture_ = texture; }
+    [[nodiscard]] GLuint quadVBO() const { return quadVBO_; }
+    [[nodiscard]] const std::map<std::string, std::shared_ptr<WDShader>>& shaders() const {
+        return shaders_;
+    }
+
+    // Notification suppression.
+    void beginSuppressingNotifications();
+    void endSuppressingNotifications();
+    void preventOneSuppressingNotifications() { suppressNotifications_ = -1; }
+    void clearSuppressingNotifications() { suppressNotifications_ = 0; }
+    [[nodiscard]] bool isSuppressingNotifications() const { return suppressNotifications_ > 0; }
+    [[nodiscard]] int64_t suppressionCount() const { return suppressNotifications_; }
+    // Posts to the default centre with this painting as object.
+    void post(std::string_view name, sys::Dictionary userInfo = {});
+
+    // Layers.
+    [[nodiscard]] const std::vector<std::shared_ptr<WDLayer>>& layers() const { return layers_; }
+    [[nodiscard]] std::shared_ptr<WDLayer> activeLayer() const { return activeLayer_.lock(); }
+    [[nodiscard]] const std::shared_ptr<WDLayer>& storeActiveLayer() const {
+        return storeActiveLayer_;
+    }
+    [[nodiscard]] uint64_t indexOfActiveLayer() const;
+    [[nodiscard]] uint64_t indexOfLayer(const std::shared_ptr<WDLayer>& layer) const;
+    [[nodiscard]] std::shared_ptr<WDLayer> layerWithUUID(const std::string& uuid) const;
+    [[nodiscard]] std::shared_ptr<WDLayer> userLayerWithUUID(const std::string& uuid) const;
+    [[nodiscard]] bool isContainLayer(const std::shared_ptr<WDLayer>& layer) const;
+    [[nodiscard]] bool isActiveLayerCanDraw() const;
+    [[nodiscard]] bool canAddLayer() const { return layers_.size() < kMaxLayers; }
+    [[nodiscard]] bool canDeleteLayer() const;
+    [[nodiscard]] bool canMergeDown() const;
+    void setActiveLayer(const std::shared_ptr<WDLayer>& layer);
+    // Out-of-range indexes are refused (logged).
+    void activateLayerAtIndex(uint64_t index);
+    void setActiveLayerAtIndex(int64_t index);
+    void insertLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
+    void removeLayer(const std::shared_ptr<WDLayer>& layer);
+    void addLayer(const std::shared_ptr<WDLayer>& layer);
+    void moveLayer(const std::shared_ptr<WDLayer>& layer, uint64_t index);
+    void mergeDown();
+    void mergeLayer(const std::shared_ptr<WDLayer>& layer, const std::shared_ptr<WDLayer>& target);
+    void duplicateActiveLayer();
+    void deleteActiveLayer();
+
+    // Selection areas.
+    [[nodiscard]] const std::vector<std::shared_ptr<WDLayer>>& areas() const { return areas_; }
+    void setAreas(std::vector<std::shared_ptr<WDLayer>> areas) { areas_ = std::move(areas); }
+    [[nodiscard]] const std::shared_ptr<WDLayer>& activeArea() const { return activeArea_; }
+    [[nodiscard]] bool isContainArea(const std::shared_ptr<WDLayer>& area) const;
+    [[nodiscard]] std::shared_ptr<WDLayer> areaWithUUID(const std::string& uuid) const;
+    [[nodiscard]] int32_t indexOfActiveArea() const;
+    void setActiveArea(const std::shared_ptr<WDLayer>& area);
+    void activateAreaAtIndex(int32_t index);
+    void setActiveAreaAtIndex(int64_t index);
+    void addArea(const std::shared_ptr<WDLayer>& area);
+    void insertArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
+    void removeArea(const std::shared_ptr<WDLayer>& area);
+    void moveArea(const std::shared_ptr<WDLayer>& area, uint64_t index);
+    [[nodiscard]] bool areaCanMergeDown() const;
+    void areaMergeDown();
+    void mergeArea(const std::shared_ptr<WDLayer>& area, const std::shared_ptr<WDLayer>& target);
+    void duplicateActiveArea();
+    void deleteActiveArea();
+    [[nodiscard]] bool canAddArea() const { return areas_.size() < kMaxAreas; }
+    [[nodiscard]] bool canDeleteArea() const;
+
+    // Undo.
+    [[nodiscard]] sys::UndoManager* undoManager() const { return undoManager_.get(); }
+    [[nodiscard]] sys::UndoManager* penUndoManager() const { return undoManager_.get(); }
+    [[nodiscard]] sys::UndoManager* areaUndoManager() const { return undoManager_.get(); }
+    [[nodiscard]] bool canUndo() const;
+    [[nodiscard]] bool canRedo() const;
+    void undo();
+    void redo();
+    void registerForUndoNotifications();
+    void clearSelectionStack();
+    [[nodiscard]] sys::Dictionary selectionState() const;
+    [[nodiscard]] const std::vector<sys::Dictionary>& undoSelectionStack() const {
+        return undoSelectionStack_;
+    }
+    [[nodiscard]] const std::vector<sys::Dictionary>& redoSelectionStack() const {
+        return redoSelectionStack_;
+    }
+    [[nodiscard]] int64_t undoNesting() const { return undoNesting_; }
+
+    // GL set-up.
+    [[nodiscard]] std::shared_ptr<gles::Context> context();
+    void makeContextCurrent();
+    [[nodiscard]] std::shared_ptr<WDShader> getShader(const std::string& name);
+    // A canvas-sized RGBA8 texture of the bytes (width × height × 4), or
+    // zero-filled without. 0 when the bytes are short or GL cannot make it.
+    GLuint generateTexture(const uint8_t* bytes);
+    GLuint generateTexture(const sys::Data* bytes);
+    [[nodiscard]] static bool supportsDeepColor() { return false; }
+    void preloadPaintTexture() { (void)activePaintTexture(); }
+    GLuint activePaintTexture();
+    GLuint maskPaintTexture();
+    GLuint oilStrokingTexture();
+    GLuint reusableFramebuffer();
+    GLuint quadVAO();
+    // A canvas-sized texture that pixel edits copy the old pixels of their
+    // rectangle into, so that no pass samples its own target.
+    GLuint editScratchTexture();
+    const std::shared_ptr<WDLayer>& maskLayer();
+    void setMaskLayer(std::shared_ptr<WDLayer> layer) { maskLayer_ = std::move(layer); }
+    const std::shared_ptr<WDLayer>& wetLayer();
+    void setWetLayer(std::shared_ptr<WDLayer> layer) { wetLayer_ = std::move(layer); }
+    [[nodiscard]] bool hasScratchObjects() const;
+    [[nodiscard]] bool hasOilStrokingTexture() const { return oilStrokingTexture_ != 0; }
+    [[nodiscard]] bool hasQuad() const { return quadVAO_ != 0; }
+    // Refuses (logged) bytes that do not cover the rectangle and rectangles
+    // outside the canvas; a zero rectangle is the whole canvas.
+    bool setActiveTextureData(const sys::Data* bytes, const gfx::Rect& rect, bool clear);
+    // Runs the block with the active paint texture as target (cleared first
+    // when asked), the viewport on the canvas.
+    void modifyActivePaintTextureWithBlock(const std::function<void()>& block, bool clear);
+    void updateBlitGroup() {}
+    // Dry, no-area forms: the media and stroke code fill these in.
+    void commitWetToDry();
+    void clearWetTexture(bool clear);
+    gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
+
+    // Images.
+    [[nodiscard]] std::optional<sys::Data>
+    imageDataWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] gfx::ImagePtr imageWithSize(const gfx::Size& size,
+                                              const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] std::optional<sys::Data>
+    canvasPixelsWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] gfx::ImagePtr
+    imageForCurrentStateWithBackgroundColor(const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] std::optional<sys::Data>
+    imageDataForCurrentStateWithBackgroundColor(const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] std::optional<sys::Data> imageDataForCurrentStateWithReplaceActiveLayer(
+        const std::shared_ptr<WDLayer>& replacement,
+        const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] gfx::ImagePtr
+    imageForCurrentStateWithReplaceActiveLayer(const std::shared_ptr<WDLayer>& replacement,
+                                               const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] gfx::ImagePtr
+    imageForCurrentStateReplaceLayer(const std::shared_ptr<WDLayer>& replacement) {
+        return imageForCurrentStateWithReplaceActiveLayer(replacement, nullptr);
+    }
+    // Straight RGBA bytes (canvas rows, row 0 on top) as a premultiplied
+    // image; nullptr for short bytes or a refused size.
+    [[nodiscard]] static gfx::ImagePtr imageForData(const sys::Data& bytes, const gfx::Size& size);
+    [[nodiscard]] gfx::ImagePtr image();
+    [[nodiscard]] gfx::ImagePtr
+    imageWithBackgroundColor(const std::shared_ptr<const WDColor>& background);
+    [[nodiscard]] gfx::ImagePtr imageForCurrentState();
+    [[nodiscard]] std::optional<sys::Data> PNGRepresentation();
+    [[nodiscard]] std::optional<sys::Data> JPEGRepresentation();
+    [[nodiscard]] std::optional<sys::Data> PNGRepresentationForCurrentState();
+    [[nodiscard]] std::optional<sys::Data> JPEGRepresentationForCurrentState();
+    [[nodiscard]] gfx::Size thumbnailSize() const;
+    [[nodiscard]] gfx::ImagePtr thumbnailImage();
+    void copyTextureToTextureWithMask(GLuint source, GLuint target, GLuint mask);
+    void copyTextureToTextureWithTransform(GLuint source, GLuint target,
+                                           const gfx::AffineTransform& transform);
+    void copyToTextureWithMask(GLuint target, GLuint mask);
+
+private:
+    friend class WDLayer;
+    [[nodiscard]] std::shared_ptr<WDPainting> self() {
+        return std::static_pointer_cast<WDPainting>(shared_from_this());
+    }
+    void initialise(const gfx::Size& size, bool preview);
+    void createScratchState();
+    void registerUndo(std::function<void(WDPainting&)> action);
+    void undoGroupOpened();
+    void undoGroupClosed();
+    void didUndo();
+    void didRedo();
+    void restoreSelection(const sys::Dictionary& state, bool logMissing);
+    [[nodiscard]] sys::UndoManager* managerForActiveTool() const;
+    void parkArea(const std::shared_ptr<WDLayer>& area);
+    [[nodiscard]] uint64_t indexOfArea(const std::shared_ptr<WDLayer>& area) const;
+    // Draws the visible layers, the wet layer after the stored active layer
+    // when asked and wet; the replacement takes the stored active layer's
+    // place when given and not wet.
+    void drawLayers(const GLMatrix& matrix, bool withWet,
+                    const std::shared_ptr<WDLayer>& replacement);
+    std::optional<sys::Data> flatten(const gfx::Size& size,
+                                     const std::shared_ptr<const WDColor>& background, bool withWet,
+                                     const std::shared_ptr<WDLayer>& replacement);
+
+    gfx::Size dimensions_;
+    std::vector<std::shared_ptr<WDLayer>> layers_;
+    std::shared_ptr<sys::UndoManager> undoManager_;
+    int64_t suppressNotifications_ = 0;
+    GLMatrix projection_{};
+    int64_t undoNesting_ = 0;
+    std::vector<std::shared_ptr<WDLayer>> areas_;
+    bool flattenMode_ = false;
+    bool flattenedIsDirty_ = false;
+    bool isForPreview_ = false;
+    bool touchingTransform_ = false;
+    bool isWet_ = false;
+    bool isStamp_ = false;
+    GLuint quadVAO_ = 0, quadVBO_ = 0;
+    GLuint activePaintTexture_ = 0, flattenedTexture_ = 0, reusableFramebuffer_ = 0;
+    int32_t changeCount_ = 0;
+    GLuint maskPaintTexture_ = 0, oilStrokingTexture_ = 0, editScratchTexture_ = 0;
+    int32_t editingDirection_ = 0;
+    GLuint shapeTexture_ = 0;
+    std::weak_ptr<WDLayer> activeLayer_;
+    std::shared_ptr<WDLayer> activeArea_;
+    std::shared_ptr<gles::Context> context_;
+    std::shared_ptr<sys::CountedSet> brushes_;
+    sys::Array undoneBrushes_;
+    std::shared_ptr<sys::CountedSet> colors_;
+    sys::Dictionary imageData_;
+    uint64_t strokeCount_ = 0;
+    std::string uuid_;
+    std::vector<sys::Dictionary> undoSelectionStack_, redoSelectionStack_;
+    std::map<std::string, std::shared_ptr<WDShader>> shaders_;
+    std::optional<std::string> path_;
+    double createdTime_ = 0, lastModifiedTime_ = 0;
+    std::shared_ptr<WDColor> bgColor_;
+    int64_t transformLayerIndex_ = 0;
+    std::shared_ptr<WDBrush> currentBrush_;
+    std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
+    std::shared_ptr<WDLayer> storeActiveLayer_;
+    std::vector<sys::NotificationCenter::Observation> undoObservations_;
+};

@@ -1,0 +1,156 @@
+#include "base/Identifiers.h"
+#include "engine/GLQuad.h"
+#include "engine/WDLayer.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShaderTool.h"
+#include "platform/gles/Context.h"
+#include "platform/sys/Log.h"
+
+void WDPainting::createScratchState() {
+    (void)maskPaintTexture();
+    (void)maskLayer();
+    (void)wetLayer();
+    (void)reusableFramebuffer();
+    (void)activePaintTexture();
+}
+
+std::shared_ptr<gles::Context> WDPainting::context() {
+    if (!context_) {
+        auto tool = WDShaderTool::sharedShader();
+        context_ = tool->context();
+        shaders_ = tool->shaders();
+    }
+    return context_;
+}
+
+void WDPainting::makeContextCurrent() {
+    if (auto current = context()) current->makeCurrent();
+}
+
+std::shared_ptr<WDShader> WDPainting::getShader(const std::string& name) {
+    makeContextCurrent();
+    const auto found = shaders_.find(name);
+    return found == shaders_.end() ? nullptr : found->second;
+}
+
+GLuint WDPainting::generateTexture(const sys::Data* bytes) {
+    const size_t expected = size_t(pixelWidth()) * size_t(pixelHeight()) * 4;
+    if (bytes && bytes->size() != expected) {
+        sys::log("generateTexture: the bytes do not cover the canvas");
+        return 0;
+    }
+    return generateTexture(bytes ? bytes->data() : nullptr);
+}
+
+GLuint WDPainting::generateTexture(const uint8_t* bytes) {
+    makeContextCurrent();
+    if (!bytes) sys::log("generateTexture with null pixels...");
+    const auto name = WDShaderTool::sharedShader()->generateTexture(bytes, dimensions_);
+    if (!name) return 0;
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        sys::logf("---generateTexture error=0x%x", error);
+    return *name;
+}
+
+GLuint WDPainting::activePaintTexture() {
+    if (activePaintTexture_ == 0)
+        activePaintTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
+    return activePaintTexture_;
+}
+
+GLuint WDPainting::maskPaintTexture() {
+    if (maskPaintTexture_ == 0)
+        maskPaintTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
+    return maskPaintTexture_;
+}
+
+GLuint WDPainting::oilStrokingTexture() {
+    if (oilStrokingTexture_ == 0)
+        oilStrokingTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
+    return oilStrokingTexture_;
+}
+
+GLuint WDPainting::editScratchTexture() {
+    if (editScratchTexture_ == 0)
+        editScratchTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
+    return editScratchTexture_;
+}
+
+GLuint WDPainting::reusableFramebuffer() {
+    if (reusableFramebuffer_ == 0) {
+        makeContextCurrent();
+        glGenFramebuffers(1, &reusableFramebuffer_);
+    }
+    return reusableFramebuffer_;
+}
+
+GLuint WDPainting::quadVAO() {
+    if (quadVAO_ == 0) {
+        makeContextCurrent();
+        makeQuadVertexArray(gfx::AffineTransform::identity(), quadVAO_, quadVBO_, bounds());
+    }
+    return quadVAO_;
+}
+
+const std::shared_ptr<WDLayer>& WDPainting::maskLayer() {
+    if (!maskLayer_) {
+        maskLayer_ = WDLayer::layer();
+        maskLayer_->setPainting(self());
+    }
+    return maskLayer_;
+}
+
+const std::shared_ptr<WDLayer>& WDPainting::wetLayer() {
+    if (!wetLayer_) {
+        wetLayer_ = WDLayer::layer();
+        wetLayer_->setPainting(self());
+        wetLayer_->setIsWet(true);
+    }
+    return wetLayer_;
+}
+
+bool WDPainting::hasScratchObjects() const {
+    return activePaintTexture_ != 0 && maskPaintTexture_ != 0 && maskLayer_ && wetLayer_ &&
+           reusableFramebuffer_ != 0;
+}
+
+bool WDPainting::setActiveTextureData(const sys::Data* bytes, const gfx::Rect& rect, bool clear) {
+    makeContextCurrent();
+    auto pixels = wdgl::truncatedRect(rect);
+    if (rect.isZero()) pixels = {0, 0, pixelWidth(), pixelHeight()};
+    if (pixels.isEmpty() || pixels.x < 0 || pixels.y < 0 ||
+        pixels.x + pixels.width > pixelWidth() || pixels.y + pixels.height > pixelHeight() ||
+        !bytes || bytes->size() < pixels.byteCount()) {
+        sys::log("setActiveTextureData: refused bytes or rectangle");
+        return false;
+    }
+    if (clear) modifyActivePaintTextureWithBlock([] {}, true);
+    glBindTexture(GL_TEXTURE_2D, activePaintTexture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.width, pixels.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, bytes->data());
+    return true;
+}
+
+void WDPainting::modifyActivePaintTextureWithBlock(const std::function<void()>& block, bool clear) {
+    makeContextCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           activePaintTexture(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, pixelWidth(), pixelHeight());
+        if (clear) {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        block();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WDPainting::commitWetToDry() {}
+
+void WDPainting::clearWetTexture(bool) {}
+
+gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }

@@ -1,0 +1,173 @@
+// Laying a piece and drawing its stamps: paint, the wet pass, tap stamps and
+// the stamp strips.
+
+#include "engine/StampVertices.h"
+#include "engine/WDPathLaying.h"
+
+#include "brush/WDBrush.h"
+#include "brush/WDRandom.h"
+#include "brush/WDStampGenerator.h"
+#include "platform/sys/NotificationCenter.h"
+
+#include <GLES3/gl3.h>
+
+namespace {
+
+constexpr const char* kOilPointNotice = "qvOilPointNotice";
+
+// The vertex layout of a strip: position, texture coordinate, optionally the
+// stamp's centre, then the alpha, at attributes 0, 1, 2 (and 3).
+void setStripAttributes(bool withCentres) {
+    const GLsizei stride = GLsizei((withCentres ? 7 : 5) * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    if (withCentres) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(4 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    } else {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(4 * sizeof(float)));
+    }
+}
+
+// What a stamp-by-stamp draw puts back after each notice: an observer may
+// draw elsewhere between two stamps.
+struct StampTarget {
+    GLint framebuffer = 0;
+    GLint program = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+
+    static StampTarget current() {
+        StampTarget target;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target.framebuffer);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &target.program);
+        glGetIntegerv(GL_VIEWPORT, target.viewport);
+        return target;
+    }
+    void restore(GLuint buffer, bool withCentres) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glUseProgram(GLuint(program));
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        setStripAttributes(withCentres);
+    }
+};
+
+} // namespace
+
+gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
+                                   const WDStrokeNumbers& sizes, const WDStrokeNumbers& angles,
+                                   const WDStrokeNumbers& alphas, std::size_t count,
+                                   bool stampByStamp, bool withCentres) {
+    if (count == 0) return {};
+    const auto strip = stampStrip(points, sizes, angles, alphas, 0, count, withCentres);
+    if (!strip) return {};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip->vertices.size() * sizeof(float)),
+                 strip->vertices.data(), GL_STREAM_DRAW);
+    setStripAttributes(withCentres);
+    if (!stampByStamp) {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0,
+                     GLsizei(strip->vertices.size()) / strip->floatsPerVertex);
+    } else {
+        const StampTarget target = StampTarget::current();
+        for (std::size_t i = 0; i < count; ++i) {
+            const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
+            sys::NotificationCenter::defaultCenter().post(
+                sys::Notification(kOilPointNotice, nullptr, {}, sys::Point{centre.x, centre.y}));
+            target.restore(buffer, withCentres);
+            // Stamp i's own four vertices start at 6i: each earlier stamp
+            // takes four plus one repeat, each later one a leading repeat.
+            const auto first = GLint(6 * i);
+            glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    return strip->bounds;
+}
+
+std::shared_ptr<WDRandom> WDPath::newRandomizer() const {
+    const auto brush = this->brush();
+    const uint32_t seed = brush && brush->generator() ? brush->generator()->seed() : 0;
+    return std::make_shared<WDRandom>(seed);
+}
+
+gfx::Rect WDPath::paint(WDRandom& randomizer) {
+    WDPathLaying::resetStamps(*this);
+    const auto brush = this->brush();
+    if (!brush) return {};
+    const auto points = WDPathLaying::layablePoints(*this, remainder_);
+    if (!points) return {};
+    if (nodes()->size() == 1 && brush->isTapStamps()) {
+        paintStamp(randomizer);
+        return drawData();
+    }
+    storeBrushFlattenedPoints(*brush, *points);
+    for (std::size_t i = 0; i + 1 < points->size(); ++i)
+        noisePaintFromPoint(*(*points)[i], *(*points)[i + 1], randomizer);
+    return drawData();
+}
+
+gfx::Rect WDPath::wetPaint(WDRandom& randomizer) {
+    WDPathLaying::resetStamps(*this);
+    const auto brush = this->brush();
+    if (!brush) return {};
+    const auto points = brushFlattenedPoints(*brush);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        wetPaintFromPoint(points[i], points[i + 1], randomizer);
+    clearBrushFlattenedPoints(*brush);
+    return drawData();
+}
+
+gfx::Rect WDPath::wetPaintClear(WDRandom& randomizer, bool clear) {
+    WDPathLaying::resetStamps(*this);
+    remainder_ = 0;
+    const auto brush = this->brush();
+    if (!brush) return {};
+    const auto points = brushFlattenedPoints(*brush);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        wetPaintFromPoint(points[i], points[i + 1], randomizer);
+    if (clear) clearBrushFlattenedPoints(*brush);
+    return drawData();
+}
+
+void WDPath::paintStamp(WDRandom& randomizer) { WDPathLaying::layTapStamps(*this, randomizer); }
+
+void WDPath::paintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer) {
+    WDPathLaying::layRun(*this, a, b, randomizer, WDPathLaying::Kind::Dry);
+}
+
+void WDPath::noisePaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer) {
+    WDPathLaying::layRun(*this, a, b, randomizer, WDPathLaying::Kind::Standard);
+}
+
+void WDPath::wetPaintFromPoint(const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer) {
+    WDPathLaying::layRun(*this, a, b, randomizer, WDPathLaying::Kind::Wet);
+}
+
+gfx::Rect WDPath::drawData() {
+    const auto brush = this->brush();
+    if (brush && brush->brushType() == 50) return drawScrapData();
+    if (!points_) return {};
+    return WDPathLaying::drawStamps(*this, *points_, *sizes_, *angles_, *alphas_, points_->size(),
+                                    brush && brush->brushType() == 51, false);
+}
+
+gfx::Rect WDPath::drawScrapData() {
+    if (!points_) return {};
+    return WDPathLaying::drawStamps(*this, *points_, *sizes_, *angles_, *alphas_, points_->size(),
+                                    false, true);
+}
+
+gfx::Rect WDPath::paintAgain() { return drawData(); }

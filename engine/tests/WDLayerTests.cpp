@@ -1,0 +1,402 @@
+#include "engine/tests/PaintingTestSupport.h"
+
+#include "base/WDColor.h"
+#include "base/WDTypedData.h"
+#include "document/CodedClasses.h"
+#include "document/DataEncodings.h"
+#include "document/WDDictionaryDecoder.h"
+#include "document/WDFileData.h"
+#include "document/WDJSONCoder.h"
+#include "document/WDPaintingFragment.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Screen.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace painttest;
+using Pixel = std::array<uint8_t, 4>;
+
+class WDLayerTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        registerCodedClasses();
+        painting = WDPainting::create({8, 6});
+    }
+    void TearDown() override { endTurn(); }
+
+    std::shared_ptr<WDLayer> addLayer(const sys::Data& bytes) {
+        auto layer = layerWith(painting, bytes);
+        painting->insertLayer(layer, painting->layers().size());
+        painting->activateLayerAtIndex(painting->layers().size() - 1);
+        endTurn();
+        painting->undoManager()->removeAllActions();
+        painting->clearSelectionStack();
+        return layer;
+    }
+    Pixel at(WDLayer& layer, int x, int y) { return pixelAt(*layer.imageData(), 8, x, y); }
+
+    std::shared_ptr<WDPainting> painting;
+};
+
+TEST_F(WDLayerTest, BlendModeCodesAndOldValues) {
+    EXPECT_EQ(kWDBlendModeNormal, int32_t('n' << 24 | 'o' << 16 | 'r' << 8 | 'm'));
+    const std::vector<std::pair<int64_t, int32_t>> cases{{4, kWDBlendModeExclude},
+                                                         {3, kWDBlendModeNormal},
+                                                         {7, kWDBlendModeNormal},
+                                                         {-1, kWDBlendModeNormal},
+                                                         {1, kWDBlendModeMultiply},
+                                                         {2, kWDBlendModeScreen},
+                                                         {kWDBlendModeScreen, kWDBlendModeScreen}};
+    for (const auto& [stored, code] : cases)
+        EXPECT_EQ(validBlendMode(stored), code) << stored;
+    EXPECT_EQ(blendModeDisplayName(kWDBlendModeMultiply), "Multiply");
+    EXPECT_FALSE(blendModeDisplayName(5));
+}
+
+TEST_F(WDLayerTest, OpacityIsClampedAndUndoable) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    Recorder recorder(painting.get());
+    layer->setOpacity(1.7f);
+    EXPECT_EQ(layer->opacity(), 1.0f);
+    EXPECT_EQ(recorder.count("WDLayerOpacityChanged"), 0u);
+    layer->setOpacity(-0.2f);
+    EXPECT_EQ(layer->opacity(), 0.0f);
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(layer->opacity(), 1.0f);
+    painting->redo();
+    EXPECT_EQ(layer->opacity(), 0.0f);
+    auto loose = WDLayer::layer();
+    EXPECT_TRUE(loose->isSuppressingNotifications());
+}
+
+TEST_F(WDLayerTest, PersistenceKeysAndDefaults) {
+    auto layer = addLayer(solid(8, 6, {5, 6, 7, 255}));
+    WDJSONCoder writer;
+    layer->encodeWithWDCoder(writer, false);
+    const auto text = writer.jsonString();
+    EXPECT_EQ(text.find("\"opacity\""), std::string::npos);
+    size_t last = 0;
+    for (const char* key :
+         {"\"name\"", "\"visible\"", "\"locked\"", "\"alphaLocked\"", "\"blendMode\"", "\"uuid\"",
+          "\"isClear\"", "\"area\"", "\"dirtyRect\"", "\"dirty\""}) {
+        const size_t found = text.find(key, last);
+        ASSERT_NE(found, std::string::npos) << key;
+        last = found;
+    }
+    struct Case {
+        sys::Value opacity;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{sys::Value(), 1.0f}, Case{sys::Value(1.7), 1.0f}, Case{sys::Value(-0.2), 0.0f},
+          Case{sys::Value(0.25), 0.25f}, Case{sys::Value(NAN), 1.0f}}) {
+        sys::Dictionary members{{"uuid", "plain"}, {"blendMode", 4}};
+        if (!c.opacity.isNull()) members.set("opacity", c.opacity);
+        members.set("dirtyRect", sys::Value(sys::Rect{{NAN, 0}, {1, 1}}));
+        WDDictionaryDecoder decoder(members, nullptr);
+        auto read = WDLayer::layer();
+        read->updateWithWDDecoder(decoder, false);
+        EXPECT_EQ(read->opacity(), c.expected);
+        EXPECT_EQ(read->blendMode(), kWDBlendModeExclude);
+        EXPECT_EQ(read->uuid(), "plain");
+        EXPECT_TRUE(read->dirtyRect().isZero());
+    }
+    sys::Dictionary hostile{{"uuid", "../x"}};
+    WDDictionaryDecoder decoder(hostile, nullptr);
+    EXPECT_THROW(WDLayer::layer()->updateWithWDDecoder(decoder, false), sys::Exception);
+}
+
+TEST_F(WDLayerTest, DeepRoundTripThroughARealFolder) {
+    auto layer = addLayer(solid(8, 6, {10, 20, 30, 200}));
+    layer->setName("Sky");
+    WDJSONCoder writer;
+    writer.encodeObject(layer, std::nullopt, true);
+    EXPECT_EQ(layer->isSaved(), 1);
+    const auto files = writer.dataWithRootNamed("layer.json");
+    const auto folder = sys::Paths::temporary() / "layer-folder";
+    std::filesystem::create_directories(folder);
+    WDJSONCoder::FileMap onDisk;
+    for (const auto& [name, provider] : files) {
+        const auto bytes = provider->data();
+        ASSERT_FALSE(sys::FileIO::writeAtomically(
+            folder / name,
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
+        onDisk[name] = WDFileData::withPath(folder / name, provider->mediaType());
+    }
+    EXPECT_TRUE(onDisk.contains(layer->uuid()));
+    auto read = WDJSONCoder().decodeRoot("layer.json", onDisk).objectAs<WDLayer>();
+    ASSERT_TRUE(read);
+    read->setPainting(painting);
+    read->checkStoredPixels();
+    EXPECT_EQ(read->name(), "Sky");
+    EXPECT_EQ(read->isSaved(), 2);
+    EXPECT_FALSE(read->decodingError());
+    EXPECT_EQ(*read->imageData(), *layer->imageData());
+
+    // One byte short: a decoding error naming the file, never a blank layer.
+    const auto side = folder / layer->uuid();
+    auto pixels = *layer->imageData();
+    pixels.pop_back();
+    const auto shortData = *compress(pixels);
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        side, std::string_view(reinterpret_cast<const char*>(shortData.data()), shortData.size())));
+    testing::internal::CaptureStderr();
+    auto damaged = WDJSONCoder().decodeRoot("layer.json", onDisk).objectAs<WDLayer>();
+    damaged->setPainting(painting);
+    damaged->checkStoredPixels();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(layer->uuid()), std::string::npos);
+    EXPECT_TRUE(damaged->decodingError());
+}
+
+TEST_F(WDLayerTest, SavedLayerWritesThePlaceholder) {
+    auto layer = addLayer(solid(8, 6, {1, 1, 1, 1}));
+    layer->setIsSaved(2);
+    WDJSONCoder writer;
+    writer.encodeObject(layer, std::nullopt, true);
+    const auto files = writer.dataWithRootNamed("layer.json");
+    EXPECT_EQ(layer->isSaved(), 1);
+    ASSERT_TRUE(files.contains(layer->uuid()));
+    const auto provider = std::dynamic_pointer_cast<WDTypedData>(files.at(layer->uuid()));
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->isSaved(), 2);
+}
+
+TEST_F(WDLayerTest, ParkedLayerComesBackWithItsPixels) {
+    auto layer = addLayer(solid(8, 6, {40, 50, 60, 255}));
+    layer->freezen();
+    EXPECT_FALSE(layer->hasTexture());
+    const auto parked = layer->fragment();
+    ASSERT_TRUE(parked);
+    parked->waitUntilWritten();
+    endTurn();
+    EXPECT_FALSE(parked->isInMemory());
+    layer->freezen();
+    EXPECT_EQ(layer->fragment(), parked);
+    EXPECT_EQ(at(*layer, 7, 5), (Pixel{40, 50, 60, 255}));
+    (void)layer->textureName();
+    EXPECT_FALSE(layer->fragment());
+    EXPECT_EQ(at(*layer, 0, 0), (Pixel{40, 50, 60, 255}));
+}
+
+TEST_F(WDLayerTest, EditUndoRedoPostTheRectangle) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    Recorder recorder(painting.get());
+    const gfx::Rect rect{2, 1, 3, 2};
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, rect);
+    const auto edited = *layer->imageData();
+    EXPECT_EQ(at(*layer, 2, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(*layer, 5, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(layer->isSaved(), 0);
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(at(*layer, 2, 1), (Pixel{0, 0, 0, 0}));
+    painting->redo();
+    EXPECT_EQ(*layer->imageData(), edited);
+    std::vector<gfx::Rect> rects;
+    for (size_t i = 0; i < recorder.names.size(); ++i)
+        if (recorder.names[i] == "WDLayerContentsChangedNotification")
+            rects.push_back(unboxedRect(recorder.infos[i].get("rect")));
+    EXPECT_EQ(rects, (std::vector<gfx::Rect>{rect, rect, rect}));
+}
+
+TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    Recorder recorder(painting.get());
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, {0.5, 0.5, 20, 3});
+    EXPECT_EQ(at(*layer, 7, 3), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(*layer, 7, 4), (Pixel{0, 0, 0, 0}));
+    endTurn();
+    recorder.clear();
+    painting->undo();
+    ASSERT_EQ(recorder.count("WDLayerContentsChangedNotification"), 1u);
+    EXPECT_EQ(unboxedRect(recorder.infos[0].get("rect")), gfx::Rect(0, 0, 8, 4));
+    EXPECT_EQ(at(*layer, 7, 3), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(WDLayerTest, WetEditsSaveTheWetAndMaskLayers) {
+    auto layer = addLayer(solid(8, 6, {9, 9, 9, 255}));
+    painting->wetLayer()->setImageData(
+        std::make_shared<const sys::Data>(solid(8, 6, {1, 2, 3, 4})));
+    painting->maskLayer()->setImageData(
+        std::make_shared<const sys::Data>(solid(8, 6, {5, 6, 7, 8})));
+    painting->setIsWet(true);
+    layer->registerUndoInRect(painting->bounds());
+    painting->wetLayer()->setImageData(
+        std::make_shared<const sys::Data>(solid(8, 6, {0, 0, 0, 0})));
+    painting->maskLayer()->setImageData(
+        std::make_shared<const sys::Data>(solid(8, 6, {0, 0, 0, 0})));
+    layer->setImageData(std::make_shared<const sys::Data>(solid(8, 6, {1, 1, 1, 1})));
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(at(*painting->wetLayer(), 3, 3), (Pixel{1, 2, 3, 4}));
+    EXPECT_EQ(at(*painting->maskLayer(), 3, 3), (Pixel{5, 6, 7, 8}));
+    EXPECT_EQ(at(*layer, 3, 3), (Pixel{1, 1, 1, 1}));
+    painting->setIsWet(false);
+}
+
+TEST_F(WDLayerTest, TwoEditsInATurnPostOneThumbnailNotification) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    ASSERT_TRUE(layer->thumbnail());
+    Recorder recorder(painting.get());
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    layer->fill(WDColor::colorWithRed(0, 1, 0, 1));
+    EXPECT_EQ(recorder.count("WDLayerThumbnailChangedNotification"), 0u);
+    endTurn();
+    EXPECT_EQ(recorder.count("WDLayerThumbnailChangedNotification"), 1u);
+    layer->fill(WDColor::colorWithRed(0, 0, 1, 1));
+    endTurn();
+    EXPECT_EQ(recorder.count("WDLayerThumbnailChangedNotification"), 1u);
+}
+
+TEST_F(WDLayerTest, FillRules) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    layer->setAlphaLocked(true);
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    EXPECT_EQ(at(*layer, 3, 3)[3], 0);
+    layer->setAlphaLocked(false);
+    layer->fill(WDColor::colorWithRed(0, 1, 0, 1));
+    EXPECT_EQ(at(*layer, 3, 3), (Pixel{0, 255, 0, 255}));
+    // Alpha-locked over half-transparent pixels: every pixel reads its own
+    // pre-pass value.
+    auto half = addLayer(solid(8, 6, {0, 0, 255, 128}));
+    half->setAlphaLocked(true);
+    half->fill(WDColor::colorWithRed(1, 0, 0, 0.5));
+    const auto p = at(*half, 5, 5);
+    EXPECT_EQ(p[3], 128);
+    // Straight colour over: alpha 0.75 before the lock, red 0.5 / 0.75,
+    // blue 0.25 / 0.75.
+    EXPECT_NEAR(p[0], 170, 2);
+    EXPECT_NEAR(p[2], 85, 2);
+    half->fillRectWithColor({1, 1, 2, 2}, nullptr);
+    EXPECT_EQ(at(*half, 1, 1), (Pixel{0, 0, 0, 128}));
+    EXPECT_EQ(at(*half, 3, 3), p);
+}
+
+TEST_F(WDLayerTest, InvertTwiceIsExactAndFlipsMirror) {
+    painting = WDPainting::create({1025, 2});
+    sys::Data bytes(1025 * 2 * 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + 3);
+    for (size_t i = 3; i < bytes.size(); i += 4)
+        bytes[i] = 255;
+    auto layer = layerWith(painting, bytes);
+    painting->insertLayer(layer, 0);
+    endTurn();
+    layer->invertLayer();
+    layer->invertLayer();
+    EXPECT_EQ(*layer->imageData(), bytes);
+    layer->flipHorizontally();
+    const auto flipped = *layer->imageData();
+    for (int x : {0, 1, 512, 1024})
+        EXPECT_EQ(pixelAt(flipped, 1025, x, 1), pixelAt(bytes, 1025, 1024 - x, 1)) << x;
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(*layer->imageData(), bytes);
+}
+
+TEST_F(WDLayerTest, ScreenMergeBakesOpacityAndUndoRestoresIt) {
+    auto lower = addLayer(solid(8, 6, {100, 150, 200, 255}));
+    auto upper = layerWith(painting, solid(8, 6, {200, 50, 0, 255}));
+    lower->setOpacity(0.8f);
+    upper->setOpacity(0.5f);
+    upper->setBlendMode(kWDBlendModeScreen);
+    endTurn();
+    const auto before = *lower->imageData();
+    lower->merge(upper);
+    EXPECT_EQ(lower->opacity(), 1.0f);
+    const auto p = at(*lower, 1, 1);
+    const float ta = 0.5f, ba = 0.8f, alpha = ta + ba * (1 - ta);
+    auto channel = [&](float top, float bottom) {
+        const float t = top * ta, b = bottom * ba;
+        return (t + (1 - t) * b) / alpha;
+    };
+    EXPECT_NEAR(p[3] / 255.0f, alpha, 0.01f);
+    EXPECT_NEAR(p[0] / 255.0f, channel(200 / 255.0f, 100 / 255.0f), 0.02f);
+    EXPECT_NEAR(p[2] / 255.0f, channel(0, 200 / 255.0f), 0.02f);
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(lower->opacity(), 0.8f);
+    EXPECT_EQ(*lower->imageData(), before);
+}
+
+TEST_F(WDLayerTest, ThumbnailSizesFollowTheDevice) {
+    painting = WDPainting::create({2048, 1536});
+    auto layer = WDLayer::layer();
+    layer->setPainting(painting);
+    auto& screen = ui::Screen::main();
+    const auto saved = screen.profile();
+    screen.setProfile(ui::DeviceProfile::pad());
+    screen.setScale(1);
+    auto image = layer->thumbnail();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), gfx::Size(360, 270));
+    EXPECT_FALSE(layer->hasTexture());
+    screen.setProfile(ui::DeviceProfile::phone());
+    screen.setScale(1);
+    EXPECT_EQ(layer->thumbnailPointSize(), gfx::Size(200, 150));
+    screen.setProfile(saved);
+}
+
+TEST_F(WDLayerTest, DirtyRectOfTransparentLayerMarksItClear) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    layer->setDirty(true);
+    layer->setIsClear(false);
+    EXPECT_TRUE(layer->dirtyRect().isZero());
+    EXPECT_TRUE(layer->isClear());
+    layer->fillRectWithColor({2, 3, 1, 2}, WDColor::colorWithRed(1, 1, 1, 1));
+    EXPECT_EQ(layer->dirtyRect(), gfx::Rect(2, 3, 1, 2));
+    EXPECT_FALSE(layer->setImageData(std::make_shared<const sys::Data>(3, 0)));
+}
+
+TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {
+    auto layer = addLayer(solid(8, 6, {255, 255, 255, 255}));
+    layer->setTransform(gfx::AffineTransform::translation(4, 0));
+    GLuint framebuffer = 0, colour = 0, stencil = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &stencil);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 6);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, 16, 6);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    auto draw = [&](bool clip) {
+        layer->setClipWhenTransformed(clip);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, 16, 6);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        layer->blit(orthoMatrix(0, 16, 0, 6, -1, 1));
+        sys::Data bytes(16 * 6 * 4);
+        glReadPixels(0, 0, 16, 6, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        return bytes;
+    };
+    const auto clipped = draw(true), unclipped = draw(false);
+    EXPECT_EQ(pixelAt(clipped, 16, 6, 2)[3], 255);
+    EXPECT_EQ(pixelAt(clipped, 16, 9, 2)[3], 0);
+    EXPECT_EQ(pixelAt(unclipped, 16, 9, 2)[3], 255);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &stencil);
+}
+
+} // namespace
