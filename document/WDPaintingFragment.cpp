@@ -68,12 +68,10 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
         return;
     }
     const auto path = savePath ? *savePath : numberedPath();
+    auto state = writeState_;
     auto self = std::static_pointer_cast<WDPaintingFragment>(shared_from_this());
-    sys::Queue::global(sys::Queue::Priority::Low).async([self, bytes, path] {
-        {
-            std::lock_guard lock(self->mutex_);
-            self->cachedFilename_ = path;
-        }
+    sys::Queue::global(sys::Queue::Priority::Low).async([self, bytes, path, state]() mutable {
+        self->setCachedFilename(path);
         const auto compressed = compress(*bytes);
         bool written = false;
         if (compressed) {
@@ -84,40 +82,45 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
         }
         if (!written) sys::logf("Fragment write failed: %s", path.c_str());
         {
-            std::lock_guard lock(self->mutex_);
-            self->writeDone_ = true;
-            self->writeFailed_ = !written;
+            std::lock_guard lock(state->mutex);
+            state->done = true;
+            state->failed = !written;
         }
         // The bytes stay in memory when the write failed: nothing else holds
         // them. The drop is queued before waiters wake, so that a waiter's
         // next main-loop turn finds it.
         if (written) sys::Queue::main().async([self] { self->dropBytes(); });
-        self->writtenCondition_.notify_all();
+        self.reset();
+        state->condition.notify_all();
     });
 }
 
 void WDPaintingFragment::finishWrite(bool written) {
     {
-        std::lock_guard lock(mutex_);
-        writeDone_ = true;
-        writeFailed_ = !written;
+        std::lock_guard lock(writeState_->mutex);
+        writeState_->done = true;
+        writeState_->failed = !written;
     }
-    writtenCondition_.notify_all();
+    writeState_->condition.notify_all();
 }
 
 void WDPaintingFragment::waitUntilWritten() const {
-    std::unique_lock lock(mutex_);
-    writtenCondition_.wait(lock, [this] { return writeDone_; });
+    std::unique_lock lock(writeState_->mutex);
+    writeState_->condition.wait(lock, [this] { return writeState_->done; });
 }
 
 bool WDPaintingFragment::writeFailed() const {
-    std::lock_guard lock(mutex_);
-    return writeFailed_;
+    std::lock_guard lock(writeState_->mutex);
+    return writeState_->failed;
 }
 
 void WDPaintingFragment::dropBytes() {
+    {
+        std::lock_guard lock(writeState_->mutex);
+        if (!writeState_->done || writeState_->failed) return;
+    }
     std::lock_guard lock(mutex_);
-    if (!data_ || writeFailed_ || !writeDone_) return;
+    if (!data_) return;
     memoryInFragments -= int64_t(data_->size());
     data_.reset();
 }

@@ -66,12 +66,19 @@ private:
     void dropBytes();
     [[nodiscard]] size_t expectedLength() const;
 
+    // Shared with the write task, which lets go of the fragment before it
+    // wakes the waiters.
+    struct WriteState {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+        bool failed = false;
+    };
+
     GLuint textureName_ = 0;
     mutable std::mutex mutex_;
-    mutable std::condition_variable writtenCondition_;
+    std::shared_ptr<WriteState> writeState_ = std::make_shared<WriteState>();
     std::shared_ptr<const sys::Data> data_;
     std::optional<std::filesystem::path> cachedFilename_;
     gfx::Rect bounds_;
-    bool writeDone_ = false;
-    bool writeFailed_ = false;
 };

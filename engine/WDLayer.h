@@ -29,7 +29,7 @@ class WDHueSaturation;
 class WDColorBalance;
 class WDColor;
 class WDShader;
-class WDFilterFramebuffer;
+class WDLayerFilterFramebuffer;
 
 namespace sys {
 class UndoManager;
@@ -147,10 +147,10 @@ public:
     void setColorBitsData(std::shared_ptr<const sys::Data> data) {
         colorBitsData_ = std::move(data);
     }
-    [[nodiscard]] const std::shared_ptr<WDFilterFramebuffer>& stateFramebuffer() const {
+    [[nodiscard]] const std::shared_ptr<WDLayerFilterFramebuffer>& stateFramebuffer() const {
         return stateFramebuffer_;
     }
-    void setStateFramebuffer(std::shared_ptr<WDFilterFramebuffer> framebuffer) {
+    void setStateFramebuffer(std::shared_ptr<WDLayerFilterFramebuffer> framebuffer) {
         stateFramebuffer_ = std::move(framebuffer);
     }
     [[nodiscard]] const std::optional<std::string>& dataFilePath() const { return dataFilePath_; }
@@ -245,6 +245,16 @@ public:
     void duplicateFromLayer(const std::shared_ptr<WDLayer>& layer, bool copyThumbnail);
     void copyToTextureWithMask(GLuint target, GLuint mask);
 
+    // Filters previewed on the layer.
+    // The framebuffer of the layer's own texture, not owned.
+    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> layerFramebuffer();
+    // The unchanging input of the running filter; starts one when none runs.
+    std::shared_ptr<WDLayerFilterFramebuffer> stateFramebufferForFilter();
+    void filterUpdate();
+    void filterCancel();
+    void filterDone();
+    [[nodiscard]] bool isFiltering() const { return stateFramebuffer_ && fragment_; }
+
     // Colour adjustments.
     void setHueSaturation(std::shared_ptr<WDHueSaturation> value);
     void setColorBalance(std::shared_ptr<WDColorBalance> value);
@@ -314,7 +324,7 @@ private:
     std::weak_ptr<WDLayer> groupMergeLayer_;
     std::vector<std::shared_ptr<WDLayer>> groupLayerList_;
     std::shared_ptr<const sys::Data> colorBitsData_;
-    std::shared_ptr<WDFilterFramebuffer> stateFramebuffer_;
+    std::shared_ptr<WDLayerFilterFramebuffer> stateFramebuffer_;
     std::optional<std::string> dataFilePath_;
     gfx::Rect dirtyRect_;
     gfx::Rect wetRect_;

@@ -35,7 +35,7 @@ void WDLayer::blit(const GLMatrix& projection) {
                             wdgl::setFloat(s, "redShift", balance->redShift());
                             wdgl::setFloat(s, "greenShift", balance->greenShift());
                             wdgl::setFloat(s, "blueShift", balance->blueShift());
-                            wdgl::setFloat(s, "premultiply", 1);
+                            wdgl::setInt(s, "premultiply", 1);
                         });
         return;
     }
@@ -46,7 +46,7 @@ void WDLayer::blit(const GLMatrix& projection) {
                             wdgl::setFloat(s, "hueShift", shift->hueShift());
                             wdgl::setFloat(s, "saturationShift", shift->saturationShift());
                             wdgl::setFloat(s, "brightnessShift", shift->brightnessShift());
-                            wdgl::setFloat(s, "premultiply", 1);
+                            wdgl::setInt(s, "premultiply", 1);
                         });
         return;
     }

@@ -98,6 +98,7 @@ std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int wid
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return std::nullopt;
     }
@@ -106,6 +107,8 @@ std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int wid
     uint8_t* start = bytes.data() + (size_t(y0 - rect.y) * rect.width + (x0 - rect.x)) * 4;
     glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, start);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // Detached, so that deleting the texture later frees its storage.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return bytes;
 }

@@ -32,6 +32,7 @@ class WDBrush;
 class WDColor;
 class WDShader;
 class WDTexture;
+class WDLayerFilterFramebuffer;
 namespace gles {
 class Context;
 }
@@ -207,6 +208,9 @@ public:
     GLuint generateTexture(const sys::Data* bytes);
     [[nodiscard]] static bool supportsDeepColor() { return false; }
     void preloadPaintTexture() { (void)activePaintTexture(); }
+    // A new wrapper, not owning them, of the reusable framebuffer and the
+    // active paint texture at the canvas size.
+    [[nodiscard]] std::shared_ptr<WDLayerFilterFramebuffer> activePaintFramebuffer();
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();

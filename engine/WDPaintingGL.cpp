@@ -1,6 +1,7 @@
 #include "base/Identifiers.h"
 #include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
+#include "engine/WDLayerFilterFramebuffer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
@@ -13,6 +14,7 @@ void WDPainting::createScratchState() {
     (void)wetLayer();
     (void)reusableFramebuffer();
     (void)activePaintTexture();
+    (void)editScratchTexture();
 }
 
 std::shared_ptr<gles::Context> WDPainting::context() {
@@ -154,3 +156,9 @@ void WDPainting::commitWetToDry() {}
 void WDPainting::clearWetTexture(bool) {}
 
 gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }
+
+std::shared_ptr<WDLayerFilterFramebuffer> WDPainting::activePaintFramebuffer() {
+    makeContextCurrent();
+    return WDLayerFilterFramebuffer::framebuffer(reusableFramebuffer(), activePaintTexture(),
+                                                 dimensions_);
+}

@@ -1,0 +1,172 @@
+// A 4096 × 4096 layer read back: a 256 × 256 rectangle and the whole layer
+// through imageDataInRect, against glReadPixels of that rectangle (the
+// texture attached) into a new buffer; a thumbnail against glReadPixels of
+// the whole layer. And the resident memory of 10 filled layers (textures
+// made, thumbnails built, writes done) against their raw RGBA, and what
+// parking one gives back.
+
+#include "document/WDPaintingFragment.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShaderTool.h"
+#include "platform/sys/RunLoop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kLayers = 10;
+constexpr double kLayerBytes = double(kSide) * kSide * 4;
+
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+struct Fixture {
+    std::shared_ptr<WDPainting> painting;
+    double memoryRatio = 0;
+    double parkedMiB = 0;
+};
+
+Fixture& fixture() {
+    static Fixture made = [] {
+        Fixture f;
+        WDShaderTool::sharedShader()->makeCurrent();
+        f.painting = WDPainting::create({kSide, kSide});
+        glFinish();
+        const size_t before = residentBytes();
+        for (int i = 0; i < kLayers; ++i) {
+            auto layer = WDLayer::layer();
+            layer->setPainting(f.painting);
+            f.painting->insertLayer(layer, uint64_t(i));
+            layer->modifyWithBlock(
+                [i](GLuint) {
+                    glClearColor(float(i) / kLayers, 0.5f, 0.25f, 1);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                },
+                false, false);
+            (void)layer->thumbnail();
+        }
+        glFinish();
+        sys::RunLoop::main().runUntilIdle();
+        f.memoryRatio = double(residentBytes() - before) / (kLayerBytes * kLayers);
+        const size_t beforePark = residentBytes();
+        auto parked = f.painting->layers().back();
+        parked->freezen();
+        parked->fragment()->waitUntilWritten();
+        sys::RunLoop::main().runUntilIdle();
+        // The software renderer lets go of the last render target's storage
+        // only at the next draw into another target: the next frame.
+        auto& other = *f.painting->layers().front();
+        other.invalidateThumbnail();
+        (void)other.thumbnail();
+        glFinish();
+        f.parkedMiB = (double(beforePark) - double(residentBytes())) / (1024.0 * 1024.0);
+        (void)parked->textureName();
+        return f;
+    }();
+    return made;
+}
+
+WDLayer& firstLayer() { return *fixture().painting->layers().front(); }
+
+void readPlainly(int x, int y, int w, int h) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           firstLayer().textureName(), 0);
+    sys::Data bytes(size_t(w) * h * 4);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    benchmark::DoNotOptimize(bytes);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+void BM_ImageDataInRect256(benchmark::State& state) {
+    (void)fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(firstLayer().imageDataInRect({1000, 1000, 256, 256}));
+    state.counters["memory_ratio"] = fixture().memoryRatio;
+    state.counters["parked_MiB"] = fixture().parkedMiB;
+}
+
+void BM_ReadPixels256(benchmark::State& state) {
+    for (auto _ : state)
+        readPlainly(1000, 1000, 256, 256);
+}
+
+void BM_ImageDataInRectWhole(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(firstLayer().imageDataInRect({0, 0, kSide, kSide}));
+}
+
+void BM_ReadPixelsWhole(benchmark::State& state) {
+    for (auto _ : state)
+        readPlainly(0, 0, kSide, kSide);
+}
+
+void BM_Thumbnail(benchmark::State& state) {
+    auto& layer = firstLayer();
+    for (auto _ : state) {
+        layer.setOpacity(layer.opacity() == 1 ? 0.99f : 1.0f);
+        layer.changedOpacity(layer.opacity());
+        layer.invalidateThumbnail();
+        benchmark::DoNotOptimize(layer.thumbnail());
+    }
+}
+
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    TimesReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+BENCHMARK(BM_ImageDataInRect256)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReadPixels256)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ImageDataInRectWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ReadPixelsWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.seconds;
+    auto ratio = [&](const char* a, const char* b) {
+        return s.contains(a) && s.contains(b) && s[b] > 0 ? s[a] / s[b] : -1.0;
+    };
+    std::printf("imageDataInRect 256 / glReadPixels 256: %.2f (target 1.5)\n",
+                ratio("BM_ImageDataInRect256", "BM_ReadPixels256"));
+    std::printf("imageDataInRect whole / glReadPixels whole: %.2f (target 1.5)\n",
+                ratio("BM_ImageDataInRectWhole", "BM_ReadPixelsWhole"));
+    std::printf("thumbnail / glReadPixels whole: %.2f (target below 1)\n",
+                ratio("BM_Thumbnail", "BM_ReadPixelsWhole"));
+    std::printf("resident memory of 10 filled layers / their raw RGBA: %.2f (target 1.1)\n",
+                fixture().memoryRatio);
+    std::printf("parking one layer gave back %.0f MiB (target 64)\n", fixture().parkedMiB);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,134 @@
+// Flattening a 4096 × 4096 painting of 10 visible layers, against the same
+// 10 blits and a glReadPixels done plainly into a new renderbuffer and
+// buffer; and the resident memory the painting holds against the raw RGBA
+// of its layers and scratch textures.
+
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShaderTool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kLayers = 10;
+
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+struct Fixture {
+    std::shared_ptr<WDPainting> painting;
+    double memoryRatio = 0;
+};
+
+Fixture& fixture() {
+    static Fixture made = [] {
+        Fixture f;
+        WDShaderTool::sharedShader()->makeCurrent();
+        const size_t before = residentBytes();
+        f.painting = WDPainting::create({kSide, kSide});
+        for (int i = 0; i < kLayers; ++i) {
+            sys::Data bytes(size_t(kSide) * kSide * 4);
+            for (size_t p = 0; p < bytes.size(); p += 4) {
+                bytes[p] = uint8_t(i * 20);
+                bytes[p + 1] = uint8_t(p >> 12);
+                bytes[p + 3] = 200;
+            }
+            auto layer = WDLayer::layer();
+            layer->setPainting(f.painting);
+            layer->setImageData(std::make_shared<const sys::Data>(std::move(bytes)));
+            f.painting->insertLayer(layer, uint64_t(i));
+            layer->activeGLResources();
+            layer->setOpacity(0.9f);
+        }
+        glFinish();
+        const size_t after = residentBytes();
+        // Layers, the two live-stroke textures and the edit scratch texture.
+        const double raw = double(kSide) * kSide * 4 * (kLayers + 3);
+        f.memoryRatio = double(after - before) / raw;
+        return f;
+    }();
+    return made;
+}
+
+void BM_Flatten(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        auto bytes = f.painting->imageDataWithSize({kSide, kSide}, nullptr);
+        if (!bytes) state.SkipWithError("flatten failed");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["memory_ratio"] = f.memoryRatio;
+}
+
+void BM_PlainBlitsAndRead(benchmark::State& state) {
+    auto& f = fixture();
+    auto& painting = *f.painting;
+    for (auto _ : state) {
+        GLuint framebuffer = 0, renderbuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSide, kSide);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  renderbuffer);
+        glViewport(0, 0, kSide, kSide);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const auto& layer : painting.layers())
+            layer->basicBlit(painting.projection());
+        sys::Data bytes(size_t(kSide) * kSide * 4);
+        glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        benchmark::DoNotOptimize(bytes);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &renderbuffer);
+    }
+}
+
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    TimesReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+BENCHMARK(BM_Flatten)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PlainBlitsAndRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.seconds.find("BM_Flatten/iterations:5/real_time");
+    const auto plain = reporter.seconds.find("BM_PlainBlitsAndRead/iterations:5/real_time");
+    if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
+        std::printf("flatten / plain blits and read: %.2f (target 1.3)\n",
+                    ours->second / plain->second);
+    std::printf("resident memory / raw RGBA of layers and scratch textures: %.2f (target 1.2)\n",
+                fixture().memoryRatio);
+    benchmark::Shutdown();
+    return 0;
+}
