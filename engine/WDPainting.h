@@ -19,6 +19,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -233,9 +234,13 @@ public:
     // when asked), the viewport on the canvas.
     void modifyActivePaintTextureWithBlock(const std::function<void()>& block, bool clear);
     void updateBlitGroup() {}
-    // Dry, no-area forms: the media and stroke code fill these in.
+    // Wet paint: drying it into the stored layer (with a change record, or
+    // without and a completion 0.7 s later), clearing the wet scratch and
+    // the selection states that name the wet layer.
     void commitWetToDry();
+    void commitWetWithCompleted(const std::function<void()>& completed);
     void clearWetTexture(bool clear);
+    void clearWetUndoInfo();
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
     // Images.
@@ -292,6 +297,7 @@ private:
     void restoreSelection(const sys::Dictionary& state, bool logMissing);
     [[nodiscard]] sys::UndoManager* managerForActiveTool() const;
     void parkArea(const std::shared_ptr<WDLayer>& area);
+    void foldWetInto(const std::shared_ptr<WDLayer>& target);
     [[nodiscard]] uint64_t indexOfArea(const std::shared_ptr<WDLayer>& area) const;
     // Draws the visible layers, the wet layer after the stored active layer
     // when asked and wet; the replacement takes the stored active layer's

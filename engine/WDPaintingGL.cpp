@@ -151,10 +151,6 @@ void WDPainting::modifyActivePaintTextureWithBlock(const std::function<void()>& 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void WDPainting::commitWetToDry() {}
-
-void WDPainting::clearWetTexture(bool) {}
-
 gfx::Rect WDPainting::applyAreaForTexture(GLuint, const gfx::Rect& bounds) { return bounds; }
 
 std::shared_ptr<WDLayerFilterFramebuffer> WDPainting::activePaintFramebuffer() {
