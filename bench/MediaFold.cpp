@@ -14,11 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int kSide = 2048;
+// Mean seconds of one fold, for the baseline to print the ratio against.
+double foldSeconds = 0;
 
 struct Fixture {
     std::shared_ptr<WDPainting> painting;
@@ -64,18 +67,24 @@ void wetTheScratch(WDPainting& painting) {
 void WetFold(benchmark::State& state) {
     Fixture& f = fixture();
     const auto colour = WDColor::colorWithRed(0.8f, 0.1f, 0.1f, 1);
+    double folded = 0;
+    int folds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         wetTheScratch(*f.painting);
         glFinish();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         f.layer->commitWetLayer(0, f.painting->bounds(), colour);
         glFinish();
         state.PauseTiming();
+        folded += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++folds;
         f.painting->undoManager()->removeAllActions();
         sys::RunLoop::main().runUntilIdle();
         state.ResumeTiming();
     }
+    foldSeconds = folds ? folded / folds : 0;
 }
 BENCHMARK(WetFold)->Unit(benchmark::kMillisecond)->Iterations(4);
 
@@ -86,10 +95,17 @@ void TwoBlursBaseline(benchmark::State& state) {
             uint8_t* p = image.pixel(x, y);
             p[0] = 200, p[1] = 25, p[2] = 25, p[3] = 255;
         }
+    double blurred = 0;
+    int rounds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const gfx::Bitmap once = gfx::gaussianBlur(image, 2);
         benchmark::DoNotOptimize(gfx::gaussianBlur(once, 6));
+        blurred += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++rounds;
     }
+    // The fold's time over the blurs' (target: at most 1.5).
+    if (rounds && foldSeconds > 0) state.counters["fold_ratio"] = foldSeconds / (blurred / rounds);
 }
 BENCHMARK(TwoBlursBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
 
