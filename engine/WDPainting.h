@@ -34,6 +34,8 @@ class WDColor;
 class WDShader;
 class WDTexture;
 class WDLayerFilterFramebuffer;
+class WDPath;
+class WDRandom;
 namespace gles {
 class Context;
 }
@@ -243,6 +245,29 @@ public:
     void clearWetUndoInfo();
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
+    // Smudge: a buffer of smudgeSize() square carries the colour picked up
+    // along a stroke and mixes it back into the active paint texture.
+    [[nodiscard]] uint32_t smudgeSize();
+    void setSmudgeSize(uint32_t size) { smudgeSize_ = size; }
+    const std::shared_ptr<WDTexture>& smudgeMergeTexture();
+    void setSmudgeMergeTexture(std::shared_ptr<WDTexture> texture) {
+        smudgeMergeTexture_ = std::move(texture);
+    }
+    const std::shared_ptr<WDTexture>& smudgeReadMaskTexture();
+    const std::shared_ptr<WDTexture>& smudgeBackMaskTexture();
+    const std::shared_ptr<WDTexture>& smudgeReadTexture();
+    GLuint smudgeReusableFramebuffer();
+    [[nodiscard]] bool isSmudging() const { return isSmudging_; }
+    void setIsSmudging(bool smudging) { isSmudging_ = smudging; }
+    [[nodiscard]] float smudgeAmount() const { return smudgeAmount_; }
+    void setSmudgeAmount(float amount) { smudgeAmount_ = amount; }
+    void clearSmudgeMergeTexture();
+    void deleteSmudgeTexture();
+    gfx::Rect strokeSmudgeByReadMerge(const std::shared_ptr<WDPath>& path, WDRandom& randomizer);
+    void copySmudge(GLuint source, const std::shared_ptr<WDTexture>& buffer,
+                    const std::shared_ptr<WDPath>& path, double size);
+    void smudgeBack(GLuint target, const std::shared_ptr<WDTexture>& buffer, double size);
+
     // Images.
     [[nodiscard]] std::optional<sys::Data>
     imageDataWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
@@ -346,4 +371,11 @@ private:
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
+    uint32_t smudgeSize_ = 0;
+    std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,
+        smudgeReadTexture_;
+    bool isSmudging_ = false;
+    float smudgeAmount_ = 0;
+    GLuint smudgeReusableFramebuffer_ = 0;
+    std::shared_ptr<void> smudgeFramebufferOwner_;
 };
