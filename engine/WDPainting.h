@@ -267,6 +267,25 @@ public:
     void copySmudge(GLuint source, const std::shared_ptr<WDTexture>& buffer,
                     const std::shared_ptr<WDPath>& path, double size);
     void smudgeBack(GLuint target, const std::shared_ptr<WDTexture>& buffer, double size);
+    // Makes the active paint texture a copy of the active layer for a smudge
+    // brush (the stored layer when the wet layer is active).
+    void configureSmudgeScreen(const std::shared_ptr<WDBrush>& brush);
+    // A pixel-for-pixel copy; an incomplete framebuffer skips it.
+    void copyTexture(GLuint source, GLuint target, uint32_t width, uint32_t height);
+
+    // The oil and clay exemplar tables (constant data), installed for a
+    // brush type, and the point at a fraction of the arc length of one side
+    // (0 left, 1 spine, 2 right) of records from..to.
+    void installOilTables(int32_t brushType);
+    [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
+    [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
+    [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }
+    [[nodiscard]] int64_t oilEndCrop() const { return oilEndCrop_; }
+    [[nodiscard]] const std::optional<std::vector<int64_t>>& oilEndStrokeIDs() const {
+        return oilEndStrokeIDs_;
+    }
+    [[nodiscard]] gfx::Point getStrokePoint(int side, int64_t from, int64_t to,
+                                            double percent) const;
 
     // Images.
     [[nodiscard]] std::optional<sys::Data>
@@ -378,4 +397,9 @@ private:
     float smudgeAmount_ = 0;
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
+    const float* pxOilStrokeDatas_ = nullptr;
+    const int32_t* pxStrokePointNums_ = nullptr;
+    int64_t pxStrokeLineNum_ = 0;
+    int64_t oilEndCrop_ = 0;
+    std::optional<std::vector<int64_t>> oilEndStrokeIDs_;
 };

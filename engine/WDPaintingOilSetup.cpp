@@ -1,0 +1,92 @@
+// The oil and clay brushes' exemplar tables, the arc-length walk over them,
+// and the plain copies the smudge brushes start from.
+
+#include "brush/WDBrush.h"
+#include "engine/GLMatrix.h"
+#include "engine/OilExemplarStrokes.h"
+#include "engine/OilMedia.h"
+#include "engine/WDLayer.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShader.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kClayBrushType = 2010;
+
+// The projection of 0..width × 0..height, whole pixels.
+GLMatrix wholeProjection(uint32_t width, uint32_t height) {
+    return orthoMatrix(0, float(width), 0, float(height), -1, 1);
+}
+
+} // namespace
+
+void WDPainting::installOilTables(int32_t brushType) {
+    const bool clay = brushType == kClayBrushType;
+    const OilExemplarTable& table =
+        oilExemplarTable(clay ? OilExemplarKind::Clay : OilExemplarKind::Oil);
+    pxOilStrokeDatas_ = table.records.data();
+    pxStrokePointNums_ = table.pointCounts.data();
+    pxStrokeLineNum_ = int64_t(table.pointCounts.size());
+    oilEndCrop_ = 2;
+    if (clay) {
+        const auto& ids = clayEndStrokeIDs();
+        oilEndStrokeIDs_ = std::vector<int64_t>(ids.begin(), ids.end());
+    } else {
+        oilEndStrokeIDs_.reset();
+    }
+}
+
+gfx::Point WDPainting::getStrokePoint(int side, int64_t from, int64_t to, double percent) const {
+    if (!pxOilStrokeDatas_ || !pxStrokePointNums_ || pxStrokeLineNum_ <= 0) return {};
+    // The exemplar that holds the first record bounds every read.
+    int64_t first = 0, total = 0;
+    for (int64_t i = 0; i < pxStrokeLineNum_; ++i)
+        total += pxStrokePointNums_[i];
+    const int64_t start = std::clamp<int64_t>(from, 0, total - 1);
+    int64_t last = total - 1;
+    for (int64_t i = 0, at = 0; i < pxStrokeLineNum_; at += pxStrokePointNums_[i++]) {
+        if (start < at + pxStrokePointNums_[i]) {
+            first = at;
+            last = at + pxStrokePointNums_[i] - 1;
+            break;
+        }
+    }
+    return OilMedia::strokePoint(pxOilStrokeDatas_, first, last, side, from, to, percent);
+}
+
+void WDPainting::copyTexture(GLuint source, GLuint target, uint32_t width, uint32_t height) {
+    makeContextCurrent();
+    auto shader = getShader("nonPremultipliedBlit");
+    const GLuint vao = quadVAO();
+    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && shader) {
+        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        shader->use();
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", wholeProjection(width, height));
+        wdgl::setInt(*shader, "texture", 0);
+        wdgl::setFloat(*shader, "opacity", 1);
+        wdgl::bindTexture(0, source);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WDPainting::configureSmudgeScreen(const std::shared_ptr<WDBrush>& brush) {
+    if (!brush || !brush->smudge()) return;
+    if (activeLayer() && activeLayer() == wetLayer() && storeActiveLayer_)
+        setActiveLayer(storeActiveLayer_);
+    const auto layer = activeLayer();
+    if (!layer) return;
+    const GLuint source = layer->textureName();
+    copyTexture(source, activePaintTexture(), uint32_t(pixelWidth()), uint32_t(pixelHeight()));
+}

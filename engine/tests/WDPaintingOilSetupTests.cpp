@@ -1,0 +1,95 @@
+// The oil and clay tables installed on the painting, the arc-length walk
+// over them, and the smudge brushes' copy of the active layer.
+
+#include "document/CodedClasses.h"
+#include "engine/tests/PaintingTestSupport.h"
+#include "engine/tests/StrokeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace painttest;
+using Pixel = std::array<uint8_t, 4>;
+
+constexpr int kWidth = 16, kHeight = 8;
+
+class WDPaintingOilSetup : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        registerCodedClasses();
+        painting = WDPainting::create({kWidth, kHeight});
+        sys::Data bytes = solid(kWidth, kHeight, {10, 200, 30, 255});
+        // A half-transparent pixel keeps its straight colour through the copy.
+        bytes[(3 * kWidth + 5) * 4 + 0] = 240;
+        bytes[(3 * kWidth + 5) * 4 + 3] = 128;
+        layer = layerWith(painting, bytes);
+        painting->insertLayer(layer, painting->layers().size());
+        painting->activateLayerAtIndex(painting->layers().size() - 1);
+        endTurn();
+    }
+    void TearDown() override {
+        painting->setIsWet(false);
+        endTurn();
+    }
+    sys::Data activePaint() {
+        auto bytes =
+            wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                              kWidth, kHeight, {0, 0, kWidth, kHeight});
+        return bytes ? *bytes : sys::Data{};
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+TEST_F(WDPaintingOilSetup, OilAfterClayInstallsTheOilTableAndNoEndStrokes) {
+    painting->installOilTables(2010);
+    EXPECT_EQ(painting->pxStrokeLineNum(), 24);
+    EXPECT_EQ(painting->oilEndCrop(), 2);
+    EXPECT_EQ(painting->oilEndStrokeIDs(),
+              (std::vector<int64_t>{19, 10, 12, 2, 17, 20, 9, 11, 15, 22, 5, 16, 3, 23, 18}));
+    EXPECT_EQ(painting->pxStrokePointNums()[2], 155);
+
+    painting->installOilTables(2011);
+    EXPECT_EQ(painting->pxStrokeLineNum(), 18);
+    EXPECT_EQ(painting->oilEndCrop(), 2);
+    EXPECT_FALSE(painting->oilEndStrokeIDs().has_value());
+    EXPECT_EQ(painting->pxStrokePointNums()[0], 53);
+    EXPECT_FLOAT_EQ(painting->pxOilStrokeDatas()[2], 0.637032f);
+}
+
+TEST_F(WDPaintingOilSetup, StrokePointsStayOnTheirExemplar) {
+    painting->installOilTables(2011);
+    const float* r = painting->pxOilStrokeDatas();
+    const gfx::Point start = painting->getStrokePoint(1, 0, 52, 0);
+    EXPECT_FLOAT_EQ(float(start.x), 0.637032f);
+    EXPECT_FLOAT_EQ(float(start.y), 0.702164f);
+    const gfx::Point end = painting->getStrokePoint(1, 3, 52, 1);
+    EXPECT_FLOAT_EQ(float(end.x), r[52 * 7 + 2]);
+    EXPECT_FLOAT_EQ(float(end.y), r[52 * 7 + 3]);
+    // Past exemplar 0's last record the walk stops at it.
+    EXPECT_EQ(painting->getStrokePoint(1, 3, 60, 1), end);
+    // One record: its left point, whichever side is asked for.
+    const gfx::Point one = painting->getStrokePoint(2, 7, 7, 0.5);
+    EXPECT_FLOAT_EQ(float(one.x), r[7 * 7]);
+    EXPECT_FLOAT_EQ(float(one.y), r[7 * 7 + 1]);
+}
+
+TEST_F(WDPaintingOilSetup, SmudgeScreenCopiesTheActiveLayerForSmudgeBrushesOnly) {
+    auto brush = stroketest::makeBrush();
+    const sys::Data before = activePaint();
+    painting->configureSmudgeScreen(brush);
+    EXPECT_EQ(activePaint(), before);
+
+    brush->setSmudge(true);
+    painting->setActiveLayer(painting->wetLayer());
+    painting->configureSmudgeScreen(brush);
+    EXPECT_EQ(painting->activeLayer(), layer);
+    const sys::Data copy = activePaint();
+    EXPECT_EQ(pixelAt(copy, kWidth, 0, 0), (Pixel{10, 200, 30, 255}));
+    EXPECT_EQ(copy, *layer->imageData());
+}
+
+} // namespace
