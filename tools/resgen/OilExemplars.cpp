@@ -1,6 +1,7 @@
 #include "tools/resgen/OilExemplars.h"
 
 #include "engine/OilExemplarStrokes.h"
+#include "platform/gfx/Context.h"
 #include "tools/resgen/Field.h"
 #include "tools/resgen/Noise.h"
 
@@ -325,6 +326,25 @@ gfx::ImagePtr makeExemplarImage(std::string_view name) {
     if (name == "playdoh_mask")
         return gfx::Image::create(greyRGB([&](size_t i) { return p.mask[i]; }));
     return nullptr;
+}
+
+gfx::ImagePtr makeExemplarContactSheet() {
+    constexpr int cell = 512, label = 20;
+    const auto& images = exemplarImages();
+    const double width = double(images.size()) * cell;
+    auto sheet = gfx::Context::imageContext(gfx::Size(width, cell + label), 1);
+    sheet->setFillColor(gfx::Color::grey(0.5));
+    sheet->fillRect({0, 0, width, double(cell + label)});
+    const gfx::Font font = gfx::Font::systemFont(12);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const double x = double(i) * cell;
+        if (const auto image = makeExemplarImage(images[i].name))
+            sheet->drawImage(*image->resized(cell - 4, cell - 4),
+                             {x + 2, 2, cell - 4.0, cell - 4.0});
+        sheet->setFillColor(gfx::Color::white());
+        sheet->drawText(std::string(images[i].name), {x + 4, double(cell) + 2}, font);
+    }
+    return sheet->makeImage();
 }
 
 } // namespace resgen

@@ -30,6 +30,10 @@ struct ExemplarImage {
 // The named atlas image, 2048 × 2048; nullptr for an unknown name.
 [[nodiscard]] gfx::ImagePtr makeExemplarImage(std::string_view name);
 
+// The five atlases side by side, 512 pixels each over mid grey, each with its
+// name, for a person to look over.
+[[nodiscard]] gfx::ImagePtr makeExemplarContactSheet();
+
 // CIE L* of an sRGB grey level in 0..1, and back.
 [[nodiscard]] double lightnessOfGrey(double grey);
 [[nodiscard]] double greyOfLightness(double lightness);

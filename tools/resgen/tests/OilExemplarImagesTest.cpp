@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -188,6 +190,20 @@ TEST(OilExemplarImages, AcrylicGroovesRunAlongTheStroke) {
 
 INSTANTIATE_TEST_SUITE_P(BothAtlases, OilExemplarAtlas,
                          ::testing::Values(OilExemplarKind::Oil, OilExemplarKind::Clay));
+
+TEST(OilExemplarImages, ContactSheetShowsAllFive) {
+    const auto sheet = resgen::makeExemplarContactSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->pixelWidth(), 5 * 512);
+    EXPECT_EQ(sheet->pixelHeight(), 512 + 20);
+    // With PENTIMO_PICTURES set, written there for a person to look at.
+    if (const char* folder = std::getenv("PENTIMO_PICTURES")) {
+        auto png = sheet->encodePNG();
+        ASSERT_TRUE(png.ok());
+        std::ofstream(std::string(folder) + "/exemplar-atlases.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    }
+}
 
 TEST(OilExemplarImages, LightnessOfGreyRoundTrips) {
     for (double l : {0.0, 5.0, 42.367802, 80.0, 100.0})
