@@ -243,6 +243,20 @@ public:
     void commitWetWithCompleted(const std::function<void()>& completed);
     void clearWetTexture(bool clear);
     void clearWetUndoInfo();
+    void setStoreActiveLayer(std::shared_ptr<WDLayer> layer) {
+        storeActiveLayer_ = std::move(layer);
+    }
+    // Scratch clearing: the mask and active paint textures; all scratch and
+    // every layer (the brush preview's fresh start); the smudge buffer.
+    void clearPaintingActive();
+    void clearPainting();
+    void clearTmpBuffers();
+    // The state mask limits painted pixels to the visible active selection
+    // area, else to nothing less than the painting (an 8 × 8 white texture).
+    const std::shared_ptr<WDTexture>& whiteMaskTexture();
+    GLuint stateMaskTextureName();
+    gfx::Rect stateMaskBounds();
+    void prepareFillAtRect(const gfx::Rect& rect);
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
     // Smudge: a buffer of smudgeSize() square carries the colour picked up
@@ -397,6 +411,7 @@ private:
     float smudgeAmount_ = 0;
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
+    std::shared_ptr<WDTexture> whiteMaskTexture_;
     const float* pxOilStrokeDatas_ = nullptr;
     const int32_t* pxStrokePointNums_ = nullptr;
     int64_t pxStrokeLineNum_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingChanges.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Queue.h"
 
@@ -92,4 +93,50 @@ void WDPainting::clearWetUndoInfo() {
             for (auto i = matches.rbegin(); i != matches.rend(); ++i)
                 stack->erase(stack->begin() + std::ptrdiff_t(*i));
         }
+}
+
+void WDPainting::clearPaintingActive() {
+    makeContextCurrent();
+    const GLuint mask = maskPaintTexture(), active = activePaintTexture();
+    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+    glViewport(0, 0, pixelWidth(), pixelHeight());
+    for (GLuint texture : {mask, active}) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WDPainting::clearPainting() {
+    clearSmudgeMergeTexture();
+    clearPaintingActive();
+    clearWetTexture(true);
+    for (const auto& layer : layers_)
+        layer->clearTexture();
+}
+
+void WDPainting::clearTmpBuffers() { clearSmudgeMergeTexture(); }
+
+const std::shared_ptr<WDTexture>& WDPainting::whiteMaskTexture() {
+    if (!whiteMaskTexture_) {
+        makeContextCurrent();
+        whiteMaskTexture_ = WDTexture::whiteTextureWithSize({8, 8});
+    }
+    return whiteMaskTexture_;
+}
+
+GLuint WDPainting::stateMaskTextureName() {
+    if (activeArea_ && activeArea_->visible()) return activeArea_->textureName();
+    const auto& white = whiteMaskTexture();
+    return white ? white->textureName() : 0;
+}
+
+gfx::Rect WDPainting::stateMaskBounds() {
+    if (activeArea_ && activeArea_->visible()) return activeArea_->dirtyRect();
+    return bounds();
+}
+
+void WDPainting::prepareFillAtRect(const gfx::Rect& rect) {
+    if (const auto layer = activeLayer()) layer->fillRectWithColor(rect, nullptr);
 }

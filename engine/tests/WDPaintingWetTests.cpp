@@ -123,4 +123,28 @@ TEST_F(WDPaintingWet, ClearingTheWetScratchEmptiesAllThree) {
     EXPECT_EQ(at(*painting->maskLayer(), 4, 12), (Pixel{0, 0, 0, 0}));
 }
 
+TEST_F(WDPaintingWet, WithoutAVisibleAreaTheStateMaskIsWhiteAndWhole) {
+    const auto& white = painting->whiteMaskTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(painting->whiteMaskTexture(), white);
+    EXPECT_EQ(painting->stateMaskTextureName(), white->textureName());
+    EXPECT_EQ(painting->stateMaskBounds(), painting->bounds());
+}
+
+TEST_F(WDPaintingWet, ClearingThePaintingEmptiesScratchAndLayers) {
+    paintWet();
+    painting->setIsWet(false);
+    painting->setActiveLayer(layer);
+    sys::Data red = solid(kWidth, kHeight, {255, 0, 0, 255});
+    ASSERT_TRUE(painting->setActiveTextureData(&red, {}, true));
+    painting->clearPainting();
+    endTurn();
+    auto active = wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                                    kWidth, kHeight, {0, 0, kWidth, kHeight});
+    ASSERT_TRUE(active);
+    EXPECT_EQ(pixelAt(*active, kWidth, 3, 3), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(*painting->wetLayer(), 4, 12), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(*layer, 4, 12), (Pixel{0, 0, 0, 0}));
+}
+
 } // namespace
