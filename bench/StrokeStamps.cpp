@@ -1,5 +1,6 @@
-// Stamps per second along a long zigzag on a 2048 × 2048 canvas, round tip
-// of diameters 10, 40 and 120: our lay and draw (ending in glFinish) against
+// Stamps per second along a long zigzag on a 2048 × 2048 painting, round tip
+// of diameters 10, 40 and 120: one paintStroke (set-up, lay, draw) ending in
+// glFinish against
 // libmypaint drawing dabs at the same centres on its fixed tiled surface
 // (hardness 0.8, opaque 1, inside one atomic section, which it renders at
 // its end). Prints the ratio per diameter; above 1 we are faster.
@@ -16,26 +17,44 @@ extern "C" {
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
+// The centres our lay put down for a diameter, for the baseline to draw.
+std::map<int, std::vector<gfx::Point>>& laidCentres() {
+    static std::map<int, std::vector<gfx::Point>> centres;
+    return centres;
+}
+
 void Ours(benchmark::State& state) {
-    const float diameter = float(state.range(0));
-    strokebench::Canvas canvas;
-    if (!canvas.ready()) {
-        state.SkipWithError("no GL context or program");
+    const int diameter = int(state.range(0));
+    auto painting = WDPainting::create({strokebench::kSide, strokebench::kSide});
+    if (!painting) {
+        state.SkipWithError("no painting");
         return;
     }
-    auto path = strokebench::zigzag(diameter);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    auto path = strokebench::zigzag(strokebench::roundBrush(float(diameter)));
     std::size_t stamps = 0;
+    // Untimed: building the brush's textures (done when a brush is picked)
+    // and the renderer's first compile of its shader variants.
+    {
+        auto random = path->newRandomizer();
+        painting->paintStroke(path, *random, true);
+        glFinish();
+    }
     for (auto _ : state) {
         path->setRemainder(0);
         auto random = path->newRandomizer();
-        canvas.paint(*path, *random);
+        painting->paintStroke(path, *random, false);
         glFinish();
         stamps = path->stampPoints()->size();
     }
+    auto& centres = laidCentres()[diameter];
+    centres.clear();
+    for (const auto& p : *path->stampPoints())
+        centres.push_back(*p);
     state.counters["stamps"] = double(stamps);
     state.counters["stamps_per_second"] =
         benchmark::Counter(double(stamps), benchmark::Counter::kIsIterationInvariantRate);
@@ -43,7 +62,11 @@ void Ours(benchmark::State& state) {
 
 void LibMyPaint(benchmark::State& state) {
     const float diameter = float(state.range(0));
-    const auto centres = strokebench::zigzagCentres(diameter);
+    const auto& centres = laidCentres()[int(state.range(0))];
+    if (centres.empty()) {
+        state.SkipWithError("run Ours first: it lays the centres");
+        return;
+    }
     MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(2048, 2048);
     MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
     for (auto _ : state) {

@@ -229,6 +229,17 @@ public:
     void blitWithTransform(const GLMatrix& projection, const gfx::AffineTransform& transform);
     void blitWithTexture(const GLMatrix& projection, GLuint texture);
     void blitWithColorMask(const GLMatrix& projection, GLuint mask);
+    void blitWithMaskColor(const GLMatrix& projection, GLuint mask,
+                           const std::shared_ptr<const WDColor>& color);
+    void blitWithEraseMask(const GLMatrix& projection, GLuint mask);
+    void smudgeBlitWithMask(const GLMatrix& projection, GLuint mask);
+    void colorMaskBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void colorBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void colorWetMaskBlit(const GLMatrix& projection, const std::shared_ptr<const WDColor>& color);
+    void blitOilPaint(const GLMatrix& projection, GLuint activeTexture, GLuint oilTexture,
+                      const std::shared_ptr<const WDColor>& color);
+    // One quad per fragment of fragments(), each parked after its draw.
+    void fblit(const GLMatrix& projection);
     void enableLinearInterpolation(bool linear);
 
     // Whole-layer operations.
@@ -249,6 +260,16 @@ public:
     void mergeUndoable(const std::shared_ptr<WDLayer>& layer, bool undoable);
     void duplicateFromLayer(const std::shared_ptr<WDLayer>& layer, bool copyThumbnail);
     void copyToTextureWithMask(GLuint target, GLuint mask);
+    // Draws the image under the transform into the layer through the
+    // active selection, with undo.
+    void renderImage(const gfx::ImagePtr& image, const gfx::AffineTransform& transform);
+    // Keeps (1 − mask alpha), or with reverse the mask alpha, of each pixel.
+    void clearTextureWithMask(GLuint mask, const gfx::AffineTransform& maskTransform,
+                              const gfx::Rect& maskBounds, bool reverse, bool undo);
+    // The image turned by the angle (radians) about the rectangle's centre,
+    // laid over the layer scaled by the alpha.
+    void drawImage(const gfx::ImagePtr& image, const gfx::Rect& rect, double angle, float alpha,
+                   bool undoable);
 
     // Filters previewed on the layer.
     // The framebuffer of the layer's own texture, not owned.
@@ -272,6 +293,29 @@ public:
     void commitAreaWithTexture(GLuint mask, const gfx::Rect& rect,
                                const std::shared_ptr<const WDColor>& color, int32_t mode,
                                bool undoable);
+    // The animated outline of the area on the canvas; the forms keep their
+    // own reference times, taken at their first call in the process.
+    void areaBlit(const GLMatrix& projection, const gfx::AffineTransform& transform, bool reverse);
+    void areaBlitWithTransformReverseMertricScale(const GLMatrix& projection,
+                                                  const gfx::AffineTransform& transform,
+                                                  bool reverse, float metricScale);
+    void areaBlitConvToPaintingConvViewScale(const GLMatrix& projection,
+                                             const gfx::AffineTransform& convert,
+                                             const gfx::Rect& view, double scale);
+    // Committing strokes (engine/WDLayerCommit.cpp): the painting's live
+    // texture composited into this layer by the program its medium calls
+    // for, the old pixels of the rectangle saved for undo first.
+    void commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColor& color, bool erase,
+                                        bool undoable);
+    // A texture brush: the live texture carries its own colours.
+    void commitStroke(const gfx::Rect& rect, bool erase, bool undoable);
+    void commitStrokeWithTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                                 bool erase, bool undoable);
+    void commitMaskTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,
+                           bool erase, bool undoable);
+    void smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable);
+    void clearWithMask(GLuint mask, const gfx::Rect& rect, bool undoable);
+
     [[nodiscard]] gfx::ImagePtr areaThumbnail();
     [[nodiscard]] gfx::Rect dirtyRectRVS();
     [[nodiscard]] gfx::Rect dirtyRectAfterTransform();

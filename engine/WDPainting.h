@@ -30,6 +30,11 @@
 
 class WDLayer;
 class WDBrush;
+class WDBrushTextures;
+class WDPath;
+class WDRandom;
+class PXOilSegment;
+struct Quad;
 class WDColor;
 class WDShader;
 class WDTexture;
@@ -110,7 +115,9 @@ public:
     [[nodiscard]] bool isStamp() const { return isStamp_; }
     void setIsStamp(bool stamp) { isStamp_ = stamp; }
     [[nodiscard]] bool flattenMode() const { return flattenMode_; }
-    void setFlattenMode(bool mode) { flattenMode_ = mode; }
+    // On: renders the visible layers once into the flattened texture (again
+    // only after a change); a one-layer painting never enters the mode.
+    void setFlattenMode(bool mode);
     [[nodiscard]] bool flattenedIsDirty() const { return flattenedIsDirty_; }
     void setFlattenedIsDirty(bool dirty) { flattenedIsDirty_ = dirty; }
     [[nodiscard]] GLuint flattenedTexture() const { return flattenedTexture_; }
@@ -251,11 +258,6 @@ public:
     void clearPaintingActive();
     void clearPainting();
     void clearTmpBuffers();
-    // The state mask limits painted pixels to the visible active selection
-    // area, else to nothing less than the painting (an 8 × 8 white texture).
-    const std::shared_ptr<WDTexture>& whiteMaskTexture();
-    GLuint stateMaskTextureName();
-    gfx::Rect stateMaskBounds();
     void prepareFillAtRect(const gfx::Rect& rect);
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
@@ -340,6 +342,67 @@ public:
                                            const gfx::AffineTransform& transform);
     void copyToTextureWithMask(GLuint target, GLuint mask);
 
+    // --- Strokes: laying pieces into the live textures, brush program set-up
+    // (engine/WDPaintingStroke.cpp, engine/WDPaintingBrushSetup.cpp) ---
+
+    // Lays one piece of a stroke into the live texture of its medium (cleared
+    // first when clear is set), posts "WDStrokeAddedNotification" (or, for
+    // the outline tools, "WDShapeStrokeAddedNotification") and returns the
+    // changed rectangle.
+    gfx::Rect paintStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
+    // Each path with the active state's brush and colour; only the first
+    // may clear.
+    gfx::Rect paintStrokes(const std::vector<std::shared_ptr<WDPath>>& paths, WDRandom& randomizer,
+                           bool clear);
+    gfx::Rect drawTexture(GLuint texture, const Quad& quad, float alpha, bool clear);
+    gfx::Rect drawImage(const gfx::ImagePtr& image, const Quad& quad, float alpha, bool clear);
+    void recordStroke(const std::shared_ptr<WDPath>& path);
+    void forgetStroke(const std::shared_ptr<WDPath>& path);
+    [[nodiscard]] static gfx::Rect unionRectIgnoringZero(const gfx::Rect& a, const gfx::Rect& b);
+    [[nodiscard]] const std::shared_ptr<WDPath>& activePath() const { return activePath_; }
+    void setActivePath(std::shared_ptr<WDPath> path) { activePath_ = std::move(path); }
+    [[nodiscard]] const std::shared_ptr<PXOilSegment>& oilSegment() const { return oilSegment_; }
+    void setOilSegment(std::shared_ptr<PXOilSegment> segment) { oilSegment_ = std::move(segment); }
+
+    std::shared_ptr<WDTexture> brushTexture(const std::shared_ptr<WDBrush>& brush);
+    const std::vector<std::shared_ptr<WDTexture>>&
+    brushTextures(const std::shared_ptr<WDBrush>& brush);
+    [[nodiscard]] std::shared_ptr<WDBrush> lastBrush() const;
+    void configureBrush(const std::shared_ptr<WDBrush>& brush);
+    void selectBrush(const std::shared_ptr<WDBrush>& brush) { configureBrush(brush); }
+    void reloadBrush();
+    void configureColorBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureColorWetBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureColorNoiseBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureGrainPencilBrush(const std::shared_ptr<WDBrush>& brush);
+    void configurePatternBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureCrayon(const std::shared_ptr<WDBrush>& brush);
+    void configureScrapBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureBrushStamp(const std::shared_ptr<WDBrush>& brush);
+    void configureShaderBrush(const std::shared_ptr<WDBrush>& brush);
+    void configureBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureShapeBrushWithColor(const std::shared_ptr<WDBrush>& brush, const WDColor& color);
+    void configureDissolveBrushWithColor(const std::shared_ptr<WDBrush>& brush,
+                                         const WDColor& color);
+    void clearWetWithBrush(const std::shared_ptr<WDBrush>& brush);
+
+    // --- Live display (engine/WDPaintingDisplay.cpp): the layer stack with
+    // the live stroke over the layer it will land in, drawn into the caller's
+    // framebuffer through its matrix ---
+    void blit(const GLMatrix& matrix);
+    void blitz(const GLMatrix& matrix) { blit(matrix); }
+    void blitWithPlacementLayer(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer);
+    void blitFlattenedTexture(const GLMatrix& matrix);
+    void blitWithLayerWithColorArea(const GLMatrix& matrix, const std::shared_ptr<WDLayer>& layer,
+                                    const std::shared_ptr<const WDColor>& color, bool area);
+    std::shared_ptr<WDLayer> tmpBlitLayerForList(const std::vector<std::shared_ptr<WDLayer>>& list);
+    // An 8 × 8 opaque white texture, and the mask a smudge is shown through:
+    // the visible active area's texture, else the white one.
+    const std::shared_ptr<WDTexture>& whiteMaskTexture();
+    GLuint stateMaskTextureName();
+    [[nodiscard]] gfx::Rect stateMaskBounds();
+
 private:
     friend class WDLayer;
     [[nodiscard]] std::shared_ptr<WDPainting> self() {
@@ -403,6 +466,16 @@ private:
     std::shared_ptr<WDBrush> currentBrush_;
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
+    // Stroke state (engine/WDPaintingStroke.cpp).
+    std::shared_ptr<WDPath> activePath_;
+    std::shared_ptr<PXOilSegment> oilSegment_;
+    std::shared_ptr<WDBrushTextures> brushTextures_;
+    std::shared_ptr<WDTexture> whiteMaskTexture_;
+    WDBrushTextures& brushTextureCache();
+    // Attaches the texture to the reusable framebuffer; when complete sets
+    // the canvas viewport and clears when asked.
+    bool attachTexture(GLuint texture, bool clear);
+    void leaveWetMode();
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
     uint32_t smudgeSize_ = 0;
     std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,
@@ -411,7 +484,6 @@ private:
     float smudgeAmount_ = 0;
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
-    std::shared_ptr<WDTexture> whiteMaskTexture_;
     const float* pxOilStrokeDatas_ = nullptr;
     const int32_t* pxStrokePointNums_ = nullptr;
     int64_t pxStrokeLineNum_ = 0;

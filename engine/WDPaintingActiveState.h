@@ -21,6 +21,11 @@ public:
     [[nodiscard]] virtual bool areaIsReversed() const { return areaIsReversed_; }
     [[nodiscard]] virtual bool isToolPen() const { return false; }
     [[nodiscard]] virtual bool isToolArea() const { return false; }
+    // The active brush's type and alpha property value.
+    [[nodiscard]] virtual int32_t activeBrushType() const { return activeBrushType_; }
+    void setActiveBrushType(int32_t type) { activeBrushType_ = type; }
+    [[nodiscard]] virtual float activeBrushAlpha() const { return activeBrushAlpha_; }
+    void setActiveBrushAlpha(float alpha) { activeBrushAlpha_ = alpha; }
     // The selection strength of the area tool.
     [[nodiscard]] virtual float areaToolAlpha() const { return areaToolAlpha_; }
     void setAreaToolAlpha(float alpha) { areaToolAlpha_ = alpha; }
@@ -29,4 +34,6 @@ private:
     int32_t areaMode_ = 0;
     bool areaIsReversed_ = false;
     float areaToolAlpha_ = 1;
+    int32_t activeBrushType_ = 0;
+    float activeBrushAlpha_ = 1;
 };

@@ -118,25 +118,6 @@ void WDPainting::clearPainting() {
 
 void WDPainting::clearTmpBuffers() { clearSmudgeMergeTexture(); }
 
-const std::shared_ptr<WDTexture>& WDPainting::whiteMaskTexture() {
-    if (!whiteMaskTexture_) {
-        makeContextCurrent();
-        whiteMaskTexture_ = WDTexture::whiteTextureWithSize({8, 8});
-    }
-    return whiteMaskTexture_;
-}
-
-GLuint WDPainting::stateMaskTextureName() {
-    if (activeArea_ && activeArea_->visible()) return activeArea_->textureName();
-    const auto& white = whiteMaskTexture();
-    return white ? white->textureName() : 0;
-}
-
-gfx::Rect WDPainting::stateMaskBounds() {
-    if (activeArea_ && activeArea_->visible()) return activeArea_->dirtyRect();
-    return bounds();
-}
-
 void WDPainting::prepareFillAtRect(const gfx::Rect& rect) {
     if (const auto layer = activeLayer()) layer->fillRectWithColor(rect, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "base/BundleImage.h"
 #include "base/ElapsedTime.h"
 #include "base/UIDeviceHardware.h"
+#include "effects/GPUImageRenderProject.h"
 #include "engine/TextureSize.h"
 #include "engine/shaders/ProgramTable.h"
 #include "platform/sys/Log.h"
@@ -56,9 +57,7 @@ void WDShaderTool::setUp() {
     logElapsedTime(1);
 }
 
-void WDShaderTool::buildEffectGraph() {
-    // The effect graph's project builds itself on context_ here, once.
-}
+void WDShaderTool::buildEffectGraph() { GPUImageRenderProject::buildWithContext(context_); }
 
 void WDShaderTool::createContext() {
     if (context_) return;

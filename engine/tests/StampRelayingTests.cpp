@@ -76,3 +76,65 @@ TEST_F(StampRedraw, PaintAgainAndTheWetPassFromZero) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stroketest;
+
+TEST(StampRelaying, MflattenFillsTheKeysOnceWithADabOrTheKeyLay) {
+    auto brush = makeBrush({.weight = 40, .intensity = 0.005f, .spacing = 0.1f});
+    auto dab = makePath({{3, 4, 1}}, brush);
+    WDRandom random(1);
+    dab->mflatten(random);
+    ASSERT_EQ(dab->kpoints()->size(), 1u);
+    EXPECT_FLOAT_EQ(dab->kalphas()->front(), 0.01f);
+    EXPECT_FLOAT_EQ(dab->kangles()->front(), 0);
+    EXPECT_FLOAT_EQ(dab->ksizes()->front(), 40);
+    auto run = makePath({{0, 0, 1}, {10, 0, 1}}, brush);
+    run->mflatten(random);
+    EXPECT_EQ(run->kpoints()->size(), 3u);
+    const auto keys = run->kpoints();
+    run->mflatten(random);
+    EXPECT_EQ(run->kpoints(), keys) << "filled once";
+}
+
+class SmoothPaint : public gltest::GLTest {};
+
+TEST_F(SmoothPaint, DrawsAndConsumesTheSmoothHeadWithItsPressures) {
+    gltest::Target target(*tool, 32, 32);
+    target.clear({0, 0, 0, 0});
+    tool->getShader("brush")->use();
+    auto path = makePath({{0, 0, 1}, {10, 0, 1}}, makeBrush({.weight = 4, .spacing = 1}));
+    WDRandom random(1);
+    path->skflatten(random);
+    ASSERT_EQ(path->smoothPoints()->size(), 11u);
+    EXPECT_FALSE(path->smoothPaint(4).isZero());
+    EXPECT_EQ(path->smoothPoints()->size(), 7u);
+    EXPECT_EQ(path->smoothPressures()->size(), 7u);
+    EXPECT_TRUE(path->smoothPaint(0).isZero());
+}
+
+} // namespace
+
+namespace {
+
+using namespace stroketest;
+
+TEST_F(StampRedraw, TheWetPassSeesTheDryPassPressures) {
+    gltest::Target target(*tool, 32, 32);
+    tool->getShader("brush")->use();
+    auto brush = makeBrush({.weight = 20, .spacing = 0.5f, .weightDynamics = 1});
+    brush->setIsWetBrush(true);
+    auto path = makePath({{0, 0, 0}, {30, 0, 1}}, brush);
+    WDRandom random(1);
+    path->paint(random);
+    path->wetPaint(random);
+    // With a positive weight dynamic the wet pass shrinks as the pressure
+    // grows, W × (1 − p): the pressures travel with the brush's polyline.
+    const auto& sizes = *path->stampSizes();
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_FLOAT_EQ(sizes.front(), 20) << "pressure 0 at the start";
+    EXPECT_LT(sizes.back(), 10) << "pressure near 1 at the end";
+}
+
+} // namespace

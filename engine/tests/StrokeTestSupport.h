@@ -6,6 +6,7 @@
 #include "brush/WDBrush.h"
 #include "brush/WDRandom.h"
 #include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDPath.h"
 
@@ -27,11 +28,14 @@ struct BrushSetup {
     float intensityDynamics = 0;
     float limitPaintWeight = 0;
     uint32_t seed = 7;
+    // A hard round tip, so that drawn stamps show.
+    float hardness = 1;
 };
 
 inline std::shared_ptr<WDBrush> makeBrush(const BrushSetup& s = {}) {
-    auto generator = WDStampGenerator::create();
+    auto generator = WDStampGenerator::create<WDRoundGenerator>();
     generator->setSeed(s.seed);
+    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(s.hardness);
     auto brush = WDBrush::brushWithGenerator(generator);
     brush->weight()->setValue(s.weight);
     brush->intensity()->setValue(s.intensity);

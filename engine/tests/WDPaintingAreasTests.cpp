@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "engine/WDPaintingActiveState.h"
+#include "platform/sys/TestClock.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -171,6 +172,36 @@ TEST_F(WDPaintingAreasTest, UndoingAnAreaEditActivatesTheArea) {
     painting->undo();
     EXPECT_EQ(painting->activeArea(), first);
     EXPECT_EQ(alphaAt(*first, 1, 1), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WDPaintingAreasTest, OutlineRunsOnTheLoopClockAlongTheAreaEdge) {
+    auto clock = std::make_shared<sys::TestClock>(100);
+    const auto previous = sys::RunLoop::main().clock();
+    sys::RunLoop::main().setClock(clock);
+    auto area = newArea();
+    maskOver({2, 0, 4, 4});
+    area->commitStrokeToArea({2, 0, 4, 4}, nullptr, 0, false);
+    gltest::Target target(*tool, 8, 4);
+    auto draw = [&] {
+        target.clear({0, 0, 0, 0});
+        area->areaBlitWithTransformReverseMertricScale(orthoMatrix(0, 8, 0, 4, -1, 1),
+                                                       gfx::AffineTransform::identity(), false, 1);
+        return target.read();
+    };
+    (void)draw();
+    clock->advance(2.5);
+    const auto bytes = draw();
+    auto shader = painting->getShader("areaBlitW");
+    GLfloat time = -1;
+    glGetUniformfv(shader->program(), GLint(shader->locationForUniform("time")), &time);
+    EXPECT_FLOAT_EQ(time, 2.5f);
+    EXPECT_EQ(pixelAt(bytes, 8, 2, 1)[3], 255);
+    EXPECT_EQ(pixelAt(bytes, 8, 0, 1)[3], 0);
+    sys::RunLoop::main().setClock(previous);
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// Committing the live stroke into a layer: colours, erasing, the alpha lock,
+// smudge results, scratch clearing and undo.
+
+#include "PaintingTestSupport.h"
+#include "StrokeTestSupport.h"
+
+#include "base/Quad.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "document/CodedClasses.h"
+
+namespace {
+
+using namespace painttest;
+using namespace stroketest;
+using Pixel = std::array<uint8_t, 4>;
+
+constexpr int kSide = 32;
+
+class LayerCommit : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        registerCodedClasses();
+        WDActiveState::resetSharedForTesting();
+        painting = WDPainting::create({kSide, kSide});
+        layer = layerWith(painting, solid(kSide, kSide, {0, 0, 255, 0}));
+        painting->insertLayer(layer, painting->layers().size());
+        painting->activateLayerAtIndex(painting->layers().size() - 1);
+        endTurn();
+        painting->undoManager()->removeAllActions();
+    }
+    void TearDown() override {
+        endTurn();
+        WDActiveState::resetSharedForTesting();
+    }
+
+    // A 10 × 10 tap stamp of intensity 0.5 at (16, 16) in the live texture.
+    void tapStamp() {
+        auto brush = makeBrush({.weight = 10, .intensity = 0.5f});
+        brush->setIsTapStamps(true);
+        std::vector<uint8_t> white(30 * 30, 255);
+        brush->tapStamps().push_back(WDTexture::alphaTextureWithPixels(white.data(), {30, 30}));
+        WDRandom random(1);
+        painting->paintStroke(makePath({{16, 16, 1}}, brush), random, true);
+        ASSERT_TRUE(painting->isStamp());
+    }
+    // The live texture filled with one colour through a quad.
+    void liveFilled(const gltest::RGBA& colour) {
+        auto texture = gltest::solidTexture(colour);
+        painting->drawTexture(texture->textureName(), quadWithRect({0, 0, kSide, kSide}), 1, true);
+    }
+    Pixel at(int x, int y) { return pixelAt(*layer->imageData(), kSide, x, y); }
+    sys::Data bytes() { return *layer->imageData(); }
+    std::vector<uint8_t> live() {
+        GLuint fb = 0;
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               painting->activePaintTexture(), 0);
+        std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
+        glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fb);
+        return pixels;
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+TEST_F(LayerCommit, ATapStampCommitsItsColourAndClearsTheLiveTexture) {
+    tapStamp();
+    const auto before = bytes();
+    layer->commitStrokeColorEraseUndoable({11, 11, 10, 10}, *WDColor::colorWithRed(1, 0, 0, 1),
+                                          false, true);
+    const Pixel inside = at(16, 16);
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[1], 0);
+    EXPECT_NEAR(inside[3], 128, 1);
+    EXPECT_EQ(at(2, 2), (Pixel{0, 0, 255, 0}));
+    EXPECT_FALSE(painting->isStamp()) << "the commit consumed the flag";
+    const auto after = live();
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](uint8_t b) { return b == 0; }));
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(bytes(), before) << "undo restores byte for byte";
+}
+
+TEST_F(LayerCommit, ErasingIgnoresTheAlphaLockPaintingKeepsIt) {
+    layer->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {0, 255, 0, 255})));
+    layer->setAlphaLocked(true);
+    liveFilled({0, 0, 0, 1});
+    layer->commitStrokeColorEraseUndoable({0, 0, kSide, kSide}, *WDColor::blackColor(), true,
+                                          false);
+    EXPECT_EQ(at(5, 5)[3], 0) << "erased through the lock";
+    layer->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {0, 255, 0, 128})));
+    liveFilled({0, 0, 0, 1});
+    layer->commitStrokeColorEraseUndoable({0, 0, kSide, kSide}, *WDColor::colorWithRed(1, 0, 0, 1),
+                                          false, false);
+    const Pixel p = at(5, 5);
+    EXPECT_EQ(p[3], 128) << "the lock keeps the alpha";
+    EXPECT_EQ(p[0], 255);
+    // Commits other than stamps leave the live texture as it was.
+    EXPECT_GT(live()[3], 0);
+}
+
+TEST_F(LayerCommit, ASmudgeResultReplacesOnlyTheSavedRectangleAndUndoes) {
+    auto smudge = makeBrush();
+    smudge->setSmudge(true);
+    painting->setCurrentBrush(smudge);
+    layer->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {10, 20, 30, 255})));
+    endTurn();
+    painting->undoManager()->removeAllActions();
+    const auto before = bytes();
+    liveFilled({1, 1, 0, 1});
+    layer->commitStrokeColorEraseUndoable({8.5, 8.5, 6, 6}, *WDColor::blackColor(), false, true);
+    EXPECT_EQ(at(10, 10), (Pixel{255, 255, 0, 255}));
+    EXPECT_EQ(at(14, 14), (Pixel{255, 255, 0, 255})) << "the rectangle made integral outward";
+    EXPECT_EQ(at(2, 2), (Pixel{10, 20, 30, 255})) << "nothing outside the saved rectangle";
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(LayerCommit, ATextureBrushAndAMaskTextureCommit) {
+    auto textured = makeBrush();
+    textured->setTrueBlit(true);
+    painting->setCurrentBrush(textured);
+    liveFilled({0, 0, 1, 1});
+    layer->commitStrokeColorEraseUndoable({0, 0, kSide, kSide}, *WDColor::redColor(), false, false);
+    EXPECT_EQ(at(3, 3), (Pixel{0, 0, 255, 255})) << "its own colours, not red";
+
+    painting->setCurrentBrush(nullptr);
+    auto mask = gltest::solidTexture({0, 0, 0, 1});
+    layer->commitMaskTexture(mask->textureName(), {0, 0, kSide, kSide},
+                             *WDColor::colorWithRed(0, 1, 0, 1), false, true);
+    EXPECT_EQ(at(3, 3), (Pixel{0, 255, 0, 255}));
+    endTurn();
+    layer->clearWithMask(mask->textureName(), {0, 0, kSide, kSide}, true);
+    EXPECT_EQ(at(3, 3)[3], 0);
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(at(3, 3), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(LayerCommit, SmudgeThroughAMaskMixesByTheMaskAlpha) {
+    layer->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {0, 0, 0, 255})));
+    liveFilled({1, 1, 1, 1});
+    auto mask = gltest::solidTexture({0, 0, 0, 0.5f});
+    layer->smudgeCommitWithMask(mask->textureName(), {0, 0, kSide, kSide}, true);
+    const Pixel p = at(7, 7);
+    EXPECT_NEAR(p[0], 128, 1);
+    EXPECT_EQ(p[3], 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerCommit, AGivenTextureCommitsLikeTheLiveOneAndIsClearedAfterAStamp) {
+    auto given = gltest::Target(*tool, kSide, kSide);
+    given.clear({0, 0, 0, 1});
+    painting->setIsStamp(true);
+    layer->commitStrokeWithTexture(given.texture(), {0, 0, kSide, kSide},
+                                   *WDColor::colorWithRed(0, 1, 0, 1), false, true);
+    EXPECT_EQ(at(4, 4), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(given.pixel(4, 4)[3], 0) << "cleared after the stamp";
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(at(4, 4), (Pixel{0, 0, 255, 0}));
+}
+
+} // namespace

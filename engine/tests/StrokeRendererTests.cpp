@@ -1,0 +1,266 @@
+// The stroke renderer: which branch a piece takes, what it returns and
+// posts, and what it leaves in the live textures.
+
+#include "PaintingTestSupport.h"
+#include "StrokeTestSupport.h"
+
+#include "base/Quad.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "engine/PXOilSegment.h"
+
+namespace {
+
+using namespace stroketest;
+
+// Reads any canvas-sized texture back (GL rows, row 0 at y = 0).
+std::vector<uint8_t> readTexture(GLuint texture, int width, int height) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+std::array<int, 4> at(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+    const size_t i = (size_t(y) * width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+class StrokeRenderer : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        WDActiveState::resetSharedForTesting();
+        WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+        painting = WDPainting::create({64, 64});
+        ASSERT_NE(painting, nullptr);
+        for (const char* name : {"WDStrokeAddedNotification", "WDShapeStrokeAddedNotification"})
+            observations.push_back(sys::NotificationCenter::defaultCenter().observe(
+                name, painting.get(), [this](const sys::Notification& n) {
+                    posted.push_back(n.name());
+                    infos.push_back(n.userInfo());
+                }));
+    }
+    void TearDown() override { WDActiveState::resetSharedForTesting(); }
+
+    gfx::Rect stroke(const std::shared_ptr<WDPath>& path, bool clear = true) {
+        WDRandom random(5);
+        return painting->paintStroke(path, random, clear);
+    }
+    std::vector<uint8_t> live() { return readTexture(painting->activePaintTexture(), 64, 64); }
+
+    std::shared_ptr<WDPainting> painting;
+    std::vector<sys::NotificationCenter::Observation> observations;
+    std::vector<std::string> posted;
+    std::vector<sys::Dictionary> infos;
+};
+
+TEST_F(StrokeRenderer, AStandardPieceLaysIntoTheActivePaintTexture) {
+    auto brush = makeBrush({.weight = 8, .intensity = 0.5f});
+    auto path = makePath({{10, 20, 1}, {40, 20, 1}}, brush);
+    const gfx::Rect r = stroke(path);
+    EXPECT_EQ(r, gfx::Rect(6, 16, 38, 8));
+    ASSERT_EQ(posted, std::vector<std::string>{"WDStrokeAddedNotification"});
+    EXPECT_EQ(unboxedRect(infos[0].get("rect")), r);
+    EXPECT_EQ(painting->activePath(), path);
+    EXPECT_EQ(painting->currentBrush(), brush);
+    EXPECT_EQ(painting->lastBrush(), brush);
+    EXPECT_FALSE(painting->isStamp());
+    auto pixels = live();
+    // The generator's own defaults (intensity 1) hold after its dry pass.
+    EXPECT_GT(at(pixels, 64, 25, 20)[3], 0);
+    EXPECT_EQ(at(pixels, 64, 25, 40)[3], 0);
+
+    // clear NO keeps the earlier piece; YES empties the texture first.
+    stroke(makePath({{10, 40, 1}, {40, 40, 1}}, brush), false);
+    pixels = live();
+    EXPECT_GT(at(pixels, 64, 25, 20)[3], 0);
+    EXPECT_GT(at(pixels, 64, 25, 40)[3], 0);
+    stroke(makePath({{10, 40, 1}, {40, 40, 1}}, brush), true);
+    EXPECT_EQ(at(live(), 64, 25, 20)[3], 0);
+}
+
+TEST_F(StrokeRenderer, OutlineToolsPostOnlyTheShapeNotice) {
+    for (int32_t type : {2040, 2021, 2060, 2003, 2004}) {
+        posted.clear();
+        infos.clear();
+        auto brush = makeBrush();
+        brush->setBrushType(type);
+        auto path = makePath({{10, 20, 1}, {40, 20, 1}}, brush);
+        EXPECT_TRUE(stroke(path).isZero()) << type;
+        ASSERT_EQ(posted, std::vector<std::string>{"WDShapeStrokeAddedNotification"}) << type;
+        EXPECT_TRUE(unboxedRect(infos[0].get("rect")).isZero());
+        EXPECT_EQ(infos[0].get("path").object(), path);
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(GLuint(bound), painting->reusableFramebuffer()) << "left bound";
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+TEST_F(StrokeRenderer, BranchesThatDrawNothingStillReport) {
+    struct Case {
+        const char* label;
+        std::function<void(WDBrush&)> setUp;
+    };
+    const std::vector<Case> cases = {
+        {"fill bucket 2002", [](WDBrush& b) { b.setBrushType(2002); }},
+        {"fill bucket 2020", [](WDBrush& b) { b.setBrushType(2020); }},
+        {"colour brush", [](WDBrush& b) { b.setIsColorBrush(true); }},
+        {"oil smudge without the oil media", [](WDBrush& b) { b.setIsOilBrush(true); }},
+        {"oil without the oil media", [](WDBrush& b) { b.setBrushType(2011); }},
+        {"smudge without the smudge media", [](WDBrush& b) { b.setSmudge(true); }},
+    };
+    for (const auto& c : cases) {
+        posted.clear();
+        auto brush = makeBrush();
+        c.setUp(*brush);
+        EXPECT_TRUE(stroke(makePath({{10, 20, 1}, {40, 20, 1}}, brush)).isZero()) << c.label;
+        EXPECT_EQ(posted, std::vector<std::string>{"WDStrokeAddedNotification"}) << c.label;
+    }
+}
+
+TEST_F(StrokeRenderer, AnOilStrokeStartsANewSegmentOnlyWhenItClears) {
+    auto brush = makeBrush();
+    brush->setBrushType(2010);
+    stroke(makePath({{10, 20, 1}, {40, 20, 1}}, brush), true);
+    const auto first = painting->oilSegment();
+    ASSERT_NE(first, nullptr);
+    stroke(makePath({{10, 20, 1}, {40, 20, 1}}, brush), false);
+    EXPECT_EQ(painting->oilSegment(), first);
+    stroke(makePath({{10, 20, 1}, {40, 20, 1}}, brush), true);
+    EXPECT_NE(painting->oilSegment(), first);
+}
+
+TEST_F(StrokeRenderer, ATapStampIsFlaggedAndNotCut) {
+    auto brush = makeBrush({.weight = 10});
+    brush->setIsTapStamps(true);
+    std::vector<uint8_t> white(30 * 30, 255);
+    brush->tapStamps().push_back(WDTexture::alphaTextureWithPixels(white.data(), {30, 30}));
+    const gfx::Rect r = stroke(makePath({{20, 20, 1}}, brush));
+    EXPECT_EQ(r, gfx::Rect(15, 15, 10, 10));
+    EXPECT_TRUE(painting->isStamp());
+    EXPECT_EQ(at(live(), 64, 20, 20)[3], 255);
+    // Two nodes with the same brush take the standard branch.
+    stroke(makePath({{20, 20, 1}, {30, 20, 1}}, brush));
+    EXPECT_FALSE(painting->isStamp());
+}
+
+TEST_F(StrokeRenderer, TheDipBrushMixesAThirdOfTheOilColour) {
+    auto& state = WDActiveState::sharedInstance();
+    auto dip = makeBrush({.weight = 10});
+    dip->setBrushType(51);
+    state.selectBrush(dip);
+    ASSERT_EQ(state.brush(), dip);
+    state.setOilColor(WDColor::colorWithRed(0, 0, 1, 1));
+    auto brush = makeBrush({.weight = 10});
+    stroke(makePath({{20, 20, 1}, {20.5f, 20, 1}}, brush));
+    const auto pixel = at(live(), 64, 20, 20);
+    const float a = dip->alphaProperty() ? dip->alphaProperty()->value() : 1.0f;
+    EXPECT_NEAR(pixel[0], 255.0 * 2 / 3 * a, 2);
+    EXPECT_NEAR(pixel[2], 255.0 / 3 * a, 2);
+    EXPECT_NEAR(pixel[3], 255.0 * a, 2);
+}
+
+TEST_F(StrokeRenderer, ANoiseBrushLaysTwiceFromOneRemainderAndKeepsTheFirst) {
+    auto brush = makeBrush({.weight = 8});
+    brush->setIsNoiseBrush(true);
+    auto path = makePath({{10, 20, 1}, {20.5f, 20, 1}}, brush);
+    path->setRemainder(0.25f);
+    stroke(path);
+    // Spacing 0 after the generator's dry pass: 1 px steps from 0.25.
+    EXPECT_FLOAT_EQ(path->remainder(), 0.75f);
+}
+
+TEST_F(StrokeRenderer, PaintStrokesUsesTheActiveBrushAndClearsOnlyFirst) {
+    WDRandom random(1);
+    EXPECT_TRUE(painting->paintStrokes({}, random, true).isZero());
+    EXPECT_TRUE(posted.empty());
+    auto& state = WDActiveState::sharedInstance();
+    auto brush = makeBrush({.weight = 6});
+    state.selectBrush(brush);
+    ASSERT_EQ(state.curBrush(), brush);
+    // Something already live must survive: only the first path may clear,
+    // and it does.
+    stroke(makePath({{5, 50, 1}, {15, 50, 1}}, brush));
+    const auto r = painting->paintStrokes({makePath({{10, 10, 1}, {20, 10, 1}}, nullptr),
+                                           makePath({{10, 30, 1}, {20, 30, 1}}, nullptr),
+                                           makePath({{40, 30, 1}, {50, 30, 1}}, nullptr)},
+                                          random, true);
+    EXPECT_EQ(r, gfx::Rect(7, 7, 46, 26));
+    const auto pixels = live();
+    EXPECT_EQ(at(pixels, 64, 10, 50)[3], 0) << "cleared by the first";
+    EXPECT_GT(at(pixels, 64, 15, 10)[3], 0);
+    EXPECT_GT(at(pixels, 64, 45, 30)[3], 0) << "not cleared by the third";
+    EXPECT_EQ(posted.size(), 4u);
+}
+
+TEST_F(StrokeRenderer, WetBrushesPaintIntoTheWetLayerUnlessWatercolour) {
+    auto user = WDLayer::layer();
+    user->setPainting(painting);
+    painting->insertLayer(user, 0);
+    painting->activateLayerAtIndex(0);
+    auto watercolour = makeBrush({.weight = 8});
+    watercolour->setIsWetBrush(true);
+    watercolour->setIsShuiCaiBrush(true);
+    EXPECT_FALSE(stroke(makePath({{10, 20, 1}, {30, 20, 1}}, watercolour)).isZero());
+    EXPECT_FALSE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), user);
+
+    auto wet = makeBrush({.weight = 8});
+    wet->setIsWetBrush(true);
+    const gfx::Rect r = stroke(makePath({{10, 20, 1}, {30, 20, 1}}, wet));
+    EXPECT_FALSE(r.isZero());
+    EXPECT_TRUE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), painting->wetLayer());
+    EXPECT_EQ(painting->storeActiveLayer(), user);
+    EXPECT_EQ(painting->wetLayer()->wetRect(), r);
+    stroke(makePath({{10, 50, 1}, {30, 50, 1}}, wet), false);
+    EXPECT_GT(painting->wetLayer()->wetRect().size.height, r.size.height) << "grown";
+
+    // A standard brush afterwards leaves wet mode.
+    stroke(makePath({{10, 20, 1}, {30, 20, 1}}, makeBrush()));
+    EXPECT_FALSE(painting->isWet());
+    EXPECT_EQ(painting->activeLayer(), user);
+}
+
+TEST_F(StrokeRenderer, UnionIgnoresTheZeroRectangle) {
+    const gfx::Rect r(5, 5, 2, 2);
+    EXPECT_EQ(WDPainting::unionRectIgnoringZero({}, r), r);
+    EXPECT_EQ(WDPainting::unionRectIgnoringZero(r, {}), r);
+    EXPECT_EQ(WDPainting::unionRectIgnoringZero(r, {0, 0, 1, 1}), gfx::Rect(0, 0, 7, 7));
+}
+
+TEST_F(StrokeRenderer, StrokeStatisticsUndoAndRedo) {
+    auto brush = makeBrush();
+    auto path = makePath({{1, 1, 1}, {2, 2, 1}}, brush);
+    path->setColor(WDColor::colorWithRed(0, 1, 0, 1));
+    painting->recordStroke(path);
+    EXPECT_EQ(painting->strokeCount(), 1u);
+    EXPECT_TRUE(painting->brushes()->contains(*brush));
+    painting->forgetStroke(path);
+    EXPECT_EQ(painting->strokeCount(), 0u);
+    ASSERT_EQ(painting->undoneBrushes().size(), 1u);
+    EXPECT_EQ(painting->undoneBrushes()[0].object(), brush);
+    painting->recordStroke(path);
+    EXPECT_TRUE(painting->undoneBrushes().empty());
+    EXPECT_EQ(painting->colors()->countFor(*path->color()), 1u);
+}
+
+TEST_F(StrokeRenderer, DrawTextureLaysAQuadIntoTheLiveTexture) {
+    auto texture = gltest::solidTexture({0, 1, 0, 1});
+    const Quad quad = quadMake(10, 10, 30.5, 10, 30.5, 20, 10, 20);
+    const gfx::Rect r = painting->drawTexture(texture->textureName(), quad, 0.5f, true);
+    EXPECT_EQ(r, gfx::Rect(10, 10, 20.5, 10)) << "not made integral";
+    const auto pixel = at(live(), 64, 20, 15);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_NEAR(pixel[3], 128, 1);
+    EXPECT_EQ(at(live(), 64, 40, 15)[3], 0);
+}
+
+} // namespace

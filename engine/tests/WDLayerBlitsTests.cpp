@@ -1,0 +1,82 @@
+#include "engine/tests/PaintingTestSupport.h"
+
+#include "base/WDColor.h"
+#include "brush/WDBrush.h"
+#include "document/WDPaintingFragment.h"
+#include "engine/WDPaintingActiveState.h"
+
+namespace {
+
+using namespace painttest;
+
+class WDLayerBlitsTest : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        painting = WDPainting::create({4, 4});
+        layer = layerWith(painting, solid(4, 4, {255, 0, 0, 255}));
+        painting->insertLayer(layer, 0);
+    }
+    void TearDown() override { endTurn(); }
+    template <typename Draw> gltest::RGBA drawn(Draw draw, int x = 1, int y = 1) {
+        gltest::Target target(*tool, 4, 4);
+        target.clear({0, 0, 0, 0});
+        draw(orthoMatrix(0, 4, 0, 4, -1, 1));
+        return target.pixel(x, y);
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+TEST_F(WDLayerBlitsTest, TextureBlitAtHalfOpacity) {
+    auto green = layerWith(painting, solid(4, 4, {0, 255, 0, 255}));
+    layer->setOpacity(0.5f);
+    gltest::expectNear(
+        drawn([&](const GLMatrix& m) { layer->blitWithTexture(m, green->textureName()); }),
+        {0, 0.5f, 0, 0.5f});
+    gltest::expectNear(drawn([&](const GLMatrix& m) { layer->basicBlit(m); }), {0.5f, 0, 0, 0.5f});
+}
+
+TEST_F(WDLayerBlitsTest, StrokeColourThroughTheLiveStroke) {
+    const auto cover = solid(4, 4, {255, 255, 255, 255});
+    painting->setActiveTextureData(&cover, {}, true);
+    auto brush = std::make_shared<WDBrush>();
+    painting->setCurrentBrush(brush);
+    WDPaintingActiveState::shared().setActiveBrushAlpha(1);
+    const auto colour =
+        drawn([&](const GLMatrix& m) { layer->colorBlit(m, WDColor::colorWithRed(0, 0, 1, 1)); });
+    EXPECT_GT(colour[2], 0.5f);
+    EXPECT_NEAR(colour[3], 1, 0.01f);
+}
+
+TEST_F(WDLayerBlitsTest, FragmentBlitDrawsEachFragmentAtItsBoundsAndParksIt) {
+    auto fragment = WDPaintingFragment::paintingFragmentWithData(
+        std::make_shared<const sys::Data>(solid(2, 2, {0, 0, 255, 255})), {2, 2, 2, 2});
+    layer->setFragments({fragment});
+    const auto inside = drawn([&](const GLMatrix& m) { layer->fblit(m); }, 3, 3);
+    gltest::expectNear(inside, {0, 0, 1, 1});
+    const auto outside = drawn([&](const GLMatrix& m) { layer->fblit(m); }, 0, 0);
+    gltest::expectNear(outside, {0, 0, 0, 0});
+}
+
+TEST_F(WDLayerBlitsTest, NearestMagnificationShowsSharpPixels) {
+    sys::Data bytes = solid(4, 4, {0, 0, 0, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            bytes[(size_t(y) * 4 + x) * 4] = 255;
+    layer->setImageData(std::make_shared<const sys::Data>(bytes));
+    gltest::Target target(*tool, 16, 4);
+    auto sample = [&](bool linear) {
+        layer->enableLinearInterpolation(linear);
+        target.clear({0, 0, 0, 0});
+        // Four times wider: the step between columns 1 and 2 spans 4 pixels.
+        layer->basicBlit(orthoMatrix(0, 4, 0, 4, -1, 1));
+        return target.pixel(7, 1)[0];
+    };
+    EXPECT_EQ(sample(false), 0.0f);
+    EXPECT_GT(sample(true), 0.0f);
+    layer->enableLinearInterpolation(false);
+}
+
+} // namespace
