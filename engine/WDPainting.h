@@ -293,6 +293,9 @@ public:
     // brush type, and the point at a fraction of the arc length of one side
     // (0 left, 1 spine, 2 right) of records from..to.
     void installOilTables(int32_t brushType);
+    // The oil or clay program, its exemplar images and tables, and the
+    // paint colour as (L*, a*, b*, alpha).
+    void configureOilBrush(const std::shared_ptr<WDBrush>& brush);
     [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
     [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
     [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }

@@ -1,10 +1,13 @@
 // The oil and clay brushes' exemplar tables, the arc-length walk over them,
 // and the plain copies the smudge brushes start from.
 
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "engine/GLMatrix.h"
 #include "engine/OilExemplarStrokes.h"
 #include "engine/OilMedia.h"
+#include "engine/WDBrushTextures.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
@@ -16,12 +19,54 @@ namespace {
 
 constexpr int32_t kClayBrushType = 2010;
 
+// The brushes' paint keeps this lightness on average in the atlases; the
+// programs move it to the brush colour's.
+constexpr float kAverageLuminance = 42.367802f;
+constexpr float kFlow = 0.8f;
+
+void bindUnit(const WDShader& shader, int unit, GLuint texture, const char* sampler) {
+    wdgl::setInt(shader, sampler, unit);
+    wdgl::bindTexture(GLuint(unit), texture);
+}
+
 // The projection of 0..width × 0..height, whole pixels.
 GLMatrix wholeProjection(uint32_t width, uint32_t height) {
     return orthoMatrix(0, float(width), 0, float(height), -1, 1);
 }
 
 } // namespace
+
+void WDPainting::configureOilBrush(const std::shared_ptr<WDBrush>& brush) {
+    if (!brush) return;
+    clearWetWithBrush(brush);
+    installOilTables(brush->brushType());
+    const bool clay = brush->brushType() == kClayBrushType;
+    // Made before the program's units are bound: making a texture binds it.
+    const auto stamps = brushTextureCache().stampTextures(brush, dimensions_);
+    const auto& images = brushTextures(brush);
+    const std::shared_ptr<WDTexture> t2 = images.size() == 3 ? images[2] : nullptr;
+    const GLuint atlas = stamps.t0 ? stamps.t0->textureName() : 0;
+    const GLuint alpha = stamps.t1 ? stamps.t1->textureName() : 0;
+    const GLuint mask = t2 ? t2->textureName() : 0;
+    if (const auto shader = getShader(clay ? "playdohPaint" : "oilPaint")) {
+        shader->use();
+        bindUnit(*shader, 0, atlas, "exemplar_atlas");
+        bindUnit(*shader, 1, alpha, "exemplar_alpha");
+        if (t2) bindUnit(*shader, 2, mask, "exemplar_mask");
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", projection_);
+        const auto& paint = WDActiveState::sharedInstance().paintColor();
+        const OilMedia::RGBA colour = paint ? OilMedia::RGBA{paint->red(), paint->green(),
+                                                             paint->blue(), float(paint->alpha())}
+                                            : OilMedia::RGBA{0, 0, 0, 1};
+        const auto lab = OilMedia::labColor(colour);
+        wdgl::setVec4(*shader, "color", lab[0], lab[1], lab[2], lab[3]);
+        wdgl::setFloat(*shader, "averageLuminance", kAverageLuminance);
+        wdgl::setFloat(*shader, "flow", kFlow);
+    }
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    brushTextureCache().setLastBrush(brush);
+    currentBrush_ = brush;
+}
 
 void WDPainting::installOilTables(int32_t brushType) {
     const bool clay = brushType == kClayBrushType;

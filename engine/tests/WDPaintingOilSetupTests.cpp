@@ -1,6 +1,9 @@
 // The oil and clay tables installed on the painting, the arc-length walk
 // over them, and the smudge brushes' copy of the active layer.
 
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDStampGenerator.h"
 #include "document/CodedClasses.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "engine/tests/StrokeTestSupport.h"
@@ -90,6 +93,56 @@ TEST_F(WDPaintingOilSetup, SmudgeScreenCopiesTheActiveLayerForSmudgeBrushesOnly)
     const sys::Data copy = activePaint();
     EXPECT_EQ(pixelAt(copy, kWidth, 0, 0), (Pixel{10, 200, 30, 255}));
     EXPECT_EQ(copy, *layer->imageData());
+}
+
+std::array<float, 4> uniformColor(GLuint program) {
+    std::array<float, 4> value{};
+    glGetUniformfv(program, glGetUniformLocation(program, "color"), value.data());
+    return value;
+}
+
+GLuint currentProgram() {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    return GLuint(program);
+}
+
+TEST_F(WDPaintingOilSetup, OilAndClayProgramsTakeTheirTablesImagesAndLabColour) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto kept = state.paintColor();
+    state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 0.5));
+
+    auto clay = stroketest::makeBrush();
+    clay->setBrushType(2010);
+    clay->generator()->setImageNames({"playdoh", "playdoh_alpha", "playdoh_mask"});
+    painting->configureOilBrush(clay);
+    EXPECT_EQ(painting->pxStrokeLineNum(), 24);
+    EXPECT_TRUE(painting->oilEndStrokeIDs().has_value());
+    EXPECT_EQ(painting->currentBrush(), clay);
+    const auto playdoh = painting->getShader("playdohPaint");
+    ASSERT_NE(playdoh, nullptr);
+    EXPECT_EQ(currentProgram(), playdoh->program());
+    const auto red = uniformColor(playdoh->program());
+    EXPECT_NEAR(red[0], 53.237, 0.01);
+    EXPECT_NEAR(red[1], 80.093, 0.01);
+    EXPECT_NEAR(red[2], 67.201, 0.01);
+    EXPECT_FLOAT_EQ(red[3], 0.5f);
+    GLint mask = 0;
+    glActiveTexture(GL_TEXTURE2);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &mask);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_NE(mask, 0);
+
+    auto oil = stroketest::makeBrush();
+    oil->setBrushType(2011);
+    oil->generator()->setImageNames({"acrylic", "acrylic_alpha"});
+    painting->configureOilBrush(oil);
+    EXPECT_EQ(painting->pxStrokeLineNum(), 18);
+    EXPECT_FALSE(painting->oilEndStrokeIDs().has_value());
+    const auto acrylic = painting->getShader("oilPaint");
+    ASSERT_NE(acrylic, nullptr);
+    EXPECT_EQ(currentProgram(), acrylic->program());
+    state.setPaintColor(kept);
 }
 
 } // namespace
