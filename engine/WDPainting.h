@@ -296,6 +296,9 @@ public:
     // The oil or clay program, its exemplar images and tables, and the
     // paint colour as (L*, a*, b*, alpha).
     void configureOilBrush(const std::shared_ptr<WDBrush>& brush);
+    // Picks up the layer colour under a dip-brush stamp into the oil colour
+    // and configures the brush with the paint colour mixed with it.
+    void oilConfigureColorBrush(const WDColor& sample);
     [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
     [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
     [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }

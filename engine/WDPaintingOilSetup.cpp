@@ -4,6 +4,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
 #include "engine/GLMatrix.h"
 #include "engine/OilExemplarStrokes.h"
 #include "engine/OilMedia.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int32_t kClayBrushType = 2010;
+constexpr int32_t kBristleSmearBrushType = 50;
 
 // The brushes' paint keeps this lightness on average in the atlases; the
 // programs move it to the brush colour's.
@@ -66,6 +68,28 @@ void WDPainting::configureOilBrush(const std::shared_ptr<WDBrush>& brush) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     brushTextureCache().setLastBrush(brush);
     currentBrush_ = brush;
+}
+
+void WDPainting::oilConfigureColorBrush(const WDColor& sample) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto brush = state.brush();
+    if (!brush) return;
+    if (brush->brushType() == kBristleSmearBrushType) {
+        configureBrushWithColor(brush, sample);
+        return;
+    }
+    auto rgba = [](const WDColor& c) {
+        return OilMedia::RGBA{c.red(), c.green(), c.blue(), float(c.alpha())};
+    };
+    std::optional<OilMedia::RGBA> oil;
+    if (state.oilColor()) oil = rgba(*state.oilColor());
+    oil = OilMedia::pickUp(oil, rgba(sample));
+    state.setOilColor(WDColor::colorWithRed((*oil)[0], (*oil)[1], (*oil)[2], (*oil)[3]));
+    const OilMedia::RGBA paint =
+        state.paintColor() ? rgba(*state.paintColor()) : OilMedia::RGBA{0, 0, 0, 1};
+    const float brushAlpha = brush->alphaProperty() ? brush->alphaProperty()->value() : 1.0f;
+    const auto mixed = OilMedia::mixedBrushColor(paint, oil, brushAlpha);
+    configureBrushWithColor(brush, *WDColor::colorWithRed(mixed[0], mixed[1], mixed[2], mixed[3]));
 }
 
 void WDPainting::installOilTables(int32_t brushType) {

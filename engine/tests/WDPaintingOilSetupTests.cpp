@@ -3,6 +3,7 @@
 
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
 #include "document/CodedClasses.h"
 #include "engine/tests/PaintingTestSupport.h"
@@ -143,6 +144,36 @@ TEST_F(WDPaintingOilSetup, OilAndClayProgramsTakeTheirTablesImagesAndLabColour) 
     ASSERT_NE(acrylic, nullptr);
     EXPECT_EQ(currentProgram(), acrylic->program());
     state.setPaintColor(kept);
+}
+
+TEST_F(WDPaintingOilSetup, PickUpMixesTheOilColourIntoTheDipBrush) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto keptPaint = state.paintColor();
+    const auto keptOil = state.oilColor();
+    auto dip = stroketest::makeBrush();
+    dip->setBrushType(51);
+    state.selectBrush(dip);
+    if (state.brush() != dip) GTEST_SKIP() << "the active state keeps its own brush";
+    state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+    state.setOilColor(nullptr);
+
+    painting->oilConfigureColorBrush(*WDColor::colorWithRed(0, 0, 1, 1));
+    ASSERT_NE(state.oilColor(), nullptr);
+    EXPECT_FLOAT_EQ(state.oilColor()->blue(), 1);
+    const auto colour = painting->getShader("color");
+    ASSERT_NE(colour, nullptr);
+    const auto mixed = uniformColor(colour->program());
+    const float alpha = dip->alphaProperty() ? dip->alphaProperty()->value() : 1.0f;
+    EXPECT_NEAR(mixed[0], 2 / 3.0, 1e-5);
+    EXPECT_NEAR(mixed[2], 1 / 3.0, 1e-5);
+    EXPECT_NEAR(mixed[3], alpha, 1e-5);
+
+    // The touches end: a transparent sample fades the oil colour once.
+    painting->oilConfigureColorBrush(*WDColor::colorWithRed(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(float(state.oilColor()->alpha()), 0.97f);
+
+    state.setPaintColor(keptPaint);
+    state.setOilColor(keptOil);
 }
 
 } // namespace
