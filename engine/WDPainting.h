@@ -299,6 +299,12 @@ public:
     // Picks up the layer colour under a dip-brush stamp into the oil colour
     // and configures the brush with the paint colour mixed with it.
     void oilConfigureColorBrush(const WDColor& sample);
+    // The oil smudge's program over the layer, the live stroke and the
+    // carried paint (the flag is not used); the copy of the oil stroking
+    // texture, which sets no current brush.
+    void configureSmudgeOilBrush(const std::shared_ptr<WDBrush>& brush, bool mask, int32_t mode,
+                                 const WDColor& opacities);
+    void configureOilCopyBrush(const std::shared_ptr<WDBrush>& brush);
     [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
     [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
     [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }

@@ -70,6 +70,45 @@ void WDPainting::configureOilBrush(const std::shared_ptr<WDBrush>& brush) {
     currentBrush_ = brush;
 }
 
+void WDPainting::configureSmudgeOilBrush(const std::shared_ptr<WDBrush>& brush, bool, int32_t mode,
+                                         const WDColor& opacities) {
+    if (!brush) return;
+    const auto stamps = brushTextureCache().stampTextures(brush, dimensions_);
+    const auto layer = activeLayer();
+    const GLuint layerTexture = layer ? layer->textureName() : 0;
+    const GLuint active = activePaintTexture(), mask = maskPaintTexture();
+    const GLuint tip = stamps.t0 ? stamps.t0->textureName() : 0;
+    if (const auto shader = getShader("oilBrush")) {
+        shader->use();
+        bindUnit(*shader, 0, layerTexture, "layerTexture");
+        bindUnit(*shader, 1, active, "activeTexture");
+        bindUnit(*shader, 2, mask, "smudgeTexture");
+        bindUnit(*shader, 3, tip, "tipTexture");
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", projection_);
+        const auto& paint = WDActiveState::sharedInstance().paintColor();
+        if (paint)
+            wdgl::setVec4(*shader, "color", paint->red(), paint->green(), paint->blue(), 1);
+        else
+            wdgl::setVec4(*shader, "color", 0, 0, 0, 1);
+        wdgl::setInt(*shader, "paintingMode", mode);
+        wdgl::setVec4(*shader, "opacitys", opacities.red(), opacities.green(), opacities.blue(),
+                      float(opacities.alpha()));
+    }
+    glBlendFunc(GL_ONE, GL_ZERO);
+    brushTextureCache().setLastBrush(brush);
+    currentBrush_ = brush;
+}
+
+void WDPainting::configureOilCopyBrush(const std::shared_ptr<WDBrush>&) {
+    const GLuint stroking = oilStrokingTexture();
+    if (const auto shader = getShader("oilPaintCopy")) {
+        shader->use();
+        bindUnit(*shader, 0, stroking, "texture");
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", projection_);
+    }
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void WDPainting::oilConfigureColorBrush(const WDColor& sample) {
     auto& state = WDActiveState::sharedInstance();
     const auto brush = state.brush();

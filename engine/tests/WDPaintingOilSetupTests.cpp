@@ -176,4 +176,35 @@ TEST_F(WDPaintingOilSetup, PickUpMixesTheOilColourIntoTheDipBrush) {
     state.setOilColor(keptOil);
 }
 
+TEST_F(WDPaintingOilSetup, OilSmudgeAndCopyProgramsTakeTheirUnitsAndValues) {
+    auto brush = stroketest::makeBrush();
+    brush->setIsOilBrush(true);
+    painting->configureSmudgeOilBrush(brush, false, 7, *WDColor::colorWithRed(0.1f, 0.9f, 0, 0));
+    const auto shader = painting->getShader("oilBrush");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(currentProgram(), shader->program());
+    EXPECT_EQ(painting->currentBrush(), brush);
+    GLint mode = 0;
+    glGetUniformiv(shader->program(), glGetUniformLocation(shader->program(), "paintingMode"),
+                   &mode);
+    EXPECT_EQ(mode, 7);
+    std::array<float, 4> opacities{};
+    glGetUniformfv(shader->program(), glGetUniformLocation(shader->program(), "opacitys"),
+                   opacities.data());
+    EXPECT_NEAR(opacities[0], 0.1, 1e-6);
+    EXPECT_NEAR(opacities[1], 0.9, 1e-6);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(GLuint(bound), painting->activePaintTexture());
+
+    auto other = stroketest::makeBrush();
+    painting->configureOilCopyBrush(other);
+    const auto copy = painting->getShader("oilPaintCopy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(currentProgram(), copy->program());
+    EXPECT_EQ(painting->currentBrush(), brush);
+}
+
 } // namespace
