@@ -305,6 +305,19 @@ public:
     void configureSmudgeOilBrush(const std::shared_ptr<WDBrush>& brush, bool mask, int32_t mode,
                                  const WDColor& opacities);
     void configureOilCopyBrush(const std::shared_ptr<WDBrush>& brush);
+    // Oil and clay strokes: collect a piece and draw what is due; cut the
+    // collected stroke; draw one stretch; the exemplars' table positions.
+    gfx::Rect oilStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer);
+    gfx::Rect oilMove(const std::shared_ptr<WDPath>& path);
+    gfx::Rect oilSegment(const std::shared_ptr<WDPath>& piece, int64_t keycount, int64_t smoothfrom,
+                         int64_t smoothto, bool transi, bool incorner, bool outcorner, bool active,
+                         bool update);
+    void updateStroke();
+    void activeOilWithPath(const std::shared_ptr<WDPath>& path, bool active);
+    [[nodiscard]] int64_t inStrokeStartLineIndex() const { return inStrokeStartLineIndex_; }
+    [[nodiscard]] int64_t outStrokeStartLineIndex() const { return outStrokeStartLineIndex_; }
+    [[nodiscard]] int64_t inStrokePointCount() const { return inStrokePointCount_; }
+    [[nodiscard]] int64_t outStrokePointCount() const { return outStrokePointCount_; }
     [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
     [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
     [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }
@@ -497,6 +510,8 @@ private:
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
     const float* pxOilStrokeDatas_ = nullptr;
+    int64_t inStrokeStartLineIndex_ = 0, outStrokeStartLineIndex_ = 0;
+    int64_t inStrokePointCount_ = 0, outStrokePointCount_ = 0;
     const int32_t* pxStrokePointNums_ = nullptr;
     int64_t pxStrokeLineNum_ = 0;
     int64_t oilEndCrop_ = 0;

@@ -1,0 +1,168 @@
+// Oil and clay strokes: the collected stroke is cut at corners and into
+// chunks, and every stretch is drawn as a blend of two exemplar strokes
+// stretched along it.
+
+#include "base/UnseededRandom.h"
+#include "brush/WDBrush.h"
+#include "engine/OilMedia.h"
+#include "engine/PXOilSegment.h"
+#include "engine/WDPainting.h"
+#include "geometry/WDPath.h"
+#include "platform/sys/Log.h"
+
+#include "base/PXData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int64_t randomExemplar(int64_t count) {
+    return count > 0 ? int64_t(unseededRandom() % uint32_t(count)) : 0;
+}
+
+} // namespace
+
+void WDPainting::updateStroke() {
+    if (!oilSegment_ || !pxStrokePointNums_) return;
+    auto startOf = [this](int64_t id) {
+        int64_t start = 0;
+        for (int64_t i = 0; i < std::clamp<int64_t>(id, 0, pxStrokeLineNum_); ++i)
+            start += pxStrokePointNums_[i];
+        return start;
+    };
+    auto countOf = [this](int64_t id) {
+        return id >= 0 && id < pxStrokeLineNum_ ? int64_t(pxStrokePointNums_[id]) : 0;
+    };
+    inStrokeStartLineIndex_ = startOf(oilSegment_->inStrokeID());
+    outStrokeStartLineIndex_ = startOf(oilSegment_->curStrokeID());
+    inStrokePointCount_ = countOf(oilSegment_->inStrokeID());
+    outStrokePointCount_ = countOf(oilSegment_->curStrokeID());
+}
+
+void WDPainting::activeOilWithPath(const std::shared_ptr<WDPath>& path, bool active) {
+    const GLuint target = active ? activePaintTexture() : oilStrokingTexture();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glViewport(0, 0, pixelWidth(), pixelHeight());
+    configureOilBrush(path ? path->brush() : nullptr);
+}
+
+gfx::Rect WDPainting::oilStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer) {
+    if (!path) return {};
+    if (!oilSegment_) oilSegment_ = std::make_shared<PXOilSegment>();
+    if (path->brush()) installOilTables(path->brush()->brushType());
+    path->skflatten(randomizer);
+    oilSegment_->addPath(path);
+    if (oilSegment_->inStrokeID() < 0) {
+        const int64_t id = randomExemplar(pxStrokeLineNum_);
+        oilSegment_->setInStrokeID(id);
+        oilSegment_->setCurStrokeID(id);
+        oilSegment_->setInStrokeStartIdx(0);
+        oilSegment_->setCurStrokeStartIdx(0);
+        oilSegment_->setInCorner(true);
+    }
+    if (path->starting()) oilSegment_->setIsStart(true);
+    if (path->ending()) oilSegment_->setIsEnd(true);
+    const gfx::Rect dirty = oilMove(path).integral();
+    oilSegment_->setDirtyRect(dirty);
+    return dirty;
+}
+
+gfx::Rect WDPainting::oilMove(const std::shared_ptr<WDPath>& path) {
+    if (!oilSegment_) return {};
+    if (oilSegment_->inStrokeID() < 0) oilSegment_->setInStrokeID(randomExemplar(pxStrokeLineNum_));
+    if (oilSegment_->curStrokeID() < 0) {
+        oilSegment_->setCurStrokeID(randomExemplar(pxStrokeLineNum_));
+        oilSegment_->setCurStrokeStartIdx(3);
+    }
+    updateStroke();
+    return OilMedia::cut(
+        *oilSegment_, !PXData::isIphoneTypeSupport(),
+        [&](const OilMedia::Stretch& s) {
+            return oilSegment(path, s.keycount, s.smoothfrom, s.smoothto, s.transi, s.incorner,
+                              s.outcorner, s.active, s.update);
+        },
+        [this] { updateStroke(); });
+}
+
+gfx::Rect WDPainting::oilSegment(const std::shared_ptr<WDPath>& piece, int64_t keycount,
+                                 int64_t smoothfrom, int64_t smoothto, bool transi, bool incorner,
+                                 bool outcorner, bool active, bool update) {
+    const auto segmentPath = oilSegment_ ? oilSegment_->path() : nullptr;
+    if (!segmentPath || !segmentPath->smoothPoints() || !pxOilStrokeDatas_) return {};
+    const int64_t last = int64_t(segmentPath->smoothPoints()->size()) - 1;
+    if (smoothto <= smoothfrom) {
+        sys::log("segment error!");
+        return {};
+    }
+    smoothto = std::min(smoothto, last);
+    const bool blending = transi && !oilSegment_->isStart();
+    const auto& sp = *segmentPath->smoothPoints();
+    WDStrokePoints points(sp.begin() + smoothfrom, sp.begin() + smoothto + 1);
+    auto slice = [&](const std::shared_ptr<WDStrokeNumbers>& list) {
+        WDStrokeNumbers out;
+        for (int64_t s = smoothfrom; s <= smoothto; ++s)
+            out.push_back(list && s < int64_t(list->size()) ? (*list)[size_t(s)] : 0.0f);
+        return out;
+    };
+    const WDStrokeNumbers angles = slice(segmentPath->smoothAngles());
+    const WDStrokeNumbers alphas = slice(segmentPath->smoothAlphas());
+    const WDStrokeNumbers sizes =
+        OilMedia::taperedSizes(*segmentPath, smoothfrom, smoothto, incorner, outcorner);
+    const int64_t n = int64_t(points.size());
+
+    auto r = OilMedia::ranges(oilSegment_->inStrokeStartIdx(), keycount, inStrokePointCount_,
+                              oilSegment_->curStrokeStartIdx(), outStrokePointCount_, blending);
+    if (oilSegment_->isEnd() && !update && oilEndStrokeIDs_ && !oilEndStrokeIDs_->empty()) {
+        const auto& ids = *oilEndStrokeIDs_;
+        oilSegment_->setCurStrokeID(ids[unseededRandom() % uint32_t(ids.size())]);
+        updateStroke();
+        std::tie(r.outFrom, r.outTo) = OilMedia::endRange(outStrokePointCount_, oilEndCrop_);
+    }
+
+    std::vector<gfx::Point> inL, inS, inR, outL, outS, outR;
+    const int64_t inLast = inStrokeStartLineIndex_ + inStrokePointCount_ - 1;
+    const int64_t outLast = outStrokeStartLineIndex_ + outStrokePointCount_ - 1;
+    for (int64_t i = 0; i < n; ++i) {
+        const double p = double(i) / double(n - 1);
+        const int64_t a = inStrokeStartLineIndex_ + r.inFrom, b = inStrokeStartLineIndex_ + r.inTo;
+        const int64_t c = outStrokeStartLineIndex_ + r.outFrom,
+                      d = outStrokeStartLineIndex_ + r.outTo;
+        inL.push_back(
+            OilMedia::strokePoint(pxOilStrokeDatas_, inStrokeStartLineIndex_, inLast, 0, a, b, p));
+        inS.push_back(
+            OilMedia::strokePoint(pxOilStrokeDatas_, inStrokeStartLineIndex_, inLast, 1, a, b, p));
+        inR.push_back(
+            OilMedia::strokePoint(pxOilStrokeDatas_, inStrokeStartLineIndex_, inLast, 2, a, b, p));
+        outL.push_back(OilMedia::strokePoint(pxOilStrokeDatas_, outStrokeStartLineIndex_, outLast,
+                                             0, c, d, p));
+        outS.push_back(OilMedia::strokePoint(pxOilStrokeDatas_, outStrokeStartLineIndex_, outLast,
+                                             1, c, d, p));
+        outR.push_back(OilMedia::strokePoint(pxOilStrokeDatas_, outStrokeStartLineIndex_, outLast,
+                                             2, c, d, p));
+    }
+    const WDStrokeNumbers inWeights = OilMedia::inWeights(n, blending);
+    WDStrokeNumbers outWeights;
+    for (float w : inWeights)
+        outWeights.push_back(1 - w);
+
+    activeOilWithPath(piece ? piece : segmentPath, active);
+    const gfx::Rect drawn = segmentPath
+                                ->drawOilStroke(points, angles, sizes, alphas, inL, inS, inR, outL,
+                                                outS, outR, inWeights, outWeights)
+                                .integral();
+
+    if (oilSegment_->isStart() && active) {
+        oilSegment_->setInStrokeStartIdx(r.inTo);
+        oilSegment_->setCurStrokeStartIdx(r.outTo);
+        oilSegment_->setIsStart(false);
+    }
+    if (update) {
+        oilSegment_->setInStrokeStartIdx(r.outTo);
+        oilSegment_->setInStrokeID(oilSegment_->curStrokeID());
+        oilSegment_->setCurStrokeID(randomExemplar(pxStrokeLineNum_));
+        oilSegment_->setCurStrokeStartIdx(3);
+        updateStroke();
+    }
+    return drawn;
+}

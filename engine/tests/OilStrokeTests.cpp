@@ -1,0 +1,84 @@
+// Oil strokes through the painting, read back: chunks land in the active
+// paint texture, the open tail in the oil stroking texture until the end.
+
+#include "base/UnseededRandom.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDStampGenerator.h"
+#include "document/CodedClasses.h"
+#include "engine/PXOilSegment.h"
+#include "engine/tests/PaintingTestSupport.h"
+#include "engine/tests/StrokeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace painttest;
+
+constexpr int kWidth = 512, kHeight = 256;
+
+class OilStroke : public gltest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        registerCodedClasses();
+        setUnseededRandomSource([] { return 9u; });
+        painting = WDPainting::create({kWidth, kHeight});
+        auto& state = WDActiveState::sharedInstance();
+        kept = state.paintColor();
+        state.setPaintColor(WDColor::colorWithRed(0.5f, 0.5f, 0.5f, 1));
+        stroketest::BrushSetup setup;
+        setup.weight = 40;
+        setup.spacing = 0.2f;
+        brush = stroketest::makeBrush(setup);
+        brush->setBrushType(2011);
+        brush->generator()->setImageNames({"acrylic", "acrylic_alpha"});
+    }
+    void TearDown() override {
+        WDActiveState::sharedInstance().setPaintColor(kept);
+        setUnseededRandomSource(nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        endTurn();
+    }
+    std::shared_ptr<WDPath> piece(bool starting, bool ending) {
+        auto path = stroketest::makePath({{40, 128, 1}, {470, 128, 1}}, brush);
+        path->setStarting(starting);
+        path->setEnding(ending);
+        return path;
+    }
+    size_t covered(GLuint texture) {
+        auto bytes = wdgl::readTexture(painting->reusableFramebuffer(), texture, kWidth, kHeight,
+                                       {0, 0, kWidth, kHeight});
+        size_t count = 0;
+        for (size_t i = 3; bytes && i < bytes->size(); i += 4)
+            count += (*bytes)[i] > 128;
+        return count;
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDBrush> brush;
+    std::shared_ptr<WDColor> kept;
+};
+
+TEST_F(OilStroke, ChunksLandAndTheTailWaitsForTheEnd) {
+    glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+    WDRandom random(1);
+    const gfx::Rect open = painting->oilStroke(piece(true, false), random);
+    EXPECT_FALSE(open.isZero());
+    EXPECT_EQ(painting->pxStrokeLineNum(), 18);
+    const size_t chunks = covered(painting->activePaintTexture());
+    const size_t tail = covered(painting->oilStrokingTexture());
+    EXPECT_GT(chunks, 2000u);
+    EXPECT_GT(tail, 500u);
+}
+
+TEST_F(OilStroke, AnEndingPieceDrawsItsTailIntoTheActivePaint) {
+    glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+    WDRandom random(1);
+    painting->oilStroke(piece(true, true), random);
+    EXPECT_GT(covered(painting->activePaintTexture()), 10000u);
+    EXPECT_EQ(covered(painting->oilStrokingTexture()), 0u);
+}
+
+} // namespace
