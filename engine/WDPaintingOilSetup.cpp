@@ -45,6 +45,9 @@ void WDPainting::configureOilBrush(const std::shared_ptr<WDBrush>& brush) {
     const bool clay = brush->brushType() == kClayBrushType;
     // Made before the program's units are bound: making a texture binds it.
     const auto stamps = brushTextureCache().stampTextures(brush, dimensions_);
+    // Marked as made for this brush before the list is asked for again, so
+    // that it is reused rather than rebuilt (which would free t0 and t1).
+    brushTextureCache().setLastBrush(brush);
     const auto& images = brushTextures(brush);
     const std::shared_ptr<WDTexture> t2 = images.size() == 3 ? images[2] : nullptr;
     const GLuint atlas = stamps.t0 ? stamps.t0->textureName() : 0;

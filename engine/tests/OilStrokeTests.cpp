@@ -1,6 +1,7 @@
 // Oil strokes through the painting, read back: chunks land in the active
 // paint texture, the open tail in the oil stroking texture until the end.
 
+#include "base/ColorConversion.h"
 #include "base/UnseededRandom.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -11,6 +12,9 @@
 #include "engine/tests/StrokeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -79,6 +83,48 @@ TEST_F(OilStroke, AnEndingPieceDrawsItsTailIntoTheActivePaint) {
     painting->oilStroke(piece(true, true), random);
     EXPECT_GT(covered(painting->activePaintTexture()), 10000u);
     EXPECT_EQ(covered(painting->oilStrokingTexture()), 0u);
+    // A mid-grey stroke keeps the paint's lightness over its coverage, the
+    // first stretch (drawn as the brush's images are first made) included.
+    auto paint = wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                                   kWidth, kHeight, {0, 0, kWidth, kHeight});
+    ASSERT_TRUE(paint);
+    for (auto [from, to] : {std::pair{0, kWidth}, std::pair{40, 140}}) {
+        double sum = 0;
+        size_t count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = from; x < to; ++x) {
+                const uint8_t* p = paint->data() + (size_t(y) * kWidth + x) * 4;
+                if (p[3] < 230) continue;
+                float l, a, b;
+                rgbToLab(l, a, b, p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+                sum += l;
+                ++count;
+            }
+        ASSERT_GT(count, 500u);
+        float grey, a, b;
+        rgbToLab(grey, a, b, 0.5f, 0.5f, 0.5f);
+        EXPECT_NEAR(sum / double(count), grey, 5) << "columns " << from << ".." << to;
+    }
+    // With PENTIMO_PICTURES set, the stroke over white for a person to see.
+    if (const char* folder = std::getenv("PENTIMO_PICTURES")) {
+        auto bytes =
+            wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                              kWidth, kHeight, {0, 0, kWidth, kHeight});
+        ASSERT_TRUE(bytes);
+        gfx::Bitmap bitmap(kWidth, kHeight, gfx::PixelFormat::RGBA8);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = bytes->data() + (size_t(y) * kWidth + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    bitmap.pixel(x, kHeight - 1 - y)[c] =
+                        uint8_t((p[c] * p[3] + 255 * (255 - p[3])) / 255);
+                bitmap.pixel(x, kHeight - 1 - y)[3] = 255;
+            }
+        auto png = gfx::Image(bitmap).encodePNG();
+        ASSERT_TRUE(png.ok());
+        std::ofstream(std::string(folder) + "/oil-stroke.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    }
 }
 
 } // namespace
