@@ -11,6 +11,7 @@
 #include "platform/sys/Log.h"
 
 #include "base/PXData.h"
+#include "base/WDColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,4 +166,94 @@ gfx::Rect WDPainting::oilSegment(const std::shared_ptr<WDPath>& piece, int64_t k
         updateStroke();
     }
     return drawn;
+}
+
+namespace {
+
+// A stroke of the oil smudge is open from its starting piece to its ending
+// one, across paintings, as the brush itself is.
+bool oilSmudgeOpen = false;
+
+void drawSmudgeQuad(const std::array<gfx::Point, 4>& corners,
+                    const std::array<gfx::Point, 4>& previous) {
+    static constexpr float kTexcoords[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    float vertices[24];
+    for (size_t i = 0; i < 4; ++i) {
+        float* v = vertices + i * 6;
+        v[0] = float(corners[i].x);
+        v[1] = float(corners[i].y);
+        v[2] = kTexcoords[i][0];
+        v[3] = kTexcoords[i][1];
+        v[4] = float(previous[i].x);
+        v[5] = float(previous[i].y);
+    }
+    GLuint array = 0, buffer = 0;
+    glGenVertexArrays(1, &array);
+    glBindVertexArray(array);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(a * 2 * sizeof(float)));
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &array);
+}
+
+} // namespace
+
+gfx::Rect WDPainting::smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer,
+                                     bool) {
+    if (!path) return {};
+    path->kflatten(randomizer);
+    if (path->starting()) oilSmudgeOpen = true;
+    const auto brush = path->brush();
+    const auto& points = path->kpoints();
+    const auto& sizes = path->ksizes();
+    const auto& angles = path->kangles();
+    gfx::Rect dirty;
+    if (brush && points && sizes && angles) {
+        makeContextCurrent();
+        const GLuint mask = maskPaintTexture(), active = activePaintTexture();
+        const size_t count = std::min({points->size(), sizes->size(), angles->size()});
+        std::array<gfx::Point, 4> previous{};
+        for (size_t j = 0; j < count; ++j) {
+            const gfx::Point p = (*points)[j] ? *(*points)[j] : gfx::Point{};
+            const double size = (*sizes)[j];
+            const auto corners = OilMedia::turnedSquare(p, size, (*angles)[j]);
+            if (j == 0) previous = oilSmudgeOpen ? corners : std::array<gfx::Point, 4>{};
+            glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+            for (const auto& [target, second] : {std::pair{mask, false}, std::pair{active, true}}) {
+                configureSmudgeOilBrush(brush, second,
+                                        second ? brush->oilMode1() : brush->oilMode0(),
+                                        second ? *WDColor::colorWithRed(0.3f, 0.93f, 0, 0)
+                                               : *WDColor::colorWithRed(0.1f, 0.9f, 0, 0));
+                glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target,
+                                       0);
+                glViewport(0, 0, pixelWidth(), pixelHeight());
+                drawSmudgeQuad(corners, previous);
+            }
+            double minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
+            for (const auto& c : corners) {
+                minX = std::min(minX, c.x), minY = std::min(minY, c.y);
+                maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+            }
+            const gfx::Rect square = gfx::Rect(minX, minY, maxX - minX, maxY - minY).integral();
+            dirty = j == 0 ? square : dirty.unionWith(square);
+            previous = corners;
+        }
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    for (const auto& list : {path->ksizes(), path->kangles(), path->kalphas()})
+        if (list) list->clear();
+    if (path->kpoints()) path->kpoints()->clear();
+    if (path->ending()) oilSmudgeOpen = false;
+    return dirty;
 }

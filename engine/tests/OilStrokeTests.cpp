@@ -127,4 +127,32 @@ TEST_F(OilStroke, AnEndingPieceDrawsItsTailIntoTheActivePaint) {
     }
 }
 
+TEST_F(OilStroke, TheOilSmudgeDragsPaintAlongItsKeys) {
+    sys::Data bytes(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const bool left = (i / 4) % kWidth < kWidth / 2;
+        bytes[i] = left ? 255 : 0;
+        bytes[i + 2] = left ? 0 : 255;
+        bytes[i + 3] = 255;
+    }
+    ASSERT_TRUE(painting->setActiveTextureData(&bytes, {}, true));
+    auto smudge = stroketest::makeBrush();
+    smudge->setIsOilBrush(true);
+    auto path = stroketest::makePath({{200, 128, 1}, {320, 128, 1}}, smudge);
+    path->setStarting(true);
+    path->setEnding(true);
+    WDRandom random(1);
+    const gfx::Rect dirty = painting->smudgeOilPaint(path, random, true);
+    EXPECT_FALSE(dirty.isZero());
+    EXPECT_TRUE(dirty.contains({260, 128}));
+    EXPECT_TRUE(path->kpoints()->empty());
+    EXPECT_TRUE(path->ksizes()->empty());
+    auto after = wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                                   kWidth, kHeight, {0, 0, kWidth, kHeight});
+    ASSERT_TRUE(after);
+    // Outside the dirty rectangle nothing moved.
+    EXPECT_EQ(pixelAt(*after, kWidth, 10, 10), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*after, kWidth, 500, 10), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
 } // namespace
