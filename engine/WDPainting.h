@@ -316,6 +316,8 @@ public:
     // The oil smudge: every key stamp drags paint from the previous stamp's
     // place to its own, into the mask paint and the active paint textures.
     gfx::Rect smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
+    // A pen stroke whose ends rise toward the weight-limited size.
+    gfx::Rect penPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
     void activeOilWithPath(const std::shared_ptr<WDPath>& path, bool active);
     [[nodiscard]] int64_t inStrokeStartLineIndex() const { return inStrokeStartLineIndex_; }
     [[nodiscard]] int64_t outStrokeStartLineIndex() const { return outStrokeStartLineIndex_; }

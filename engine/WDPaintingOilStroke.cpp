@@ -4,6 +4,7 @@
 
 #include "base/UnseededRandom.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
 #include "engine/OilMedia.h"
 #include "engine/PXOilSegment.h"
 #include "engine/WDPainting.h"
@@ -256,4 +257,23 @@ gfx::Rect WDPainting::smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRand
     if (path->kpoints()) path->kpoints()->clear();
     if (path->ending()) oilSmudgeOpen = false;
     return dirty;
+}
+
+gfx::Rect WDPainting::penPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer,
+                               bool clear) {
+    if (!path) return {};
+    if (clear || !oilSegment_) oilSegment_ = std::make_shared<PXOilSegment>();
+    path->kflatten(randomizer);
+    oilSegment_->addPath(path);
+    if (path->starting()) oilSegment_->setIsStart(true);
+    if (path->ending()) oilSegment_->setIsEnd(true);
+    const auto& collected = oilSegment_->path();
+    if (!collected || !collected->ksizes() || collected->ksizes()->empty()) return {};
+    const auto brush = collected->brush();
+    const double weight = brush && brush->weight() ? brush->weight()->value() : 0;
+    bool isStart = oilSegment_->isStart(), isEnd = oilSegment_->isEnd();
+    const int64_t count = OilMedia::penTaper(*collected->ksizes(), weight, isStart, isEnd);
+    oilSegment_->setIsStart(isStart);
+    oilSegment_->setIsEnd(isEnd);
+    return count > 0 ? collected->kPaint(int32_t(count)) : gfx::Rect{};
 }

@@ -155,4 +155,27 @@ TEST_F(OilStroke, TheOilSmudgeDragsPaintAlongItsKeys) {
     EXPECT_EQ(pixelAt(*after, kWidth, 500, 10), (std::array<uint8_t, 4>{0, 0, 255, 255}));
 }
 
+TEST_F(OilStroke, PenStrokesHoldTheirEndUntilTheyEnd) {
+    auto pen = stroketest::makeBrush();
+    painting->configureBrush(pen);
+    glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           painting->activePaintTexture(), 0);
+    glViewport(0, 0, kWidth, kHeight);
+    WDRandom random(1);
+    // A starting piece draws all but its last eight keys, kept for the end.
+    auto first = stroketest::makePath({{40, 128, 1}, {200, 128, 1}}, pen);
+    first->setStarting(true);
+    EXPECT_FALSE(painting->penPaint(first, random, true).isZero());
+    EXPECT_FALSE(painting->oilSegment()->isStart());
+    EXPECT_EQ(painting->oilSegment()->path()->ksizes()->size(), 8u);
+    // The ending piece draws everything that is left.
+    auto last = stroketest::makePath({{200, 128, 1}, {400, 128, 1}}, pen);
+    last->setEnding(true);
+    EXPECT_FALSE(painting->penPaint(last, random, false).isZero());
+    EXPECT_FALSE(painting->oilSegment()->isEnd());
+    EXPECT_TRUE(painting->oilSegment()->path()->ksizes()->empty());
+    EXPECT_GT(covered(painting->activePaintTexture()), 1000u);
+}
+
 } // namespace
