@@ -190,6 +190,11 @@ public:
     void drawFragment(const std::shared_ptr<WDPaintingFragment>& fragment);
     void drawWetFragment(const std::shared_ptr<WDPaintingFragment>& wetFragment,
                          const std::shared_ptr<WDPaintingFragment>& maskFragment);
+    // Folds dried wet paint into this layer as one undo step (the texture
+    // is not read), and the fold's edge and grain treatment.
+    void commitWetLayer(GLuint texture, const gfx::Rect& rect,
+                        const std::shared_ptr<const WDColor>& color);
+    void edgeTex(GLuint input, GLuint output);
     void invalidateThumbnail();
     void notifyThumbnailChanged();
     // The undo manager this layer's edits register with.

@@ -19,6 +19,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -39,6 +40,8 @@ class WDColor;
 class WDShader;
 class WDTexture;
 class GPUImageRenderFramebuffer;
+class WDPath;
+class WDRandom;
 namespace gles {
 class Context;
 }
@@ -241,9 +244,22 @@ public:
     // when asked), the viewport on the canvas.
     void modifyActivePaintTextureWithBlock(const std::function<void()>& block, bool clear);
     void updateBlitGroup() {}
-    // Dry, no-area forms: the media and stroke code fill these in.
+    // Wet paint: drying it into the stored layer (with a change record, or
+    // without and a completion 0.7 s later), clearing the wet scratch and
+    // the selection states that name the wet layer.
     void commitWetToDry();
+    void commitWetWithCompleted(const std::function<void()>& completed);
     void clearWetTexture(bool clear);
+    void clearWetUndoInfo();
+    void setStoreActiveLayer(std::shared_ptr<WDLayer> layer) {
+        storeActiveLayer_ = std::move(layer);
+    }
+    // Scratch clearing: the mask and active paint textures; all scratch and
+    // every layer (the brush preview's fresh start); the smudge buffer.
+    void clearPaintingActive();
+    void clearPainting();
+    void clearTmpBuffers();
+    void prepareFillAtRect(const gfx::Rect& rect);
     gfx::Rect applyAreaForTexture(GLuint texture, const gfx::Rect& bounds);
 
     // --- Fill masks and the selection cut (engine/WDPaintingFill.cpp,
@@ -271,6 +287,78 @@ public:
     // paint texture; answers the shape's rectangle (the zero rectangle for
     // fewer than four points). Leaves the reusable framebuffer bound.
     gfx::Rect strokeAreaWithQuad(std::span<const gfx::Point> quad);
+
+    // Smudge: a buffer of smudgeSize() square carries the colour picked up
+    // along a stroke and mixes it back into the active paint texture.
+    [[nodiscard]] uint32_t smudgeSize();
+    void setSmudgeSize(uint32_t size) { smudgeSize_ = size; }
+    const std::shared_ptr<WDTexture>& smudgeMergeTexture();
+    void setSmudgeMergeTexture(std::shared_ptr<WDTexture> texture) {
+        smudgeMergeTexture_ = std::move(texture);
+    }
+    const std::shared_ptr<WDTexture>& smudgeReadMaskTexture();
+    const std::shared_ptr<WDTexture>& smudgeBackMaskTexture();
+    const std::shared_ptr<WDTexture>& smudgeReadTexture();
+    GLuint smudgeReusableFramebuffer();
+    [[nodiscard]] bool isSmudging() const { return isSmudging_; }
+    void setIsSmudging(bool smudging) { isSmudging_ = smudging; }
+    [[nodiscard]] float smudgeAmount() const { return smudgeAmount_; }
+    void setSmudgeAmount(float amount) { smudgeAmount_ = amount; }
+    void clearSmudgeMergeTexture();
+    void deleteSmudgeTexture();
+    gfx::Rect strokeSmudgeByReadMerge(const std::shared_ptr<WDPath>& path, WDRandom& randomizer);
+    void copySmudge(GLuint source, const std::shared_ptr<WDTexture>& buffer,
+                    const std::shared_ptr<WDPath>& path, double size);
+    void smudgeBack(GLuint target, const std::shared_ptr<WDTexture>& buffer, double size);
+    // Makes the active paint texture a copy of the active layer for a smudge
+    // brush (the stored layer when the wet layer is active).
+    void configureSmudgeScreen(const std::shared_ptr<WDBrush>& brush);
+    // A pixel-for-pixel copy; an incomplete framebuffer skips it.
+    void copyTexture(GLuint source, GLuint target, uint32_t width, uint32_t height);
+
+    // The oil and clay exemplar tables (constant data), installed for a
+    // brush type, and the point at a fraction of the arc length of one side
+    // (0 left, 1 spine, 2 right) of records from..to.
+    void installOilTables(int32_t brushType);
+    // The oil or clay program, its exemplar images and tables, and the
+    // paint colour as (L*, a*, b*, alpha).
+    void configureOilBrush(const std::shared_ptr<WDBrush>& brush);
+    // Picks up the layer colour under a dip-brush stamp into the oil colour
+    // and configures the brush with the paint colour mixed with it.
+    void oilConfigureColorBrush(const WDColor& sample);
+    // The oil smudge's program over the layer, the live stroke and the
+    // carried paint (the flag is not used); the copy of the oil stroking
+    // texture, which sets no current brush.
+    void configureSmudgeOilBrush(const std::shared_ptr<WDBrush>& brush, bool mask, int32_t mode,
+                                 const WDColor& opacities);
+    void configureOilCopyBrush(const std::shared_ptr<WDBrush>& brush);
+    // Oil and clay strokes: collect a piece and draw what is due; cut the
+    // collected stroke; draw one stretch; the exemplars' table positions.
+    gfx::Rect oilStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer);
+    gfx::Rect oilMove(const std::shared_ptr<WDPath>& path);
+    gfx::Rect oilSegment(const std::shared_ptr<WDPath>& piece, int64_t keycount, int64_t smoothfrom,
+                         int64_t smoothto, bool transi, bool incorner, bool outcorner, bool active,
+                         bool update);
+    void updateStroke();
+    // The oil smudge: every key stamp drags paint from the previous stamp's
+    // place to its own, into the mask paint and the active paint textures.
+    gfx::Rect smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
+    // A pen stroke whose ends rise toward the weight-limited size.
+    gfx::Rect penPaint(const std::shared_ptr<WDPath>& path, WDRandom& randomizer, bool clear);
+    void activeOilWithPath(const std::shared_ptr<WDPath>& path, bool active);
+    [[nodiscard]] int64_t inStrokeStartLineIndex() const { return inStrokeStartLineIndex_; }
+    [[nodiscard]] int64_t outStrokeStartLineIndex() const { return outStrokeStartLineIndex_; }
+    [[nodiscard]] int64_t inStrokePointCount() const { return inStrokePointCount_; }
+    [[nodiscard]] int64_t outStrokePointCount() const { return outStrokePointCount_; }
+    [[nodiscard]] const float* pxOilStrokeDatas() const { return pxOilStrokeDatas_; }
+    [[nodiscard]] const int32_t* pxStrokePointNums() const { return pxStrokePointNums_; }
+    [[nodiscard]] int64_t pxStrokeLineNum() const { return pxStrokeLineNum_; }
+    [[nodiscard]] int64_t oilEndCrop() const { return oilEndCrop_; }
+    [[nodiscard]] const std::optional<std::vector<int64_t>>& oilEndStrokeIDs() const {
+        return oilEndStrokeIDs_;
+    }
+    [[nodiscard]] gfx::Point getStrokePoint(int side, int64_t from, int64_t to,
+                                            double percent) const;
 
     // Images.
     [[nodiscard]] std::optional<sys::Data>
@@ -387,6 +475,7 @@ private:
     void restoreSelection(const sys::Dictionary& state, bool logMissing);
     [[nodiscard]] sys::UndoManager* managerForActiveTool() const;
     void parkArea(const std::shared_ptr<WDLayer>& area);
+    void foldWetInto(const std::shared_ptr<WDLayer>& target);
     [[nodiscard]] uint64_t indexOfArea(const std::shared_ptr<WDLayer>& area) const;
     // Draws the visible layers, the wet layer after the stored active layer
     // when asked and wet; the replacement takes the stored active layer's
@@ -446,4 +535,18 @@ private:
     bool attachTexture(GLuint texture, bool clear);
     void leaveWetMode();
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
+    uint32_t smudgeSize_ = 0;
+    std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,
+        smudgeReadTexture_;
+    bool isSmudging_ = false;
+    float smudgeAmount_ = 0;
+    GLuint smudgeReusableFramebuffer_ = 0;
+    std::shared_ptr<void> smudgeFramebufferOwner_;
+    const float* pxOilStrokeDatas_ = nullptr;
+    int64_t inStrokeStartLineIndex_ = 0, outStrokeStartLineIndex_ = 0;
+    int64_t inStrokePointCount_ = 0, outStrokePointCount_ = 0;
+    const int32_t* pxStrokePointNums_ = nullptr;
+    int64_t pxStrokeLineNum_ = 0;
+    int64_t oilEndCrop_ = 0;
+    std::optional<std::vector<int64_t>> oilEndStrokeIDs_;
 };

@@ -152,10 +152,6 @@ void WDPainting::modifyActivePaintTextureWithBlock(const std::function<void()>& 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void WDPainting::commitWetToDry() {}
-
-void WDPainting::clearWetTexture(bool) {}
-
 std::shared_ptr<GPUImageRenderFramebuffer> WDPainting::activePaintFramebuffer() {
     makeContextCurrent();
     return GPUImageRenderFramebuffer::framebufferTextureSize(reusableFramebuffer(),

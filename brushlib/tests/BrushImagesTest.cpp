@@ -40,14 +40,12 @@ std::set<std::string> stampNames() {
 
 } // namespace
 
-TEST(BrushImagesTest, StampImagesLoadExceptTheOilAtlasesStillPending) {
+TEST(BrushImagesTest, EveryStampImageLoads) {
     auto tool = WDShaderTool::sharedShader();
-    const std::set<std::string> pending = {"acrylic", "acrylic_alpha", "playdoh", "playdoh_alpha",
-                                           "playdoh_mask"};
     std::set<std::string> missing;
     for (const auto& name : stampNames())
         if (!tool->recoverOilImageWithName(name)) missing.insert(name);
-    EXPECT_EQ(missing, pending);
+    EXPECT_EQ(missing, std::set<std::string>{});
 }
 
 TEST(BrushImagesTest, EveryNamedImageIsAManifestRow) {

@@ -2,6 +2,7 @@
 
 #include "tools/resgen/CanvasImages.h"
 #include "tools/resgen/Grains.h"
+#include "tools/resgen/OilExemplars.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
 #include "tools/resgen/Tips.h"
@@ -32,6 +33,11 @@ std::vector<Resource> makeResources() {
     // as JPEG files it restores from this folder into the documents.
     all.push_back({"grain-pencil", "OilPaintRes/grain-pencil.jpg", Encoding::JPEG,
                    [] { return gfx::Image::create(pencilGrain(512).toGrey()); }});
+    for (const ExemplarImage& exemplar : exemplarImages()) {
+        const std::string name(exemplar.name);
+        all.push_back({name, "OilPaintRes/" + name + ".jpg", Encoding::JPEG,
+                       [name] { return makeExemplarImage(name); }});
+    }
     all.push_back({"voroni_points2.png", "voroni_points2.png", Encoding::PNG,
                    [] { return gfx::Image::create(makeVoronoiPoints()); }});
     addCanvasImages(all);

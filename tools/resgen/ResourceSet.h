@@ -25,7 +25,8 @@ struct Resource {
     std::function<gfx::ImagePtr()> make;
 };
 
-// In a fixed order: tips, patterns, grains, the Voronoi seed map.
+// In a fixed order: tips, patterns, grains, the oil exemplar atlases, the
+// Voronoi seed map.
 [[nodiscard]] const std::vector<Resource>& allResources();
 
 // The encoded bytes of a resource.

@@ -1,0 +1,112 @@
+// Drying wet paint: the fold of a 2048 × 2048 painting's wet layer into its
+// layer (masking, the edge pass, the read-back and two blurs, the grain
+// merge and the composite with its undo step), against the two Gaussian
+// blurs alone on an image of the same size, in the same run. The fold's
+// target is at most 1.5 times the blurs.
+
+#include "base/WDColor.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShaderTool.h"
+#include "platform/gfx/Blur.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/UndoManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 2048;
+// Mean seconds of one fold, for the baseline to print the ratio against.
+double foldSeconds = 0;
+
+struct Fixture {
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+Fixture& fixture() {
+    static Fixture made = [] {
+        Fixture f;
+        WDShaderTool::sharedShader()->makeCurrent();
+        f.painting = WDPainting::create({kSide, kSide});
+        f.layer = WDLayer::layer();
+        f.layer->setPainting(f.painting);
+        f.painting->insertLayer(f.layer, 0);
+        f.painting->activateLayerAtIndex(0);
+        return f;
+    }();
+    return made;
+}
+
+// Wet paint over the whole wet layer, its coverage over the
+// middle of the mask layer, so the fold has edges to treat.
+void wetTheScratch(WDPainting& painting) {
+    auto fillTexture = [&](GLuint texture, float r, float g, float b, float a, int inset) {
+        glBindFramebuffer(GL_FRAMEBUFFER, painting.reusableFramebuffer());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glViewport(0, 0, kSide, kSide);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(inset, inset, kSide - 2 * inset, kSide - 2 * inset);
+        glClearColor(r, g, b, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    fillTexture(painting.wetLayer()->textureName(), 0.8f, 0.1f, 0.1f, 1, 0);
+    fillTexture(painting.maskLayer()->textureName(), 0, 0, 0, 1, kSide / 4);
+    painting.wetLayer()->setWetRect(painting.bounds());
+    painting.setIsWet(true);
+}
+
+void WetFold(benchmark::State& state) {
+    Fixture& f = fixture();
+    const auto colour = WDColor::colorWithRed(0.8f, 0.1f, 0.1f, 1);
+    double folded = 0;
+    int folds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wetTheScratch(*f.painting);
+        glFinish();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        f.layer->commitWetLayer(0, f.painting->bounds(), colour);
+        glFinish();
+        state.PauseTiming();
+        folded += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++folds;
+        f.painting->undoManager()->removeAllActions();
+        sys::RunLoop::main().runUntilIdle();
+        state.ResumeTiming();
+    }
+    foldSeconds = folds ? folded / folds : 0;
+}
+BENCHMARK(WetFold)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void TwoBlursBaseline(benchmark::State& state) {
+    gfx::Bitmap image(kSide, kSide, gfx::PixelFormat::RGBA8);
+    for (int y = kSide / 4; y < 3 * kSide / 4; ++y)
+        for (int x = kSide / 4; x < 3 * kSide / 4; ++x) {
+            uint8_t* p = image.pixel(x, y);
+            p[0] = 200, p[1] = 25, p[2] = 25, p[3] = 255;
+        }
+    double blurred = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const gfx::Bitmap once = gfx::gaussianBlur(image, 2);
+        benchmark::DoNotOptimize(gfx::gaussianBlur(once, 6));
+        blurred += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++rounds;
+    }
+    // The fold's time over the blurs' (target: at most 1.5).
+    if (rounds && foldSeconds > 0) state.counters["fold_ratio"] = foldSeconds / (blurred / rounds);
+}
+BENCHMARK(TwoBlursBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace
