@@ -271,6 +271,18 @@ TEST_F(WDPaintingPenPathsTest, MergingDownAndMergingInto) {
     settle();
     EXPECT_EQ(anchorsOf(*moving), (std::vector<gfx::Point>{{20, 0}, {25, 5}}));
 
+    // One undo takes the merge back whole.
+    EXPECT_EQ(undoSteps(), 1u);
+    painting->undoManager()->undo();
+    EXPECT_EQ(painting->penPaths(), paths);
+    EXPECT_EQ(paths[1]->subpathCount(), 1u);
+    EXPECT_EQ(paths[2]->subpaths(), (WDPathList{moving}));
+    settle();
+    EXPECT_EQ(anchorsOf(*moving), (std::vector<gfx::Point>{{20, 0}, {25, 5}}));
+    painting->undoManager()->redo();
+    EXPECT_EQ(painting->penPaths(), (std::vector{paths[0], paths[1]}));
+    EXPECT_EQ(paths[1]->subpathCount(), 2u);
+
     // Nothing below the bottom path.
     painting->setActivePenPath(paths[0]);
     EXPECT_FALSE(painting->penPathCanMergeDown());
