@@ -1,6 +1,7 @@
 #include "engine/tests/PaintingTestSupport.h"
 
 #include "document/CodedClasses.h"
+#include "document/WDDictionaryDecoder.h"
 #include "document/WDJSONCoder.h"
 #include "document/WDPathFragment.h"
 #include "geometry/WDCompoundPath.h"
@@ -378,6 +379,25 @@ TEST_F(WDPaintingPenPathsTest, PenPathsAreCodedDeepAndCopied) {
     EXPECT_EQ(copy->penPaths()[0]->painting(), copy);
     EXPECT_EQ(anchorsOf(*copy->penPaths()[2]->subpaths()[0]),
               (std::vector<gfx::Point>{{20, 0}, {25, 5}}));
+}
+
+TEST_F(WDPaintingPenPathsTest, DecodingKeepsOnlyPenPathsAndActivatesNone) {
+    const auto kept = penPathAt(0);
+    for (const bool withKey : {false, true}) {
+        sys::Dictionary members;
+        members.set("dimensions", sys::Value(sys::Size{16, 16}));
+        if (withKey) members.set("penPaths", sys::Array{sys::Value("stray"), sys::Value(kept)});
+        WDDictionaryDecoder decoder(members, nullptr);
+        auto read = std::make_shared<WDPainting>();
+        read->updateWithWDDecoder(decoder, true);
+        EXPECT_EQ(read->activePenPath(), nullptr);
+        if (!withKey) {
+            EXPECT_TRUE(read->penPaths().empty());
+            continue;
+        }
+        EXPECT_EQ(read->penPaths(), (std::vector{kept}));
+        EXPECT_EQ(kept->painting(), read);
+    }
 }
 
 } // namespace
