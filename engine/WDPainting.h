@@ -8,6 +8,7 @@
 
 #include "document/WDCoding.h"
 #include "engine/GLMatrix.h"
+#include "geometry/WDPenPathOwner.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 #include "platform/sys/CountedSet.h"
@@ -33,6 +34,7 @@ class WDLayer;
 class WDBrush;
 class WDBrushTextures;
 class WDPath;
+class WDCompoundPath;
 class WDRandom;
 class PXOilSegment;
 struct Quad;
@@ -46,7 +48,7 @@ namespace gles {
 class Context;
 }
 
-class WDPainting : public sys::Object, public WDCoding {
+class WDPainting : public sys::Object, public WDCoding, public WDPenPathOwner {
 public:
     // The list's not-found index.
     static constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
@@ -135,7 +137,9 @@ public:
     void endSuppressingNotifications();
     void preventOneSuppressingNotifications() { suppressNotifications_ = -1; }
     void clearSuppressingNotifications() { suppressNotifications_ = 0; }
-    [[nodiscard]] bool isSuppressingNotifications() const { return suppressNotifications_ > 0; }
+    [[nodiscard]] bool isSuppressingNotifications() const override {
+        return suppressNotifications_ > 0;
+    }
     [[nodiscard]] int64_t suppressionCount() const { return suppressNotifications_; }
     // Posts to the default centre with this painting as object.
     void post(std::string_view name, sys::Dictionary userInfo = {});
@@ -189,6 +193,35 @@ public:
     void deleteActiveArea();
     [[nodiscard]] bool canAddArea() const { return areas_.size() < kMaxAreas; }
     [[nodiscard]] bool canDeleteArea() const;
+
+    // --- Pen paths (engine/WDPaintingPenPaths.cpp) ---
+    [[nodiscard]] const std::vector<std::shared_ptr<WDCompoundPath>>& penPaths() const {
+        return penPaths_;
+    }
+    [[nodiscard]] const std::shared_ptr<WDCompoundPath>& activePenPath() const {
+        return activePenPath_;
+    }
+    // −1 for none or an empty list; the not-found index when not in it.
+    [[nodiscard]] int64_t indexOfPenPath(const std::shared_ptr<WDCompoundPath>& path) const;
+    [[nodiscard]] int64_t indexOfActivePenPath() const;
+    void setActivePenPath(const std::shared_ptr<WDCompoundPath>& path) override;
+    void activatePenPathAtIndex(int32_t index);
+    // Appends; registers the removal only when undoable.
+    void addPenPath(std::shared_ptr<WDCompoundPath> path, bool undoable = true);
+    // Always registers the removal.
+    void insertPenPath(std::shared_ptr<WDCompoundPath> path, uint64_t index);
+    // Freezes the path and registers its return only when undoable.
+    void removePenPath(std::shared_ptr<WDCompoundPath> path, bool undoable = true);
+    void movePenPath(std::shared_ptr<WDCompoundPath> path, uint64_t index);
+    [[nodiscard]] bool penPathCanMergeDown() const;
+    void penPathMergeDown();
+    void mergePenPath(std::shared_ptr<WDCompoundPath> path, std::shared_ptr<WDCompoundPath> target);
+    void duplicateActivePenPath();
+    void deleteActivePenPath();
+    void addPenSubPath(std::shared_ptr<WDPath> path);
+    [[nodiscard]] sys::UndoManager* penUndoManager() override { return undoManager_.get(); }
+    void postPenPathNotification(std::string_view name, sys::Dictionary userInfo) override;
+    void recordAnyChange() override;
 
     // Undo.
     [[nodiscard]] sys::UndoManager* undoManager() const { return undoManager_.get(); }
@@ -507,6 +540,8 @@ private:
     GLuint shapeTexture_ = 0;
     std::weak_ptr<WDLayer> activeLayer_;
     std::shared_ptr<WDLayer> activeArea_;
+    std::vector<std::shared_ptr<WDCompoundPath>> penPaths_;
+    std::shared_ptr<WDCompoundPath> activePenPath_;
     std::shared_ptr<gles::Context> context_;
     std::shared_ptr<sys::CountedSet> brushes_;
     sys::Array undoneBrushes_;

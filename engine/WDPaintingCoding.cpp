@@ -3,6 +3,7 @@
 #include "document/WDDecoder.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "geometry/WDCompoundPath.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/Log.h"
 
@@ -47,7 +48,9 @@ void WDPainting::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     coder.encodeArray(&layers, "layers");
     const auto areas = arrayOf(areas_);
     coder.encodeArray(&areas, "areas");
-    const sys::Array penPaths;
+    sys::Array penPaths;
+    for (const auto& path : penPaths_)
+        penPaths.emplace_back(path);
     coder.encodeArray(&penPaths, "penPaths");
     coder.encodeDictionary(&imageData_, "imageDatas");
     coder.encodeCountedSet(brushes_.get(), "brushes");
@@ -75,6 +78,10 @@ void WDPainting::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
             area->setArea(true);
             area->setPainting(self());
         }
+        penPaths_.clear();
+        for (const auto& value : decoder.decodeArrayForKeyDefaultTo("penPaths", {}))
+            if (auto path = value.objectAs<WDCompoundPath>()) penPaths_.push_back(std::move(path));
+        activePenPath_.reset();
         imageData_ = decoder.decodeDictionaryForKeyDefaultTo("imageDatas", {});
         brushes_ = decoder.decodeObjectForKey("brushes").objectAs<sys::CountedSet>();
         if (!brushes_) brushes_ = std::make_shared<sys::CountedSet>();
@@ -100,6 +107,8 @@ void WDPainting::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     lastModifiedTime_ = decoder.decodeDoubleForKeyDefaultTo("lastModifiedTime", 0);
     createScratchState();
     updateBlitGroup();
+    for (const auto& path : penPaths_)
+        path->setPainting(self());
 }
 
 std::shared_ptr<sys::Object> WDPainting::copy() const {
@@ -115,6 +124,11 @@ std::shared_ptr<sys::Object> WDPainting::copy() const {
         auto copy = area->copyLayer();
         copy->setPainting(painting);
         painting->areas_.push_back(copy);
+    }
+    for (const auto& path : penPaths_) {
+        auto copy = path->copyCompound();
+        copy->setPainting(painting);
+        painting->penPaths_.push_back(copy);
     }
     const uint64_t active = indexOfActiveLayer();
     if (active != kNotFound) {

@@ -20,6 +20,14 @@ inline constexpr std::string_view WDAreaAddedNotification = "WDAreaAddedNotifica
 inline constexpr std::string_view WDAreaDeletedNotification = "WDAreaDeletedNotification";
 inline constexpr std::string_view WDAreaActiveNotification = "WDAreaActiveNotification";
 inline constexpr std::string_view WDAreasReorderedNotification = "WDAreasReorderedNotification";
+inline constexpr std::string_view WDCompoundPathAddedNotification =
+    "WDCompoundPathAddedNotification";
+inline constexpr std::string_view WDCompoundPathDeletedNotification =
+    "WDCompoundPathDeletedNotification";
+inline constexpr std::string_view WDCompoundPathActiveNotification =
+    "WDCompoundPathActiveNotification";
+inline constexpr std::string_view WDCompoundPathReorderedNotification =
+    "WDCompoundPathReorderedNotification";
 
 inline constexpr std::string_view WDLayerVisibilityChanged = "WDLayerVisibilityChanged";
 inline constexpr std::string_view WDLayerLockedStatusChanged = "WDLayerLockedStatusChanged";
