@@ -282,5 +282,14 @@ TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
     EXPECT_GT(paintedInRows(*layerPixels(), 512, 0, 512), 0);
 }
 
+TEST_F(StrokeJournalTest, AnyOtherCanvasEditJournalsOneAnyChange) {
+    recordAnyChange(painting);
+    ASSERT_EQ(posted, std::vector<std::string>{"WDAnyChange"});
+    const auto queued = document->changeQueue();
+    ASSERT_EQ(queued.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    EXPECT_NE(text.find("\"type\":\"WDAnyChange\""), std::string_view::npos) << text;
+}
+
 } // namespace
 } // namespace canvastest
