@@ -5,10 +5,12 @@
 #include "brush/WDActiveState.h"
 
 #include "brush/BrushLibrarySeam.h"
+#include "brush/WDActiveStatePaintingSeam.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "canvas/WDTool.h"
 #include "document/WDJSONCoder.h"
+#include "engine/WDPaintingActiveState.h"
 #include "geometry/PathBrushLookup.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/UserDefaults.h"
@@ -482,4 +484,8 @@ void WDActiveState::installBrushServices() {
         [](const WDBrush& brush) { return std::optional<std::string>(brush.uuid()); });
     BrushLibrarySeam::setCanonicalGenerators(
         [] { return WDActiveState::sharedInstance().canonicalGenerators(); });
+    // One seam object for every instance: a painting may be asking the seam
+    // while a new instance starts and installs itself.
+    static const auto seam = std::make_shared<WDActiveStatePaintingSeam>();
+    if (&WDPaintingActiveState::shared() != seam.get()) WDPaintingActiveState::install(seam);
 }

@@ -11,6 +11,7 @@
 
 #include "canvas/CanvasViewTransform.h"
 #include "canvas/WDTouch.h"
+#include "engine/WDPaintingNotifications.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/GLView.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -22,10 +23,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Posted (no object) when a painting gesture starts; its end is
-// WDGestureEnded. The document skips autosave between them.
-inline constexpr std::string_view WDGestureBegan = "WDGestureBegan";
 
 class PartView;
 class WDCanvasController;

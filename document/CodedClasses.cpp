@@ -4,6 +4,7 @@
 #include "brush/BrushClasses.h"
 #include "brushlib/BrushDefinitionClasses.h"
 #include "document/ChangeRecordClasses.h"
+#include "document/ChangeRecorders.h"
 #include "engine/WDColorBalance.h"
 #include "engine/WDHueSaturation.h"
 #include "engine/WDLayer.h"
@@ -34,5 +35,6 @@ void registerCodedClasses() {
         registerCoded<WDColorBalance>(registry);
         registerBrushDefinitionClasses();
         registerChangeRecordClasses();
+        registerChangeRecorders();
     });
 }

@@ -26,7 +26,6 @@ inline constexpr std::string_view WDDocumentStartedSavingNotification =
     "WDDocumentStartedSavingNotification";
 inline constexpr std::string_view WDDocumentFinishedSavingNotification =
     "WDDocumentFinishedSavingNotification";
-inline constexpr std::string_view WDGestureBegan = "WDGestureBegan";
 
 class WDDocument : public DocumentContainer {
 public:

@@ -1,5 +1,6 @@
 #include "document/WDPaintingManager.h"
 
+#include "base/Identifiers.h"
 #include "base/ImageAdditions.h"
 #include "base/StringAdditions.h"
 #include "base/WDTypedData.h"
@@ -380,7 +381,7 @@ WDPaintingManager::duplicatePainting(const std::shared_ptr<WDDocument>& document
         throw sys::Exception("Invalid state", "Attempting to duplicate an open document");
     const std::string name = uniqueFilenameWithPrefix(document->displayName());
     auto painting = document->painting();
-    // The painting keeps its identifier: WDPainting offers no setter yet.
+    if (painting) painting->setUuid(shortUUIDString());
     std::error_code ignored;
     fs::copy(document->fileURL(), pathForName(name), fs::copy_options::recursive, ignored);
     auto copy = WDDocument::create(pathForName(name), painting);

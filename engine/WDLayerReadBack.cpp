@@ -1,5 +1,6 @@
 #include "document/DataEncodings.h"
 #include "document/WDPaintingFragment.h"
+#include "engine/WDImageProcessTool.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
@@ -11,28 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The bounds of the pixels with any alpha. Stands in for the flood fill's
-// dirty-rectangle scan until that lands.
-gfx::Rect dirtyRectForPixels(const sys::Data& pixels, int width, int height) {
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels.data() + size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0) return {};
-    return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
-}
-
-} // namespace
 
 std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
     const auto owner = painting();
@@ -218,7 +197,9 @@ void WDLayer::toggleDirtyRect() {
     const auto owner = painting();
     const auto pixels = imageData();
     if (!owner || !pixels) return;
-    dirtyRect_ = dirtyRectForPixels(*pixels, owner->pixelWidth(), owner->pixelHeight());
+    dirtyRect_ = WDImageProcessTool::getDirtyRectForPixels(
+        std::span<const uint8_t>(pixels->data(), pixels->size()), owner->pixelWidth(),
+        owner->pixelHeight(), 4);
     dirty_ = false;
     if (dirtyRect_.size.width == 0 && dirtyRect_.size.height == 0) isClear_ = true;
 }

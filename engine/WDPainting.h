@@ -89,6 +89,8 @@ public:
 
     // Identity and plain state.
     [[nodiscard]] const std::string& uuid() const { return uuid_; }
+    // A duplicate in the library takes a new identifier.
+    void setUuid(std::string uuid) { uuid_ = std::move(uuid); }
     [[nodiscard]] double createdTime() const { return createdTime_; }
     [[nodiscard]] double lastModifiedTime() const { return lastModifiedTime_; }
     void setLastModifiedTime(double time) { lastModifiedTime_ = time; }

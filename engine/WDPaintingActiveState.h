@@ -23,12 +23,12 @@ public:
     [[nodiscard]] virtual bool isToolArea() const { return false; }
     // The active brush's type and alpha property value.
     [[nodiscard]] virtual int32_t activeBrushType() const { return activeBrushType_; }
-    void setActiveBrushType(int32_t type) { activeBrushType_ = type; }
+    virtual void setActiveBrushType(int32_t type) { activeBrushType_ = type; }
     [[nodiscard]] virtual float activeBrushAlpha() const { return activeBrushAlpha_; }
-    void setActiveBrushAlpha(float alpha) { activeBrushAlpha_ = alpha; }
+    virtual void setActiveBrushAlpha(float alpha) { activeBrushAlpha_ = alpha; }
     // The selection strength of the area tool.
     [[nodiscard]] virtual float areaToolAlpha() const { return areaToolAlpha_; }
-    void setAreaToolAlpha(float alpha) { areaToolAlpha_ = alpha; }
+    virtual void setAreaToolAlpha(float alpha) { areaToolAlpha_ = alpha; }
 
 private:
     int32_t areaMode_ = 0;

@@ -10,6 +10,9 @@
 
 inline constexpr std::string_view WDStrokeAddedNotification = "WDStrokeAddedNotification";
 inline constexpr std::string_view WDShapeStrokeAddedNotification = "WDShapeStrokeAddedNotification";
+// Posted (no object) when a painting gesture starts and ends; the document
+// skips autosave between them.
+inline constexpr std::string_view WDGestureBegan = "WDGestureBegan";
 inline constexpr std::string_view WDGestureEnded = "WDGestureEnded";
 inline constexpr std::string_view WDLayerAddedNotification = "WDLayerAddedNotification";
 inline constexpr std::string_view WDLayerDeletedNotification = "WDLayerDeletedNotification";

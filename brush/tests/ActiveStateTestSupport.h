@@ -7,6 +7,7 @@
 
 #include "brush/BrushLibrarySeam.h"
 #include "brush/WDActiveState.h"
+#include "engine/WDPaintingActiveState.h"
 #include "geometry/PathBrushLookup.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/NotificationCenter.h"
@@ -63,6 +64,7 @@ protected:
         WDActiveState::resetSharedForTesting();
         setPathBrushLookup(nullptr, nullptr);
         BrushLibrarySeam::setCanonicalGenerators(nullptr);
+        WDPaintingActiveState::install(nullptr);
     }
 
     static void freshInstall() {

@@ -7,9 +7,18 @@
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDEraserTool.h"
 #include "canvas/WDFreehandTool.h"
+#include "document/ChangeDocument.h"
+#include "document/ChangeRecorders.h"
+#include "document/WDDocument.h"
+#include "document/WDDocumentChange.h"
 #include "geometry/WDPath.h"
 
 #include "platform/sys/FileIO.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Paths.h"
+
+#include <filesystem>
+#include <string_view>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +54,7 @@ protected:
         setStrokeRecorder([this](const RecordedStroke& stroke) { recorded.push_back(stroke); });
     }
     void TearDown() override {
-        setStrokeRecorder(nullptr);
+        registerChangeRecorders();
         auto& state = WDActiveState::sharedInstance();
         if (previousBrush) state.selectBrush(previousBrush);
         if (previousColor) state.setPaintColor(previousColor);
@@ -228,6 +237,58 @@ TEST_F(WDFreehandToolTest, ARealStrokeShowsLandsRecordsAndUndoes) {
     ASSERT_TRUE(painting->canUndo());
     painting->undo();
     EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+// The real recorders, on a painting that belongs to a document.
+class StrokeJournalTest : public WDFreehandToolTest {
+protected:
+    void SetUp() override {
+        WDFreehandToolTest::SetUp();
+        registerChangeRecorders();
+        folder = sys::Paths::temporary() / "stroke-journal";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        document = WDDocument::create(folder / "S.pentimo_unpacked");
+        document->setPainting(painting);
+        changes = sys::NotificationCenter::defaultCenter().observe(
+            WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
+                if (auto change = n.userInfo().get("change").objectAs<WDDocumentChange>())
+                    posted.push_back(change->className());
+            });
+    }
+    void TearDown() override {
+        changes.reset();
+        document.reset();
+        std::filesystem::remove_all(folder);
+        WDFreehandToolTest::TearDown();
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<WDDocument> document;
+    sys::NotificationCenter::Observation changes;
+    std::vector<std::string> posted;
+};
+
+TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
+    const int32_t before = painting->changeCount();
+    host->drag({300, 200}, {600, 220}, 20, ui::TouchType::Pencil);
+    ASSERT_EQ(posted, std::vector<std::string>{"WDAddPath"});
+    EXPECT_EQ(painting->changeCount(), before + 1);
+    const auto queued = document->changeQueue();
+    ASSERT_EQ(queued.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    EXPECT_NE(text.find("\"type\":\"WDAddPath\""), std::string_view::npos) << text;
+    // The canvas committed the pixels once; the live record adds none.
+    EXPECT_GT(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+TEST_F(StrokeJournalTest, AnyOtherCanvasEditJournalsOneAnyChange) {
+    recordAnyChange(painting);
+    ASSERT_EQ(posted, std::vector<std::string>{"WDAnyChange"});
+    const auto queued = document->changeQueue();
+    ASSERT_EQ(queued.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    EXPECT_NE(text.find("\"type\":\"WDAnyChange\""), std::string_view::npos) << text;
 }
 
 } // namespace

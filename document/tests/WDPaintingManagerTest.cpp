@@ -236,8 +236,13 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     std::optional<bool> closed;
     open->closeWithCompletionHandler([&](bool ok) { closed = ok; });
     ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    const auto painting = open->painting();
+    ASSERT_TRUE(painting);
+    const std::string oldIdentifier = painting->uuid();
     auto copy = manager->duplicatePainting(open);
     ASSERT_TRUE(copy);
+    EXPECT_FALSE(painting->uuid().empty());
+    EXPECT_NE(painting->uuid(), oldIdentifier) << "the duplicate takes a new identifier";
     EXPECT_EQ(copy->displayName(), "Painting 2");
     EXPECT_EQ(snapshot(copy->fileURL()), snapshot(open->fileURL()));
     ASSERT_TRUE(turnUntil([&] { return !added.empty() && added.back() == "Painting 2"; }));

@@ -8,6 +8,7 @@
 #include "document/WDFileData.h"
 #include "document/WDJSONCoder.h"
 #include "document/WDPaintingFragment.h"
+#include "engine/WDImageProcessTool.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
@@ -433,6 +434,19 @@ TEST_F(WDLayerTest, DirtyRectOfTransparentLayerMarksItClear) {
     layer->fillRectWithColor({2, 3, 1, 2}, WDColor::colorWithRed(1, 1, 1, 1));
     EXPECT_EQ(layer->dirtyRect(), gfx::Rect(2, 3, 1, 2));
     EXPECT_FALSE(layer->setImageData(std::make_shared<const sys::Data>(3, 0)));
+}
+
+TEST_F(WDLayerTest, DirtyRectIsTheImageToolsScanOfTheLayerPixels) {
+    auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    layer->fillRectWithColor({6, 0, 1, 1}, WDColor::colorWithRed(1, 0, 0, 1));
+    layer->fillRectWithColor({1, 4, 1, 1}, WDColor::colorWithRed(0, 0, 1, 1));
+    layer->setDirty(true);
+    const auto pixels = layer->imageData();
+    ASSERT_TRUE(pixels);
+    const auto scanned = WDImageProcessTool::getDirtyRectForPixels(
+        std::span<const uint8_t>(pixels->data(), pixels->size()), 8, 6, 4);
+    EXPECT_EQ(scanned, gfx::Rect(1, 0, 6, 5));
+    EXPECT_EQ(layer->dirtyRect(), scanned);
 }
 
 TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {
