@@ -88,7 +88,7 @@ void WDPainting::reloadBrush() {
     if (!brush) return;
     brushTextures(brush);
     clearWetWithBrush(brush);
-    // The smudge screen is prepared by the smudge media once they exist.
+    configureSmudgeScreen(brush);
 }
 
 void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
@@ -109,15 +109,19 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
         const auto& color = WDActiveState::sharedInstance().paintColor();
         configureBrushWithColor(brush, color ? *color : *WDColor::blackColor());
     } else if (type == 2011 || type == 2010) {
-        // The oil and clay set-up comes with those media.
         clearWetWithBrush(brush);
+        configureOilBrush(brush);
     } else if (type == 2060) {
         clearWetWithBrush(brush);
         const auto& color = WDActiveState::sharedInstance().paintColor();
         configureShapeBrushWithColor(brush, color ? *color : *WDColor::blackColor());
     } else if (brush->isOilBrush()) {
-        // The oil smudge's copy and set-up come with the oil media.
         clearWetWithBrush(brush);
+        // The oil smudge pushes around a copy of the user's layer.
+        if (storeActiveLayer_)
+            copyTexture(storeActiveLayer_->textureName(), activePaintTexture(),
+                        uint32_t(pixelWidth()), uint32_t(pixelHeight()));
+        configureSmudgeOilBrush(brush, false, 0, *WDColor::colorWithRed(1, 0, 0, 0));
     } else if (generator && generator->isMasaicPattern()) {
         clearWetWithBrush(brush);
         configurePatternBrush(brush);

@@ -7,6 +7,7 @@
 #include "brush/WDProperty.h"
 #include "engine/OilMedia.h"
 #include "engine/PXOilSegment.h"
+#include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDPath.h"
 #include "platform/sys/Log.h"
@@ -44,9 +45,12 @@ void WDPainting::updateStroke() {
 
 void WDPainting::activeOilWithPath(const std::shared_ptr<WDPath>& path, bool active) {
     const GLuint target = active ? activePaintTexture() : oilStrokingTexture();
+    // Configured before the target is attached: a change of brush may dry
+    // wet paint first, which draws through the framebuffer and unbinds it.
+    configureOilBrush(path ? path->brush() : nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     glViewport(0, 0, pixelWidth(), pixelHeight());
-    configureOilBrush(path ? path->brush() : nullptr);
 }
 
 gfx::Rect WDPainting::oilStroke(const std::shared_ptr<WDPath>& path, WDRandom& randomizer) {
@@ -175,6 +179,15 @@ namespace {
 // one, across paintings, as the brush itself is.
 bool oilSmudgeOpen = false;
 
+gfx::Rect boundsOf(const std::array<gfx::Point, 4>& corners) {
+    double minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x), minY = std::min(minY, c.y);
+        maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 void drawSmudgeQuad(const std::array<gfx::Point, 4>& corners,
                     const std::array<gfx::Point, 4>& previous) {
     static constexpr float kTexcoords[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -221,6 +234,7 @@ gfx::Rect WDPainting::smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRand
     if (brush && points && sizes && angles) {
         makeContextCurrent();
         const GLuint mask = maskPaintTexture(), active = activePaintTexture();
+        const GLuint scratch = editScratchTexture();
         const size_t count = std::min({points->size(), sizes->size(), angles->size()});
         std::array<gfx::Point, 4> previous{};
         for (size_t j = 0; j < count; ++j) {
@@ -228,25 +242,36 @@ gfx::Rect WDPainting::smudgeOilPaint(const std::shared_ptr<WDPath>& path, WDRand
             const double size = (*sizes)[j];
             const auto corners = OilMedia::turnedSquare(p, size, (*angles)[j]);
             if (j == 0) previous = oilSmudgeOpen ? corners : std::array<gfx::Point, 4>{};
-            glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+            const gfx::Rect square = boundsOf(corners);
+            // Paint from no place (no stroke open) is read at the origin.
+            gfx::Rect from = boundsOf(previous);
+            from.size = {std::max(from.size.width, 1.0), std::max(from.size.height, 1.0)};
+            // Pass one carries paint in the mask texture, pass two lays it
+            // in the live stroke; each reads the texture it draws into.
             for (const auto& [target, second] : {std::pair{mask, false}, std::pair{active, true}}) {
+                glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target,
+                                       0);
+                // The program samples the target where the quad lies and
+                // where the paint comes from: those squares are copied to the
+                // scratch texture, in place, and read from there.
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, scratch);
+                for (const gfx::Rect& read : {square, from}) {
+                    const auto c = wdgl::clippedIntegralRect(read, pixelWidth(), pixelHeight());
+                    if (!c.isEmpty())
+                        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.x, c.y, c.width,
+                                            c.height);
+                }
                 configureSmudgeOilBrush(brush, second,
                                         second ? brush->oilMode1() : brush->oilMode0(),
                                         second ? *WDColor::colorWithRed(0.3f, 0.93f, 0, 0)
                                                : *WDColor::colorWithRed(0.1f, 0.9f, 0, 0));
-                glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target,
-                                       0);
+                wdgl::bindTexture(second ? 1 : 2, scratch);
                 glViewport(0, 0, pixelWidth(), pixelHeight());
                 drawSmudgeQuad(corners, previous);
             }
-            double minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
-            for (const auto& c : corners) {
-                minX = std::min(minX, c.x), minY = std::min(minY, c.y);
-                maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
-            }
-            const gfx::Rect square = gfx::Rect(minX, minY, maxX - minX, maxY - minY).integral();
-            dirty = j == 0 ? square : dirty.unionWith(square);
+            dirty = j == 0 ? square.integral() : dirty.unionWith(square.integral());
             previous = corners;
         }
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

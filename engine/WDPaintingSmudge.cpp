@@ -120,6 +120,8 @@ gfx::Rect WDPainting::strokeSmudgeByReadMerge(const std::shared_ptr<WDPath>& pat
                                               WDRandom& randomizer) {
     if (!path || (path->starting() && path->ending())) return {};
     smudgeAmount_ = OilMedia::smudgeAmount(smudgeAmount_, path->starting());
+    // The brush's dry pass sets the spacing and sizes the stamps are laid by.
+    configureBrush(path->brush());
     std::vector<gfx::Point> points;
     WDStrokeNumbers sizes, alphas, angles;
     path->getPathInfo(randomizer, points, sizes, alphas, angles);

@@ -128,20 +128,22 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
         }
     } else if (brush->smudge()) {
         leaveWetMode();
-        // The smudge pass arrives with the smudge media; until then the
-        // piece smudges nothing and leaves the active paint texture attached.
-        attachTexture(activePaintTexture(), clear);
+        // The active paint texture holds the layer's copy that the smudge
+        // pushes around: nothing here clears it.
+        r = strokeSmudgeByReadMerge(path, randomizer);
         if (type == 60) {
             const auto color = activePaintColor();
             const auto smear = WDColor::colorWithRed(color->red(), color->green(), color->blue(),
                                                      color->alpha() * activeBrushAlpha());
             configureSmearBrushWithColor(brush, *smear);
+            glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+            attachTexture(activePaintTexture(), false);
             r = path->paint(randomizer);
         }
     } else if (brush->isOilBrush()) {
         leaveWetMode();
         if (clear) attachTexture(maskPaintTexture(), true);
-        // The oil smudge arrives with the oil media: no wet paint to move.
+        r = smudgeOilPaint(path, randomizer, clear);
     } else if (activeType == 50) {
         leaveWetMode();
         attachTexture(activePaintTexture(), clear);
@@ -166,7 +168,7 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
             oilSegment_ = std::make_shared<PXOilSegment>();
         }
         attachTexture(oilStrokingTexture(), true);
-        // The oil and clay strokes arrive with the oil media.
+        r = oilStroke(path, randomizer);
     } else if (type == 2002 || type == 2020) {
         leaveWetMode();
     } else if (isOutlineTool(type)) {

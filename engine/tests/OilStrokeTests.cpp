@@ -127,6 +127,36 @@ TEST_F(OilStroke, AnEndingPieceDrawsItsTailIntoTheActivePaint) {
     }
 }
 
+TEST_F(OilStroke, ASharpTurnLandsTheStretchBeforeItsCorner) {
+    // Key angles follow the stroke, keys 8 px apart: fifteen keys, too few
+    // for a chunk, so only a corner lands paint before the stroke ends.
+    brush->angleDynamics()->setValue(1);
+    auto open = [&](std::initializer_list<stroketest::Node> nodes) {
+        auto path = stroketest::makePath(nodes, brush);
+        path->setStarting(true);
+        WDRandom random(1);
+        return painting->paintStroke(path, random, true);
+    };
+    EXPECT_FALSE(open({{40, 128, 1}, {160, 128, 1}}).isZero());
+    EXPECT_EQ(covered(painting->activePaintTexture()), 0u) << "straight: all in the tail";
+    EXPECT_GT(covered(painting->oilStrokingTexture()), 1000u);
+
+    // A turn of about 2.7 radians at (104, 128).
+    EXPECT_FALSE(open({{40, 128, 1}, {104, 128, 1}, {52, 150, 1}}).isZero());
+    auto landed = wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
+                                    kWidth, kHeight, {0, 0, kWidth, kHeight});
+    ASSERT_TRUE(landed);
+    size_t firstLeg = 0, beyond = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if ((*landed)[(size_t(y) * kWidth + x) * 4 + 3] <= 128) continue;
+            (x <= 140 ? firstLeg : beyond) += 1;
+        }
+    EXPECT_GT(firstLeg, 500u) << "the stretch up to the corner landed";
+    EXPECT_EQ(beyond, 0u) << "nothing past the corner's end";
+    EXPECT_GT(covered(painting->oilStrokingTexture()), 300u) << "the rest waits in the tail";
+}
+
 TEST_F(OilStroke, TheOilSmudgeDragsPaintAlongItsKeys) {
     sys::Data bytes(size_t(kWidth) * kHeight * 4);
     for (size_t i = 0; i < bytes.size(); i += 4) {
@@ -150,6 +180,11 @@ TEST_F(OilStroke, TheOilSmudgeDragsPaintAlongItsKeys) {
     auto after = wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(),
                                    kWidth, kHeight, {0, 0, kWidth, kHeight});
     ASSERT_TRUE(after);
+    // Red is dragged over the boundary into the blue half.
+    int reddest = 0;
+    for (int x = 262; x <= 280; ++x)
+        reddest = std::max(reddest, int(pixelAt(*after, kWidth, x, 128)[0]));
+    EXPECT_GE(reddest, 60);
     // Outside the dirty rectangle nothing moved.
     EXPECT_EQ(pixelAt(*after, kWidth, 10, 10), (std::array<uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(*after, kWidth, 500, 10), (std::array<uint8_t, 4>{0, 0, 255, 255}));

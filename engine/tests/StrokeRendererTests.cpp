@@ -9,6 +9,8 @@
 #include "brush/WDActiveState.h"
 #include "engine/PXOilSegment.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace stroketest;
@@ -112,9 +114,6 @@ TEST_F(StrokeRenderer, BranchesThatDrawNothingStillReport) {
         {"fill bucket 2002", [](WDBrush& b) { b.setBrushType(2002); }},
         {"fill bucket 2020", [](WDBrush& b) { b.setBrushType(2020); }},
         {"colour brush", [](WDBrush& b) { b.setIsColorBrush(true); }},
-        {"oil smudge without the oil media", [](WDBrush& b) { b.setIsOilBrush(true); }},
-        {"oil without the oil media", [](WDBrush& b) { b.setBrushType(2011); }},
-        {"smudge without the smudge media", [](WDBrush& b) { b.setSmudge(true); }},
     };
     for (const auto& c : cases) {
         posted.clear();
@@ -310,6 +309,121 @@ TEST_F(StrokeRenderer, PencilSmearAndBristleSmearPiecesDraw) {
         EXPECT_FALSE(r.isZero()) << c.label;
         EXPECT_EQ(posted, std::vector<std::string>{"WDStrokeAddedNotification"}) << c.label;
         EXPECT_GT(at(live(), 64, 20, 20)[3], 0) << c.label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The media branches on a canvas whose user layer is red on the left half
+// and blue on the right.
+class StrokeRendererMedia : public StrokeRenderer {
+protected:
+    void SetUp() override {
+        StrokeRenderer::SetUp();
+        sys::Data bytes(size_t(64) * 64 * 4);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            const bool left = (i / 4) % 64 < 32;
+            bytes[i] = left ? 255 : 0;
+            bytes[i + 2] = left ? 0 : 255;
+            bytes[i + 3] = 255;
+        }
+        user = painttest::layerWith(painting, bytes);
+        painting->insertLayer(user, 0);
+        painting->activateLayerAtIndex(0);
+        ASSERT_EQ(painting->storeActiveLayer(), user);
+    }
+    void TearDown() override {
+        painttest::endTurn();
+        StrokeRenderer::TearDown();
+    }
+    // A stroke of two pieces from the red half into the blue, at y = 32.
+    gfx::Rect strokeAcross(const std::shared_ptr<WDBrush>& brush) {
+        WDRandom random(3);
+        auto first = makePath({{10, 32, 1}, {28, 32, 1}}, brush);
+        first->setStarting(true);
+        auto last = makePath({{28, 32, 1}, {50, 32, 1}}, brush);
+        last->setEnding(true);
+        last->setRemainder(first->remainder());
+        const gfx::Rect r = painting->paintStroke(first, random, true);
+        return WDPainting::unionRectIgnoringZero(r, painting->paintStroke(last, random, false));
+    }
+    // The reddest pixel of the live texture on the blue side of the stroke.
+    int reddestPastTheBoundary() {
+        const auto pixels = live();
+        int reddest = 0;
+        for (int x = 36; x <= 44; ++x)
+            reddest = std::max(reddest, at(pixels, 64, x, 32)[0]);
+        return reddest;
+    }
+    size_t covered() {
+        const auto pixels = live();
+        size_t count = 0;
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            count += pixels[i] > 128;
+        return count;
+    }
+    std::shared_ptr<WDLayer> user;
+};
+
+TEST_F(StrokeRendererMedia, ASmudgeStrokeDragsTheLayersColour) {
+    auto smudge = makeBrush({.weight = 12});
+    smudge->setSmudge(true);
+    // Selecting the brush copies the layer into the live texture.
+    WDActiveState::sharedInstance().selectBrush(smudge);
+    painting->reloadBrush();
+    EXPECT_EQ(at(live(), 64, 40, 32), (std::array<int, 4>{0, 0, 255, 255}));
+    const gfx::Rect r = strokeAcross(smudge);
+    EXPECT_FALSE(r.isZero());
+    EXPECT_TRUE(r.contains({40, 32}));
+    EXPECT_EQ(posted.size(), 2u);
+    EXPECT_EQ(painting->currentBrush(), smudge) << "the piece configures its brush";
+    EXPECT_GE(reddestPastTheBoundary(), 40);
+    // Far from the stroke the copy of the layer is untouched.
+    EXPECT_EQ(at(live(), 64, 60, 2), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(StrokeRendererMedia, AnOilSmudgeStrokeDragsTheLayersColour) {
+    auto oil = makeBrush({.weight = 10});
+    oil->setIsOilBrush(true);
+    oil->setOilMode0(2);
+    oil->setOilMode1(3);
+    // Selecting the brush copies the user's layer into the live texture.
+    painting->configureBrush(oil);
+    EXPECT_EQ(at(live(), 64, 40, 32), (std::array<int, 4>{0, 0, 255, 255}));
+    const gfx::Rect r = strokeAcross(oil);
+    EXPECT_TRUE(r.contains({40, 32}));
+    EXPECT_EQ(posted.size(), 2u);
+    EXPECT_GE(reddestPastTheBoundary(), 40);
+    EXPECT_EQ(at(live(), 64, 60, 2), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(StrokeRendererMedia, OilAndClayStrokesLayPaint) {
+    struct Case {
+        int32_t type;
+        std::vector<std::string> images;
+    };
+    const std::vector<Case> cases = {{2011, {"acrylic", "acrylic_alpha"}},
+                                     {2010, {"playdoh", "playdoh_alpha", "playdoh_mask"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        posted.clear();
+        auto brush = makeBrush({.weight = 12, .spacing = 0.2f, .angleDynamics = 1});
+        brush->setBrushType(c.type);
+        brush->generator()->setImageNames(c.images);
+        const gfx::Rect r = strokeAcross(brush);
+        EXPECT_FALSE(r.isZero());
+        EXPECT_EQ(posted.size(), 2u);
+        EXPECT_EQ(painting->pxStrokeLineNum(), c.type == 2010 ? 24 : 18);
+        // The ending piece lands the whole stroke in the live texture, in
+        // the paint colour (red), and leaves no preview behind.
+        EXPECT_GT(covered(), 150u);
+        const auto pixel = at(live(), 64, 30, 32);
+        EXPECT_GT(pixel[3], 128);
+        EXPECT_GT(pixel[0], pixel[2] + 60);
+        const auto preview = readTexture(painting->oilStrokingTexture(), 64, 64);
+        EXPECT_TRUE(std::all_of(preview.begin(), preview.end(), [](uint8_t b) { return b == 0; }));
     }
 }
 
