@@ -5,6 +5,7 @@
 #include "base/WDColor.h"
 #include "document/CodedClasses.h"
 #include "engine/tests/PaintingTestSupport.h"
+#include "engine/tests/StrokeTestSupport.h"
 #include "platform/sys/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,51 @@ TEST_F(WDPaintingWet, ClearingThePaintingEmptiesScratchAndLayers) {
     EXPECT_EQ(pixelAt(*active, kWidth, 3, 3), (Pixel{0, 0, 0, 0}));
     EXPECT_EQ(at(*painting->wetLayer(), 4, 12), (Pixel{0, 0, 0, 0}));
     EXPECT_EQ(at(*layer, 4, 12), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(WDPaintingWet, ChangingFromAWetBrushDriesOnlyWhenTheNewOneIsNotWet) {
+    struct Case {
+        const char* label;
+        bool fromWatercolour;
+        bool toWet;
+        bool toWatercolour;
+        bool dries;
+    };
+    const std::vector<Case> cases = {
+        {"wet to pencil", false, false, false, true},
+        {"wet to watercolour", false, true, true, true},
+        {"wet to wet", false, true, false, false},
+        {"watercolour to pencil", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        layer->setImageData(
+            std::make_shared<const sys::Data>(solid(kWidth, kHeight, {255, 255, 255, 255})));
+        paintWet();
+        auto from = stroketest::makeBrush();
+        from->setIsWetBrush(true);
+        from->setIsShuiCaiBrush(c.fromWatercolour);
+        painting->setCurrentBrush(from);
+        auto to = stroketest::makeBrush();
+        to->setIsWetBrush(c.toWet);
+        to->setIsShuiCaiBrush(c.toWatercolour);
+        to->setIsPencil(!c.toWet);
+        const int32_t before = painting->changeCount();
+        painting->configureBrush(to);
+        endTurn();
+        EXPECT_EQ(painting->changeCount(), before + (c.dries ? 1 : 0));
+        // Dried paint is in the user's layer; undried paint is thrown away
+        // with the wet scratch, which the change clears either way.
+        EXPECT_EQ(at(*layer, 4, 12)[1] < 80, c.dries);
+        EXPECT_EQ(at(*layer, 28, 12), (Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(at(*painting->wetLayer(), 4, 12), (Pixel{0, 0, 0, 0}));
+        if (c.dries) {
+            EXPECT_FALSE(painting->isWet());
+            EXPECT_EQ(painting->activeLayer(), layer);
+        }
+        painting->setIsWet(false);
+        painting->setActiveLayer(layer);
+    }
 }
 
 } // namespace
