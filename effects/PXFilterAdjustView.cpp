@@ -35,13 +35,6 @@ std::string labelText(const FilterAdjust& adjust) {
     return name ? sys::localized(*name) : std::string();
 }
 
-// Leaves the painting's live texture transparent for the strokes that come
-// after the preview. The painting's own clearing of its live textures is on
-// another line of work; only the active-paint texture is written here.
-void clearActivePaint(WDPainting& painting) {
-    painting.modifyActivePaintTextureWithBlock([] {}, true);
-}
-
 } // namespace
 
 PXFilterAdjustView::PXFilterAdjustView(const gfx::Rect& frame) : ui::View(frame) {
@@ -112,7 +105,8 @@ void PXFilterAdjustView::updateFilter(bool undoable) {
     process->processFramebuffers(inputs, {}, {}, {}, active);
     layer->compositeTextureWithMask(active->texture(), painting->stateMaskTextureName(),
                                     painting->stateMaskBounds(), undoable);
-    clearActivePaint(*painting);
+    // The live textures are left empty for the strokes after the preview.
+    painting->clearPaintingActive();
 }
 
 void PXFilterAdjustView::adjustValueOnChange(const std::shared_ptr<FilterAdjust>& adjust) {

@@ -174,6 +174,16 @@ TEST_F(PXFilterAdjustViewPreviewTest, DraggingTheSliderPreviewsTheLastValueIntoT
         ui::ControlEventValueChanged);
     const size_t undoSteps = painting->undoManager()->undoCount();
 
+    // Something left in the mask paint texture by an earlier stroke goes
+    // with the preview too: the live textures are cleared together.
+    painting->makeContextCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           painting->maskPaintTexture(), 0);
+    glClearColor(0.5f, 0, 0, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
     const gfx::Point from = thumbCentre();
     host->drag(from, {from.x - 60, from.y}, 12);
     ASSERT_GE(values.size(), 2u);
@@ -188,6 +198,8 @@ TEST_F(PXFilterAdjustViewPreviewTest, DraggingTheSliderPreviewsTheLastValueIntoT
     EXPECT_LE(largestDifference(layerPixels(), expectedBlur(last)), 1);
     EXPECT_GT(largestDifference(layerPixels(), saved), 16); // it did change
     for (const uint8_t byte : activePaintPixels())
+        ASSERT_EQ(byte, 0);
+    for (const uint8_t byte : texturePixels(painting->maskPaintTexture()))
         ASSERT_EQ(byte, 0);
     EXPECT_EQ(painting->undoManager()->undoCount(), undoSteps);
 
