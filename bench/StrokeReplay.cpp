@@ -40,6 +40,7 @@ void timeEvents(benchmark::State& state, WDPainting& painting,
     std::sort(events.begin(), events.end());
     state.counters["events"] = double(events.size()) / double(state.iterations());
     state.counters["median_ms"] = events.empty() ? 0 : events[events.size() / 2];
+    state.counters["p95_ms"] = events.empty() ? 0 : events[events.size() * 95 / 100];
     state.counters["max_ms"] = events.empty() ? 0 : events.back();
     // The target is half a 60 Hz frame for every event: under 1 meets it.
     state.counters["max_per_half_frame"] = events.empty() ? 0 : events.back() / kHalfFrameMs;
