@@ -72,6 +72,20 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
     Pixel at(int x, int y) { return at(*layer->imageData(), x, y); }
+    // An active, visible selection area over the columns x .. x + width;
+    // the brush tool stays the active tool.
+    std::shared_ptr<WDLayer> selectColumns(int x, int width) {
+        sys::Data bytes(size_t(kSide) * kSide * 4, 0);
+        for (int y = 0; y < kSide; ++y)
+            std::fill_n(bytes.begin() + (ptrdiff_t(y) * kSide + x) * 4, width * 4, uint8_t{255});
+        auto area = WDLayer::area();
+        painting->addArea(area);
+        area->setImageData(std::make_shared<const sys::Data>(bytes));
+        auto& state = WDActiveState::sharedInstance();
+        state.setActiveTool(state.brushTool());
+        host->runUntilIdle();
+        return area;
+    }
 
     std::shared_ptr<WDLayer> layer;
     std::vector<RecordedStroke> recorded;
@@ -142,15 +156,9 @@ TEST_F(FillStrokeTest, TheErasingFillClearsTheRegionAndRefusesATransparentSeed) 
 
 TEST_F(FillStrokeTest, AVisibleSelectionAreaCutsTheFill) {
     // An area covering document x 300..400: only that part of the region fills.
-    sys::Data bytes(size_t(kSide) * kSide * 4, 0);
-    for (int y = 0; y < kSide; ++y)
-        std::fill_n(bytes.begin() + (ptrdiff_t(y) * kSide + 300) * 4, 100 * 4, uint8_t{255});
-    auto area = WDLayer::area();
-    painting->addArea(area);
-    area->setImageData(std::make_shared<const sys::Data>(bytes));
+    const auto area = selectColumns(300, 100);
     ASSERT_EQ(painting->activeArea(), area);
     ASSERT_TRUE(area->visible());
-    WDActiveState::sharedInstance().setActiveTool(WDActiveState::sharedInstance().brushTool());
     WDActiveState::sharedInstance().selectBrush(brushOfType(2002, 0.01f));
     tapAtDocument({350, 256});
     EXPECT_EQ(at(350, 256), kGreen);
@@ -181,14 +189,7 @@ TEST_F(FillStrokeTest, TheSmudgeBrushCommitsItsResultThroughTheMask) {
         },
         false);
     // The smudge mask is the visible selection area: x 100..150.
-    sys::Data bytes(size_t(kSide) * kSide * 4, 0);
-    for (int y = 0; y < kSide; ++y)
-        std::fill_n(bytes.begin() + (ptrdiff_t(y) * kSide + 100) * 4, 50 * 4, uint8_t{255});
-    auto area = WDLayer::area();
-    painting->addArea(area);
-    area->setImageData(std::make_shared<const sys::Data>(bytes));
-    state.setActiveTool(state.brushTool());
-    host->runUntilIdle();
+    selectColumns(100, 50);
     painting->undoManager()->removeAllActions();
 
     const auto before = layer->imageData();
