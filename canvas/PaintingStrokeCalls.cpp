@@ -28,7 +28,10 @@ gfx::Rect paintStrokeOnPainting(WDPainting& painting, const std::shared_ptr<WDPa
     return painting.paintStroke(path, randomizer, clear);
 }
 
-void clearStrokeScratch(WDPainting& painting) { painting.setActivePath(nullptr); }
+void clearStrokeScratch(WDPainting& painting) {
+    painting.clearTmpBuffers();
+    painting.setActivePath(nullptr);
+}
 
 void cancelStrokeScratch(WDPainting& painting) {
     // The live coverage goes, so the next redraw shows the layer alone.
@@ -50,6 +53,12 @@ bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
     const auto pathBrush = path ? path->brush() : nullptr;
     if (pathBrush && pathBrush->trueBlit()) {
         layer->commitStroke(bounds, erase, true);
+        return true;
+    }
+    if (type == 61) {
+        // The smudged canvas goes in through the smudge mask (the visible
+        // selection area, else everywhere).
+        layer->smudgeCommitWithMask(painting.stateMaskTextureName(), bounds, true);
         return true;
     }
     const auto paint = color ? color : WDColor::colorWithRed(0, 0, 0, 1);

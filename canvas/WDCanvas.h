@@ -237,6 +237,7 @@ private:
     void areaActiveNotification(const sys::Notification&);
     void activeToolChanged(const sys::Notification&);
     void brushDidChanged(const sys::Notification&);
+    void colorFillTypeChanged(const sys::Notification&);
 
     std::shared_ptr<WDPainting> painting_;
     std::weak_ptr<WDCanvasController> controller_;

@@ -51,7 +51,7 @@ void WDCanvas::registerNotifications() {
     observe(WDLayerFilterUpdateNotification, painting, &WDCanvas::invalidateWaitNotification);
     observe(WDActiveToolDidChange, nullptr, &WDCanvas::activeToolChanged);
     observe(WDActiveBrushDidChange, nullptr, &WDCanvas::brushDidChanged);
-    observe(WDColorFillTypeChangedNotification, nullptr, &WDCanvas::brushDidChanged);
+    observe(WDColorFillTypeChangedNotification, nullptr, &WDCanvas::colorFillTypeChanged);
 }
 
 void WDCanvas::penPathChangedNotification(const sys::Notification&) { invalidatePenCanvas(); }
@@ -86,4 +86,12 @@ void WDCanvas::areaActiveNotification(const sys::Notification& notification) {
 
 void WDCanvas::activeToolChanged(const sys::Notification&) {}
 
-void WDCanvas::brushDidChanged(const sys::Notification&) {}
+// The fills sample cached layer pixels; another brush or fill type reads
+// them afresh on its first fill.
+void WDCanvas::brushDidChanged(const sys::Notification&) {
+    if (painting_) painting_->setFillData(nullptr);
+}
+
+void WDCanvas::colorFillTypeChanged(const sys::Notification&) {
+    if (painting_) painting_->setFillData(nullptr);
+}

@@ -4,6 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDRandom.h"
+#include "canvas/FillStrokeCalls.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDLayer.h"
@@ -112,6 +113,11 @@ void WDFreehandTool::touchEnd(WDCanvas& canvas, gfx::Point location) {
         path->setEnding(true);
         paintPath(path, canvas);
     }
+    // The fill buckets fill at the end point: the mask's rectangle replaces
+    // the painted stroke's.
+    const auto brush = WDActiveState::sharedInstance().brush();
+    if (brush && isFillBrushType(brush->brushType()) && canvas.painting())
+        strokeBounds_ = prepareFillStroke(*canvas.painting(), location, *brush);
     commitStroke(canvas, location);
     if (const auto& painting = canvas.painting()) clearStrokeScratch(*painting);
     WDTool::touchEnd(canvas, location);
@@ -133,7 +139,14 @@ void WDFreehandTool::commitStroke(WDCanvas& canvas, gfx::Point) {
         if (brush) path->setBrush(std::static_pointer_cast<WDBrush>(brush->copy()));
         recordStroke({path, eraseMode_, painting->activeLayer(), painting});
     }
-    commitStrokeToActiveLayer(*painting, strokeBounds_, color, eraseMode_);
+    // The brush kind is read afresh: recording may have changed the state.
+    const auto current = state.brush();
+    const int32_t type = current ? current->brushType() : 0;
+    if (isFillBrushType(type)) {
+        if (commitFillStroke(*painting, type, strokeBounds_, color)) canvas.drawView();
+    } else {
+        commitStrokeToActiveLayer(*painting, strokeBounds_, color, eraseMode_);
+    }
     sys::log("commit");
 }
 

@@ -1,8 +1,10 @@
 #include "document/WDDocumentReplay.h"
 
 #include "document/CodedClasses.h"
+#include "document/WDDocument.h"
 #include "document/WDDocumentChange.h"
 #include "document/WDJSONCoder.h"
+#include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
 #include "legacy/WDSleepTimer.h"
 #include "platform/sys/Log.h"
@@ -44,6 +46,36 @@ std::shared_ptr<WDDocumentReplay> WDDocumentReplay::create(Journal journal, bool
     replay->restart();
     if (!replay->painting_) return nullptr;
     return replay;
+}
+
+std::shared_ptr<WDDocumentReplay> WDDocumentReplay::create(const WDDocument& document,
+                                                           bool includeUndos, float scale) {
+    const auto painting = document.painting();
+    if (!painting) return nullptr;
+    Journal journal;
+    journal.history = document.history();
+    journal.dimensions = painting->dimensions();
+    journal.images = painting->imageData();
+    journal.paintingName = document.displayName();
+    auto replay = create(std::move(journal), includeUndos, scale);
+    // The shared library is reached only when a conversion is saved.
+    if (replay)
+        replay->setConversion([](const std::shared_ptr<WDPainting>& rebuilt,
+                                 const std::vector<std::shared_ptr<WDDocumentChange>>& records) {
+            libraryConversion(WDPaintingManager::sharedInstance())(rebuilt, records);
+        });
+    return replay;
+}
+
+WDDocumentReplay::Conversion WDDocumentReplay::libraryConversion(WDPaintingManager& library) {
+    return [&library](const std::shared_ptr<WDPainting>& painting,
+                      const std::vector<std::shared_ptr<WDDocumentChange>>& records) {
+        library.installPainting(painting, std::nullopt,
+                                [records](const std::shared_ptr<WDDocument>& document) {
+                                    for (const auto& record : records)
+                                        document->recordChange(record);
+                                });
+    };
 }
 
 WDDocumentReplay::~WDDocumentReplay() {

@@ -19,8 +19,10 @@
 #include <vector>
 
 class WDPainting;
+class WDDocument;
 class WDDocumentChange;
 class WDDocumentReplay;
+class WDPaintingManager;
 
 class WDDocumentReplayDelegate {
 public:
@@ -49,6 +51,16 @@ public:
     // painting size.
     static std::shared_ptr<WDDocumentReplay> create(Journal journal, bool includeUndos,
                                                     float scale);
+    // The document's journal (reading it lets decoded strokes find the
+    // painting's brushes), its painting's size and placed images, and its
+    // name; nullptr for a document without a painting. Its conversion
+    // installs the rebuilt painting into the shared painting library.
+    static std::shared_ptr<WDDocumentReplay> create(const WDDocument& document, bool includeUndos,
+                                                    float scale);
+    // The conversion that installs the rebuilt painting as a new, unnamed
+    // painting of the library, whose journal receives the records in order
+    // (recorded, not applied again). The library must outlive the replay.
+    static Conversion libraryConversion(WDPaintingManager& library);
     ~WDDocumentReplay() override;
     WDDocumentReplay(const WDDocumentReplay&) = delete;
     WDDocumentReplay& operator=(const WDDocumentReplay&) = delete;

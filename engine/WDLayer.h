@@ -317,6 +317,10 @@ public:
     // colours (textured); the painting frees the shape texture afterwards.
     void commitShapeStroke(const gfx::Rect& rect, const WDColor& color, bool erase, bool undoable,
                            bool textured);
+    // The painting's colour-fill texture; the live paint is cleared after,
+    // the fill texture dropped and the fill's cached pixels renewed.
+    void commitFillColorStroke(const gfx::Rect& rect, const WDColor& color, bool erase,
+                               bool undoable);
     void smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable);
     void clearWithMask(GLuint mask, const gfx::Rect& rect, bool undoable);
 

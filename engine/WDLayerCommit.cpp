@@ -9,6 +9,7 @@
 #include "brush/WDBrush.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/Log.h"
 
 #include <functional>
@@ -347,6 +348,30 @@ void WDLayer::commitShapeStroke(const gfx::Rect& rect, const WDColor& color, boo
         glDeleteTextures(1, &owner->shapeTexture_);
         owner->shapeTexture_ = 0;
     }
+}
+
+void WDLayer::commitFillColorStroke(const gfx::Rect& rect, const WDColor& color, bool erase,
+                                    bool undoable) {
+    const auto owner = painting();
+    if (!owner) return;
+    // Without a fill texture there is nothing to lay in, and no undo step
+    // that would restore nothing.
+    const auto fill = owner->colorFillTexture();
+    if (!fill) return;
+    owner->makeContextCurrent();
+    if (undoable) registerUndoInRect(rect);
+    const float eraseA = eraseAlpha(*owner);
+    commitPass(*this, erase ? "compositeWithEraseMask" : "compositeWithMask", fill->textureName(),
+               rect, [&](const WDShader& s) {
+                   if (erase)
+                       glUniform1f(location(s, "alpha"), eraseA);
+                   else
+                       setColor(s, color);
+               });
+    clearScratch(*owner, owner->activePaintTexture());
+    owner->setColorFillTexture(nullptr);
+    // The next fill samples the pixels as they are now.
+    owner->prepareFillColor();
 }
 
 void WDLayer::smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable) {

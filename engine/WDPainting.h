@@ -310,6 +310,15 @@ public:
     [[nodiscard]] const std::shared_ptr<const sys::Data>& fillData() const { return fillData_; }
     void setFillData(std::shared_ptr<const sys::Data> data) { fillData_ = std::move(data); }
     void prepareFillColor();
+    // The fill preview: made by the fill tool from its mask, shown by the
+    // live display for the fill buckets, consumed by the layer's fill commit.
+    // Releasing it deletes a GL texture: the context must be current.
+    [[nodiscard]] const std::shared_ptr<WDTexture>& colorFillTexture() const {
+        return colorFillTexture_;
+    }
+    void setColorFillTexture(std::shared_ptr<WDTexture> texture) {
+        colorFillTexture_ = std::move(texture);
+    }
     // The completions run before these return.
     void fillMaskOfCanvasAtPoint(const gfx::Point& point, float strength, bool eraser,
                                  const FillMaskCompletion& complete);
@@ -561,6 +570,7 @@ private:
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
     std::shared_ptr<const sys::Data> fillData_;
+    std::shared_ptr<WDTexture> colorFillTexture_;
     // Stroke state (engine/WDPaintingStroke.cpp).
     std::shared_ptr<WDPath> activePath_;
     std::shared_ptr<PXOilSegment> oilSegment_;

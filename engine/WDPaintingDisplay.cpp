@@ -13,14 +13,6 @@
 #include "geometry/WDPath.h"
 #include "platform/sys/Log.h"
 
-namespace {
-
-// The fill preview's texture arrives with the fill media; until then there
-// is none and the fill rows draw the plain layer.
-GLuint fillPreviewTexture() { return 0; }
-
-} // namespace
-
 const std::shared_ptr<WDTexture>& WDPainting::whiteMaskTexture() {
     if (!whiteMaskTexture_) {
         makeContextCurrent();
@@ -77,12 +69,12 @@ void WDPainting::blit(const GLMatrix& matrix) {
                 layer->blit(matrix);
                 if (const auto active = activeLayer()) active->colorWetMaskBlit(matrix, P);
             } else if (currentType == 2002 || currentType == 2020) {
-                if (const GLuint fill = fillPreviewTexture())
+                if (const GLuint fill = colorFillTexture_ ? colorFillTexture_->textureName() : 0)
                     layer->blitWithMaskColor(matrix, fill, P);
                 else
                     layer->blit(matrix);
             } else if (currentType == 2001) {
-                if (const GLuint fill = fillPreviewTexture())
+                if (const GLuint fill = colorFillTexture_ ? colorFillTexture_->textureName() : 0)
                     layer->blitWithEraseMask(matrix, fill);
                 else
                     layer->blit(matrix);

@@ -315,3 +315,34 @@ TEST_F(LayerRecordsTest, NumbersThatAreNotFiniteFailTheStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerRecordsTest, APlacedImageIsDrawnWhereItsTransformPutsIt) {
+    gfx::Bitmap bitmap(3, 2, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+        }
+    auto painting = paintingWithLayers(1);
+    Document document(painting);
+    auto record = WDAddImage::addImage(gfx::Image::create(std::move(bitmap)), 1, false,
+                                       gfx::AffineTransform{1, 0, 0, 1, 2, 3});
+    ASSERT_TRUE(record);
+    changeDocument(*painting, record);
+    ASSERT_EQ(painting->layers().size(), 2u);
+    const auto placed = painting->layers()[1]->imageData();
+    ASSERT_TRUE(placed);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t* p = placed->data() + (size_t(y) * 8 + x) * 4;
+            const bool inside = x >= 2 && x < 5 && y >= 3 && y < 5;
+            EXPECT_EQ(p[3], inside ? 255 : 0) << x << "," << y;
+            if (inside) {
+                EXPECT_GT(p[2], 240) << x << "," << y;
+            }
+        }
+}
+
+} // namespace

@@ -197,3 +197,67 @@ TEST_F(LayerCommit, AShapeCommitsInItsColourAndIsFreed) {
 }
 
 } // namespace
+
+namespace {
+
+// A canvas-sized fill mask, 255 over the block and 0 elsewhere.
+std::vector<uint8_t> blockMask(int x0, int y0, int width, int height) {
+    std::vector<uint8_t> mask(size_t(kSide) * kSide * 4, 0);
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            std::fill_n(mask.begin() + (ptrdiff_t(y) * kSide + x) * 4, 4, uint8_t{255});
+    return mask;
+}
+
+TEST_F(LayerCommit, AColourFillChangesExactlyTheFilledPixelsAndUndoes) {
+    const auto mask = blockMask(4, 10, 8, 6);
+    painting->setColorFillTexture(WDTexture::textureWithPixels(mask.data(), {kSide, kSide}));
+    painting->setFillData(std::make_shared<const sys::Data>(sys::Data(16, 7))); // stale
+    liveFilled({0, 0, 0, 1});
+    const auto before = bytes();
+    layer->commitFillColorStroke({4, 10, 8, 6}, *WDColor::colorWithRed(1, 0, 0, 1), false, true);
+
+    const auto after = bytes();
+    int changed = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 10 && y < 16;
+            const Pixel p = pixelAt(after, kSide, x, y);
+            if (inside)
+                EXPECT_EQ(p, (Pixel{255, 0, 0, 255})) << x << "," << y;
+            else
+                EXPECT_EQ(p, pixelAt(before, kSide, x, y)) << x << "," << y;
+            changed += p != pixelAt(before, kSide, x, y);
+        }
+    EXPECT_EQ(changed, 8 * 6);
+
+    EXPECT_FALSE(painting->colorFillTexture()) << "the fill texture is consumed";
+    const auto paint = live();
+    EXPECT_TRUE(std::all_of(paint.begin(), paint.end(), [](uint8_t b) { return b == 0; }))
+        << "the live paint is cleared";
+    ASSERT_TRUE(painting->fillData());
+    EXPECT_EQ(*painting->fillData(), after) << "the next fill samples the filled pixels";
+
+    endTurn();
+    painting->undo();
+    EXPECT_EQ(bytes(), before) << "undo restores byte for byte";
+}
+
+TEST_F(LayerCommit, AnErasingColourFillClearsTheFilledPixels) {
+    layer->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {0, 255, 0, 255})));
+    const auto mask = blockMask(0, 0, 5, 5);
+    painting->setColorFillTexture(WDTexture::textureWithPixels(mask.data(), {kSide, kSide}));
+    layer->commitFillColorStroke({0, 0, 5, 5}, *WDColor::blackColor(), true, false);
+    EXPECT_EQ(at(2, 2)[3], 0);
+    EXPECT_EQ(at(5, 5), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(LayerCommit, AColourFillWithoutAFillTextureCommitsNothing) {
+    const auto before = bytes();
+    layer->commitFillColorStroke({0, 0, kSide, kSide}, *WDColor::redColor(), false, true);
+    EXPECT_EQ(bytes(), before);
+    endTurn();
+    EXPECT_FALSE(painting->undoManager()->canUndo()) << "no empty undo step";
+}
+
+} // namespace

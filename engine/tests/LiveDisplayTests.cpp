@@ -163,3 +163,26 @@ TEST_F(LiveDisplay, OneLayerWithTheLiveStrokeInAGivenColour) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LiveDisplay, AFillBucketShowsItsFillTextureInThePaintColour) {
+    auto bucket = makeBrush();
+    bucket->setBrushType(2002);
+    painting->setCurrentBrush(bucket);
+    painting->setActivePath(makePath({{1, 1, 1}}, bucket));
+    EXPECT_NEAR(shown(5, 5)[0], 0, 0.01) << "no fill texture: the plain layer";
+
+    std::vector<uint8_t> mask(size_t(kSide) * kSide * 4, 0);
+    std::fill_n(mask.begin(), kSide * 4 * 8, uint8_t{255}); // document rows 0..7
+    painting->setColorFillTexture(WDTexture::textureWithPixels(mask.data(), {kSide, kSide}));
+    EXPECT_NEAR(shown(5, 5)[0], 1, 0.01) << "the fill in the paint colour";
+    EXPECT_NEAR(shown(5, 20)[0], 0, 0.01) << "nothing outside the mask";
+
+    middle->setImageData(std::make_shared<const sys::Data>(solid(kSide, kSide, {0, 255, 0, 255})));
+    bucket->setBrushType(2001);
+    EXPECT_NEAR(shown(5, 5)[1], 0, 0.01) << "the erasing fill shows the layer erased";
+    EXPECT_NEAR(shown(5, 20)[1], 1, 0.01);
+}
+
+} // namespace
