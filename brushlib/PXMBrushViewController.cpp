@@ -86,6 +86,7 @@ void PXMBrushViewController::loadView() {
     brushTypesCollectionView_->setContentOffset({0, 0});
 
     if (toolType_ == 0) buildGroupBar(*root, width, height, device.safeAreaInsets().bottom);
+    laidOutSize_ = root->bounds().size;
 }
 
 void PXMBrushViewController::buildGroupBar(ui::View& root, double width, double height,
@@ -113,6 +114,13 @@ void PXMBrushViewController::buildGroupBar(ui::View& root, double width, double 
 }
 
 void PXMBrushViewController::viewWillLayoutSubviews() {
+    // A new size starts again on the first page. Layouts at the same size
+    // keep the page: the toolkit lays the view out again after changes
+    // below it, and going back to the first page then would undo the
+    // group the user chose.
+    const gfx::Size size = view()->bounds().size;
+    if (size == laidOutSize_) return;
+    laidOutSize_ = size;
     if (brushTypesCollectionView_)
         brushTypesCollectionView_->setContentOffsetAnimated({0, 0}, false);
 }
