@@ -10,6 +10,9 @@ Host::Host(const ui::DeviceProfile& profile) {
     host_ = std::make_unique<host::HeadlessHost>(profile);
     app_ = std::make_shared<App>();
     host_->launch(app_);
+    // Portrait on a phone, landscape on a pad, as the application starts.
+    const bool phone = profile.idiom == ui::UserInterfaceIdiom::Phone;
+    DeviceData::Instance()->setInterfaceOrientation(phone ? 1 : 3);
     DeviceData::Instance()->updateSafeArea();
     anchor_ = ui::View::create({20, 700, 60, 60});
     app_->opener->view()->addSubview(anchor_);

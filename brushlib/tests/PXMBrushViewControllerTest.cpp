@@ -64,6 +64,14 @@ TEST_P(PXMBrushViewControllerTest, PagesFollowTheGroupsInBarOrder) {
         EXPECT_EQ(chooser->typeBtns()[i]->tag(), tags[i]);
     }
     EXPECT_EQ(chooser->brushTypesCollectionView()->numberOfItemsInSection(0), 4);
+    // The pages sit between the navigation bar and the group bar; the
+    // buttons are squares of a quarter of the width less the gaps.
+    const bool phone = GetParam();
+    const gfx::Rect pages = phone ? gfx::Rect{0, 88, 375, 640} : gfx::Rect{0, 44, 350, 526};
+    EXPECT_EQ(chooser->brushTypesCollectionView()->frame(), pages);
+    const double side = phone ? 83.75 : 77.5;
+    EXPECT_EQ(chooser->typeBtns()[1]->frame(),
+              (gfx::Rect{5 + 10 + side, (50 - side) / 2, side, side}));
     EXPECT_EQ(chooser->navigationItem().title(), "Select Brush");
     ASSERT_TRUE(chooser->navigationItem().rightBarButtonItem());
     EXPECT_EQ(chooser->navigationItem().rightBarButtonItem()->title(), "Cancel");
