@@ -28,9 +28,9 @@ TEST(BrushSampleImagesTest, EveryCatalogueBrushHasAStoredSampleThatShowsMarks) {
         EXPECT_EQ(image->pixelHeight(), 120) << *brush->previewName();
         EXPECT_TRUE(BrushSampleImages::showsMarks(*image)) << *brush->previewName();
     }
-    // The brushes the catalogue gives no preview: their rows show only the
-    // number.
-    EXPECT_LE(unnamed.size(), 4u);
+    // The brushes the catalogue gives no preview (no chooser lists them):
+    // their rows would show only the number.
+    EXPECT_EQ(unnamed, (std::set<std::string>{"PXCumao", "PXShapeBrush", "PXXianwei"}));
 }
 
 TEST(BrushSampleImagesTest, APaintedSampleIsTheBrushsOwnStroke) {
