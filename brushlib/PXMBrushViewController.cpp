@@ -28,29 +28,24 @@ PXMBrushViewController::PXMBrushViewController() { setPrefersStatusBarHidden(tru
 PXMBrushViewController::~PXMBrushViewController() = default;
 
 void PXMBrushViewController::loadView() {
-    if (BrushChooserLook::isPad()) {
-        // Sized for the popover; other tool types keep the screen's size.
-        switch (toolType_) {
-        case 0:
-            setPreferredContentSize({350, 576});
-            break;
-        case 1:
-        case 2:
-            setPreferredContentSize({350, 256});
-            break;
-        case 3:
-            setPreferredContentSize({350, 516});
-            break;
-        default:
-            break;
-        }
+    // Sized for the popover; other tool types keep the screen's size.
+    std::optional<gfx::Size> padSize;
+    switch (toolType_) {
+    case 0:
+        padSize = gfx::Size{350, 576};
+        break;
+    case 1:
+    case 2:
+        padSize = gfx::Size{350, 256};
+        break;
+    case 3:
+        padSize = gfx::Size{350, 516};
+        break;
+    default:
+        break;
     }
-    ui::ViewController::loadView();
+    BrushChooserLook::loadChooserView(*this, padSize);
     auto root = view();
-    if (BrushChooserLook::isPad() && toolType_ >= 0 && toolType_ <= 3)
-        root->setFrame({0, 0, preferredContentSize().width,
-                        preferredContentSize().height + kNavigationBarHeight});
-    root->setBackgroundColour(BrushChooserLook::kBackground);
     navigationItem().setTitle(toolTitle_);
     BrushChooserLook::installCancelButton(*this);
 

@@ -11,6 +11,7 @@
 #include "brush/WDBrush.h"
 #include "brushlib/BrushSampleImages.h"
 #include "brushlib/PXBrushesCenter.h"
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
 
 #include <fcntl.h>
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,20 +33,19 @@ int usage() {
     return 2;
 }
 
+// Replaced whole, so a reader never sees half a file; readable by everyone,
+// as the other resources are.
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    // Written beside and renamed over, so a reader never sees half a file.
-    const fs::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            error = path.string() + ": cannot write";
-            return false;
-        }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto failed = sys::FileIO::writeAtomically(path, text)) {
+        error = path.string() + ": " + failed->description();
+        return false;
     }
     std::error_code code;
-    fs::rename(partial, path, code);
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    code);
     if (code) {
         error = path.string() + ": " + code.message();
         return false;
