@@ -93,6 +93,9 @@ TEST_F(PXBrushesViewControllerTest, ErasersAndSmudgesListTheirToolsAndFillTheirS
         auto list = listFor(c.toolType, c.current(), c.tools);
         host->present(list);
         EXPECT_EQ(list->brushes(), c.tools);
+        // A list that fits opens at its top.
+        auto& rows = *list->brushesCollectionView();
+        EXPECT_EQ(rows.contentOffset(), rows.minimumContentOffset());
         const auto chosen = c.tools.back();
         host->tap(*list->brushesCollectionView()->cellForItemAtIndexPath(
             ui::IndexPath::forItem(static_cast<int64_t>(c.tools.size() - 1))));

@@ -172,6 +172,28 @@ TEST_P(PXMBrushViewControllerTest, CancelClosesWithoutAChoice) {
     EXPECT_EQ(state().currentBasedBrush(), before);
 }
 
+TEST_P(PXMBrushViewControllerTest, AnotherToolTypeHasOnePageOfItsBrushes) {
+    chooser->setToolType(3);
+    const auto& tools = state().rulerTools();
+    state().setCurrentAssistTool(tools.back());
+    host->present(chooser);
+    EXPECT_TRUE(chooser->typeBtns().empty());
+    EXPECT_EQ(chooser->brushTypesCollectionView()->numberOfItemsInSection(0), 1);
+    auto shown = page(0);
+    ASSERT_TRUE(shown && shown->brushes());
+    EXPECT_EQ(*shown->brushes(), state().brushesWithToolType(3));
+
+    // No group bar: the page reaches down to the safe area.
+    const double bottom = GetParam() ? 34 : 0;
+    const auto& frame = chooser->brushTypesCollectionView()->frame();
+    EXPECT_DOUBLE_EQ(frame.maxY(), chooser->view()->bounds().height() - bottom);
+
+    host->tap(*shown->brushesCollectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0)));
+    EXPECT_EQ(state().currentAssistTool(), tools.front());
+    ASSERT_EQ(host->opener().selected.size(), 1u);
+    EXPECT_FALSE(host->showsChooser());
+}
+
 INSTANTIATE_TEST_SUITE_P(PadAndPhone, PXMBrushViewControllerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Phone" : "Pad"; });
 
