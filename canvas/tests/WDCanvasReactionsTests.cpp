@@ -1,12 +1,18 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
 #include "base/WDColor.h"
+#include "brush/WDBrush.h"
+#include "canvas/PartView.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDFreehandTool.h"
 #include "canvas/WDPenTool.h"
 #include "engine/WDPaintingNotifications.h"
+#include "geometry/WDCompoundPath.h"
+#include "geometry/WDPath.h"
 #include "platform/sys/NotificationCenter.h"
+
+#include <cmath>
 
 namespace canvastest {
 namespace {
@@ -63,6 +69,47 @@ TEST_F(WDCanvasReactions, WithThePenToolTheLongPressIsTheTools) {
     EXPECT_FALSE(canvas->eyedropper());
     touch(1, ui::TouchPhase::Ended, {512, 384});
     EXPECT_FALSE(controller->pickedColor);
+}
+
+TEST_F(WDCanvasReactions, ChoosingTheAreaToolDeactivatesThePenPath) {
+    auto& state = WDActiveState::sharedInstance();
+    auto subpath = WDPath::create();
+    subpath->addNode(WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(10, 10, 0)));
+    painting->addPenPath(WDCompoundPath::compoundPathWithSubPath(subpath), false);
+    ASSERT_TRUE(painting->activePenPath());
+    state.setActiveTool(state.brushTool());
+    EXPECT_TRUE(painting->activePenPath());
+    state.setActiveTool(state.areaTool());
+    EXPECT_FALSE(painting->activePenPath());
+    EXPECT_TRUE(state.isToolArea());
+}
+
+TEST_F(WDCanvasReactions, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
+    auto brush = WDBrush::create();
+    brush->setBrushType(2060);
+    auto piece = [&](gfx::Point view, bool starting) {
+        auto path = WDPath::create();
+        const gfx::Point d = canvas->convertPointToDocument(view);
+        path->addNode(
+            WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 1)));
+        path->setBrush(brush);
+        path->setStarting(starting);
+        painting->setActivePath(path);
+        sys::NotificationCenter::defaultCenter().post(WDShapeStrokeAddedNotification,
+                                                      painting.get(), {});
+        EXPECT_FALSE(painting->activePath());
+    };
+    piece({300, 200}, true);
+    const auto& overlay = *canvas->shapeView();
+    EXPECT_EQ(overlay.state(), 2);
+    EXPECT_NEAR(overlay.startPoint().x, 300, 1e-3);
+    EXPECT_NEAR(overlay.startPoint().y, 200, 1e-3);
+    piece({340, 200}, false);
+    // The finger sits on a corner of a square centred on the start.
+    EXPECT_NEAR(overlay.imageRect().size.width, 40 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(overlay.imageRect().center().x, 300, 1e-3);
+    EXPECT_NEAR(overlay.imageAngle(), -M_PI / 4, 1e-6);
+    EXPECT_NEAR(overlay.endPoint().x, 340, 1e-3);
 }
 
 } // namespace
