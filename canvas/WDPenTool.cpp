@@ -137,7 +137,7 @@ void WDPenTool::touchBegan(WDCanvas& canvas, gfx::Point location) {
         return;
     }
     if (element == editing) {
-        touchBeganOnEditingPath(*editing, *pick, type);
+        touchBeganOnEditingPath(*editing, *pick, type, location);
         canvas.invalidatePenCanvas();
         return;
     }
@@ -163,7 +163,8 @@ void WDPenTool::startNewSubpath(WDCanvas& canvas, gfx::Point location) {
     state.setHitType(Hit::HitOutHandle);
 }
 
-void WDPenTool::touchBeganOnEditingPath(WDPath& editing, const WDPickResult& pick, int32_t type) {
+void WDPenTool::touchBeganOnEditingPath(WDPath& editing, const WDPickResult& pick, int32_t type,
+                                        gfx::Point location) {
     auto& state = *pathGestureState_;
     state.setTouchingPath(std::static_pointer_cast<WDPath>(editing.shared_from_this()));
     const auto node = pick.node();
@@ -222,7 +223,7 @@ void WDPenTool::touchBeganOnEditingPath(WDPath& editing, const WDPickResult& pic
         if (type == 1) {
             insertNodeOnEdge(editing, pick);
         } else if (type == 6) {
-            state.setBendingStartPoint(pick.snappedPoint());
+            state.setBendingStartPoint(location);
             state.setHitType(Hit::HitEdge);
         } else {
             state.setHitType(Hit::HitEdge);

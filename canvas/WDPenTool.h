@@ -67,7 +67,8 @@ private:
     // A selected node at the location starting a new subpath that extends
     // forward; its out handle follows the drag.
     void startNewSubpath(WDCanvas& canvas, gfx::Point location);
-    void touchBeganOnEditingPath(WDPath& editing, const WDPickResult& pick, int32_t type);
+    void touchBeganOnEditingPath(WDPath& editing, const WDPickResult& pick, int32_t type,
+                                 gfx::Point location);
     void touchBeganElsewhere(WDCanvas& canvas, const std::shared_ptr<WDPath>& editing,
                              const std::shared_ptr<WDPath>& element, const WDPickResult& pick);
     // Splits the picked edge with a new selected node, which becomes the

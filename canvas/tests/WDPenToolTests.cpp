@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace canvastest {
 namespace {
@@ -336,6 +337,56 @@ TEST_F(WDPenToolEditingTest, TheGestureStateRecordsOnlyRealEdits) {
     painting->undo();
     ASSERT_EQ(penPath()->subpathCount(), 1u);
     EXPECT_EQ(penPath()->subpaths()[0]->nodes()->size(), 3u);
+}
+
+TEST_F(WDPenToolEditingTest, PenTypesActOnTheTappedNodeOrEdge) {
+    // Disconnect at an inner node, and cut at an edge: two subpaths.
+    for (const auto& [type, view] :
+         {std::pair{3, gfx::Point{500, 200}}, std::pair{7, gfx::Point{400, 200}}}) {
+        useType(type);
+        tapAt(view);
+        EXPECT_EQ(penPath()->subpathCount(), 2u) << type;
+        // A fresh three-node path for the next case.
+        TearDown();
+        SetUp();
+    }
+    // Connect on the last node: the path extends again, in edit mode.
+    useType(4);
+    tapAt({500, 400});
+    EXPECT_TRUE(path->goForward());
+    EXPECT_EQ(WDActiveState::sharedInstance().pathPenType(), 0);
+}
+
+TEST_F(WDPenToolEditingTest, BendingAnEdgeHoldsSelectedEndsAndMovesTheirHandles) {
+    useType(6);
+    const gfx::Point left = doc({300, 200}), right = doc({500, 200});
+    const double delta = doc({400, 240}).y - doc({400, 200}).y;
+    dragFrom({400, 200}, {400, 240});
+    const auto& nodes = *path->nodes();
+    expectAnchor(*nodes[0], left);
+    expectAnchor(*nodes[1], right);
+    EXPECT_NEAR(nodes[0]->outPoint()->y(), left.y + delta / 2, 0.05);
+    EXPECT_NEAR(nodes[1]->inPoint()->y(), right.y + delta / 2, 0.05);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(WDPenToolEditingTest, WhileNothingIsEditedATapDeselectsAndALongPressStartsAPath) {
+    penPath()->setEditingPath(nullptr);
+    path->setSelected(true);
+    tapAt({800, 600});
+    EXPECT_FALSE(path->selected());
+    EXPECT_EQ(penPath()->subpathCount(), 1u);
+    host->advance(1);
+    touch(1, TouchPhase::Began, {800, 600});
+    tool->longPressBegin(*canvas, doc({800, 600}));
+    tool->longPressEnd(*canvas, doc({800, 600}));
+    touch(1, TouchPhase::Cancelled, {800, 600});
+    ASSERT_EQ(penPath()->subpathCount(), 2u);
+    const auto& started = penPath()->editingPath();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(started->nodes()->size(), 1u);
+    expectAnchor(*(*started->nodes())[0], doc({800, 600}));
+    EXPECT_TRUE(started->goForward());
 }
 
 } // namespace
