@@ -389,5 +389,31 @@ TEST_F(WDPenToolEditingTest, WhileNothingIsEditedATapDeselectsAndALongPressStart
     EXPECT_TRUE(started->goForward());
 }
 
+TEST_F(WDPenToolEditingTest, AnInHandleSnapsToTheMirroredOutHandleAndCollapsesOnTheAnchor) {
+    const auto node = (*path->nodes())[1];
+    const WD3DPoint anchor = *node->anchorPoint();
+    auto setHandles = [&] {
+        node->setOutPoint(std::make_shared<WD3DPoint>(anchor.x() + 30, anchor.y(), 0));
+        node->setInPoint(std::make_shared<WD3DPoint>(anchor.x() - 10, anchor.y() + 20, 0));
+        node->setReflectionMode(WDReflectionIndependent);
+    };
+    auto dragInHandleTo = [&](double dx, double dy) {
+        const auto view = [&](double x, double y) {
+            return canvas->convertPointFromDocument({anchor.x() + x, anchor.y() + y});
+        };
+        dragFrom(view(-10, 20), view(dx, dy), 4);
+    };
+    setHandles();
+    dragInHandleTo(-29, 1);
+    EXPECT_FLOAT_EQ(node->inPoint()->x(), anchor.x() - 30);
+    EXPECT_FLOAT_EQ(node->inPoint()->y(), anchor.y());
+    EXPECT_EQ(node->reflectionMode(), WDReflectionMirrored);
+
+    setHandles();
+    dragInHandleTo(1, 1);
+    EXPECT_FALSE(node->hasInPoint());
+    EXPECT_FLOAT_EQ(node->outPoint()->x(), anchor.x() + 30);
+}
+
 } // namespace
 } // namespace canvastest
