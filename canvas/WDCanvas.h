@@ -31,6 +31,7 @@ class WDEyedropper;
 class WDGLRegion;
 class WDLabel;
 class WDPainting;
+class WDPath;
 class WDPenCanvas;
 class WDShadowQuad;
 class WDTexture;
@@ -272,6 +273,7 @@ private:
     void activeToolChanged(const sys::Notification&);
     // Shape strokes: the painting leaves them to the canvas.
     void shapeStrokeNotification(const sys::Notification&);
+    void commitShapeStroke(const WDPath& path);
     void brushDidChanged(const sys::Notification&);
 
     std::shared_ptr<WDPainting> painting_;

@@ -1,12 +1,17 @@
 // WDCanvas: keeping the screen and the tool choice in step with the painting
 // and the active state.
 
+#include "base/Quad.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "canvas/PaintingStrokeCalls.h"
 #include "canvas/PartView.h"
+#include "canvas/SharedGLState.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDPenTool.h"
+#include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
 #include "geometry/WDPath.h"
@@ -126,9 +131,42 @@ void WDCanvas::shapeStrokeNotification(const sys::Notification&) {
             shapeView_->setEndPoint(end);
             shapeView_->setDrawEndPoint(end);
             shapeView_->setNeedsDisplay();
+            if (path->ending()) commitShapeStroke(*path);
         }
     }
     painting_->setActivePath(nullptr);
+}
+
+void WDCanvas::commitShapeStroke(const WDPath& path) {
+    // A drawn shape needs the overlay's outline, which it does not make
+    // yet; a sticker lands as its picture.
+    const auto layer = painting_->activeLayer();
+    const auto& image = shapeView_->image();
+    if (shapeView_->partType() == 0 && layer && image) {
+        const gfx::Rect box = shapeView_->imageRect();
+        const gfx::Point c = box.center();
+        const auto place = gfx::AffineTransform::translation(-c.x, -c.y)
+                               .concat(gfx::AffineTransform::rotation(shapeView_->imageAngle()))
+                               .concat(gfx::AffineTransform::translation(c.x, c.y))
+                               .concat(convertToDocumentTransform());
+        const Quad quad{{place.apply(gfx::Point{box.minX(), box.minY()}),
+                         place.apply(gfx::Point{box.maxX(), box.minY()}),
+                         place.apply(gfx::Point{box.maxX(), box.maxY()}),
+                         place.apply(gfx::Point{box.minX(), box.maxY()})}};
+        const auto brush = path.brush();
+        const float alpha =
+            brush && brush->alphaProperty() ? brush->alphaProperty()->value() : 1.0f;
+        const gfx::Rect rect = painting_->drawImage(image, quad, alpha, true).integral();
+        resetSharedGLState();
+        layer->commitStroke(rect, false, true);
+        if (!painting_->isSuppressingNotifications()) {
+            sys::NotificationCenter::defaultCenter().post(
+                WDLayerContentsChangedNotification, painting_,
+                {{"layer", sys::Value(layer)}, {"rect", boxedRect(rect)}});
+        }
+        recordAnyChange(painting_);
+    }
+    shapeView_->setState(0);
 }
 
 void WDCanvas::brushDidChanged(const sys::Notification&) {}

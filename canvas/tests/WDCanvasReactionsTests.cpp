@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
+#include "canvas/PaintingStrokeCalls.h"
 #include "canvas/PartView.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDEyedropper.h"
@@ -110,6 +111,41 @@ TEST_F(WDCanvasReactions, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
     EXPECT_NEAR(overlay.imageRect().center().x, 300, 1e-3);
     EXPECT_NEAR(overlay.imageAngle(), -M_PI / 4, 1e-6);
     EXPECT_NEAR(overlay.endPoint().x, 340, 1e-3);
+}
+
+TEST_F(WDCanvasReactions, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
+    int changes = 0;
+    setAnyChangeRecorder([&](const std::shared_ptr<WDPainting>&) { ++changes; });
+    auto brush = WDBrush::create();
+    brush->setBrushType(2060);
+    canvas->shapeView()->setPartType(0);
+    canvas->shapeView()->setImage(gfx::Image::withColor(1, 0, 0));
+    auto piece = [&](gfx::Point view, bool starting, bool ending) {
+        auto path = WDPath::create();
+        const gfx::Point d = canvas->convertPointToDocument(view);
+        path->addNode(
+            WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 1)));
+        path->setBrush(brush);
+        path->setStarting(starting);
+        path->setEnding(ending);
+        painting->setActivePath(path);
+        sys::NotificationCenter::defaultCenter().post(WDShapeStrokeAddedNotification,
+                                                      painting.get(), {});
+    };
+    piece({400, 300}, true, false);
+    piece({430, 300}, false, false);
+    piece({440, 300}, false, true);
+    setAnyChangeRecorder(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(canvas->shapeView()->state(), 0);
+    const gfx::Point centre = canvas->convertPointToDocument({400, 300});
+    const gfx::Point away = canvas->convertPointToDocument({400, 400});
+    const auto pixels = painting->activeLayer()->imageData();
+    ASSERT_TRUE(pixels);
+    auto at = [&](gfx::Point p) { return &(*pixels)[(size_t(p.y) * 512 + size_t(p.x)) * 4]; };
+    EXPECT_EQ(at(centre)[0], 255);
+    EXPECT_GT(at(centre)[3], 200);
+    EXPECT_EQ(at(away)[3], 0);
 }
 
 } // namespace
