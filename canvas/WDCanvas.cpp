@@ -197,6 +197,8 @@ gfx::Size WDCanvas::documentSize() const {
 void WDCanvas::rebuildViewTransformAndRedraw(bool redraw) {
     view_.rebuild(screenScale());
     if (redraw) drawView();
+    // The pen overlay draws in view points: it follows every view change.
+    invalidatePenCanvas();
 }
 
 void WDCanvas::resetUserSpacePivot() {

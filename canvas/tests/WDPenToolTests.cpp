@@ -415,5 +415,34 @@ TEST_F(WDPenToolEditingTest, AnInHandleSnapsToTheMirroredOutHandleAndCollapsesOn
     EXPECT_FLOAT_EQ(node->outPoint()->x(), anchor.x() + 30);
 }
 
+TEST_F(WDPenToolTest, OnATurnedViewTheRectangleFollowsTheViewsAxes) {
+    canvas->setAngle(0.5f);
+    canvas->rebuildViewTransform();
+    useType(9);
+    dragFrom({300, 200}, {420, 300});
+    const auto path = onlySubpath();
+    ASSERT_TRUE(path);
+    const auto& nodes = *path->nodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    expectAnchor(*nodes[0], doc({300, 200}));
+    expectAnchor(*nodes[1], doc({420, 200}));
+    expectAnchor(*nodes[2], doc({420, 300}));
+    expectAnchor(*nodes[3], doc({300, 300}));
+}
+
+TEST_F(WDPenToolEditingTest, ADoubleTapOnAHandleMirrorsTheOtherOne) {
+    path->setSelected(true);
+    const auto node = (*path->nodes())[1];
+    const WD3DPoint anchor = *node->anchorPoint();
+    node->setOutPoint(std::make_shared<WD3DPoint>(anchor.x() + 30, anchor.y(), 0));
+    node->setInPoint(std::make_shared<WD3DPoint>(anchor.x() - 10, anchor.y() + 20, 0));
+    node->setReflectionMode(WDReflectionIndependent);
+    tool->doubleTap(*canvas, {anchor.x() + 30, anchor.y()});
+    EXPECT_FLOAT_EQ(node->inPoint()->x(), anchor.x() - 30);
+    EXPECT_FLOAT_EQ(node->inPoint()->y(), anchor.y());
+    EXPECT_EQ(node->reflectionMode(), WDReflectionMirrored);
+    EXPECT_EQ(changes, 1);
+}
+
 } // namespace
 } // namespace canvastest
