@@ -85,21 +85,32 @@ TEST_F(WDCanvasReactions, ChoosingTheAreaToolDeactivatesThePenPath) {
     EXPECT_TRUE(state.isToolArea());
 }
 
-TEST_F(WDCanvasReactions, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
-    auto brush = WDBrush::create();
-    brush->setBrushType(2060);
-    auto piece = [&](gfx::Point view, bool starting) {
+// A shape-brush stroke: each piece is one node at a view point, posted as
+// the painting posts a piece it leaves to the canvas.
+class WDCanvasShapeStrokes : public CanvasHostTest {
+protected:
+    void SetUp() override {
+        CanvasHostTest::SetUp();
+        brush = WDBrush::create();
+        brush->setBrushType(2060);
+    }
+    void piece(gfx::Point view, bool starting, bool ending = false) {
         auto path = WDPath::create();
         const gfx::Point d = canvas->convertPointToDocument(view);
         path->addNode(
             WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 1)));
         path->setBrush(brush);
         path->setStarting(starting);
+        path->setEnding(ending);
         painting->setActivePath(path);
         sys::NotificationCenter::defaultCenter().post(WDShapeStrokeAddedNotification,
                                                       painting.get(), {});
         EXPECT_FALSE(painting->activePath());
-    };
+    }
+    std::shared_ptr<WDBrush> brush;
+};
+
+TEST_F(WDCanvasShapeStrokes, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
     piece({300, 200}, true);
     const auto& overlay = *canvas->shapeView();
     EXPECT_EQ(overlay.state(), 2);
@@ -113,25 +124,11 @@ TEST_F(WDCanvasReactions, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
     EXPECT_NEAR(overlay.endPoint().x, 340, 1e-3);
 }
 
-TEST_F(WDCanvasReactions, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
+TEST_F(WDCanvasShapeStrokes, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
     int changes = 0;
     setAnyChangeRecorder([&](const std::shared_ptr<WDPainting>&) { ++changes; });
-    auto brush = WDBrush::create();
-    brush->setBrushType(2060);
     canvas->shapeView()->setPartType(0);
     canvas->shapeView()->setImage(gfx::Image::withColor(1, 0, 0));
-    auto piece = [&](gfx::Point view, bool starting, bool ending) {
-        auto path = WDPath::create();
-        const gfx::Point d = canvas->convertPointToDocument(view);
-        path->addNode(
-            WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 1)));
-        path->setBrush(brush);
-        path->setStarting(starting);
-        path->setEnding(ending);
-        painting->setActivePath(path);
-        sys::NotificationCenter::defaultCenter().post(WDShapeStrokeAddedNotification,
-                                                      painting.get(), {});
-    };
     piece({400, 300}, true, false);
     piece({430, 300}, false, false);
     piece({440, 300}, false, true);
