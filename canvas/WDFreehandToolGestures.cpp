@@ -93,6 +93,9 @@ void WDFreehandTool::gestureEnded(ui::GestureRecognizer& recognizer) {
         }
         const auto& painting = canvas->painting();
         if (painting && strokeBounds_.intersects(painting->bounds())) {
+            // A fractional rectangle would leave edge pixels out of the
+            // commit and its undo fragment.
+            strokeBounds_ = strokeBounds_.integral();
             auto& state = WDActiveState::sharedInstance();
             const auto color = state.paintColor();
             if (!window_.accumulatedPoints().empty()) {

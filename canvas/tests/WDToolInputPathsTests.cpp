@@ -3,6 +3,7 @@
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDEvent.h"
 #include "canvas/WDFreehandTool.h"
+#include "geometry/WDPath.h"
 #include "platform/ui/Event.h"
 
 namespace canvastest {
@@ -117,6 +118,29 @@ TEST_F(CanvasHostTest, ARecogniserWithoutVelocityGivesEveryNodePressureOne) {
     EXPECT_EQ(recorded, 0);
     EXPECT_FALSE(painting->activePath());
     canvas->removeGestureRecognizer(recogniser);
+}
+
+TEST_F(CanvasHostTest, ARecogniserStrokeOnTheSheetIsRecordedAndCommitted) {
+    // The recogniser, without touches, sits at the view's origin: bring the
+    // sheet's centre there.
+    canvas->setUserSpacePivot({256, 256});
+    canvas->setDeviceSpacePivot({0, canvas->bounds().height()});
+    canvas->rebuildViewTransform();
+    auto tool = std::make_shared<WDFreehandTool>();
+    auto recogniser = std::make_shared<SteeredRecognizer>();
+    canvas->addGestureRecognizer(recogniser);
+    std::vector<RecordedStroke> recorded;
+    setStrokeRecorder([&](const RecordedStroke& stroke) { recorded.push_back(stroke); });
+    tool->gestureBegan(*recogniser);
+    tool->gestureEnded(*recogniser);
+    setStrokeRecorder(nullptr);
+    canvas->removeGestureRecognizer(recogniser);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].path->nodes()->size(), 1u);
+    const auto pixels = painting->activeLayer()->imageData();
+    ASSERT_TRUE(pixels);
+    EXPECT_GT((*pixels)[(256 * 512 + 256) * 4 + 3], 0);
+    EXPECT_TRUE(painting->canUndo());
 }
 
 } // namespace
