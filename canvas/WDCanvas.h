@@ -48,6 +48,8 @@ class TapGestureRecognizer;
 class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<WDCanvas> create(const gfx::Rect& frame);
+    // A canvas the size of the painting's bounds; it binds nothing.
+    static std::shared_ptr<WDCanvas> initWithPainting(const std::shared_ptr<WDPainting>& painting);
     ~WDCanvas() override;
 
     // Binding.

@@ -90,6 +90,10 @@ void WDCanvas::showSelfZoomMessage(float percent) {
 
 std::shared_ptr<WDColor> WDCanvas::colorAtPoint(gfx::Point) const { return nullptr; }
 
+std::shared_ptr<WDCanvas> WDCanvas::initWithPainting(const std::shared_ptr<WDPainting>& painting) {
+    return create(painting ? painting->bounds() : gfx::Rect{});
+}
+
 void WDCanvas::handlePinchGesture(ui::GestureRecognizer& recognizer) {
     const auto* pinch = dynamic_cast<ui::PinchGestureRecognizer*>(&recognizer);
     if (!pinch) return;

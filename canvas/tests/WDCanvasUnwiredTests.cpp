@@ -147,5 +147,11 @@ TEST_F(WDCanvasPan, TapsGoToTheMainScreenUnlessTheToggleIsOn) {
     EXPECT_EQ(tool->calls, (std::vector<std::string>{"began", "ended"}));
 }
 
+TEST_F(WDCanvasUnwired, ACanvasMadeForAPaintingTakesItsBoundsAndBindsNothing) {
+    const auto made = WDCanvas::initWithPainting(painting);
+    EXPECT_EQ(made->frame(), painting->bounds());
+    EXPECT_FALSE(made->painting());
+}
+
 } // namespace
 } // namespace canvastest
