@@ -444,5 +444,27 @@ TEST_F(WDPenToolEditingTest, ADoubleTapOnAHandleMirrorsTheOtherOne) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(WDPenToolTest, ExtendingOntoTheEndOfAnotherSelectedSubpathJoinsThem) {
+    auto open = [&](gfx::Point a, gfx::Point b) {
+        auto path = WDPath::create();
+        for (gfx::Point v : {a, b}) {
+            const gfx::Point d = doc(v);
+            path->addNode(
+                WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 0)));
+        }
+        return path;
+    };
+    const auto extending = open({300, 200}, {400, 200});
+    const auto other = open({500, 300}, {600, 300});
+    painting->addPenPath(WDCompoundPath::compoundPathWithSubPaths({extending, other}), false);
+    penPath()->setEditingPath(extending);
+    extending->setGoForward(true);
+    other->setSelected(true);
+    useType(0);
+    tapAt({500, 300});
+    ASSERT_EQ(penPath()->subpathCount(), 1u);
+    EXPECT_EQ(penPath()->subpaths()[0]->nodes()->size(), 4u);
+}
+
 } // namespace
 } // namespace canvastest
