@@ -38,6 +38,14 @@ FreehandNodeWindow::addSample(gfx::Point location, float screenScale, bool realP
         const float dx = x - newest.x(), dy = y - newest.y();
         pressure = pressureForDistance(std::sqrt(dx * dx + dy * dy), screenScale);
     }
+    return addSampleWithPressure(location, pressure);
+}
+
+std::optional<FreehandNodeWindow::Piece>
+FreehandNodeWindow::addSampleWithPressure(gfx::Point location, float pressure) {
+    if (pointsIndex_ == 0) begin(location);
+    const float x = float(location.x), y = float(location.y);
+    const WD3DPoint& newest = *window_[size_t(pointsIndex_ - 1)]->anchorPoint();
     if (firstEver_) {
         window_[0]->setInPressure(pressure);
         window_[0]->setAnchorPressure(pressure);
@@ -54,6 +62,13 @@ FreehandNodeWindow::addSample(gfx::Point location, float screenScale, bool realP
 }
 
 FreehandNodeWindow::Piece FreehandNodeWindow::finish() { return fittedPiece(true); }
+
+void FreehandNodeWindow::setFirstPressure(float pressure) {
+    if (pointsIndex_ == 0 || !window_[0]) return;
+    window_[0]->setInPressure(pressure);
+    window_[0]->setAnchorPressure(pressure);
+    window_[0]->setOutPressure(pressure);
+}
 
 FreehandNodeWindow::Piece FreehandNodeWindow::tap(gfx::Point location) {
     Piece piece{{nodeAt(float(location.x), float(location.y), 1.0f)}, true};

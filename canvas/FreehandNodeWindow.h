@@ -36,6 +36,10 @@ public:
     void begin(gfx::Point location);
     // A moved sample; answers the piece to paint when the window filled.
     std::optional<Piece> addSample(gfx::Point location, float screenScale, bool realPressure);
+    // The same with the pressure given (before averaging with the newest).
+    std::optional<Piece> addSampleWithPressure(gfx::Point location, float pressure);
+    // The touch-down node's pressure, when a stylus reports it.
+    void setFirstPressure(float pressure);
     // The tail: every node still in the window, ending the stroke.
     Piece finish();
     // A touch that never moved: one node at (x, y, 1), recorded.

@@ -3,7 +3,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
-#include "canvas/CanvasPaintingBlit.h"
+#include "canvas/SharedGLState.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDPath.h"

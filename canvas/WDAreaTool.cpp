@@ -2,9 +2,9 @@
 
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
-#include "canvas/AreaShapeFill.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDCanvas.h"
+#include "canvas/WDPenCanvas.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDNodeList.h"
@@ -14,6 +14,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/ui/Screen.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -31,12 +32,16 @@ gfx::Rect roundedOutward(const gfx::Rect& rect) {
     return {x0, y0, std::ceil(rect.maxX()) - x0, std::ceil(rect.maxY()) - y0};
 }
 
+void setPreviewPoints(WDCanvas& canvas, std::vector<gfx::Point> points) {
+    if (const auto& overlay = canvas.penCanvas()) overlay->setPenPoints(std::move(points));
+}
+
 } // namespace
 
 void WDAreaTool::touchBegan(WDCanvas& canvas, gfx::Point location) {
     isClick_ = true;
     touchDownPoint_ = location;
-    previewPoints_.clear();
+    setPreviewPoints(canvas, {});
     touchMovedCount_ = 0;
     freehandPath_ = nullptr;
     angleBias_ = distanceBias_ = 0;
@@ -62,7 +67,7 @@ void WDAreaTool::touchMoved(WDCanvas& canvas, gfx::Point location) {
         canvas.invalidatePenCanvas();
     } else if (type >= 9 && type <= 14) {
         const auto t = canvas.convertFromDocumentTransform();
-        previewPoints_ = {t.apply(touchDownPoint_), t.apply(location)};
+        setPreviewPoints(canvas, {t.apply(touchDownPoint_), t.apply(location)});
         canvas.invalidatePenCanvas();
     }
 }
@@ -106,7 +111,7 @@ void WDAreaTool::addFreeformSample(gfx::Point location) {
 
 void WDAreaTool::touchEnd(WDCanvas& canvas, gfx::Point location) {
     touchMovedCount_ = 0;
-    previewPoints_.clear();
+    setPreviewPoints(canvas, {});
     if (isClick_) return;
     const int32_t type = areaType();
     if (type == 0) {
@@ -122,7 +127,7 @@ void WDAreaTool::touchEnd(WDCanvas& canvas, gfx::Point location) {
         canvas.invalidatePenCanvas();
         return;
     }
-    if (type >= 9 && type <= 14) commitShape(canvas, location, type);
+    if (type >= 9 && type <= 14) commitShape(canvas, location);
 }
 
 void WDAreaTool::commitOutline(WDCanvas& canvas) {
@@ -149,7 +154,7 @@ void WDAreaTool::commitOutline(WDCanvas& canvas) {
     commitScratchToArea(canvas, roundedOutward(bounds));
 }
 
-void WDAreaTool::commitShape(WDCanvas& canvas, gfx::Point location, int32_t type) {
+void WDAreaTool::commitShape(WDCanvas& canvas, gfx::Point location) {
     const auto& painting = canvas.painting();
     if (!painting) return;
     const auto t = canvas.convertFromDocumentTransform();
@@ -158,8 +163,8 @@ void WDAreaTool::commitShape(WDCanvas& canvas, gfx::Point location, int32_t type
     if (std::abs(ve.x - vb.x) * ss < 5 || std::abs(ve.y - vb.y) * ss < 5) return;
     const gfx::Point c1 = canvas.convertPointToDocument({ve.x, vb.y});
     const gfx::Point c2 = canvas.convertPointToDocument({vb.x, ve.y});
-    const gfx::Rect filled =
-        strokeAreaWithQuad(*painting, type, {touchDownPoint_, c1, location, c2});
+    const std::array<gfx::Point, 4> quad{touchDownPoint_, c1, location, c2};
+    const gfx::Rect filled = painting->strokeAreaWithQuad(quad);
     if (!filled.isEmpty()) commitScratchToArea(canvas, roundedOutward(filled));
     cancelStrokeScratch(*painting);
     canvas.updateAreaIfNeeded(true);
@@ -180,7 +185,7 @@ void WDAreaTool::commitScratchToArea(WDCanvas& canvas, const gfx::Rect& bounds) 
 void WDAreaTool::touchCancel(WDCanvas& canvas, gfx::Point location) {
     if (areaType() == 0) WDFreehandTool::touchCancel(canvas, location);
     freehandPath_ = nullptr;
-    previewPoints_.clear();
+    setPreviewPoints(canvas, {});
     canvas.updateAreaIfNeeded(true);
     canvas.invalidatePenCanvas();
 }

@@ -31,10 +31,9 @@ public:
     void touchCancel(WDCanvas& canvas, gfx::Point location) override;
     void longPressBegin(WDCanvas&, gfx::Point) override {}
 
-    // The free-form outline being drawn, and the shape preview (view
-    // points: the touch-down point and the current one) for the overlay.
+    // The free-form outline being drawn, for the overlay (which also holds
+    // the shape preview).
     [[nodiscard]] const std::shared_ptr<WDPath>& freehandPath() const { return freehandPath_; }
-    [[nodiscard]] const std::vector<gfx::Point>& previewPoints() const { return previewPoints_; }
     [[nodiscard]] bool isClick() const { return isClick_; }
 
     [[nodiscard]] std::string className() const override { return "WDAreaTool"; }
@@ -42,7 +41,7 @@ public:
 private:
     void addFreeformSample(gfx::Point location);
     void commitOutline(WDCanvas& canvas);
-    void commitShape(WDCanvas& canvas, gfx::Point location, int32_t type);
+    void commitShape(WDCanvas& canvas, gfx::Point location);
     void commitScratchToArea(WDCanvas& canvas, const gfx::Rect& bounds);
 
     int32_t penType_ = 0;
@@ -53,5 +52,4 @@ private:
     float distanceBias_ = 0;
     bool isClick_ = false;
     std::shared_ptr<WDPath> freehandPath_;
-    std::vector<gfx::Point> previewPoints_;
 };

@@ -8,6 +8,7 @@
 #include "canvas/WDCanvasController.h"
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDLabel.h"
+#include "canvas/WDPenCanvas.h"
 #include "engine/WDGLRegion.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShadowQuad.h"
@@ -68,10 +69,10 @@ void WDCanvas::setUp() {
 
     shapeView_ = std::make_shared<PartView>(bounds());
     shapeView_->setCanvas(delegate);
-    penCanvas_ = std::make_shared<ui::View>(bounds());
-    penCanvas_->setOpaque(false);
-    penCanvas_->setBackgroundColour(std::nullopt);
-    for (const auto& overlay : {std::static_pointer_cast<ui::View>(shapeView_), penCanvas_}) {
+    penCanvas_ = std::make_shared<WDPenCanvas>(bounds());
+    penCanvas_->setCanvas(delegate);
+    for (const auto& overlay : {std::static_pointer_cast<ui::View>(shapeView_),
+                                std::static_pointer_cast<ui::View>(penCanvas_)}) {
         overlay->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
                                      ui::AutoresizingFlexibleHeight);
         overlay->setUserInteractionEnabled(false);
@@ -196,6 +197,8 @@ gfx::Size WDCanvas::documentSize() const {
 void WDCanvas::rebuildViewTransformAndRedraw(bool redraw) {
     view_.rebuild(screenScale());
     if (redraw) drawView();
+    // The pen overlay draws in view points: it follows every view change.
+    invalidatePenCanvas();
 }
 
 void WDCanvas::resetUserSpacePivot() {

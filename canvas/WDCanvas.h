@@ -31,7 +31,10 @@ class WDEyedropper;
 class WDGLRegion;
 class WDLabel;
 class WDPainting;
+class WDPath;
+class WDPenCanvas;
 class WDShadowQuad;
+class WDTexture;
 namespace sys {
 class DisplayLink;
 class Timer;
@@ -45,6 +48,8 @@ class TapGestureRecognizer;
 class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<WDCanvas> create(const gfx::Rect& frame);
+    // A canvas the size of the painting's bounds; it binds nothing.
+    static std::shared_ptr<WDCanvas> initWithPainting(const std::shared_ptr<WDPainting>& painting);
     ~WDCanvas() override;
 
     // Binding.
@@ -59,6 +64,7 @@ public:
     [[nodiscard]] const std::shared_ptr<WDGLRegion>& mainRegion() const { return mainRegion_; }
     [[nodiscard]] const std::shared_ptr<PartView>& shapeView() const { return shapeView_; }
     [[nodiscard]] const std::shared_ptr<WDEyedropper>& eyedropper() const { return eyedropper_; }
+    [[nodiscard]] const std::shared_ptr<WDPenCanvas>& penCanvas() const { return penCanvas_; }
 
     // View transform (device space: points, y up, from the bottom-left).
     [[nodiscard]] float scale() const { return view_.scale; }
@@ -189,6 +195,34 @@ public:
     // Operations nothing in the running program reaches (kept for the
     // older interface and for completeness).
     void handlePanGesture(ui::GestureRecognizer& recognizer);
+    void handlePinchGesture(ui::GestureRecognizer& recognizer);
+    // Zooming from the first two touches of an event.
+    void handlePinEventBegin(const ui::Event& event);
+    void handlePinEventChanged(const ui::Event& event);
+    void handlePinEventEnd(const ui::Event& event);
+    void oneTap(ui::GestureRecognizer& recognizer);
+    void twoFingerTap(ui::GestureRecognizer& recognizer);
+    // Draws a texture of the painting's size under a transform, as the
+    // photo being placed is drawn.
+    void renderTexture(GLuint texture, const std::array<float, 16>& matrix,
+                       const gfx::AffineTransform& transform);
+    void drawScaleStatePainting(const std::array<float, 16>& matrix) {
+        drawWhiteBackground(matrix);
+    }
+
+    // What the placement modes show over the painting: a photo (the
+    // rectangle (0, 0, photoSize) under photoTransform) and the lifted
+    // slice (the painting's mask layer in place of the active layer).
+    [[nodiscard]] const std::shared_ptr<WDTexture>& photoTexture() const { return photoTexture_; }
+    void setPhotoTexture(std::shared_ptr<WDTexture> texture) { photoTexture_ = std::move(texture); }
+    [[nodiscard]] gfx::Size photoSize() const { return photoSize_; }
+    void setPhotoSize(gfx::Size size) { photoSize_ = size; }
+    [[nodiscard]] const gfx::AffineTransform& photoTransform() const { return photoTransform_; }
+    void setPhotoTransform(const gfx::AffineTransform& t) { photoTransform_ = t; }
+    [[nodiscard]] bool photoPlacementMode() const { return photoPlacementMode_; }
+    void setPhotoPlacementMode(bool on) { photoPlacementMode_ = on; }
+    [[nodiscard]] bool layerPlacementMode() const { return layerPlacementMode_; }
+    void setLayerPlacementMode(bool on) { layerPlacementMode_ = on; }
     void swipeLeft();
     void swipeRight();
     void clearShape();
@@ -214,6 +248,9 @@ private:
     void mergeInvalidation(const sys::Notification& notification);
     void drawWhiteBackground(const std::array<float, 16>& matrix);
     void drawGrid(const std::array<float, 16>& matrix);
+    void renderPhoto(const std::array<float, 16>& matrix, const gfx::AffineTransform& transform);
+    void renderTextureOfSize(GLuint texture, const std::array<float, 16>& matrix,
+                             const gfx::AffineTransform& transform, gfx::Size size);
     const std::vector<std::shared_ptr<WDShadowQuad>>& shadowSegments();
     void freeShadowSegments();
     void animateSteps(const std::function<void(float)>& step);
@@ -236,6 +273,9 @@ private:
     void penPathActiveNotification(const sys::Notification&);
     void areaActiveNotification(const sys::Notification&);
     void activeToolChanged(const sys::Notification&);
+    // Shape strokes: the painting leaves them to the canvas.
+    void shapeStrokeNotification(const sys::Notification&);
+    void commitShapeStroke(const WDPath& path);
     void brushDidChanged(const sys::Notification&);
     void colorFillTypeChanged(const sys::Notification&);
 
@@ -243,7 +283,7 @@ private:
     std::weak_ptr<WDCanvasController> controller_;
     std::shared_ptr<WDGLRegion> mainRegion_;
     std::shared_ptr<PartView> shapeView_;
-    std::shared_ptr<ui::View> penCanvas_;
+    std::shared_ptr<WDPenCanvas> penCanvas_;
     std::shared_ptr<WDEyedropper> eyedropper_;
     std::shared_ptr<WDLabel> messageLabel_;
     std::shared_ptr<sys::Timer> messageTimer_;
@@ -263,6 +303,9 @@ private:
     bool isZooming_ = false;
     bool interfaceWasHidden_ = false;
     float currentScale_ = 1;
+    float pinScale_ = 0;
+    float pinBeginScale_ = 1;
+    float pinBeginDistance_ = 0;
 
     // Touch routing.
     std::vector<std::shared_ptr<WDTouch>> allTouches_;
@@ -289,6 +332,11 @@ private:
     uint64_t drawCount_ = 0;
     gfx::Rect lastDrawnRect_;
     bool lastDrawHadGrid_ = false;
+    std::shared_ptr<WDTexture> photoTexture_;
+    gfx::Size photoSize_;
+    gfx::AffineTransform photoTransform_;
+    bool photoPlacementMode_ = false;
+    bool layerPlacementMode_ = false;
 
     // Colour sampling.
     std::optional<sys::Data> pickerColorBits_;

@@ -12,8 +12,9 @@
 
 class WDColor;
 namespace ui {
+class GestureRecognizer;
 class View;
-}
+} // namespace ui
 
 class WDCanvasController {
 public:
@@ -53,4 +54,7 @@ public:
     virtual void showSharedTip(const std::string& text) = 0;
     virtual void undo() = 0;
     virtual void redo() = 0;
+    // A tap the canvas passes on (the two-finger tap, and one-finger taps
+    // outside editing); nothing by default.
+    virtual void oneTap(ui::GestureRecognizer& /*recognizer*/) {}
 };

@@ -4,16 +4,18 @@
 #include "base/DeviceTests.h"
 #include "base/GeometryUtilities.h"
 #include "brush/WDActiveState.h"
-#include "canvas/CanvasPaintingBlit.h"
 #include "canvas/FramebufferBindingGuard.h"
+#include "canvas/SharedGLState.h"
 #include "canvas/WDCanvas.h"
 #include "engine/GLMatrix.h"
+#include "engine/GLQuad.h"
 #include "engine/WDGLRegion.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDShader.h"
 #include "engine/WDShadowQuad.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/DisplayLink.h"
 #include "platform/sys/RunLoop.h"
 
@@ -115,7 +117,8 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     }
     const float ss = screenScale();
     resetSharedGLState();
-    if (supportsPartialRedraw()) {
+    const bool scissorOn = supportsPartialRedraw();
+    if (scissorOn) {
         const gfx::Rect device = convertRectFromDocument(rect);
         const gfx::Rect pixels = gfx::Rect{device.origin.x * ss, device.origin.y * ss,
                                            device.size.width * ss, device.size.height * ss}
@@ -136,9 +139,22 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     drawWhiteBackground(matrix);
     lastDrawHadGrid_ = view_.scale >= 6;
     if (lastDrawHadGrid_) drawGrid(matrix);
-    blitPainting(*painting_, matrix, WDActiveState::sharedInstance().eraseMode());
     glEnable(GL_BLEND);
+    if (layerPlacementMode_) {
+        painting_->blitWithPlacementLayer(matrix, painting_->maskLayer());
+    } else {
+        painting_->blit(matrix);
+    }
+    resetSharedGLState();
+    if (scissorOn) glEnable(GL_SCISSOR_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (photoPlacementMode_) renderPhoto(matrix, photoTransform_);
+    if (const auto& area = painting_->activeArea(); area && area->visible()) {
+        area->areaBlitWithTransformReverseMertricScale(matrix, area->transform(),
+                                                       area->areaIsReversed(), view_.scale);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
 
     if (const auto shader = painting_->getShader("straightBlit")) {
         WDShadowQuad::configureBlit(matrix, *shader);
@@ -152,6 +168,31 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     lastDrawnRect_ = rect;
     dirtyRect_ = {};
     noteVisualChange();
+}
+
+void WDCanvas::renderPhoto(const GLMatrix& matrix, const gfx::AffineTransform& transform) {
+    if (!photoTexture_) return;
+    renderTextureOfSize(photoTexture_->textureName(), matrix, transform, photoSize_);
+}
+
+void WDCanvas::renderTexture(GLuint texture, const GLMatrix& matrix,
+                             const gfx::AffineTransform& transform) {
+    renderTextureOfSize(texture, matrix, transform, photoSize_);
+}
+
+void WDCanvas::renderTextureOfSize(GLuint texture, const GLMatrix& matrix,
+                                   const gfx::AffineTransform& transform, gfx::Size size) {
+    const auto shader = painting_ ? painting_->getShader("nonPremultipliedBlit") : nullptr;
+    if (!shader || texture == 0) return;
+    shader->use();
+    setMatrix(*shader, "modelViewProjectionMatrix", matrix);
+    glUniform1i(GLint(shader->locationForUniform("texture")), 0);
+    glUniform1f(GLint(shader->locationForUniform("opacity")), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    drawTransformedQuad(transform, {0, 0, size.width, size.height});
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void WDCanvas::drawWhiteBackground(const GLMatrix& matrix) {

@@ -1,12 +1,22 @@
 // WDCanvas: keeping the screen and the tool choice in step with the painting
 // and the active state.
 
+#include "base/Quad.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "canvas/PaintingStrokeCalls.h"
+#include "canvas/PartView.h"
+#include "canvas/SharedGLState.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDPenTool.h"
+#include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "geometry/WDPath.h"
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +58,7 @@ void WDCanvas::registerNotifications() {
     observe(WDAreaActiveNotification, nullptr, &WDCanvas::areaActiveNotification);
     observe("WDCompoundPathActiveNotification", nullptr, &WDCanvas::penPathActiveNotification);
     observe("qvOilPointNotice", nullptr, &WDCanvas::oilPatingGetColor);
+    observe(WDShapeStrokeAddedNotification, painting, &WDCanvas::shapeStrokeNotification);
     observe(WDLayerFilterUpdateNotification, painting, &WDCanvas::invalidateWaitNotification);
     observe(WDActiveToolDidChange, nullptr, &WDCanvas::activeToolChanged);
     observe(WDActiveBrushDidChange, nullptr, &WDCanvas::brushDidChanged);
@@ -84,7 +95,79 @@ void WDCanvas::areaActiveNotification(const sys::Notification& notification) {
     updateAreaIfNeeded(true);
 }
 
-void WDCanvas::activeToolChanged(const sys::Notification&) {}
+void WDCanvas::activeToolChanged(const sys::Notification&) {
+    // Selection areas and pen paths are not edited together.
+    if (painting_ && WDActiveState::sharedInstance().isToolArea())
+        painting_->activatePenPathAtIndex(-1);
+    // The overlay draws for the pen and area tools only.
+    invalidatePenCanvas();
+}
+
+void WDCanvas::shapeStrokeNotification(const sys::Notification&) {
+    if (!painting_) return;
+    const auto path = painting_->activePath();
+    const auto brush = path ? path->brush() : nullptr;
+    if (brush && brush->brushType() == 2060 && path->hasNodes()) {
+        const auto toView = convertFromDocumentTransform();
+        const auto& nodes = *path->nodes();
+        if (path->starting()) {
+            const auto& a = *nodes.front()->anchorPoint();
+            const gfx::Point start = toView.apply(gfx::Point{a.x(), a.y()});
+            shapeView_->setState(2);
+            shapeView_->setDrawStartPoint(start);
+            shapeView_->setStartPoint(start);
+            shapeView_->setScale(view_.scale);
+            shapeView_->setImageScale(1);
+        } else {
+            const auto& a = *nodes.back()->anchorPoint();
+            const gfx::Point end = toView.apply(gfx::Point{a.x(), a.y()});
+            const gfx::Point start = shapeView_->startPoint();
+            const float angle =
+                std::atan2(float(end.y - start.y), float(end.x - start.x)) - float(M_PI / 4);
+            // The finger sits on a corner of the square centred on the start.
+            const double side = 1.4142135623730951 * std::hypot(end.x - start.x, end.y - start.y);
+            shapeView_->setImageAngle(angle);
+            shapeView_->setImageRect({start.x - side / 2, start.y - side / 2, side, side});
+            shapeView_->setEndPoint(end);
+            shapeView_->setDrawEndPoint(end);
+            shapeView_->setNeedsDisplay();
+            if (path->ending()) commitShapeStroke(*path);
+        }
+    }
+    painting_->setActivePath(nullptr);
+}
+
+void WDCanvas::commitShapeStroke(const WDPath& path) {
+    // A drawn shape needs the overlay's outline, which it does not make
+    // yet; a sticker lands as its picture.
+    const auto layer = painting_->activeLayer();
+    const auto& image = shapeView_->image();
+    if (shapeView_->partType() == 0 && layer && image) {
+        const gfx::Rect box = shapeView_->imageRect();
+        const gfx::Point c = box.center();
+        const auto place = gfx::AffineTransform::translation(-c.x, -c.y)
+                               .concat(gfx::AffineTransform::rotation(shapeView_->imageAngle()))
+                               .concat(gfx::AffineTransform::translation(c.x, c.y))
+                               .concat(convertToDocumentTransform());
+        const Quad quad{{place.apply(gfx::Point{box.minX(), box.minY()}),
+                         place.apply(gfx::Point{box.maxX(), box.minY()}),
+                         place.apply(gfx::Point{box.maxX(), box.maxY()}),
+                         place.apply(gfx::Point{box.minX(), box.maxY()})}};
+        const auto brush = path.brush();
+        const float alpha =
+            brush && brush->alphaProperty() ? brush->alphaProperty()->value() : 1.0f;
+        const gfx::Rect rect = painting_->drawImage(image, quad, alpha, true).integral();
+        resetSharedGLState();
+        layer->commitStroke(rect, false, true);
+        if (!painting_->isSuppressingNotifications()) {
+            sys::NotificationCenter::defaultCenter().post(
+                WDLayerContentsChangedNotification, painting_,
+                {{"layer", sys::Value(layer)}, {"rect", boxedRect(rect)}});
+        }
+        recordAnyChange(painting_);
+    }
+    shapeView_->setState(0);
+}
 
 // The fills sample cached layer pixels; another brush or fill type reads
 // them afresh on its first fill.

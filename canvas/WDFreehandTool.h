@@ -28,6 +28,15 @@ public:
     void touchEnd(WDCanvas& canvas, gfx::Point location) override;
     void touchCancel(WDCanvas& canvas, gfx::Point location) override;
 
+    // The recogniser path (its view is the canvas): a pan recogniser feeds
+    // the stroke; no refusal test, pick-up or scissor call.
+    void gestureBegan(ui::GestureRecognizer& recognizer) override;
+    void gestureMoved(ui::GestureRecognizer& recognizer) override;
+    void gestureEnded(ui::GestureRecognizer& recognizer) override;
+    void gestureCanceled(ui::GestureRecognizer& recognizer) override;
+    [[nodiscard]] static gfx::Point
+    documentLocationFromRecognizer(ui::GestureRecognizer& recognizer);
+
     // Paints one piece through the painting's stroke call and grows the
     // stroke's bounds.
     virtual void paintPath(const std::shared_ptr<WDPath>& path, WDCanvas& canvas);

@@ -2,6 +2,7 @@
 
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDAreaTool.h"
+#include "canvas/WDPenCanvas.h"
 
 #include <cmath>
 
@@ -71,10 +72,10 @@ TEST_F(WDAreaToolTest, AMoveBackInsideTheCircleIsIgnored) {
     ASSERT_TRUE(tool);
     touch(1, ui::TouchPhase::Began, {400, 200});
     touch(1, ui::TouchPhase::Moved, {500, 300});
-    ASSERT_EQ(tool->previewPoints().size(), 2u);
-    const gfx::Point last = tool->previewPoints()[1];
+    ASSERT_EQ(canvas->penCanvas()->penPoints().size(), 2u);
+    const gfx::Point last = canvas->penCanvas()->penPoints()[1];
     touch(1, ui::TouchPhase::Moved, {401, 201});
-    EXPECT_EQ(tool->previewPoints()[1], last);
+    EXPECT_EQ(canvas->penCanvas()->penPoints()[1], last);
     EXPECT_FALSE(tool->isClick());
     touch(1, ui::TouchPhase::Ended, {401, 201});
     EXPECT_EQ(changes, 0);

@@ -1,6 +1,8 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
 #include "engine/WDPaintingNotifications.h"
+#include "engine/WDTexture.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/sys/NotificationCenter.h"
 
 namespace canvastest {
@@ -91,6 +93,60 @@ TEST_F(WDCanvasDrawing, FittingFromATurnedViewStraightensToZero) {
     EXPECT_TRUE(canvas->isScaledToFit());
     canvas->setPainting(painting);
     EXPECT_TRUE(canvas->isScaledToFit());
+}
+
+TEST_F(WDCanvasDrawing, APhotoBeingPlacedShowsUnderItsTransform) {
+    gfx::Bitmap red(64, 64, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = red.pixel(x, y);
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    painting->makeContextCurrent();
+    canvas->setPhotoTexture(WDTexture::textureWithImage(gfx::Image::create(std::move(red))));
+    canvas->setPhotoSize({64, 64});
+    canvas->setPhotoTransform(gfx::AffineTransform::translation(100, 100));
+    canvas->setPhotoPlacementMode(true);
+    canvas->drawView();
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame) << frame.error().description();
+    const gfx::Point inside = canvas->convertPointFromDocument({132, 132});
+    const gfx::Point outside = canvas->convertPointFromDocument({132, 200});
+    const uint8_t* photo = (*frame)->bitmap().pixel(int(inside.x), int(inside.y));
+    EXPECT_GT(photo[0], 240);
+    EXPECT_LT(photo[1], 15);
+    EXPECT_EQ((*frame)->bitmap().pixel(int(outside.x), int(outside.y))[1], 255);
+    canvas->setPhotoPlacementMode(false);
+}
+
+TEST_F(WDCanvasDrawing, TheActiveSelectionAreaShowsItsOutline) {
+    auto darkOnEdge = [&] {
+        auto frame = host->renderFrame();
+        EXPECT_TRUE(frame);
+        if (!frame) return false;
+        const gfx::Point corner = canvas->convertPointFromDocument({100, 100});
+        for (int dx = 0; dx < 100; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if ((*frame)->bitmap().pixel(int(corner.x) + dx, int(corner.y) + dy)[0] < 128)
+                    return true;
+        return false;
+    };
+    auto area = WDLayer::area();
+    area->setPainting(painting);
+    painting->addArea(area);
+    painting->setActiveArea(area);
+    canvas->drawView();
+    EXPECT_FALSE(darkOnEdge());
+    std::vector<uint8_t> pixels(512 * 512 * 4, 0);
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 200; ++x)
+            std::fill_n(&pixels[(size_t(y) * 512 + size_t(x)) * 4], 4, uint8_t(255));
+    area->setImageData(std::make_shared<const sys::Data>(pixels.begin(), pixels.end()));
+    canvas->drawView();
+    EXPECT_TRUE(darkOnEdge());
+    area->setVisible(false);
+    canvas->drawView();
+    EXPECT_FALSE(darkOnEdge());
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
 #include "base/WDColor.h"
+#include "brush/WDBrush.h"
+#include "canvas/PaintingStrokeCalls.h"
+#include "canvas/PartView.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDFreehandTool.h"
 #include "canvas/WDPenTool.h"
 #include "engine/WDPaintingNotifications.h"
+#include "geometry/WDCompoundPath.h"
+#include "geometry/WDPath.h"
 #include "platform/sys/NotificationCenter.h"
+
+#include <cmath>
 
 namespace canvastest {
 namespace {
@@ -63,6 +70,79 @@ TEST_F(WDCanvasReactions, WithThePenToolTheLongPressIsTheTools) {
     EXPECT_FALSE(canvas->eyedropper());
     touch(1, ui::TouchPhase::Ended, {512, 384});
     EXPECT_FALSE(controller->pickedColor);
+}
+
+TEST_F(WDCanvasReactions, ChoosingTheAreaToolDeactivatesThePenPath) {
+    auto& state = WDActiveState::sharedInstance();
+    auto subpath = WDPath::create();
+    subpath->addNode(WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(10, 10, 0)));
+    painting->addPenPath(WDCompoundPath::compoundPathWithSubPath(subpath), false);
+    ASSERT_TRUE(painting->activePenPath());
+    state.setActiveTool(state.brushTool());
+    EXPECT_TRUE(painting->activePenPath());
+    state.setActiveTool(state.areaTool());
+    EXPECT_FALSE(painting->activePenPath());
+    EXPECT_TRUE(state.isToolArea());
+}
+
+// A shape-brush stroke: each piece is one node at a view point, posted as
+// the painting posts a piece it leaves to the canvas.
+class WDCanvasShapeStrokes : public CanvasHostTest {
+protected:
+    void SetUp() override {
+        CanvasHostTest::SetUp();
+        brush = WDBrush::create();
+        brush->setBrushType(2060);
+    }
+    void piece(gfx::Point view, bool starting, bool ending = false) {
+        auto path = WDPath::create();
+        const gfx::Point d = canvas->convertPointToDocument(view);
+        path->addNode(
+            WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(float(d.x), float(d.y), 1)));
+        path->setBrush(brush);
+        path->setStarting(starting);
+        path->setEnding(ending);
+        painting->setActivePath(path);
+        sys::NotificationCenter::defaultCenter().post(WDShapeStrokeAddedNotification,
+                                                      painting.get(), {});
+        EXPECT_FALSE(painting->activePath());
+    }
+    std::shared_ptr<WDBrush> brush;
+};
+
+TEST_F(WDCanvasShapeStrokes, AShapeStrokeSetsTheOverlayUpAndClearsTheActivePath) {
+    piece({300, 200}, true);
+    const auto& overlay = *canvas->shapeView();
+    EXPECT_EQ(overlay.state(), 2);
+    EXPECT_NEAR(overlay.startPoint().x, 300, 1e-3);
+    EXPECT_NEAR(overlay.startPoint().y, 200, 1e-3);
+    piece({340, 200}, false);
+    // The finger sits on a corner of a square centred on the start.
+    EXPECT_NEAR(overlay.imageRect().size.width, 40 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(overlay.imageRect().center().x, 300, 1e-3);
+    EXPECT_NEAR(overlay.imageAngle(), -M_PI / 4, 1e-6);
+    EXPECT_NEAR(overlay.endPoint().x, 340, 1e-3);
+}
+
+TEST_F(WDCanvasShapeStrokes, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
+    int changes = 0;
+    setAnyChangeRecorder([&](const std::shared_ptr<WDPainting>&) { ++changes; });
+    canvas->shapeView()->setPartType(0);
+    canvas->shapeView()->setImage(gfx::Image::withColor(1, 0, 0));
+    piece({400, 300}, true, false);
+    piece({430, 300}, false, false);
+    piece({440, 300}, false, true);
+    setAnyChangeRecorder(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(canvas->shapeView()->state(), 0);
+    const gfx::Point centre = canvas->convertPointToDocument({400, 300});
+    const gfx::Point away = canvas->convertPointToDocument({400, 400});
+    const auto pixels = painting->activeLayer()->imageData();
+    ASSERT_TRUE(pixels);
+    auto at = [&](gfx::Point p) { return &(*pixels)[(size_t(p.y) * 512 + size_t(p.x)) * 4]; };
+    EXPECT_EQ(at(centre)[0], 255);
+    EXPECT_GT(at(centre)[3], 200);
+    EXPECT_EQ(at(away)[3], 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "canvas/PartView.h"
 #include "canvas/WDLabel.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 
 namespace canvastest {
 namespace {
@@ -96,6 +98,59 @@ TEST_F(WDCanvasPan, APanDrivesTheToolsGestureHooks) {
     pan.steer(ui::GestureState::Began);
     canvas->handlePanGesture(pan);
     EXPECT_EQ(tool->calls.size(), 3u);
+}
+
+// A pinch whose state and scale the test sets.
+class SteeredPinch : public ui::PinchGestureRecognizer {
+public:
+    void steer(ui::GestureState state, double scale) {
+        setScale(scale);
+        setState(state);
+    }
+};
+
+TEST_F(WDCanvasPan, APinchRecogniserZoomsByItsScaleSteps) {
+    const float before = canvas->scale();
+    auto pinch = std::make_shared<SteeredPinch>();
+    pinch->steer(ui::GestureState::Began, 1);
+    canvas->handlePinchGesture(*pinch);
+    EXPECT_TRUE(canvas->isZooming());
+    EXPECT_EQ(controller->count("hideInterface"), 1);
+    pinch->steer(ui::GestureState::Changed, 2);
+    canvas->handlePinchGesture(*pinch);
+    EXPECT_FLOAT_EQ(canvas->scale(), before * 2);
+    pinch->steer(ui::GestureState::Ended, 2);
+    canvas->handlePinchGesture(*pinch);
+    EXPECT_FALSE(canvas->isZooming());
+    EXPECT_EQ(controller->count("showInterface"), 1);
+    EXPECT_FLOAT_EQ(canvas->scale(), before * 2);
+}
+
+TEST_F(WDCanvasPan, TapsGoToTheMainScreenUnlessTheToggleIsOn) {
+    class TapController : public StandInController {
+    public:
+        int taps = 0;
+        void oneTap(ui::GestureRecognizer&) override { ++taps; }
+    };
+    auto taps = std::make_shared<TapController>();
+    canvas->setController(taps);
+    auto tool = std::make_shared<GestureTool>();
+    WDActiveState::sharedInstance().setActiveTool(tool);
+    SteeredRecognizer tap;
+    canvas->twoFingerTap(tap);
+    canvas->oneTap(tap);
+    EXPECT_EQ(taps->taps, 2);
+    sys::UserDefaults::standard().setBool(true, "WDTwoFingerInterfaceToggle");
+    canvas->oneTap(tap);
+    sys::UserDefaults::standard().setBool(false, "WDTwoFingerInterfaceToggle");
+    EXPECT_EQ(taps->taps, 2);
+    EXPECT_EQ(tool->calls, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_F(WDCanvasUnwired, ACanvasMadeForAPaintingTakesItsBoundsAndBindsNothing) {
+    const auto made = WDCanvas::initWithPainting(painting);
+    EXPECT_EQ(made->frame(), painting->bounds());
+    EXPECT_FALSE(made->painting());
 }
 
 } // namespace
