@@ -4,7 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
-#include "canvas/CanvasPaintingBlit.h"
+#include "canvas/SharedGLState.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDTexture.h"
