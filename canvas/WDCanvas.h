@@ -10,6 +10,7 @@
 // WDCanvas*.cpp files.
 
 #include "canvas/CanvasViewTransform.h"
+#include "canvas/PartView.h"
 #include "canvas/WDTouch.h"
 #include "engine/WDPaintingNotifications.h"
 #include "platform/sys/NotificationCenter.h"
@@ -24,8 +25,11 @@
 #include <string_view>
 #include <vector>
 
-class PartView;
+class WDBrush;
 class WDCanvasController;
+class WDCompoundPath;
+class WDPath;
+class WDTexture;
 class WDColor;
 class WDEyedropper;
 class WDGLRegion;
@@ -42,7 +46,7 @@ class LongPressGestureRecognizer;
 class TapGestureRecognizer;
 } // namespace ui
 
-class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate {
+class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate, public PartViewDelegate {
 public:
     static std::shared_ptr<WDCanvas> create(const gfx::Rect& frame);
     ~WDCanvas() override;
@@ -199,6 +203,31 @@ public:
     // The picker computation over a buffer nothing fills: always none.
     [[nodiscard]] std::shared_ptr<WDColor> colorAtPoint(gfx::Point viewPoint) const;
 
+    // Lasso selection (WDCanvasScissor.cpp).
+    void selectBrush(const std::shared_ptr<WDBrush>& brush);
+    std::shared_ptr<WDTexture> scissorTextureWithPath(const std::shared_ptr<WDPath>& path) override;
+    std::shared_ptr<WDTexture>
+    scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& path);
+    void sicssorTouchesEnded(bool accepted) override;
+    void clearScissorRegion();
+    void copyLayerScissorRegion();
+    void copyCanvasScissorRegion();
+    void cutScissorRegion();
+    void pasteScissorRegion() { pasteLayer(); }
+    void pasteLayer();
+    void undoScissor();
+    void redoScissor();
+    void doneScissor();
+    void cancelScissor() { doneScissor(); }
+    [[nodiscard]] bool canScissorUndo() const;
+    [[nodiscard]] gfx::AffineTransform scissorTransform() const;
+    void setScissorTransform(const gfx::AffineTransform& transform);
+
+    // Placement and transform modes (WDCanvasPlacement.cpp).
+    void beginScissorCutSlicePlacement();
+    void cancelScissorCutSlicePlacement();
+    [[nodiscard]] bool layerPlacementMode() const { return layerPlacementMode_; }
+
     // Notifications.
     void registerNotifications();
     void stopObserving();
@@ -217,6 +246,11 @@ private:
     const std::vector<std::shared_ptr<WDShadowQuad>>& shadowSegments();
     void freeShadowSegments();
     void animateSteps(const std::function<void(float)>& step);
+    enum class Lift { CopyLayer, CopyCanvas, Cut };
+    void liftScissorRegion(Lift lift);
+    void scissorStepTaken();
+    void flashFloatingPiece();
+    void recordAnyChange();
 
     // Touch routing steps.
     void touchesDown(const ui::TouchSet& touches);
@@ -288,6 +322,9 @@ private:
     uint64_t drawCount_ = 0;
     gfx::Rect lastDrawnRect_;
     bool lastDrawHadGrid_ = false;
+
+    // Placement modes.
+    bool layerPlacementMode_ = false;
 
     // Colour sampling.
     std::optional<sys::Data> pickerColorBits_;
