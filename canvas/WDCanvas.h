@@ -28,6 +28,8 @@
 class WDBrush;
 class WDCanvasController;
 class WDCompoundPath;
+class WDFullTransformerOverlay;
+class WDPathTransformer;
 class WDPath;
 class WDTexture;
 class WDColor;
@@ -223,9 +225,41 @@ public:
     [[nodiscard]] gfx::AffineTransform scissorTransform() const;
     void setScissorTransform(const gfx::AffineTransform& transform);
 
-    // Placement and transform modes (WDCanvasPlacement.cpp).
+    // Placement and transform modes (WDCanvasPlacement.cpp). Each begin
+    // hides the main screen's interface and shows the full transform overlay
+    // over the canvas; its Accept and Cancel end the mode.
+    void beginPhotoPlacement(const gfx::ImagePtr& image);
+    void beginTexturePlacement(const std::shared_ptr<WDTexture>& texture);
     void beginScissorCutSlicePlacement();
+    void beginLayerTransformation();
+    void beginPenPathTransformation();
+    void beginAreaTransformation();
+    void photoTransformChanged(const WDFullTransformerOverlay* sender);
+    void layerPlacementTransformChanged(const WDFullTransformerOverlay* sender);
+    void layerTransformChanged(const WDFullTransformerOverlay* sender);
+    void pathTransformChanged(const WDFullTransformerOverlay* sender);
+    void areaTransformChanged(const WDFullTransformerOverlay* sender);
+    void placePhoto();
+    void cancelPhotoPlacement();
     void cancelScissorCutSlicePlacement();
+    void transformActiveLayer();
+    void cancelLayerTransformation();
+    void transformActivePenPath();
+    void cancelPathTransformation();
+    void transformActiveArea();
+    void cancelAreaTransformation();
+    // Fits an image of the size into the painting, centred, keeping its aspect.
+    [[nodiscard]] gfx::AffineTransform aspectTransformForSize(gfx::Size size) const;
+    [[nodiscard]] int64_t backgroundLayerIndex() const { return backgroundLayerIndex_; }
+    void setBackgroundLayerIndex(int64_t index) { backgroundLayerIndex_ = index; }
+    [[nodiscard]] const std::shared_ptr<WDFullTransformerOverlay>& fullTransformOverlay() const {
+        return fullTransformOverlay_;
+    }
+    [[nodiscard]] const gfx::ImagePtr& photo() const { return photo_; }
+    [[nodiscard]] const std::shared_ptr<WDTexture>& photoTexture() const { return photoTexture_; }
+    [[nodiscard]] const gfx::AffineTransform& photoTransform() const { return photoTransform_; }
+    [[nodiscard]] const gfx::AffineTransform& layerTransform() const { return layerTransform_; }
+    [[nodiscard]] bool photoPlacementMode() const { return photoPlacementMode_; }
     [[nodiscard]] bool layerPlacementMode() const { return layerPlacementMode_; }
 
     // Notifications.
@@ -324,7 +358,21 @@ private:
     bool lastDrawHadGrid_ = false;
 
     // Placement modes.
+    enum class Mode { Photo, Texture, Slice, Layer, PenPath, Area };
+    std::shared_ptr<WDFullTransformerOverlay> showTransformOverlay(Mode mode);
+    void setPivot(gfx::Point documentPivot);
+    void removeTransformOverlay(bool deferOnPhone);
+    gfx::ImagePtr photo_;
+    gfx::Size photoSize_;
+    std::shared_ptr<WDTexture> photoTexture_;
+    gfx::AffineTransform photoTransform_, rawPhotoTransform_;
+    bool photoPlacementMode_ = false;
+    gfx::AffineTransform layerTransform_, rawLayerTransform_;
     bool layerPlacementMode_ = false;
+    std::shared_ptr<WDPathTransformer> penPathTransformer_;
+    std::shared_ptr<WDFullTransformerOverlay> fullTransformOverlay_;
+    int64_t backgroundLayerIndex_ = 0;
+    bool areaEnableState_ = false;
 
     // Colour sampling.
     std::optional<sys::Data> pickerColorBits_;

@@ -206,7 +206,8 @@ void WDCanvas::liftScissorRegion(Lift lift) {
     if (lift == Lift::Cut) recordAnyChange();
     previousScale_ = 1;
     currentScale_ = 1;
-    setTransform(gfx::AffineTransform::identity());
+    ui::View::animate(0.2, 0, ui::AnimationCurve::EaseInOut,
+                      [this] { setTransform(gfx::AffineTransform::identity()); });
     beginScissorCutSlicePlacement();
     if (lift == Lift::Cut) scissorStepTaken();
 }
