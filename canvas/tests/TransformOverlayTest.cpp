@@ -4,6 +4,7 @@
 
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
+#include "canvas/WDTransformOverlay.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
@@ -268,6 +269,37 @@ TEST_F(PhotoPlacementTest, PlacingAPhotoReplacesTheTargetLayer) {
     const auto bytes = layer->imageData();
     EXPECT_EQ(pixelAt(*bytes, 1024, 100, 100)[3], 0);
     EXPECT_EQ(pixelAt(*bytes, 1024, 500, 300), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST(WDTransformOverlayTest, CleanAngleLandsWithinOneDegree) {
+    const auto degrees = [](double d) { return float(d * kPi / 180); };
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(89.5)), float(kPi / 2));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(88)), degrees(88));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(-0.5)), 0);
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(180.7)), float(kPi));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(-90.2)), float(3 * kPi / 2));
+}
+
+TEST(WDTransformOverlayTest, AlignedTransformCleansOnlyWhatIsOff) {
+    auto overlay = WDTransformOverlay::create({0, 0, 400, 300});
+    // Already clean (angle 0) with a skew: returned as it is.
+    const gfx::AffineTransform skewed{2, 0, 0.5, 1, 10, 20};
+    overlay->setPlacementTransform(skewed);
+    EXPECT_EQ(overlay->alignedTransform(), skewed);
+    // 0.5° off a quarter turn, scale 2: turned exactly, scale and offset kept.
+    const auto turned = gfx::AffineTransform::rotation(kPi / 2 - 0.5 * kPi / 180)
+                            .concat(gfx::AffineTransform::scale(2, 2))
+                            .concat(gfx::AffineTransform::translation(10, 20));
+    overlay->setPlacementTransform(turned);
+    expectNear(overlay->alignedTransform(), {0, 2, -2, 0, 10, 20}, 1e-5);
+}
+
+TEST_F(PhotoPlacementTest, TheOlderOverlayFitsAWidePhotoToTheWidth) {
+    canvas->beginPhotoPlacement(solidImage(2000, 1000, 0, 0, 255, 255));
+    auto overlay = WDTransformOverlay::create({0, 0, 1024, 768});
+    overlay->setCanvas(canvas);
+    expectNear(overlay->configureInitialPhotoTransform(), {0.512, 0, 0, 0.512, 0, 128});
+    canvas->cancelPhotoPlacement();
 }
 
 } // namespace
