@@ -10,6 +10,8 @@
 #include "geometry/WDPath.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Toolbar.h"
 
 #include <cmath>
@@ -227,6 +229,8 @@ TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
     for (const auto& item : overlay->toolbar()->items())
         if (!item->title().empty()) titles.push_back(item->title());
     EXPECT_EQ(titles, (std::vector<std::string>{"Scale Canvas", "Undo", "Redo", "Paste"}));
+    EXPECT_EQ(overlay->navigationItem()->title(), "Place Layer");
+    EXPECT_EQ(overlay->tipLabel()->text().rfind("Drag to move", 0), 0u);
     // Accept is the same as cancel: the piece goes, the scissor bar hides.
     overlay->accept();
     EXPECT_FALSE(canvas->layerPlacementMode());
