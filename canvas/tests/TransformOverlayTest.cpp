@@ -11,6 +11,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Toolbar.h"
 
@@ -235,6 +236,38 @@ TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
     overlay->accept();
     EXPECT_FALSE(canvas->layerPlacementMode());
     EXPECT_FALSE(canvas->fullTransformOverlay());
+}
+
+TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    EXPECT_FALSE(overlay->navigationItem()->prompt());
+    EXPECT_EQ(overlay->tipLabel()->frame().width(), 480);
+}
+
+class PhoneOverlayTest : public TransformOverlayTest {
+protected:
+    void SetUp() override {
+        setUpWith(ui::DeviceProfile::phone(), {512, 512});
+        controller->phone = true;
+    }
+};
+
+TEST_F(PhoneOverlayTest, APhoneShowsThePromptAboveTheTitle) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    EXPECT_EQ(overlay->navigationItem()->prompt(), "Drag and pinch to position layer.");
+    auto bar = overlay->navigationBar();
+    bar->layoutSubviews();
+    ASSERT_TRUE(bar->promptLabel());
+    EXPECT_LT(bar->promptLabel()->frame().maxY(), bar->titleLabel()->frame().minY() + 1);
+    EXPECT_EQ(bar->titleLabel()->text(), "Transform Layer");
+    // Cancelling on a phone removes the overlay at once.
+    overlay->cancel();
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+    EXPECT_EQ(controller->count("showInterface"), 1);
 }
 
 class PhotoPlacementTest : public TransformOverlayTest {
