@@ -77,3 +77,53 @@ TEST_F(WDAreaTest, AWidePaintingsThumbnailIs360By180OnAPad) {
 
 } // namespace
 } // namespace canvastest
+
+#include "canvas/WDLayerArea.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDShaderTool.h"
+#include "engine/WDTexture.h"
+
+#include <GLES3/gl3.h>
+
+namespace canvastest {
+namespace {
+
+TEST(WDLayerAreaTest, OnlyTheBorderOfTheOpaquePixelsIsDrawn) {
+    WDLayerArea outline;
+    ASSERT_TRUE(outline.shader());
+    constexpr int kSide = 32;
+    std::vector<uint8_t> square(size_t(kSide) * kSide * 4, 0);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            square[(size_t(y) * kSide + x) * 4 + 3] = 255;
+    auto source = WDTexture::createWithPixelsWidthHeight(square, kSide, kSide);
+    auto target = WDTexture::createWithPixelsWidthHeight({}, kSide, kSide);
+    ASSERT_TRUE(source && target);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target->textureName(), 0);
+    glViewport(0, 0, kSide, kSide);
+    glDisable(GL_BLEND);
+    outline.setTexture(source->textureName());
+    outline.updateAreaWithTime(0);
+    const auto pixels =
+        wdgl::readTexture(framebuffer, target->textureName(), kSide, kSide, {0, 0, kSide, kSide});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    ASSERT_TRUE(pixels);
+    const auto alpha = [&](int x, int y) { return (*pixels)[(size_t(y) * kSide + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(16, 16), 0);
+    EXPECT_EQ(alpha(2, 2), 0);
+    EXPECT_EQ(alpha(8, 16), 255);
+    EXPECT_EQ(alpha(23, 12), 255);
+
+    outline.startTimer();
+    EXPECT_TRUE(outline.hasTimer());
+    outline.invalidateTimer();
+    EXPECT_FALSE(outline.hasTimer());
+}
+
+} // namespace
+} // namespace canvastest
