@@ -111,6 +111,29 @@ WDCanvas::scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& p
     return maskTexture(outline, wholePixels(*painting_), false);
 }
 
+std::shared_ptr<WDTexture> WDCanvas::sicssorUpdatePath(const std::shared_ptr<WDPath>& viewPath) {
+    if (!painting_ || !viewPath) return nullptr;
+    const auto outline = viewPath->pathRef();
+    if (!outline) return nullptr;
+    const gfx::AffineTransform toDocument =
+        convertFromDocumentTransform().inverted().value_or(gfx::AffineTransform::identity());
+    const double zoom = scale();
+    const double ss = screenScale();
+    const gfx::Point centre = painting_->center();
+    gfx::AffineTransform placed =
+        gfx::AffineTransform::translation(-centre.x, -centre.y)
+            .concat(gfx::AffineTransform::scale(zoom / ss, -zoom / ss))
+            .concat(gfx::AffineTransform::translation(bounds().midX(), bounds().midY()));
+    placed.tx = std::round(float(placed.tx));
+    placed.ty = std::round(float(placed.ty));
+    const double b = placed.inverted().value_or(gfx::AffineTransform::identity()).ty;
+    const double shift = (toDocument.ty - b) * zoom;
+    const gfx::Path mapped =
+        outline->transformed(gfx::AffineTransform::translation(0, shift).concat(toDocument));
+    painting_->makeContextCurrent();
+    return maskTexture(mapped, wholePixels(*painting_), false);
+}
+
 void WDCanvas::sicssorTouchesEnded(bool accepted) {
     if (!painting_) return;
     const auto controller = controller_.lock();

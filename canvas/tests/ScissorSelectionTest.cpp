@@ -10,6 +10,7 @@
 #include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "geometry/WDBezierNode.h"
+#include "geometry/WDPath.h"
 
 namespace canvastest {
 namespace {
@@ -76,6 +77,11 @@ TEST_F(ScissorSelectionTest, TheMaskIsOpaqueWhiteInsideWithTheTopRowFirst) {
     EXPECT_EQ(pixelAt(*pixels, 512, 50, 30), (std::array<uint8_t, 4>{255, 255, 255, 255}));
     EXPECT_EQ(pixelAt(*pixels, 512, 50, 60)[3], 0);
     EXPECT_EQ(pixelAt(*pixels, 512, 150, 10)[3], 0);
+}
+
+TEST_F(ScissorSelectionTest, AViewOutlineGivesAMaskAndNoneGivesNone) {
+    EXPECT_FALSE(canvas->sicssorUpdatePath(nullptr));
+    EXPECT_TRUE(canvas->sicssorUpdatePath(WDPath::pathWithRect({100, 100, 200, 200})));
 }
 
 TEST_F(ScissorSelectionTest, ClearTwiceCountsTwoStepsAndTwoUndos) {
