@@ -5,6 +5,8 @@
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "canvas/WDTransformOverlay.h"
+#include "engine/WDPaintingChanges.h"
+#include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
@@ -236,6 +238,60 @@ TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
     overlay->accept();
     EXPECT_FALSE(canvas->layerPlacementMode());
     EXPECT_FALSE(canvas->fullTransformOverlay());
+}
+
+TEST_F(TransformOverlayTest, WithAnAreaSelectionTogglesItOffAndOn) {
+    WDPaintingChanges::shared().addArea(*painting, 0);
+    const auto area = painting->activeArea();
+    ASSERT_TRUE(area);
+    canvas->beginScissorCutSlicePlacement();
+    auto overlay =
+        std::dynamic_pointer_cast<WDScissorTransformOverlay>(canvas->fullTransformOverlay());
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    std::vector<std::string> titles;
+    for (const auto& item : overlay->toolbar()->items())
+        if (!item->title().empty()) titles.push_back(item->title());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Scale Canvas", "Selection", "Undo", "Redo", "Paste"}));
+    overlay->removeSelection();
+    EXPECT_FALSE(painting->activeArea());
+    overlay->removeSelection();
+    EXPECT_EQ(painting->activeArea(), area);
+    overlay->cancel();
+}
+
+TEST_F(TransformOverlayTest, ScaleCanvasSwitchesGesturesAndRetitles) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    auto button = overlay->toolbar()->items()[1];
+    ASSERT_EQ(button->title(), "Scale Canvas");
+    overlay->scaleCanvas(*button);
+    EXPECT_TRUE(overlay->scaleCanvas());
+    EXPECT_EQ(button->title(), "Scale Layer");
+    // A canvas pinch zooms the canvas and leaves the object alone.
+    const float zoom = canvas->scale();
+    overlay->handleCanvasPinch(ui::GestureState::Began, 1);
+    overlay->handleCanvasPinch(ui::GestureState::Changed, 1.5);
+    host->runUntilIdle();
+    EXPECT_NEAR(canvas->scale(), zoom * 1.5, 1e-3);
+    EXPECT_TRUE(overlay->viewTransform().isIdentity());
+    overlay->scaleCanvas(*button);
+    EXPECT_EQ(button->title(), "Scale Canvas");
+}
+
+TEST_F(TransformOverlayTest, AcceptingATexturePlacementRecordsNothing) {
+    auto texture = WDTexture::textureWithPixels(painttest::solid(512, 512, {0, 255, 0, 255}).data(),
+                                                {512, 512});
+    canvas->beginTexturePlacement(texture);
+    ASSERT_TRUE(canvas->fullTransformOverlay());
+    const int32_t changes = painting->changeCount();
+    canvas->fullTransformOverlay()->accept();
+    host->advance(1);
+    EXPECT_EQ(painting->changeCount(), changes);
+    EXPECT_FALSE(canvas->photoPlacementMode());
+    EXPECT_FALSE(canvas->photoTexture());
 }
 
 TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {
