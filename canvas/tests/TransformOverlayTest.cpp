@@ -294,6 +294,33 @@ TEST_F(TransformOverlayTest, AcceptingATexturePlacementRecordsNothing) {
     EXPECT_FALSE(canvas->photoTexture());
 }
 
+TEST_F(TransformOverlayTest, DraggingThePivotKeepsTheFingersOffset) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    const gfx::Point begin = overlay->viewPivot();
+    overlay->panPivot(ui::GestureState::Began, {begin.x + 5, begin.y + 3});
+    overlay->panPivot(ui::GestureState::Changed, {begin.x + 45, begin.y - 17});
+    EXPECT_EQ(overlay->viewPivot(), (gfx::Point{begin.x + 40, begin.y - 20}));
+    // The pivot stays on the same point of the object when it then moves.
+    overlay->placeAdjustWithResult({0, 3, 10});
+    host->runUntilIdle();
+    const gfx::Point moved = overlay->viewPivot();
+    EXPECT_NEAR(moved.y, begin.y - 20, 1e-3);
+    EXPECT_GT(moved.x, begin.x + 40);
+}
+
+TEST_F(TransformOverlayTest, PenPathAndSelectionModesNeedTheirObject) {
+    canvas->beginPenPathTransformation();
+    auto empty = WDCompoundPath::create();
+    painting->addPenPath(empty, false);
+    painting->setActivePenPath(empty);
+    canvas->beginPenPathTransformation();
+    painting->setActiveArea(nullptr);
+    canvas->beginAreaTransformation();
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+    EXPECT_EQ(controller->count("hideInterface"), 0);
+}
+
 TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {
     auto overlay = beginLayerMode();
     ASSERT_TRUE(overlay);
