@@ -69,6 +69,7 @@ void WDCanvas::setUp() {
 
     shapeView_ = std::make_shared<PartView>(bounds());
     shapeView_->setCanvas(delegate);
+    shapeView_->setDelegate(delegate);
     penCanvas_ = std::make_shared<WDPenCanvas>(bounds());
     penCanvas_->setCanvas(delegate);
     for (const auto& overlay : {std::static_pointer_cast<ui::View>(shapeView_),

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class PXCompasses;
+class PXRulerView;
 class WDColor;
 namespace ui {
 class GestureRecognizer;
@@ -57,4 +59,16 @@ public:
     // A tap the canvas passes on (the two-finger tap, and one-finger taps
     // outside editing); nothing by default.
     virtual void oneTap(ui::GestureRecognizer& /*recognizer*/) {}
+
+    // The scissor tool bar of the lasso cut; screens without one ignore it.
+    virtual void showScissorView() {}
+    [[nodiscard]] virtual bool showScissorTool() const { return false; }
+    virtual void setShowScissorTool(bool /*show*/) {}
+    // A lasso step (clear, cut, paste) can now be undone.
+    virtual void scissorEnableUndo() {}
+
+    // The drawing guides over the canvas, when the screen shows them; their
+    // geometry is in the coordinates of view().
+    [[nodiscard]] virtual std::shared_ptr<PXRulerView> rulerView() const { return nullptr; }
+    [[nodiscard]] virtual std::shared_ptr<PXCompasses> compassesView() const { return nullptr; }
 };

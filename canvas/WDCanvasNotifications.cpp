@@ -164,7 +164,7 @@ void WDCanvas::commitShapeStroke(const WDPath& path) {
                 WDLayerContentsChangedNotification, painting_,
                 {{"layer", sys::Value(layer)}, {"rect", boxedRect(rect)}});
         }
-        recordAnyChange(painting_);
+        ::recordAnyChange(painting_);
     }
     shapeView_->setState(0);
 }
