@@ -17,8 +17,10 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include <cmath>
 #include <cstdlib>
@@ -254,19 +256,44 @@ protected:
             WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
                 if (auto change = n.userInfo().get("change").objectAs<WDDocumentChange>())
                     posted.push_back(change->className());
+                // The document journals before this observer hears the
+                // change; read the journal now, before an autosave that the
+                // first record starts can cover it and empty it.
+                journal = document->changeQueue();
             });
     }
     void TearDown() override {
         changes.reset();
+        // The first record starts an autosave whose write runs on the
+        // document's file-access queue and holds the document alive:
+        // closing waits for every queued file access, so nothing writes
+        // into the folder while it is removed.
+        EXPECT_TRUE(closeDocument());
         document.reset();
-        std::filesystem::remove_all(folder);
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        EXPECT_FALSE(error) << error.message();
         WDFreehandToolTest::TearDown();
+    }
+
+    // Turns the main loop until the document reports closed (false after
+    // 20 s of real time: a hung queue fails the test instead of hanging it).
+    bool closeDocument() {
+        bool closed = false;
+        document->closeWithCompletionHandler([&closed](bool) { closed = true; });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!closed && std::chrono::steady_clock::now() < limit) {
+            if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+        }
+        sys::RunLoop::main().runUntilIdle();
+        return closed;
     }
 
     std::filesystem::path folder;
     std::shared_ptr<WDDocument> document;
     sys::NotificationCenter::Observation changes;
     std::vector<std::string> posted;
+    std::vector<sys::Data> journal;
 };
 
 TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
@@ -274,9 +301,9 @@ TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
     host->drag({300, 200}, {600, 220}, 20, ui::TouchType::Pencil);
     ASSERT_EQ(posted, std::vector<std::string>{"WDAddPath"});
     EXPECT_EQ(painting->changeCount(), before + 1);
-    const auto queued = document->changeQueue();
-    ASSERT_EQ(queued.size(), 1u);
-    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(journal[0].data()),
+                                journal[0].size());
     EXPECT_NE(text.find("\"type\":\"WDAddPath\""), std::string_view::npos) << text;
     // The canvas committed the pixels once; the live record adds none.
     EXPECT_GT(paintedInRows(*layerPixels(), 512, 0, 512), 0);
@@ -285,9 +312,9 @@ TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
 TEST_F(StrokeJournalTest, AnyOtherCanvasEditJournalsOneAnyChange) {
     recordAnyChange(painting);
     ASSERT_EQ(posted, std::vector<std::string>{"WDAnyChange"});
-    const auto queued = document->changeQueue();
-    ASSERT_EQ(queued.size(), 1u);
-    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(journal[0].data()),
+                                journal[0].size());
     EXPECT_NE(text.find("\"type\":\"WDAnyChange\""), std::string_view::npos) << text;
 }
 
