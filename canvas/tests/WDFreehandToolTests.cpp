@@ -11,6 +11,8 @@
 #include "document/ChangeRecorders.h"
 #include "document/WDDocument.h"
 #include "document/WDDocumentChange.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDTexture.h"
 #include "geometry/WDPath.h"
 
 #include "platform/sys/FileIO.h"
@@ -239,6 +241,63 @@ TEST_F(WDFreehandToolTest, ARealStrokeShowsLandsRecordsAndUndoes) {
     ASSERT_TRUE(painting->canUndo());
     painting->undo();
     EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+// Scratch textures of the painting, filled and read back on the shared
+// context.
+class StrokeScratchTest : public WDFreehandToolTest {
+protected:
+    void fill(GLuint texture, int side) {
+        painting->makeContextCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glViewport(0, 0, side, side);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    int covered(GLuint texture, int side) {
+        painting->makeContextCurrent();
+        const auto bytes = wdgl::readTexture(painting->reusableFramebuffer(), texture, side, side,
+                                             {0, 0, side, side});
+        return bytes ? paintedInRows(*bytes, side, 0, side) : -1;
+    }
+};
+
+// A cancelled stroke (a second finger comes down near the start) leaves
+// neither live coverage nor a mask behind, and lands nothing in the layer.
+TEST_F(StrokeScratchTest, ACancelledStrokeClearsTheActiveAndMaskTextures) {
+    touch(1, ui::TouchPhase::Began, {400, 300});
+    touch(1, ui::TouchPhase::Moved, {410, 300});
+    for (GLuint texture : {painting->activePaintTexture(), painting->maskPaintTexture()})
+        fill(texture, 512);
+    touch(2, ui::TouchPhase::Began, {600, 300});
+    ASSERT_TRUE(canvas->isZooming());
+    EXPECT_EQ(covered(painting->activePaintTexture(), 512), 0);
+    EXPECT_EQ(covered(painting->maskPaintTexture(), 512), 0);
+    EXPECT_FALSE(painting->activePath());
+    touch(1, ui::TouchPhase::Ended, {410, 300});
+    touch(2, ui::TouchPhase::Ended, {600, 300});
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+// The end of every stroke empties the smudge buffer, also when nothing was
+// committed (a stroke off the sheet).
+TEST_F(StrokeScratchTest, EveryStrokeEndEmptiesTheSmudgeBuffer) {
+    const struct {
+        const char* what;
+        gfx::Point from, to;
+    } cases[] = {{"on the sheet", {300, 300}, {700, 300}}, {"off the sheet", {10, 300}, {60, 400}}};
+    const int side = int(painting->smudgeSize());
+    for (const auto& c : cases) {
+        const GLuint buffer = painting->smudgeMergeTexture()->textureName();
+        fill(buffer, side);
+        painting->setIsSmudging(true);
+        host->drag(c.from, c.to, 6, ui::TouchType::Pencil);
+        EXPECT_FALSE(painting->isSmudging()) << c.what;
+        EXPECT_EQ(covered(buffer, side), 0) << c.what;
+    }
 }
 
 // The real recorders, on a painting that belongs to a document.
