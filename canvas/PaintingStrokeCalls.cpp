@@ -29,13 +29,16 @@ gfx::Rect paintStrokeOnPainting(WDPainting& painting, const std::shared_ptr<WDPa
 }
 
 void clearStrokeScratch(WDPainting& painting) {
+    // Whether or not anything was committed: a smudge must not carry this
+    // stroke's colour into the next one.
     painting.clearTmpBuffers();
     painting.setActivePath(nullptr);
 }
 
 void cancelStrokeScratch(WDPainting& painting) {
-    // The live coverage goes, so the next redraw shows the layer alone.
-    painting.modifyActivePaintTextureWithBlock([] {}, true);
+    // The live coverage and its mask go, so the next redraw shows the layer
+    // alone and the next stroke starts from nothing.
+    painting.clearPaintingActive();
     painting.setActivePath(nullptr);
 }
 

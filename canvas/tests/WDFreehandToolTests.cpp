@@ -11,14 +11,18 @@
 #include "document/ChangeRecorders.h"
 #include "document/WDDocument.h"
 #include "document/WDDocumentChange.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDTexture.h"
 #include "geometry/WDPath.h"
 
 #include "platform/sys/FileIO.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include <cmath>
 #include <cstdlib>
@@ -239,6 +243,63 @@ TEST_F(WDFreehandToolTest, ARealStrokeShowsLandsRecordsAndUndoes) {
     EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
 }
 
+// Scratch textures of the painting, filled and read back on the shared
+// context.
+class StrokeScratchTest : public WDFreehandToolTest {
+protected:
+    void fill(GLuint texture, int side) {
+        painting->makeContextCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, painting->reusableFramebuffer());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glViewport(0, 0, side, side);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    int covered(GLuint texture, int side) {
+        painting->makeContextCurrent();
+        const auto bytes = wdgl::readTexture(painting->reusableFramebuffer(), texture, side, side,
+                                             {0, 0, side, side});
+        return bytes ? paintedInRows(*bytes, side, 0, side) : -1;
+    }
+};
+
+// A cancelled stroke (a second finger comes down near the start) leaves
+// neither live coverage nor a mask behind, and lands nothing in the layer.
+TEST_F(StrokeScratchTest, ACancelledStrokeClearsTheActiveAndMaskTextures) {
+    touch(1, ui::TouchPhase::Began, {400, 300});
+    touch(1, ui::TouchPhase::Moved, {410, 300});
+    for (GLuint texture : {painting->activePaintTexture(), painting->maskPaintTexture()})
+        fill(texture, 512);
+    touch(2, ui::TouchPhase::Began, {600, 300});
+    ASSERT_TRUE(canvas->isZooming());
+    EXPECT_EQ(covered(painting->activePaintTexture(), 512), 0);
+    EXPECT_EQ(covered(painting->maskPaintTexture(), 512), 0);
+    EXPECT_FALSE(painting->activePath());
+    touch(1, ui::TouchPhase::Ended, {410, 300});
+    touch(2, ui::TouchPhase::Ended, {600, 300});
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
+// The end of every stroke empties the smudge buffer, also when nothing was
+// committed (a stroke off the sheet).
+TEST_F(StrokeScratchTest, EveryStrokeEndEmptiesTheSmudgeBuffer) {
+    const struct {
+        const char* what;
+        gfx::Point from, to;
+    } cases[] = {{"on the sheet", {300, 300}, {700, 300}}, {"off the sheet", {10, 300}, {60, 400}}};
+    const int side = int(painting->smudgeSize());
+    for (const auto& c : cases) {
+        const GLuint buffer = painting->smudgeMergeTexture()->textureName();
+        fill(buffer, side);
+        painting->setIsSmudging(true);
+        host->drag(c.from, c.to, 6, ui::TouchType::Pencil);
+        EXPECT_FALSE(painting->isSmudging()) << c.what;
+        EXPECT_EQ(covered(buffer, side), 0) << c.what;
+    }
+}
+
 // The real recorders, on a painting that belongs to a document.
 class StrokeJournalTest : public WDFreehandToolTest {
 protected:
@@ -254,19 +315,44 @@ protected:
             WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
                 if (auto change = n.userInfo().get("change").objectAs<WDDocumentChange>())
                     posted.push_back(change->className());
+                // The document journals before this observer hears the
+                // change; read the journal now, before an autosave that the
+                // first record starts can cover it and empty it.
+                journal = document->changeQueue();
             });
     }
     void TearDown() override {
         changes.reset();
+        // The first record starts an autosave whose write runs on the
+        // document's file-access queue and holds the document alive:
+        // closing waits for every queued file access, so nothing writes
+        // into the folder while it is removed.
+        EXPECT_TRUE(closeDocument());
         document.reset();
-        std::filesystem::remove_all(folder);
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        EXPECT_FALSE(error) << error.message();
         WDFreehandToolTest::TearDown();
+    }
+
+    // Turns the main loop until the document reports closed (false after
+    // 20 s of real time: a hung queue fails the test instead of hanging it).
+    bool closeDocument() {
+        bool closed = false;
+        document->closeWithCompletionHandler([&closed](bool) { closed = true; });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!closed && std::chrono::steady_clock::now() < limit) {
+            if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+        }
+        sys::RunLoop::main().runUntilIdle();
+        return closed;
     }
 
     std::filesystem::path folder;
     std::shared_ptr<WDDocument> document;
     sys::NotificationCenter::Observation changes;
     std::vector<std::string> posted;
+    std::vector<sys::Data> journal;
 };
 
 TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
@@ -274,9 +360,9 @@ TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
     host->drag({300, 200}, {600, 220}, 20, ui::TouchType::Pencil);
     ASSERT_EQ(posted, std::vector<std::string>{"WDAddPath"});
     EXPECT_EQ(painting->changeCount(), before + 1);
-    const auto queued = document->changeQueue();
-    ASSERT_EQ(queued.size(), 1u);
-    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(journal[0].data()),
+                                journal[0].size());
     EXPECT_NE(text.find("\"type\":\"WDAddPath\""), std::string_view::npos) << text;
     // The canvas committed the pixels once; the live record adds none.
     EXPECT_GT(paintedInRows(*layerPixels(), 512, 0, 512), 0);
@@ -285,9 +371,9 @@ TEST_F(StrokeJournalTest, AStrokeThroughTheCanvasJournalsOneAddedPath) {
 TEST_F(StrokeJournalTest, AnyOtherCanvasEditJournalsOneAnyChange) {
     recordAnyChange(painting);
     ASSERT_EQ(posted, std::vector<std::string>{"WDAnyChange"});
-    const auto queued = document->changeQueue();
-    ASSERT_EQ(queued.size(), 1u);
-    const std::string_view text(reinterpret_cast<const char*>(queued[0].data()), queued[0].size());
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string_view text(reinterpret_cast<const char*>(journal[0].data()),
+                                journal[0].size());
     EXPECT_NE(text.find("\"type\":\"WDAnyChange\""), std::string_view::npos) << text;
 }
 
