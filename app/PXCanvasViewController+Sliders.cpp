@@ -9,3 +9,5 @@ void PXCanvasViewController::setIsShowSlider(bool show) { isShowSlider_ = show; 
 void PXCanvasViewController::sliderShouldHideWithPoint(gfx::Point /*point*/) {}
 
 void PXCanvasViewController::updateBrushSliders() {}
+
+void PXCanvasViewController::setSlidersColor(const std::shared_ptr<WDColor>& /*color*/) {}

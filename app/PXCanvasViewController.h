@@ -181,6 +181,8 @@ public:
     void sliderShouldHideWithPoint(gfx::Point point) override;
     // Shows the active brush's size and opacity on the sliders.
     void updateBrushSliders();
+    // Tints both sliders with the paint colour.
+    void setSlidersColor(const std::shared_ptr<WDColor>& color);
 
     // ==== State ====
     // layout and interface mode
