@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -101,6 +102,29 @@ TEST_F(MainScreenTest, PadPanelStandsUprightOffTheLeftEdgeUntilShown) {
     screen->setIsShowSlider(false);
     host->advance(0.5);
     EXPECT_EQ(screen->brushSliderView->center(), gfx::Point(-23, 440.5));
+}
+
+TEST_F(MainScreenTest, TheShownPanelIsOnTheScreen) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
+    screen->setSlidersColor(WDActiveState::sharedInstance().paintColor());
+    auto pixel = [&](gfx::Point p) {
+        auto frame = host->renderFrame();
+        EXPECT_TRUE(frame.ok());
+        const uint8_t* px = (*frame)->bitmap().pixel(int(p.x), int(p.y));
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    // Beside the tapering stroke, and on it, where the shown panel stands.
+    showSliders();
+    const auto& slider = *screen->brushSizeSlider;
+    const gfx::Point beside = slider.convertPointToView({90, 3}, nullptr);
+    const gfx::Point on = slider.convertPointToView({90, 15}, nullptr);
+    EXPECT_EQ(pixel(beside), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(pixel(on), (std::array<int, 3>{0, 0, 255}));
+    screen->setIsShowSlider(false);
+    host->advance(0.5);
+    EXPECT_EQ(pixel(beside), (std::array<int, 3>{254, 230, 221}));
+    EXPECT_EQ(pixel(on), (std::array<int, 3>{254, 230, 221}));
 }
 
 TEST_F(MainScreenTest, PhonePanelSizes) {
