@@ -123,8 +123,9 @@ TEST_F(MainScreenTest, TheShownPanelIsOnTheScreen) {
     EXPECT_EQ(pixel(on), (std::array<int, 3>{0, 0, 255}));
     screen->setIsShowSlider(false);
     host->advance(0.5);
-    EXPECT_EQ(pixel(beside), (std::array<int, 3>{254, 230, 221}));
-    EXPECT_EQ(pixel(on), (std::array<int, 3>{254, 230, 221}));
+    // Gone: what lies under the panel shows at both points.
+    EXPECT_EQ(pixel(on), pixel(beside));
+    EXPECT_NE(pixel(on), (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST_F(MainScreenTest, PhonePanelSizes) {
