@@ -1,5 +1,7 @@
 #include "app/PXCanvasViewController.h"
 
+#include "app/ApplicationRun.h"
+
 #include "base/DeviceData.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -229,6 +231,19 @@ TEST_F(MainScreenTest, APaintingTouchInThePanelsBandSendsItAway) {
     screen->setIsShowSlider(false);
     screen->sliderShouldHideWithPoint({10, 440});
     EXPECT_FALSE(screen->isShowSlider());
+}
+
+TEST_F(MainScreenTest, APaintingTouchOnTheCanvasTestsTheBand) {
+    start(ui::DeviceProfile::pad());
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->canvas() && screen->isEditing(); }, 30));
+    host->advance(1);
+    showSliders();
+    host->tap({105, 440.5});
+    EXPECT_TRUE(screen->isShowSlider());
+    host->tap({104, 440.5});
+    EXPECT_FALSE(screen->isShowSlider());
+    host->advance(0.5);
+    EXPECT_EQ(screen->brushSliderView->center(), gfx::Point(-23, 440.5));
 }
 
 TEST_F(MainScreenTest, ALaterLayoutPutsThePanelBackOffTheEdge) {
