@@ -12,6 +12,7 @@
 #include "canvas/WDBrushSizeOverlay.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "screens/PXSlider.h"
@@ -198,6 +199,19 @@ TEST_F(MainScreenTest, TheOpacitySliderWritesTheAlphaProperty) {
     screen->loadSliderRanges(*b);
     showSliders();
     const float intensityBefore = b->intensity() ? b->intensity()->value() : 0;
+    // Mid-drag the overlay shows the size, its preview faded to the opacity.
+    const float midway =
+        b->alphaProperty()->maximumValue() * 0.5f + b->alphaProperty()->minimumValue() * 0.5f;
+    const gfx::Point half = onTrack(*screen->brushAlphaSlider, 0.5);
+    host->touches({{3, ui::TouchPhase::Began, half, host->clock().now()}});
+    EXPECT_FALSE(screen->brushSizeView->isHidden());
+    EXPECT_FLOAT_EQ(brush()->alphaProperty()->value(), midway);
+    EXPECT_FLOAT_EQ(screen->brushSizeView->value(), screen->brushSizeSlider->value());
+    ASSERT_TRUE(screen->brushSizeView->preview());
+    EXPECT_FLOAT_EQ(screen->brushSizeView->preview()->alpha(), midway);
+    host->touches({{3, ui::TouchPhase::Ended, half, host->clock().now()}});
+    EXPECT_TRUE(screen->brushSizeView->isHidden());
+
     host->drag(onTrack(*screen->brushAlphaSlider, 0.1), onTrack(*screen->brushAlphaSlider, 1));
     EXPECT_FLOAT_EQ(brush()->alphaProperty()->value(), brush()->alphaProperty()->minimumValue());
     if (b->intensity()) {
