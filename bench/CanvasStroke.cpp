@@ -5,6 +5,8 @@
 // texture, in the same run. Reported: the median and the worst move, the
 // blit's median, and both ratios.
 
+#include "bench/CanvasBenchSupport.h"
+
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -32,71 +34,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace canvasbench;
 
 constexpr int kMoves = 300;
 constexpr int kBlits = 30;
-
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
-    }
-    ~ScratchHome() {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path path_;
-};
-
-// The main screen reduced to what the canvas asks while painting.
-class Editing : public WDCanvasController {
-public:
-    bool isEditing() const override { return true; }
-    bool inFiltering() const override { return false; }
-    bool runningOnPhone() const override { return false; }
-    int interfaceMode() const override { return 0; }
-    bool interfaceHidden() const override { return true; }
-    bool isInterfaceShow() const override { return false; }
-    void hideInterface() override {}
-    void showInterface() override {}
-    void hideInterfaceAnim() override {}
-    void showInterfaceAnim(bool) override {}
-    bool isLayersShow() const override { return false; }
-    void setIsLayersShow(bool) override {}
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return nullptr; }
-    void setCanClear(bool) override {}
-    void checkUndoManager() override {}
-    void checkMemory() override {}
-    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
-    void showTip(const std::string&) override {}
-    void showSharedTip(const std::string&) override {}
-    void undo() override {}
-    void redo() override {}
-};
-
-class CanvasApp : public ui::ApplicationDelegate {
-public:
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<WDCanvas> canvas;
-    bool didFinishLaunching(ui::Application&) override {
-        window = ui::Window::create();
-        canvas = WDCanvas::create(window->bounds());
-        window->addSubview(canvas);
-        window->makeKeyAndVisible();
-        return true;
-    }
-};
 
 std::shared_ptr<WDBrush> roundBrush() {
     auto generator = WDStampGenerator::create<WDRoundGenerator>();
@@ -109,11 +50,6 @@ std::shared_ptr<WDBrush> roundBrush() {
     brush->weightDynamics()->setValue(0);
     brush->intensityDynamics()->setValue(0);
     return brush;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void CanvasStroke(benchmark::State& state) {
@@ -173,27 +109,8 @@ void CanvasStroke(benchmark::State& state) {
         }
 
         // The baseline: the layer's texture drawn over a canvas-sized target.
-        painting->makeContextCurrent();
-        GLuint texture = 0, framebuffer = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2048, 1536, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glViewport(0, 0, 2048, 1536);
-        const GLMatrix projection = orthoMatrix(0, 2048, 0, 1536, -1, 1);
-        glEnable(GL_BLEND);
-        for (int i = 0; i < kBlits; ++i) {
-            const auto start = Clock::now();
-            layer->blit(projection);
-            glFinish();
-            blits.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
+        const auto timed = timedLayerBlits(*painting, *layer, kBlits);
+        blits.insert(blits.end(), timed.begin(), timed.end());
     }
     const double moveMedian = median(moves);
     const double moveWorst = *std::max_element(moves.begin(), moves.end());

@@ -5,6 +5,8 @@
 
 #include "brush/WDActiveState.h"
 #include "canvas/ApplePencilManager.h"
+#include "canvas/PXCompasses.h"
+#include "canvas/PXRulerView.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasController.h"
 #include "canvas/WDTool.h"
@@ -67,6 +69,18 @@ public:
     void showSharedTip(const std::string& text) override { tips.push_back(text); }
     void undo() override { calls.push_back("undo"); }
     void redo() override { calls.push_back("redo"); }
+    void showScissorView() override {
+        scissorTool = true;
+        calls.push_back("showScissorView");
+    }
+    bool showScissorTool() const override { return scissorTool; }
+    void setShowScissorTool(bool show) override { scissorTool = show; }
+    void scissorEnableUndo() override { calls.push_back("scissorEnableUndo"); }
+    bool scissorTool = false;
+    std::shared_ptr<PXRulerView> rulerView() const override { return ruler; }
+    std::shared_ptr<PXCompasses> compassesView() const override { return compasses; }
+    std::shared_ptr<PXRulerView> ruler;
+    std::shared_ptr<PXCompasses> compasses;
 
 private:
     void note(const char* call, int newMode) {
