@@ -331,8 +331,8 @@ TEST_F(MainScreenTest, TheColourButtonsLongPressTakesTheSlidersWithTheInterface)
 
 TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
     start(ui::DeviceProfile::pad());
-    auto ruler = screen->rulerView;
-    auto compasses = screen->compassesView;
+    auto ruler = screen->rulerView();
+    auto compasses = screen->compassesView();
     ASSERT_TRUE(ruler && compasses);
     EXPECT_EQ(ruler->bounds().size, gfx::Size(1664, 140));
     EXPECT_EQ(ruler->center(), gfx::Point(512, 384));
@@ -360,10 +360,36 @@ TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
     // A new size re-centres them and keeps their angle and visibility.
     screen->showGuideForBrushType(2080);
     screen->loadUIWithInterfaceSize({768, 1024});
-    EXPECT_EQ(screen->rulerView, ruler);
+    EXPECT_EQ(screen->rulerView(), ruler);
     EXPECT_EQ(ruler->center(), gfx::Point(384, 512));
     EXPECT_EQ(compasses->center(), gfx::Point(384, 512));
     EXPECT_NEAR(ruler->rotaion(), std::numbers::pi / 4, 1e-15);
+    EXPECT_FALSE(ruler->isHidden());
+}
+
+TEST_F(MainScreenTest, AStrokeThatStartsNearTheShownRulerIsPulledOntoIt) {
+    start(ui::DeviceProfile::pad());
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->canvas() && screen->isEditing(); }, 30));
+    host->advance(1);
+    auto ruler = screen->rulerView();
+    screen->showGuideForBrushType(2080);
+    ASSERT_TRUE(ruler->rulerOn());
+    // 100 points across the 45° ruler from its centre, beyond its edge at 70.
+    const double d = 100 / std::sqrt(2.0);
+    const gfx::Point down{512 + d, 384 - d};
+    host->touches({{5, ui::TouchPhase::Began, down, host->clock().now()}});
+    for (int i = 1; i <= 8; ++i) {
+        host->advance(host::HeadlessHost::kStep);
+        host->touches(
+            {{5, ui::TouchPhase::Moved, {down.x + 15 * i, down.y + 15 * i}, host->clock().now()}});
+    }
+    // The canvas found the screen's ruler: it marks the stroke on it.
+    EXPECT_TRUE(ruler->inDraw());
+    EXPECT_DOUBLE_EQ(ruler->alpha(), 0.7);
+    EXPECT_NE(ruler->start(), ruler->end());
+    host->touches({{5, ui::TouchPhase::Ended, {down.x + 120, down.y + 120}, host->clock().now()}});
+    host->advance(0.5);
+    EXPECT_DOUBLE_EQ(ruler->alpha(), 1.0);
     EXPECT_FALSE(ruler->isHidden());
 }
 
