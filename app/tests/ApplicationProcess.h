@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
+#include "base/DeviceData.h"
 #include "platform/host/HeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -92,9 +94,19 @@ public:
     explicit LaunchedApplication(const ui::DeviceProfile& profile = ui::DeviceProfile::pad())
         : host_(profile) {
         prepareApplicationProcess();
+        // The headless host accepts every turn and keeps a record of it.
+        DeviceData::setOrientationRequestHandler(
+            [this](uint64_t mask) -> std::optional<sys::Error> {
+                rotationRequests_.push_back(mask);
+                return std::nullopt;
+            });
         delegate_ = std::make_shared<AppDelegate>();
         host_.launch(delegate_);
     }
+
+    ~LaunchedApplication() { DeviceData::setOrientationRequestHandler(nullptr); }
+    LaunchedApplication(const LaunchedApplication&) = delete;
+    LaunchedApplication& operator=(const LaunchedApplication&) = delete;
 
     // Until the painting shows and takes touches, then until the interface
     // animations have settled.
@@ -105,6 +117,9 @@ public:
     }
 
     [[nodiscard]] host::HeadlessHost& host() { return host_; }
+    [[nodiscard]] const std::vector<uint64_t>& rotationRequests() const {
+        return rotationRequests_;
+    }
     [[nodiscard]] AppDelegate& delegate() { return *delegate_; }
     [[nodiscard]] PXCanvasViewController& controller() {
         return *delegate_->canvasViewController();
@@ -120,6 +135,7 @@ public:
 private:
     host::HeadlessHost host_;
     std::shared_ptr<AppDelegate> delegate_;
+    std::vector<uint64_t> rotationRequests_;
 };
 
 inline bool writeBytes(const fs::path& file, const void* data, size_t size) {
