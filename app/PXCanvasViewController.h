@@ -1,0 +1,290 @@
+#pragma once
+
+// The one screen of the live interface: the canvas and every control around
+// it. The class is split over several files by topic
+// (PXCanvasViewController+Topic.cpp); this header holds the whole state so
+// that one class name still finds everything.
+//
+// Made once by the application delegate with std::make_shared; all set-up
+// happens when its view loads. Main thread only.
+
+#include "canvas/PXGuideOwner.h"
+#include "canvas/WDCanvasController.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WDBrush;
+class WDCanvas;
+class WDColor;
+class WDDocument;
+class WDPainting;
+class WDBrushSizeOverlay;
+class PXRulerView;
+class PXCompasses;
+class PXViewHolder;
+class PXToolButton;
+class PXOverTouchView;
+class PXMoreDotsView;
+class PXSlider;
+class TitleButton;
+namespace ui {
+class AlertView;
+class Button;
+class GestureRecognizer;
+class ImageView;
+class Label;
+class PopoverController;
+class View;
+} // namespace ui
+
+class PXCanvasViewController : public ui::ViewController,
+                               public WDCanvasController,
+                               public PXGuideOwner {
+public:
+    // The colour behind the canvas wherever the canvas does not cover the
+    // view.
+    static constexpr double kBackgroundRed = 254.0 / 255;
+    static constexpr double kBackgroundGreen = 230.0 / 255;
+    static constexpr double kBackgroundBlue = 221.0 / 255;
+
+    PXCanvasViewController();
+    ~PXCanvasViewController() override;
+
+    [[nodiscard]] std::shared_ptr<PXCanvasViewController> sharedController();
+
+    // ---- View life cycle (core) ----
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillTransitionToSize(gfx::Size size) override;
+    void viewSafeAreaInsetsDidChange() override;
+    [[nodiscard]] unsigned supportedOrientationMask() const;
+    // Turns the interface to the painting's editing direction.
+    void applyPaintingOrientation();
+    void showSplash();
+    void willShowInterfaces();
+    // Launch prompts: nothing on this desktop.
+    void tryRating() {}
+
+    // ---- Layout (core) ----
+    void loadUIWithInterfaceSize(gfx::Size size);
+    [[nodiscard]] gfx::Size interfaceSize() const { return interfaceSize_; }
+    void showPaintingSizesSelectMenu();
+    void didSelectPaintingSize(gfx::Size size, bool isLandscape);
+
+    // ---- Builders, called in this order by loadUIWithInterfaceSize ----
+    void initRuler(gfx::Size size);                   // +Guides.cpp
+    void initCompasses(gfx::Size size);               // +Guides.cpp
+    void initTopBtns(gfx::Size size);                 // +TopButtons.cpp
+    void initBottomBtns(gfx::Size size);              // +ToolBar.cpp
+    void initSliders(gfx::Size size);                 // +Sliders.cpp
+    void initColorFillModeSelectView(gfx::Size size); // +TopButtons.cpp
+    void initSelectionMenus() {}
+    void initPenPathMenu() {}
+    void initLayer(gfx::Size /*size*/) {}
+    void initMenu(gfx::Size /*size*/) {}
+    void initFilters(gfx::Size /*size*/) {}
+
+    // ---- Document (core) ----
+    // A new painting never exceeds this many pixels on a side.
+    static constexpr double kMaxPaintingSide = 4096;
+    [[nodiscard]] static gfx::Size clampedPaintingSize(gfx::Size size);
+    void initPainting();
+    // A new painting of the interface's size in pixels.
+    void createStartupPainting();
+    void createNewPainting(gfx::Size size, bool landscape);
+    void openDocument(const std::shared_ptr<WDDocument>& document, bool editing);
+    [[nodiscard]] const std::shared_ptr<WDDocument>& document() const { return document_; }
+    void setDocument(const std::shared_ptr<WDDocument>& document);
+    [[nodiscard]] std::shared_ptr<WDPainting> painting() const;
+    [[nodiscard]] const std::shared_ptr<WDCanvas>& canvas() const { return canvas_; }
+    [[nodiscard]] bool isFromOpen() const { return isFromOpen_; }
+    void documentStateChanged();
+    void showOpenFailure(const std::shared_ptr<WDDocument>& document);
+    // Saves the installed document over its file; the completion runs on
+    // the main queue once the save finished (at once without a document).
+    void saveDocument(std::function<void(bool)> completion = {});
+    // The alert of the last painting that could not be opened (tests).
+    [[nodiscard]] std::shared_ptr<ui::AlertView> openFailureAlert() const {
+        return openFailureAlert_.lock();
+    }
+
+    // ---- Notifications (core) ----
+    void registerNotifications();
+    void brushChanged();
+    void activeToolChanged();
+    void pathPenTypeDidChanged();
+    void layerContentChanged(const sys::Notification& note);
+    void penPathDidChangedNotification(const sys::Notification& note);
+    void penPathActiveNotification(const sys::Notification& note);
+    void areaActiveNotification(const sys::Notification& note);
+    void areaDidAddedNotification(const sys::Notification& note);
+    void dismissArea();
+    void dismissPenPath();
+    void didResign();
+    void didEnterBackground();
+    void orientationDidChanged();
+
+    // ---- Undo, redo, clear (core) ----
+    void undo() override;
+    void redo() override;
+    void clear();
+    [[nodiscard]] bool canClear() const;
+    void setCanClear(bool canClear) override { canClear_ = canClear; }
+    void checkUndoManager() override;
+
+    // ---- Interface mode (core) ----
+    [[nodiscard]] int interfaceMode() const override { return interfaceMode_; }
+    void setInterfaceMode(int mode) { setInterfaceModeForce(mode, false); }
+    void setInterfaceModeForce(int mode, bool force);
+    [[nodiscard]] bool interfaceHidden() const override { return interfaceMode_ == 0; }
+    [[nodiscard]] bool isInterfaceShow() const override;
+    void hideInterface() override { setInterfaceMode(0); }
+    void showInterface() override { setInterfaceMode(3); }
+    void hideAnim(bool hideColorButton);
+    void showAnim();
+    void hideInterfaceAnim() override;
+    void showInterfaceAnim(bool force) override;
+    [[nodiscard]] bool runningOnPhone() const override;
+    void checkMemory() override {}
+    bool checkMemoryInUsingFinish(std::function<void()> completion);
+    // The bottom bar's centre while shown.
+    [[nodiscard]] gfx::Point bottomBarShownCenter() const;
+    // The height of the interface as last laid out.
+    [[nodiscard]] double interfaceHeight() const;
+
+    // ---- Canvas interface (core) ----
+    [[nodiscard]] bool isEditing() const override { return ui::ViewController::isEditing(); }
+    [[nodiscard]] bool inFiltering() const override { return inFiltering_; }
+    [[nodiscard]] bool isLayersShow() const override { return isLayersShow_; }
+    void setIsLayersShow(bool show) override { isLayersShow_ = show; }
+    void layerShouldHideWithPoint(gfx::Point /*point*/) override {}
+    [[nodiscard]] std::shared_ptr<ui::View> view() const override;
+    void showSharedTip(const std::string& text) override;
+
+    // ---- Tips and toasts (+Tips.cpp) ----
+    void showTip(const std::string& text) override;
+    // The text of the last tip asked for (tests read it).
+    [[nodiscard]] const std::string& lastTip() const { return lastTip_; }
+
+    // ---- Popovers (+Popover.cpp) ----
+    void hidePopovers();
+
+    // ---- Tool bar and brush choice (+ToolBar.cpp) ----
+    void didSelectBrush(const std::shared_ptr<WDBrush>& brush) override;
+    void loadBrushPreview(const std::shared_ptr<WDBrush>& brush, int64_t index);
+    // Marks the tool buttons for a brush of this tool type (0 painting
+    // brush, 1 eraser, 2 smudge, 3 assist tool, 4 shapes).
+    void selectToolButtonsForToolType(int64_t toolType);
+
+    // ---- Colour (core, until the colour tools come) ----
+    void didSelectColor(const std::shared_ptr<WDColor>& color) override;
+
+    // ---- Sliders (+Sliders.cpp) ----
+    [[nodiscard]] bool isShowSlider() const { return isShowSlider_; }
+    void setIsShowSlider(bool show);
+    void sliderShouldHideWithPoint(gfx::Point point) override;
+    // Shows the active brush's size and opacity on the sliders.
+    void updateBrushSliders();
+    // Tints both sliders with the paint colour.
+    void setSlidersColor(const std::shared_ptr<WDColor>& color);
+    // Track length and thickness of each slider and the panel's distance
+    // from the bottom, by device class.
+    struct SliderMetrics {
+        double length = 0, thickness = 0, bottomOffset = 0;
+        [[nodiscard]] double panelLength() const { return 2 * length + 15; }
+        [[nodiscard]] double panelThickness() const { return thickness + 12; }
+    };
+    [[nodiscard]] static SliderMetrics sliderMetrics();
+    // The panel's centre y for the view's present height.
+    [[nodiscard]] double sliderPanelCenterY(const SliderMetrics& metrics) const;
+    void setIsShowBrushSize(bool show);
+    void brushSizeChanged(PXSlider& slider);
+    void brushSizeChangeEnded(PXSlider& slider);
+    void brushAlphaChanged(PXSlider& slider);
+    void brushAlphaChangeEnded(PXSlider& slider);
+    // The sliders' ranges and values from a brush's size and opacity.
+    void loadSliderRanges(const WDBrush& brush);
+    void clickInterfaceBtn();
+    void clickSliderBtn();
+    // The colour button's long press: hides or shows the interface and the
+    // sliders together.
+    void longPressInterfaceBtn(ui::GestureRecognizer& recognizer);
+
+    // ---- Ruler and compasses (+Guides.cpp) ----
+    // The ruler for 2080, the compasses for 2081, neither for any other type.
+    void showGuideForBrushType(int64_t brushType);
+    // The guides the canvas pulls strokes onto; none before the first layout.
+    [[nodiscard]] std::shared_ptr<PXRulerView> rulerView() const override { return rulerView_; }
+    [[nodiscard]] std::shared_ptr<PXCompasses> compassesView() const override {
+        return compassesView_;
+    }
+    void panRuler(ui::GestureRecognizer& recognizer);
+    void rotateRuler(ui::GestureRecognizer& recognizer);
+
+    // ==== State ====
+    // layout and interface mode
+    std::shared_ptr<PXViewHolder> alphaHolders;
+    std::shared_ptr<ui::View> separatorView;
+    // top buttons
+    std::shared_ptr<ui::Button> undoBtn, redoBtn, clearBtn, filterBtn, layerBtn, moreBtn;
+    // bottom tool bar
+    std::shared_ptr<PXOverTouchView> btmView;
+    std::shared_ptr<ui::View> bottomSafePadView;
+    std::shared_ptr<PXToolButton> brushTool, eraserTool, shapeTool, smudgeTool, rulerTool,
+        eraserBtn, dumBrushTool;
+    std::shared_ptr<ui::Button> eraserSubBtn, dryBtn, wetBtn, textBtn;
+    std::shared_ptr<ui::View> colorBtn;
+    std::shared_ptr<ui::View> brushSelectedTip, eraserSelectedTip, shapeSelectedTip;
+    std::shared_ptr<ui::ImageView> imageView;
+    std::shared_ptr<PXMoreDotsView> moreDotsView;
+    double largestBottomBarHeight = 0;
+    std::shared_ptr<WDBrush> selectedBrush;
+    // size and opacity sliders
+    std::shared_ptr<TitleButton> sliderBtn;
+    bool isShowBrushSize = false;
+    std::shared_ptr<WDBrushSizeOverlay> brushSizeView;
+    std::shared_ptr<ui::View> brushSliderView;
+    std::shared_ptr<PXSlider> brushSizeSlider, brushAlphaSlider;
+    // menus built by later screens; absent until then
+    std::shared_ptr<ui::View> areaSelectionMenu, areaModeSelectView, areaPenSelectView;
+    std::shared_ptr<ui::Button> areaBtn;
+    std::shared_ptr<ui::View> penTypeSelectView, penTypeSelectMenu;
+    std::shared_ptr<ui::View> layersView, layersSettingView;
+    std::shared_ptr<ui::View> layerCollectionView;
+    // colour fill modes
+    std::shared_ptr<ui::View> colorFillModeSelectView;
+    // tips
+    std::shared_ptr<ui::Label> tipLabel;
+    // popovers
+    std::shared_ptr<ui::PopoverController> popoverController;
+    // ruler and compasses (rulerView(), compassesView())
+    gfx::Point rulerStartPoint, rulerStartCenter;
+
+private:
+    void observe(std::string_view name, const void* object,
+                 std::function<void(const sys::Notification&)> handler);
+    void continueInstalling(const std::shared_ptr<WDDocument>& document);
+
+    std::shared_ptr<WDDocument> document_;
+    std::shared_ptr<WDCanvas> canvas_;
+    bool isFromOpen_ = false;
+    bool canClear_ = false;
+    int interfaceMode_ = 3;
+    gfx::Size interfaceSize_;
+    bool inFiltering_ = false;
+    bool isLayersShow_ = false;
+    bool isShowSlider_ = false;
+    std::shared_ptr<PXRulerView> rulerView_;
+    std::shared_ptr<PXCompasses> compassesView_;
+    std::string lastTip_;
+    std::weak_ptr<ui::AlertView> openFailureAlert_;
+};
