@@ -64,6 +64,10 @@ private:
     [[nodiscard]] size_t nodeCount() const;
     // A piece the stroke call can take: a resolved brush, finite nodes.
     [[nodiscard]] bool paintable() const;
+    // Whether the path's brush is a fill bucket: its replay fills from the
+    // last node instead of laying stamps.
+    [[nodiscard]] bool isFill() const;
+    void commitFill(WDPainting& painting);
     void commit(WDPainting& painting);
 
     float lastRemainder_ = 0;
