@@ -182,18 +182,21 @@ TEST_F(WDAddPathTest, AReplayedFillFillsFromItsLastNode) {
         float lastX;      // the stroke ends there (y = 10)
         int32_t fillType; // the active state's
         std::array<uint8_t, 4> left, right;
+        float scale = 1; // the record's, as a scaled replay sets it
     };
     constexpr std::array<uint8_t, 4> kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{};
     const Case cases[] = {
-        {2002, 50, 1, kRed, kBlue},    // the clear part
-        {2020, 10, 2, kBlue, kClear},  // the red part, from the user layer
-        {2002, 500, 1, kRed, kBlue},   // beyond the edge: the nearest pixel
-        {2020, 10, 0, kBlue, kBlue},   // the whole layer
-        {2001, 10, 1, kClear, kClear}, // erasing the red part
-        {2001, 50, 1, kRed, kClear},   // a clear seed erases nothing
+        {2002, 50, 1, kRed, kBlue},         // the clear part
+        {2020, 10, 2, kBlue, kClear},       // the red part, from the user layer
+        {2002, 500, 1, kRed, kBlue},        // beyond the edge: the nearest pixel
+        {2020, 10, 0, kBlue, kBlue},        // the whole layer
+        {2001, 10, 1, kClear, kClear},      // erasing the red part
+        {2001, 50, 1, kRed, kClear},        // a clear seed erases nothing
+        {2002, 40, 1, kBlue, kClear, 0.5f}, // drawn at twice the size: (20, 5) is red
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << " at " << c.lastX << " type " << c.fillType);
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.lastX << " type " << c.fillType
+                                        << " scale " << c.scale);
         WDActiveState::sharedInstance().setColorFillType(c.fillType);
         auto painting = WDPainting::create({64, 48});
         auto layer = WDLayer::layer();
@@ -201,8 +204,8 @@ TEST_F(WDAddPathTest, AReplayedFillFillsFromItsLastNode) {
         painting->insertLayer(layer, 0);
         painting->activateLayerAtIndex(0);
         layer->fillRectWithColor({0, 0, 32, 48}, WDColor::colorWithRed(1, 0, 0, 1));
-        // Pixels an earlier fill sampled, no longer the layer's.
         endTurn();
+        // Pixels an earlier fill sampled, no longer the layer's.
         painting->setFillData(
             std::make_shared<const sys::Data>(layer->imageData()->size(), uint8_t{0}));
 
@@ -214,6 +217,8 @@ TEST_F(WDAddPathTest, AReplayedFillFillsFromItsLastNode) {
         size->setValue(0.01f);
         brush->setSizeProperty(size);
         auto record = WDAddPath::addPath(path, c.type == 2001, layer, nullptr);
+        if (c.scale != 1) record->scale(c.scale);
+        const auto before = layer->imageData();
         EXPECT_EQ(play(*record, *painting), std::vector<bool>{true});
         const auto pixel = [&](int x, int y) {
             const auto pixels = layer->imageData();
@@ -225,9 +230,9 @@ TEST_F(WDAddPathTest, AReplayedFillFillsFromItsLastNode) {
         EXPECT_FALSE(painting->colorFillTexture());
         EXPECT_EQ(painting->strokeCount(), 1u);
         EXPECT_EQ(painting->undoManager()->undoActionName(), c.type == 2001 ? "Eraser" : "Brush");
-        if (c.left != kRed || c.right != kClear) {
+        if (*layer->imageData() != *before) {
             painting->undo();
-            EXPECT_EQ(pixel(5, 5)[3], 255) << "the fill is undoable";
+            EXPECT_EQ(*layer->imageData(), *before) << "the fill is undoable";
         }
     }
     WDActiveState::sharedInstance().setColorFillType(0);
