@@ -4,7 +4,8 @@
 // (its source, held weakly and compared by identity) it only counts the
 // stroke and names the undo step: the freehand tool commits the pixels
 // itself. On any other painting (a replay) it repaints the stroke from its
-// nodes, about eight nodes a step, and commits the result into its layer.
+// nodes, about eight nodes a step, and commits the result into its layer;
+// a fill bucket's record fills again from its last node instead.
 
 #include "document/WDDocumentChange.h"
 #include "geometry/WDNodeList.h"
