@@ -1,70 +1,17 @@
 #include "canvas/FillStrokeCalls.h"
 
-#include "base/WDColor.h"
 #include "brush/WDActiveState.h"
-#include "brush/WDBrush.h"
-#include "brush/WDProperty.h"
 #include "canvas/SharedGLState.h"
-#include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
-#include "engine/WDTexture.h"
-
-namespace {
-
-constexpr int32_t kEraseFill = 2001;
-
-} // namespace
-
-bool isFillBrushType(int32_t type) { return type == 2002 || type == 2020 || type == kEraseFill; }
 
 gfx::Rect prepareFillStroke(WDPainting& painting, gfx::Point point, const WDBrush& brush) {
-    painting.makeContextCurrent();
-    painting.setColorFillTexture(nullptr);
-    const float strength = brush.sizeProperty() ? brush.sizeProperty()->value() : 0.0f;
-    const bool eraser = brush.brushType() == kEraseFill;
-    gfx::Rect bounds;
-    const auto made = [&](std::unique_ptr<uint8_t[]> mask, const gfx::Rect& rect) {
-        bounds = rect;
-        if (!mask) return;
-        if (!bounds.isEmpty()) {
-            painting.makeContextCurrent();
-            painting.setColorFillTexture(
-                WDTexture::textureWithPixels(mask.get(), painting.dimensions()));
-            const auto& area = painting.activeArea();
-            const auto& texture = painting.colorFillTexture();
-            if (texture && area && area->visible())
-                bounds = painting.applyAreaForTexture(texture->textureName(), bounds);
-        }
-        bounds = bounds.integral();
-    };
-    switch (WDActiveState::sharedInstance().colorFillType()) {
-    case 1:
-        painting.fillMaskOfCanvasAtPoint(point, strength, eraser, made);
-        break;
-    case 2:
-        painting.fillMaskOfLayerAtPoint(point, strength, eraser, made);
-        break;
-    default:
-        painting.fullFillMaskOfActiveLayer(made);
-        break;
-    }
-    return bounds;
+    return makeFillMask(painting, point, brush, WDActiveState::sharedInstance().colorFillType());
 }
 
 bool commitFillStroke(WDPainting& painting, int32_t type, const gfx::Rect& bounds,
                       const std::shared_ptr<WDColor>& color) {
-    const auto layer = painting.activeLayer();
-    const auto texture = painting.colorFillTexture();
-    if (!layer || !texture) return false;
+    if (!painting.activeLayer() || !painting.colorFillTexture()) return false;
     painting.makeContextCurrent();
     resetSharedGLState();
-    if (type == kEraseFill) {
-        layer->clearWithMask(texture->textureName(), bounds, true);
-        // The next fill samples the cleared pixels, as after a colour fill.
-        painting.prepareFillColor();
-    } else {
-        const auto paint = color ? color : WDColor::colorWithRed(0, 0, 0, 1);
-        layer->commitFillColorStroke(bounds, *paint, false, true);
-    }
-    return true;
+    return commitFillMask(painting, type, bounds, color, true);
 }

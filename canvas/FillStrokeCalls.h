@@ -4,6 +4,7 @@
 // mask at the end of the touch, turned into the painting's fill texture, and
 // the commit of that texture into the active layer.
 
+#include "engine/FillStrokes.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstdint>
@@ -13,15 +14,8 @@ class WDBrush;
 class WDColor;
 class WDPainting;
 
-// The two colour fills and the erasing fill build a mask instead of
-// committing the painted stroke.
-[[nodiscard]] bool isFillBrushType(int32_t type);
-
-// Asks the painting for the mask the active state's fill type calls for, at
-// the point (document pixels), with the brush's size value as strength, and
-// makes it the painting's fill texture, cut to a visible selection area.
-// Answers the filled rectangle rounded outward to whole pixels, or the zero
-// rectangle when nothing was filled (the fill texture is then none).
+// The mask of the active state's fill type at the point (document pixels),
+// with the brush's size value as strength (see makeFillMask).
 gfx::Rect prepareFillStroke(WDPainting& painting, gfx::Point point, const WDBrush& brush);
 
 // Commits the fill texture into the active layer (undoable): the colour

@@ -1,12 +1,14 @@
 #include "document/WDAddPath.h"
 
 #include "base/WDColor.h"
+#include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDRandom.h"
 #include "document/ChangeRecordSupport.h"
 #include "document/WDCoder.h"
 #include "document/WDDecoder.h"
 #include "document/WDDocumentChangeVisitor.h"
+#include "engine/FillStrokes.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDBezierNode.h"
@@ -112,6 +114,9 @@ bool WDAddPath::applyToPaintingAnimated(WDPainting& painting, int32_t step, int3
     // A brush that cannot be found or a number that is not finite fails the
     // step before anything reaches GL.
     if (!paintable() || !randomizer_) return false;
+    undoable_ = undoable;
+    // A fill bucket lays nothing along its path: the fill happens at the end.
+    if (isFill()) return true;
     auto piece = WDPath::create();
     piece->setBrush(path_->brush());
     piece->setColor(path_->color());
@@ -126,11 +131,37 @@ bool WDAddPath::applyToPaintingAnimated(WDPainting& painting, int32_t step, int3
     else if (!isZero(dirty))
         pathBounds_ = pathBounds_.unionWith(dirty);
     lastRemainder_ = piece->remainder();
-    undoable_ = undoable;
     return true;
 }
 
+bool WDAddPath::isFill() const {
+    const auto brush = path_ ? path_->brush() : nullptr;
+    return brush && isFillBrushType(brush->brushType());
+}
+
+void WDAddPath::commitFill(WDPainting& painting) {
+    if (!paintable() || path_->nodes()->empty()) return;
+    if (!changes::target(painting, layerUUID_, false)) return;
+    // The fill was made where the touch ended, the stroke's last node.
+    const auto seed = path_->nodes()->back()->anchorPoint();
+    if (!seed) return;
+    // Nothing here drops the pixels an earlier fill sampled when strokes
+    // change the layer afterwards (the canvas does on a brush change), so
+    // the fill samples the layer as it is now.
+    painting.setFillData(nullptr);
+    const gfx::Rect bounds = makeFillMask(painting, {seed->x(), seed->y()}, *path_->brush(),
+                                          WDActiveState::sharedInstance().colorFillType());
+    // As the tool: a fill that filled nothing on the painting commits nothing.
+    if (!bounds.isEmpty() && bounds.intersects(painting.bounds()))
+        commitFillMask(painting, path_->brush()->brushType(), bounds, path_->color(), undoable_);
+    painting.setColorFillTexture(nullptr);
+}
+
 void WDAddPath::commit(WDPainting& painting) {
+    if (isFill()) {
+        commitFill(painting);
+        return;
+    }
     if (pathBounds_.size.width * pathBounds_.size.height <= 0) return;
     const auto layer = changes::target(painting, layerUUID_, false);
     if (!layer) return;

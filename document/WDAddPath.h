@@ -4,7 +4,8 @@
 // (its source, held weakly and compared by identity) it only counts the
 // stroke and names the undo step: the freehand tool commits the pixels
 // itself. On any other painting (a replay) it repaints the stroke from its
-// nodes, about eight nodes a step, and commits the result into its layer.
+// nodes, about eight nodes a step, and commits the result into its layer;
+// a fill bucket's record fills again from its last node instead.
 
 #include "document/WDDocumentChange.h"
 #include "geometry/WDNodeList.h"
@@ -64,6 +65,10 @@ private:
     [[nodiscard]] size_t nodeCount() const;
     // A piece the stroke call can take: a resolved brush, finite nodes.
     [[nodiscard]] bool paintable() const;
+    // Whether the path's brush is a fill bucket: its replay fills from the
+    // last node instead of laying stamps.
+    [[nodiscard]] bool isFill() const;
+    void commitFill(WDPainting& painting);
     void commit(WDPainting& painting);
 
     float lastRemainder_ = 0;

@@ -2,8 +2,12 @@
 
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
 #include "document/WDAddPath.h"
 #include "engine/tests/StrokeTestSupport.h"
+
+#include <array>
 
 using namespace changetest;
 
@@ -168,6 +172,82 @@ TEST_F(WDAddPathTest, BrokenStrokesFailBeforeReachingGL) {
     EXPECT_EQ(play(*WDAddPath::addPath(broken, false, layer, nullptr), *painting),
               std::vector<bool>{false});
     EXPECT_FALSE(painting->activePath());
+}
+
+// A fill bucket's record on a painting whose layer is red on the left
+// (x < 32) and clear on the right: its replay fills from the last node.
+TEST_F(WDAddPathTest, AReplayedFillFillsFromItsLastNode) {
+    struct Case {
+        int32_t type;
+        float lastX;      // the stroke ends there (y = 10)
+        int32_t fillType; // the active state's
+        std::array<uint8_t, 4> left, right;
+        float scale = 1; // the record's, as a scaled replay sets it
+    };
+    constexpr std::array<uint8_t, 4> kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{};
+    const Case cases[] = {
+        {2002, 50, 1, kRed, kBlue},         // the clear part
+        {2020, 10, 2, kBlue, kClear},       // the red part, from the user layer
+        {2002, 500, 1, kRed, kBlue},        // beyond the edge: the nearest pixel
+        {2020, 10, 0, kBlue, kBlue},        // the whole layer
+        {2001, 10, 1, kClear, kClear},      // erasing the red part
+        {2001, 50, 1, kRed, kClear},        // a clear seed erases nothing
+        {2002, 40, 1, kBlue, kClear, 0.5f}, // drawn at twice the size: (20, 5) is red
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.lastX << " type " << c.fillType
+                                        << " scale " << c.scale);
+        WDActiveState::sharedInstance().setColorFillType(c.fillType);
+        auto painting = WDPainting::create({64, 48});
+        auto layer = WDLayer::layer();
+        layer->setPainting(painting);
+        painting->insertLayer(layer, 0);
+        painting->activateLayerAtIndex(0);
+        layer->fillRectWithColor({0, 0, 32, 48}, WDColor::colorWithRed(1, 0, 0, 1));
+        endTurn();
+        // Pixels an earlier fill sampled, no longer the layer's.
+        painting->setFillData(
+            std::make_shared<const sys::Data>(layer->imageData()->size(), uint8_t{0}));
+
+        auto path = stroke(3);
+        path->nodes()->back()->setAnchorPoint(std::make_shared<WD3DPoint>(c.lastX, 10, 1));
+        auto brush = path->brush();
+        brush->setBrushType(c.type);
+        auto size = WDProperty::property();
+        size->setValue(0.01f);
+        brush->setSizeProperty(size);
+        auto record = WDAddPath::addPath(path, c.type == 2001, layer, nullptr);
+        if (c.scale != 1) record->scale(c.scale);
+        const auto before = layer->imageData();
+        EXPECT_EQ(play(*record, *painting), std::vector<bool>{true});
+        const auto pixel = [&](int x, int y) {
+            const auto pixels = layer->imageData();
+            const uint8_t* p = pixels->data() + (size_t(y) * 64 + size_t(x)) * 4;
+            return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_EQ(pixel(5, 5), c.left);
+        EXPECT_EQ(pixel(60, 40), c.right);
+        EXPECT_FALSE(painting->colorFillTexture());
+        EXPECT_EQ(painting->strokeCount(), 1u);
+        EXPECT_EQ(painting->undoManager()->undoActionName(), c.type == 2001 ? "Eraser" : "Brush");
+        if (*layer->imageData() != *before) {
+            painting->undo();
+            EXPECT_EQ(*layer->imageData(), *before) << "the fill is undoable";
+        }
+    }
+    WDActiveState::sharedInstance().setColorFillType(0);
+
+    // On its source painting the record fills nothing: the tool did.
+    auto source = paintingWithLayers(1);
+    auto path = stroke(2);
+    path->brush()->setBrushType(2002);
+    const auto before = source->layers()[0]->imageData();
+    play(*WDAddPath::addPath(path, false, source->layers()[0], source), *source);
+    EXPECT_EQ(*source->layers()[0]->imageData(), *before);
+    // Nor does it for a layer the painting lacks.
+    auto missing = WDAddPath::addPath(path, false, WDLayer::layer(), nullptr);
+    EXPECT_EQ(play(*missing, *source), std::vector<bool>{false});
+    EXPECT_EQ(*source->layers()[0]->imageData(), *before);
 }
 
 TEST_F(WDAddPathTest, ScalingMultipliesThePathsScale) {
