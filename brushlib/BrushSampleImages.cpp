@@ -95,12 +95,16 @@ gfx::ImagePtr BrushSampleImages::sampleImage(const std::shared_ptr<WDBrush>& bru
 }
 
 gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& brush) {
-    if (!brush) return nullptr;
+    return paintedStroke(brush, samplePath(pixelSize()));
+}
+
+gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& brush,
+                                               const std::shared_ptr<WDPath>& path) {
+    if (!brush || !path) return nullptr;
     // A painting of its own for each stroke: a stroke leaves wet, smudge and
     // texture state behind that would change the next brush's picture.
     const auto painting = WDPainting::createPreview(pixelSize());
     if (!painting || !painting->activeLayer()) return nullptr;
-    auto path = samplePath(pixelSize());
     path->setBrush(brush);
     const auto color = brush->defaultColor() ? brush->defaultColor() : WDColor::blackColor();
     path->setColor(color);

@@ -20,6 +20,7 @@
 #include <memory>
 
 class WDBrush;
+class WDPath;
 
 class BrushSampleImages {
 public:
@@ -40,4 +41,7 @@ public:
 
     // The stroke of the brush through a preview painting of its own.
     [[nodiscard]] static gfx::ImagePtr paintedStroke(const std::shared_ptr<WDBrush>& brush);
+    // The same along another path, in the painting's pixels, as one piece.
+    [[nodiscard]] static gfx::ImagePtr paintedStroke(const std::shared_ptr<WDBrush>& brush,
+                                                     const std::shared_ptr<WDPath>& path);
 };

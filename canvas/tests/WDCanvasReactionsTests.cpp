@@ -46,6 +46,13 @@ TEST_F(WDCanvasReactions, AnActiveAreaTakesTheAreaToolUnlessThePenIsActive) {
 TEST_F(WDCanvasReactions, ALongPressPicksTheColourUnderTheFinger) {
     auto& state = WDActiveState::sharedInstance();
     state.setActiveTool(state.brushTool());
+    // The touch-down lays the brush's first stamp under the finger: in white
+    // it leaves the sheet's colour as it was.
+    struct KeepPaintColor {
+        std::shared_ptr<WDColor> color = WDActiveState::sharedInstance().paintColor();
+        ~KeepPaintColor() { WDActiveState::sharedInstance().setPaintColor(color); }
+    } keep;
+    state.setPaintColor(WDColor::whiteColor());
     const gfx::Point at{512, 384};
     touch(1, ui::TouchPhase::Began, at);
     host->advance(1.4);

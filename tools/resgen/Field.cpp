@@ -80,6 +80,20 @@ gfx::Bitmap Field::toGrey() const {
     return grey;
 }
 
+gfx::Bitmap Field::toOpaqueGreyRGBA() const {
+    const gfx::Bitmap grey = toGrey();
+    gfx::Bitmap rgba(width_, height_, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* from = grey.row(y);
+        uint8_t* to = rgba.row(y);
+        for (int x = 0; x < width_; ++x) {
+            to[4 * x] = to[4 * x + 1] = to[4 * x + 2] = from[x];
+            to[4 * x + 3] = 255;
+        }
+    }
+    return rgba;
+}
+
 Field Field::fromGrey(const gfx::Bitmap& grey) {
     Field field(grey.width(), grey.height());
     for (int y = 0; y < grey.height(); ++y) {

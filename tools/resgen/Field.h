@@ -43,6 +43,8 @@ public:
 
     // 8-bit grey, value 1 = 255, rounded to nearest.
     [[nodiscard]] gfx::Bitmap toGrey() const;
+    // Opaque RGBA8 with the grey value in red, green and blue.
+    [[nodiscard]] gfx::Bitmap toOpaqueGreyRGBA() const;
     static Field fromGrey(const gfx::Bitmap& grey);
 
 private:

@@ -27,12 +27,15 @@ std::vector<Resource> makeResources() {
     }
     all.push_back({"grain-small-grey", "grain-small-grey.png", Encoding::PNG,
                    [] { return gfx::Image::create(paperGrain(256).toGrey()); }});
+    // The pencil and crayon programs read this grain's colour channels, not
+    // its alpha: stored as a colour image, it becomes an RGBA texture where a
+    // grey file would give an alpha-only one, whose colour reads black.
     all.push_back({"grain-pencil", "grain-pencil.png", Encoding::PNG,
-                   [] { return gfx::Image::create(pencilGrain(512).toGrey()); }});
+                   [] { return gfx::Image::create(pencilGrain(512).toOpaqueGreyRGBA()); }});
     // The painting reads the oil-brush resources, "grain-pencil" among them,
     // as JPEG files it restores from this folder into the documents.
     all.push_back({"grain-pencil", "OilPaintRes/grain-pencil.jpg", Encoding::JPEG,
-                   [] { return gfx::Image::create(pencilGrain(512).toGrey()); }});
+                   [] { return gfx::Image::create(pencilGrain(512).toOpaqueGreyRGBA()); }});
     for (const ExemplarImage& exemplar : exemplarImages()) {
         const std::string name(exemplar.name);
         all.push_back({name, "OilPaintRes/" + name + ".jpg", Encoding::JPEG,

@@ -438,7 +438,7 @@ Field paintDab(int size, uint32_t seed, const DabSettings& s) {
         const float m = mask.at(x, y);
         if (m <= 0) return 0.0f;
         const float body = 1 - s.streaks + s.streaks * std::clamp(combed.at(x, y), 0.0f, 1.0f);
-        return m * std::min(1.0f, 0.75f * body + s.ridge * rim.at(x, y));
+        return m * std::min(1.0f, s.load * body + s.ridge * rim.at(x, y));
     });
     tip.clamp01();
     tip.normalize();

@@ -164,6 +164,7 @@ struct DabSettings {
     float ridge = 0.3f;
     float angle = 0;
     float aspect = 1;
+    float load = 0.75f; // opacity of the paint's body between the streaks
 };
 [[nodiscard]] Field paintDab(int size, uint32_t seed, const DabSettings& settings);
 

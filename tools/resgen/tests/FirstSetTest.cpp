@@ -33,7 +33,7 @@ TEST(FirstSet, NamedImagesLoadInTheirFormat) {
         {"Brush.acrylic.2", gfx::PixelFormat::Grey8},
         {"Brush.Soft", gfx::PixelFormat::Grey8},
         {"grain-small-grey.png", gfx::PixelFormat::Grey8},
-        {"grain-pencil", gfx::PixelFormat::Grey8},
+        {"grain-pencil", gfx::PixelFormat::RGBA8},
         {"pattern0", gfx::PixelFormat::RGBA8},
         {"pattern47", gfx::PixelFormat::RGBA8},
         {"voroni_points2.png", gfx::PixelFormat::RGBA8},

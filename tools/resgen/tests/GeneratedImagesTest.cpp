@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -151,11 +152,32 @@ TEST(GeneratedGrains, AreGreyAndTile) {
         SCOPED_TRACE(name);
         const auto image = load(name);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->format(), gfx::PixelFormat::Grey8);
         const Continuity c = continuity(image->bitmap());
         EXPECT_GT(c.inside, 1);
         EXPECT_TRUE(seamless(c)) << "wrap " << c.wrap << ", inside " << c.inside;
     }
+    EXPECT_EQ(load("grain-small-grey.png")->format(), gfx::PixelFormat::Grey8);
+}
+
+// The pencil and crayon programs read the grain's colour: an opaque colour
+// image with the grey in all three channels, so its texture is not alpha-only.
+TEST(GeneratedGrains, ThePencilGrainIsAnOpaqueGreyColourImage) {
+    const auto image = load("grain-pencil");
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->format(), gfx::PixelFormat::RGBA8);
+    const gfx::Bitmap& b = image->bitmap();
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < b.height(); y += 3)
+        for (int x = 0; x < b.width(); x += 3) {
+            const uint8_t* p = b.pixel(x, y);
+            ASSERT_EQ(p[3], 255);
+            ASSERT_EQ(p[0], p[1]);
+            ASSERT_EQ(p[1], p[2]);
+            darkest = std::min<int>(darkest, p[0]);
+            lightest = std::max<int>(lightest, p[0]);
+        }
+    EXPECT_LT(darkest, 64);
+    EXPECT_GT(lightest, 192);
 }
 
 TEST(GeneratedVoronoiPoints, EveryPixelCodesItsNearestSeed) {
