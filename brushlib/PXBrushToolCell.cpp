@@ -1,0 +1,106 @@
+#include "brushlib/PXBrushToolCell.h"
+
+#include "brush/WDBrush.h"
+#include "brushlib/BrushChooserLook.h"
+#include "brushlib/PXBrushCellDelegate.h"
+#include "brushlib/PXBrushPreviewCell.h"
+#include "platform/ui/FlowLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kCellID = "cellID";
+
+} // namespace
+
+std::shared_ptr<PXBrushToolCell> PXBrushToolCell::create(const gfx::Rect& frame) {
+    auto page = std::make_shared<PXBrushToolCell>(frame);
+    // The list and its wiring need the page to be owned already.
+    page->contentView()->addSubview(page->brushesCollectionView_);
+    page->brushesCollectionView_->setDataSource(
+        std::static_pointer_cast<ui::CollectionViewDataSource>(page));
+    page->brushesCollectionView_->setDelegate(
+        std::static_pointer_cast<ui::CollectionViewDelegate>(page));
+    return page;
+}
+
+PXBrushToolCell::PXBrushToolCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
+    const double width = frame.width();
+    const double height = frame.height();
+    const float side = std::min(static_cast<float>(width), static_cast<float>(height));
+    auto layout = std::make_shared<ui::FlowLayout>();
+    layout->setItemSize({side, BrushChooserLook::kRowHeight});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(1);
+    layout->setScrollDirection(ui::ScrollDirection::Vertical);
+    const double margin = (width - side) / 2;
+    layout->setSectionInset({0, margin, 0, margin});
+    brushesCollectionView_ =
+        std::make_shared<ui::CollectionView>(gfx::Rect{0, 0, width, height}, layout);
+    brushesCollectionView_->setTag(0);
+    brushesCollectionView_->setBackgroundColour(BrushChooserLook::kBackground);
+    brushesCollectionView_->setShowsVerticalScrollIndicator(false);
+    brushesCollectionView_->setShowsHorizontalScrollIndicator(false);
+    brushesCollectionView_->registerClass(
+        kCellID, [](const gfx::Rect& cellFrame) { return PXBrushPreviewCell::create(cellFrame); });
+}
+
+void PXBrushToolCell::setBrushes(Brushes brushes) {
+    brushes_ = std::move(brushes);
+    brushesCollectionView_->reloadData();
+}
+
+int64_t PXBrushToolCell::numberOfSectionsInCollectionView(ui::CollectionView&) {
+    return brushes_ ? 1 : 0;
+}
+
+int64_t PXBrushToolCell::collectionViewNumberOfItemsInSection(ui::CollectionView&, int64_t) {
+    return brushes_ ? static_cast<int64_t>(brushes_->size()) : 0;
+}
+
+std::shared_ptr<ui::CollectionViewCell>
+PXBrushToolCell::collectionViewCellForItemAtIndexPath(ui::CollectionView& list,
+                                                      const ui::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<PXBrushPreviewCell>(
+        list.dequeueReusableCellWithReuseIdentifier(kCellID, indexPath));
+    const auto& brush = (*brushes_)[static_cast<size_t>(indexPath.item)];
+    cell->setBrush(brush);
+    cell->setBrushIndex(indexPath.item + 1);
+    cell->showChosen(brush && brush->selected());
+    return cell;
+}
+
+void PXBrushToolCell::collectionViewDidSelectItemAtIndexPath(ui::CollectionView& list,
+                                                             const ui::IndexPath& indexPath) {
+    if (!brushes_ || indexPath.item < 0 || static_cast<size_t>(indexPath.item) >= brushes_->size())
+        return;
+    const auto chosenCell = list.cellForItemAtIndexPath(indexPath);
+    for (const auto& cell : list.visibleCells())
+        if (cell != chosenCell)
+            std::static_pointer_cast<PXBrushPreviewCell>(cell)->showChosen(false);
+    if (chosenCell) std::static_pointer_cast<PXBrushPreviewCell>(chosenCell)->showChosen(true);
+
+    for (const auto& brush : *brushes_)
+        if (brush) brush->setSelected(false);
+    const auto brush = (*brushes_)[static_cast<size_t>(indexPath.item)];
+    if (brush) brush->setSelected(true);
+    if (auto delegate = brushDelegate()) delegate->didSelectWithBrush(brush);
+}
+
+void PXBrushToolCell::scrollToSelect() {
+    if (!brushes_) return;
+    const auto found = std::find_if(brushes_->begin(), brushes_->end(),
+                                    [](const auto& brush) { return brush && brush->selected(); });
+    if (found == brushes_->end()) return;
+    const ui::IndexPath indexPath{0, static_cast<int64_t>(found - brushes_->begin())};
+    const auto attributes = brushesCollectionView_->layoutAttributesForItemAtIndexPath(indexPath);
+    if (!attributes) return;
+    const double listHeight = brushesCollectionView_->bounds().height();
+    const gfx::Rect item = attributes->frame;
+    double y =
+        item.minY() - brushesCollectionView_->contentInset().top - (listHeight - item.height()) / 2;
+    y = std::min(y, brushesCollectionView_->contentSize().height - listHeight);
+    y = std::max(y, 0.0);
+    brushesCollectionView_->setContentOffsetAnimated({0, y}, true);
+}
