@@ -1,5 +1,7 @@
 #include "canvas/CanvasPaintingBlit.h"
 
+#include "engine/GLQuad.h"
+
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -51,7 +53,8 @@ void blitWithLiveStroke(WDPainting& painting, WDLayer& layer, const GLMatrix& ma
 
 } // namespace
 
-void blitPainting(WDPainting& painting, const GLMatrix& matrix, bool erase) {
+void blitPainting(WDPainting& painting, const GLMatrix& matrix, bool erase,
+                  const std::shared_ptr<WDLayer>& floating) {
     glEnable(GL_BLEND);
     const auto active = painting.activeLayer();
     const auto& path = painting.activePath();
@@ -67,6 +70,21 @@ void blitPainting(WDPainting& painting, const GLMatrix& matrix, bool erase) {
         } else {
             layer->blit(matrix);
         }
+        if (floating && layer == active) floating->blit(matrix);
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void blitPlacedTexture(WDPainting& painting, const GLMatrix& matrix, unsigned texture,
+                       gfx::Size size, const gfx::AffineTransform& placement) {
+    const auto shader = painting.getShader("blit");
+    if (!shader || texture == 0) return;
+    shader->use();
+    wdgl::setMatrix(*shader, "modelViewProjectionMatrix", matrix);
+    wdgl::setInt(*shader, "texture", 0);
+    wdgl::setFloat(*shader, "opacity", 1);
+    wdgl::bindTexture(0, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawTransformedQuad(placement, {{0, 0}, size});
 }

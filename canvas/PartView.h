@@ -2,18 +2,38 @@
 
 // The transparent overlay over the whole canvas on which shapes being
 // dragged out and lasso outlines are shown before they land in the layer.
-// This holds the overlay's state, which the canvas and the main screen set;
-// its drawing and the lasso come with the overlays.
+// The canvas and the main screen set its state; the lasso is captured here,
+// thinned while the finger moves and closed at the end, and the canvas turns
+// the finished outline into a mask (PartViewLasso.cpp). Shapes are built in
+// PartViewShapes.cpp, the display in PartViewDrawing.cpp.
 
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
 #include "platform/ui/View.h"
 
+#include "geometry/WDNodeList.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class WDCanvas;
 class WDPath;
+class WDTexture;
+
+// What the overlay asks of the canvas at the end of a lasso.
+class PartViewDelegate {
+public:
+    virtual ~PartViewDelegate() = default;
+    // The mask of a closed outline (document coordinates).
+    virtual std::shared_ptr<WDTexture>
+    scissorTextureWithPath(const std::shared_ptr<WDPath>& path) = 0;
+    // Whether the overlay accepted the outline.
+    virtual void sicssorTouchesEnded(bool /*accepted*/) {}
+};
 
 class PartView : public ui::View {
 public:
@@ -21,6 +41,39 @@ public:
 
     [[nodiscard]] std::shared_ptr<WDCanvas> canvas() const { return canvas_.lock(); }
     void setCanvas(const std::shared_ptr<WDCanvas>& canvas) { canvas_ = canvas; }
+    [[nodiscard]] std::shared_ptr<PartViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<PartViewDelegate>& d) { delegate_ = d; }
+
+    // The outline of the current shape in view coordinates (for an image:
+    // the draw points times the main screen's scale); empty for the sticker
+    // and unknown kinds.
+    [[nodiscard]] gfx::Path createPath(bool forImage);
+    void clearSelf();
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+    // Lasso capture.
+    void scissorOpen();
+    void scissorTouchesBegin();
+    // The nodes of one stroke piece, in document coordinates.
+    void addScissorNodes(const WDNodeList& nodes);
+    void scissorTouchesEnd();
+    void scissorDone();
+    void scissorExit();
+    [[nodiscard]] bool scissorCanUndo() const { return scissorStep_ > 0; }
+    void scissorUndo();
+    [[nodiscard]] const std::shared_ptr<WDPath>& freehandPath() const { return freehandPath_; }
+    [[nodiscard]] const std::optional<gfx::Path>& scissorPath() const { return scissorPath_; }
+    [[nodiscard]] const std::shared_ptr<WDTexture>& scissorMaskTexture() const {
+        return scissorMaskTexture_;
+    }
+    void setScissorMaskTexture(std::shared_ptr<WDTexture> t) { scissorMaskTexture_ = std::move(t); }
+    [[nodiscard]] const std::optional<gfx::Color>& scissorColor() const { return scissorColor_; }
+    void setScissorColor(std::optional<gfx::Color> c) { scissorColor_ = c; }
+    [[nodiscard]] const std::array<double, 2>& lineDash() const { return lineDash_; }
+
+    // The main screen's grey icon: an 8-bit grey copy, or with keepAlpha an
+    // RGBA copy whose colour is replaced by its luminance.
+    [[nodiscard]] static gfx::ImagePtr getGrayImage(const gfx::ImagePtr& image, bool keepAlpha);
 
     // 0 idle, 1 lasso, 2 shape.
     [[nodiscard]] int32_t state() const { return state_; }
@@ -52,7 +105,7 @@ public:
     [[nodiscard]] const gfx::Rect& scissorRect() const { return scissorRect_; }
     void setScissorRect(const gfx::Rect& rect) { scissorRect_ = rect; }
     [[nodiscard]] const gfx::AffineTransform& scissorTransform() const { return scissorTransform_; }
-    void setScissorTransform(const gfx::AffineTransform& t) { scissorTransform_ = t; }
+    void setScissorTransform(const gfx::AffineTransform& t);
     [[nodiscard]] bool fillScissor() const { return fillScissor_; }
     void setFillScissor(bool fill) { fillScissor_ = fill; }
     [[nodiscard]] int64_t scissorStep() const { return scissorStep_; }
@@ -61,7 +114,20 @@ public:
     void setToClear(bool clear) { toClear_ = clear; }
 
 private:
+    [[nodiscard]] float viewDistance(gfx::Point a, gfx::Point b) const;
+    void thinBeforeAppending();
+    void closeOutline();
+
     std::weak_ptr<WDCanvas> canvas_;
+    std::weak_ptr<PartViewDelegate> delegate_;
+    float angleBias_ = 0;
+    float distanceBias_ = 0;
+    int32_t touchMovedCount_ = 0;
+    std::array<double, 2> lineDash_{4, 3};
+    std::shared_ptr<WDPath> freehandPath_;
+    std::optional<gfx::Path> scissorPath_;
+    std::shared_ptr<WDTexture> scissorMaskTexture_;
+    std::optional<gfx::Color> scissorColor_;
     int32_t state_ = 0;
     int64_t partType_ = 0;
     double scale_ = 0;

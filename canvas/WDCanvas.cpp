@@ -68,6 +68,7 @@ void WDCanvas::setUp() {
 
     shapeView_ = std::make_shared<PartView>(bounds());
     shapeView_->setCanvas(delegate);
+    shapeView_->setDelegate(delegate);
     penCanvas_ = std::make_shared<ui::View>(bounds());
     penCanvas_->setOpaque(false);
     penCanvas_->setBackgroundColour(std::nullopt);

@@ -10,6 +10,7 @@
 // WDCanvas*.cpp files.
 
 #include "canvas/CanvasViewTransform.h"
+#include "canvas/PartView.h"
 #include "canvas/WDTouch.h"
 #include "engine/WDPaintingNotifications.h"
 #include "platform/sys/NotificationCenter.h"
@@ -24,8 +25,13 @@
 #include <string_view>
 #include <vector>
 
-class PartView;
+class WDBrush;
 class WDCanvasController;
+class WDCompoundPath;
+class WDFullTransformerOverlay;
+class WDPathTransformer;
+class WDPath;
+class WDTexture;
 class WDColor;
 class WDEyedropper;
 class WDGLRegion;
@@ -42,7 +48,7 @@ class LongPressGestureRecognizer;
 class TapGestureRecognizer;
 } // namespace ui
 
-class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate {
+class WDCanvas : public ui::GLView, public ui::GestureRecognizerDelegate, public PartViewDelegate {
 public:
     static std::shared_ptr<WDCanvas> create(const gfx::Rect& frame);
     ~WDCanvas() override;
@@ -199,6 +205,63 @@ public:
     // The picker computation over a buffer nothing fills: always none.
     [[nodiscard]] std::shared_ptr<WDColor> colorAtPoint(gfx::Point viewPoint) const;
 
+    // Lasso selection (WDCanvasScissor.cpp).
+    void selectBrush(const std::shared_ptr<WDBrush>& brush);
+    std::shared_ptr<WDTexture> scissorTextureWithPath(const std::shared_ptr<WDPath>& path) override;
+    std::shared_ptr<WDTexture>
+    scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& path);
+    void sicssorTouchesEnded(bool accepted) override;
+    void clearScissorRegion();
+    void copyLayerScissorRegion();
+    void copyCanvasScissorRegion();
+    void cutScissorRegion();
+    void pasteScissorRegion() { pasteLayer(); }
+    void pasteLayer();
+    void undoScissor();
+    void redoScissor();
+    void doneScissor();
+    void cancelScissor() { doneScissor(); }
+    [[nodiscard]] bool canScissorUndo() const;
+    [[nodiscard]] gfx::AffineTransform scissorTransform() const;
+    void setScissorTransform(const gfx::AffineTransform& transform);
+
+    // Placement and transform modes (WDCanvasPlacement.cpp). Each begin
+    // hides the main screen's interface and shows the full transform overlay
+    // over the canvas; its Accept and Cancel end the mode.
+    void beginPhotoPlacement(const gfx::ImagePtr& image);
+    void beginTexturePlacement(const std::shared_ptr<WDTexture>& texture);
+    void beginScissorCutSlicePlacement();
+    void beginLayerTransformation();
+    void beginPenPathTransformation();
+    void beginAreaTransformation();
+    void photoTransformChanged(const WDFullTransformerOverlay* sender);
+    void layerPlacementTransformChanged(const WDFullTransformerOverlay* sender);
+    void layerTransformChanged(const WDFullTransformerOverlay* sender);
+    void pathTransformChanged(const WDFullTransformerOverlay* sender);
+    void areaTransformChanged(const WDFullTransformerOverlay* sender);
+    void placePhoto();
+    void cancelPhotoPlacement();
+    void cancelScissorCutSlicePlacement();
+    void transformActiveLayer();
+    void cancelLayerTransformation();
+    void transformActivePenPath();
+    void cancelPathTransformation();
+    void transformActiveArea();
+    void cancelAreaTransformation();
+    // Fits an image of the size into the painting, centred, keeping its aspect.
+    [[nodiscard]] gfx::AffineTransform aspectTransformForSize(gfx::Size size) const;
+    [[nodiscard]] int64_t backgroundLayerIndex() const { return backgroundLayerIndex_; }
+    void setBackgroundLayerIndex(int64_t index) { backgroundLayerIndex_ = index; }
+    [[nodiscard]] const std::shared_ptr<WDFullTransformerOverlay>& fullTransformOverlay() const {
+        return fullTransformOverlay_;
+    }
+    [[nodiscard]] const gfx::ImagePtr& photo() const { return photo_; }
+    [[nodiscard]] const std::shared_ptr<WDTexture>& photoTexture() const { return photoTexture_; }
+    [[nodiscard]] const gfx::AffineTransform& photoTransform() const { return photoTransform_; }
+    [[nodiscard]] const gfx::AffineTransform& layerTransform() const { return layerTransform_; }
+    [[nodiscard]] bool photoPlacementMode() const { return photoPlacementMode_; }
+    [[nodiscard]] bool layerPlacementMode() const { return layerPlacementMode_; }
+
     // Notifications.
     void registerNotifications();
     void stopObserving();
@@ -217,6 +280,11 @@ private:
     const std::vector<std::shared_ptr<WDShadowQuad>>& shadowSegments();
     void freeShadowSegments();
     void animateSteps(const std::function<void(float)>& step);
+    enum class Lift { CopyLayer, CopyCanvas, Cut };
+    void liftScissorRegion(Lift lift);
+    void scissorStepTaken();
+    void flashFloatingPiece();
+    void recordAnyChange();
 
     // Touch routing steps.
     void touchesDown(const ui::TouchSet& touches);
@@ -288,6 +356,23 @@ private:
     uint64_t drawCount_ = 0;
     gfx::Rect lastDrawnRect_;
     bool lastDrawHadGrid_ = false;
+
+    // Placement modes.
+    enum class Mode { Photo, Texture, Slice, Layer, PenPath, Area };
+    std::shared_ptr<WDFullTransformerOverlay> showTransformOverlay(Mode mode);
+    void setPivot(gfx::Point documentPivot);
+    void removeTransformOverlay(bool deferOnPhone);
+    gfx::ImagePtr photo_;
+    gfx::Size photoSize_;
+    std::shared_ptr<WDTexture> photoTexture_;
+    gfx::AffineTransform photoTransform_, rawPhotoTransform_;
+    bool photoPlacementMode_ = false;
+    gfx::AffineTransform layerTransform_, rawLayerTransform_;
+    bool layerPlacementMode_ = false;
+    std::shared_ptr<WDPathTransformer> penPathTransformer_;
+    std::shared_ptr<WDFullTransformerOverlay> fullTransformOverlay_;
+    int64_t backgroundLayerIndex_ = 0;
+    bool areaEnableState_ = false;
 
     // Colour sampling.
     std::optional<sys::Data> pickerColorBits_;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class PXCompasses;
+class PXRulerView;
 class WDColor;
 namespace ui {
 class View;
@@ -53,4 +55,16 @@ public:
     virtual void showSharedTip(const std::string& text) = 0;
     virtual void undo() = 0;
     virtual void redo() = 0;
+
+    // The scissor tool bar of the lasso cut; screens without one ignore it.
+    virtual void showScissorView() {}
+    [[nodiscard]] virtual bool showScissorTool() const { return false; }
+    virtual void setShowScissorTool(bool /*show*/) {}
+    // A lasso step (clear, cut, paste) can now be undone.
+    virtual void scissorEnableUndo() {}
+
+    // The drawing guides over the canvas, when the screen shows them; their
+    // geometry is in the coordinates of view().
+    [[nodiscard]] virtual std::shared_ptr<PXRulerView> rulerView() const { return nullptr; }
+    [[nodiscard]] virtual std::shared_ptr<PXCompasses> compassesView() const { return nullptr; }
 };

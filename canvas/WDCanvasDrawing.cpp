@@ -14,6 +14,7 @@
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDShader.h"
 #include "engine/WDShadowQuad.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/DisplayLink.h"
 #include "platform/sys/RunLoop.h"
 
@@ -136,7 +137,11 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     drawWhiteBackground(matrix);
     lastDrawHadGrid_ = view_.scale >= 6;
     if (lastDrawHadGrid_) drawGrid(matrix);
-    blitPainting(*painting_, matrix, WDActiveState::sharedInstance().eraseMode());
+    blitPainting(*painting_, matrix, WDActiveState::sharedInstance().eraseMode(),
+                 layerPlacementMode_ ? painting_->maskLayer() : nullptr);
+    if (photoPlacementMode_ && photoTexture_)
+        blitPlacedTexture(*painting_, matrix, photoTexture_->textureName(), photoSize_,
+                          photoTransform_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 

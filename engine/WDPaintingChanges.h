@@ -35,7 +35,6 @@ public:
                                const std::shared_ptr<WDLayer>& target);
     virtual void anyChange(WDPainting& painting);
 
-protected:
     // changeDocument, then the record applied here when no synchronizer did.
     static void record(WDPainting& painting, const std::shared_ptr<WDDocumentChange>& change);
 };

@@ -67,6 +67,14 @@ public:
     void showSharedTip(const std::string& text) override { tips.push_back(text); }
     void undo() override { calls.push_back("undo"); }
     void redo() override { calls.push_back("redo"); }
+    void showScissorView() override {
+        scissorTool = true;
+        calls.push_back("showScissorView");
+    }
+    bool showScissorTool() const override { return scissorTool; }
+    void setShowScissorTool(bool show) override { scissorTool = show; }
+    void scissorEnableUndo() override { calls.push_back("scissorEnableUndo"); }
+    bool scissorTool = false;
 
 private:
     void note(const char* call, int newMode) {

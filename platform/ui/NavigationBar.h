@@ -19,6 +19,8 @@ class Button;
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;
+    // How long a bar takes to show or hide, and what fades with it.
+    static constexpr double kHideShowDuration = 0.2;
 
     explicit NavigationBar(const gfx::Rect& frame = {});
     [[nodiscard]] bool isTranslucent() const { return translucent_; }

@@ -95,7 +95,8 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     View::performWithoutAnimation([&] { bar_->setAlpha(hidden ? 1 : 0); });
     std::shared_ptr<NavigationBar> bar = bar_;
     View::animate(
-        0.2, 0, AnimationCurve::EaseInOut, [bar, hidden] { bar->setAlpha(hidden ? 0 : 1); },
+        NavigationBar::kHideShowDuration, 0, AnimationCurve::EaseInOut,
+        [bar, hidden] { bar->setAlpha(hidden ? 0 : 1); },
         [bar, hidden, weak = weak_from_this()](bool) {
             auto nav = std::dynamic_pointer_cast<NavigationController>(weak.lock());
             if (!nav || nav->barHidden_ != hidden) return;
