@@ -1,0 +1,209 @@
+// Tool button taps, the brush choosers they open and the brush choice that
+// every pick ends in.
+
+#include "app/tests/MainScreenFixture.h"
+
+#include "app/PXToolButton.h"
+#include "app/PXViewHolder.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brushlib/PXBrushChooserOwner.h"
+#include "brushlib/PXBrushesViewController.h"
+#include "brushlib/PXMBrushViewController.h"
+#include "canvas/WDTool.h"
+#include "document/WDDocument.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopoverController.h"
+
+namespace apptest {
+namespace {
+
+std::shared_ptr<PXMBrushViewController>
+brushChooserIn(const std::shared_ptr<ui::ViewController>& shown) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(shown);
+    if (!navigation || navigation->viewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<PXMBrushViewController>(navigation->viewControllers()[0]);
+}
+
+class BrushChoiceTest : public MainScreenTest {
+protected:
+    void TearDown() override {
+        // The active state outlives the screen: leave it on a painting brush.
+        WDActiveState& state = WDActiveState::sharedInstance();
+        if (!state.brushesTools().empty()) state.selectBrush(state.brushesTools().front());
+        MainScreenTest::TearDown();
+    }
+    // A one-layer painting with nothing on its layer, installed.
+    void installClearPainting() {
+        auto painting = WDPainting::create({256, 256});
+        auto layer = WDLayer::layer();
+        layer->setPainting(painting);
+        painting->insertLayer(layer, 0);
+        painting->activateLayerAtIndex(0);
+        screen->setDocument(WDDocument::create("clear.pentimo", painting));
+        ASSERT_EQ(screen->painting(), painting);
+    }
+};
+
+TEST_F(BrushChoiceTest, PadTapOnTheSelectedBrushButtonOpensTheChooserAndAPickRetagsIt) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    ASSERT_GT(state.brushesTools().size(), 1u);
+    ASSERT_TRUE(screen->brushTool->isSelected());
+    EXPECT_FALSE(screen->popoverVisible());
+
+    tapOn(screen->brushTool);
+    ASSERT_TRUE(screen->popoverVisible());
+    EXPECT_TRUE(screen->shouldDismissPopoverForClassController<PXMBrushViewController>(true));
+    EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXBrushesViewController>(true));
+    auto chooser = brushChooserIn(screen->popoverController->contentViewController());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->toolTitle(), "Select Brush");
+    EXPECT_EQ(chooser->toolType(), 0);
+
+    // The chooser reports its pick to the screen.
+    const auto picked = state.brushesTools().back();
+    ASSERT_NE(picked->brushType(), screen->brushTool->tag());
+    state.setCurrentBasedBrush(picked);
+    ASSERT_NE(chooser->rootController(), nullptr);
+    chooser->rootController()->didSelectBrush(picked);
+    EXPECT_EQ(screen->brushTool->tag(), picked->brushType());
+    EXPECT_TRUE(screen->brushTool->isSelected());
+    EXPECT_EQ(screen->selectedBrush, picked);
+    EXPECT_EQ(state.brush(), picked);
+    EXPECT_EQ(state.activeTool(), state.tools()[0]);
+
+    // Closing the popover from outside forgets it.
+    screen->popoverControllerDidDismissPopover(*screen->popoverController);
+    EXPECT_FALSE(screen->popoverVisible());
+    EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXMBrushViewController>(true));
+}
+
+TEST_F(BrushChoiceTest, PadTapOnAnUnselectedButtonGoesBackToItsBrush) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    ASSERT_FALSE(state.eraserTools().empty());
+    tapOn(screen->eraserTool);
+    EXPECT_FALSE(screen->popoverVisible());
+    EXPECT_TRUE(screen->eraserTool->isSelected());
+    EXPECT_FALSE(screen->brushTool->isSelected());
+    EXPECT_EQ(state.brush()->toolType(), 1);
+    EXPECT_EQ(state.activeTool(), state.tools()[1]);
+
+    const int64_t brushType = screen->brushTool->tag();
+    tapOn(screen->brushTool);
+    EXPECT_FALSE(screen->popoverVisible());
+    EXPECT_TRUE(screen->brushTool->isSelected());
+    EXPECT_FALSE(screen->eraserTool->isSelected());
+    EXPECT_EQ(state.brush()->brushType(), brushType);
+}
+
+TEST_F(BrushChoiceTest, PhoneFirstTapShowsTheSlidersAndTheSecondPresentsTheChooser) {
+    start(ui::DeviceProfile::phone());
+    screen->setIsShowSlider(false);
+    ASSERT_TRUE(screen->brushTool->isSelected());
+
+    tapOn(screen->brushTool);
+    EXPECT_TRUE(screen->isShowSlider());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(screen->brushTool->isSelected());
+
+    host->advance(1.0); // well apart: not a double tap
+    tapOn(screen->brushTool);
+    host->advance(1.0);
+    // Full screen, never in a popover, on a phone.
+    EXPECT_FALSE(screen->popoverVisible());
+    auto presented = screen->navigationController()->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::FullScreen);
+    auto chooser = brushChooserIn(presented);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->toolTitle(), "Select Brush");
+    presented->dismissViewControllerAnimated(false);
+    host->advance(1.0);
+}
+
+TEST_F(BrushChoiceTest, AnEraserOnAClearLayerWarnsAndStillTakesOver) {
+    start(ui::DeviceProfile::pad());
+    installClearPainting();
+    WDActiveState& state = WDActiveState::sharedInstance();
+    ASSERT_FALSE(state.eraserTools().empty());
+
+    // A painting brush on the clear layer says nothing.
+    screen->didSelectBrush(state.brushesTools().front());
+    EXPECT_NE(screen->lastTip(), "Layer was clean, operation may not work.");
+
+    screen->didSelectBrush(state.eraserTools().front());
+    EXPECT_EQ(screen->lastTip(), "Layer was clean, operation may not work.");
+    ASSERT_NE(screen->tipLabel, nullptr);
+    EXPECT_EQ(screen->tipLabel->text(), "Layer was clean, operation may not work.");
+    EXPECT_EQ(state.activeTool(), state.tools()[1]);
+    EXPECT_TRUE(screen->eraserTool->isSelected());
+}
+
+TEST_F(BrushChoiceTest, TheFillBrushShowsItsModesAndAnyOtherHidesThem) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    auto fill = state.brushWithType(2002);
+    ASSERT_NE(fill, nullptr);
+    screen->didSelectBrush(fill);
+    EXPECT_FALSE(screen->colorFillModeSelectView->isHidden());
+    EXPECT_TRUE(screen->alphaHolders->containsView(screen->colorFillModeSelectView));
+    // Shown twice, held once.
+    screen->showColorFillModes();
+    EXPECT_EQ(std::count(screen->alphaHolders->views().begin(),
+                         screen->alphaHolders->views().end(), screen->colorFillModeSelectView),
+              1);
+
+    // A mode tap marks that mode alone and stores it.
+    const auto& modes = screen->colorFillModeSelectView->subviews();
+    ASSERT_EQ(modes.size(), 3u);
+    tapOn(modes[2]);
+    EXPECT_EQ(state.colorFillType(), 2);
+    EXPECT_TRUE(std::static_pointer_cast<ui::Control>(modes[2])->isSelected());
+    EXPECT_FALSE(std::static_pointer_cast<ui::Control>(modes[0])->isSelected());
+    EXPECT_FALSE(screen->colorFillModeSelectView->isHidden());
+
+    screen->didSelectBrush(state.brushesTools().front());
+    EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
+    EXPECT_FALSE(screen->alphaHolders->containsView(screen->colorFillModeSelectView));
+    state.setColorFillType(0);
+}
+
+TEST_F(BrushChoiceTest, TheRulerPutsUpItsGuideWithoutChangingTheBrush) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    auto ruler = state.brushWithType(2080);
+    ASSERT_NE(ruler, nullptr);
+    const auto brushBefore = state.brush();
+    const auto toolBefore = state.activeTool();
+    screen->didSelectBrush(ruler);
+    EXPECT_EQ(screen->rulerTool->tag(), 2080);
+    EXPECT_TRUE(screen->rulerTool->isSelected());
+    EXPECT_EQ(state.brush(), brushBefore);
+    EXPECT_EQ(state.activeTool(), toolBefore);
+
+    // "No assist tool" while a painting brush is current: the button goes
+    // off.
+    auto none = std::make_shared<WDBrush>();
+    none->setToolType(3);
+    none->setBrushType(-1);
+    screen->didSelectBrush(none);
+    EXPECT_FALSE(screen->rulerTool->isSelected());
+}
+
+TEST_F(BrushChoiceTest, NothingAndUnknownToolTypesChangeNothing) {
+    start(ui::DeviceProfile::pad());
+    const auto before = screen->selectedBrush;
+    screen->didSelectBrush(nullptr);
+    auto odd = std::make_shared<WDBrush>();
+    odd->setToolType(9);
+    screen->didSelectBrush(odd);
+    EXPECT_EQ(screen->selectedBrush, before);
+    EXPECT_TRUE(screen->brushTool->isSelected());
+}
+
+} // namespace
+} // namespace apptest
