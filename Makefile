@@ -26,7 +26,7 @@ test: build
 
 run: build
 	@if [ -x $(APP) ]; then exec $(APP); \
-	else echo "The application is not built yet: only the libraries and their tests exist." >&2; exit 1; fi
+	else echo "$(APP) is missing: the build did not produce it (see the errors above)." >&2; exit 1; fi
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -40,6 +40,8 @@ void PXCanvasViewController::viewDidLoad() {
     separatorView->setBackgroundColour(std::nullopt);
     separatorView->setUserInteractionEnabled(false);
     root->addSubview(separatorView);
+    setSupportedInterfaceOrientations(supportedOrientationMask());
+    setPrefersStatusBarHidden(true);
     loadUIWithInterfaceSize(root->bounds().size);
     showSplash();
     initPainting();
@@ -76,4 +78,31 @@ bool PXCanvasViewController::runningOnPhone() const {
     static const bool phone =
         ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone;
     return phone;
+}
+
+void PXCanvasViewController::applyPaintingOrientation() {
+    auto current = painting();
+    if (!current) return;
+    const bool pad = ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;
+    if (current->editingDirection() == 0) current->setEditingDirection(pad ? 3 : 1);
+    const int direction = current->editingDirection();
+    const int orientation = int(ui::Screen::main().interfaceOrientation());
+    const bool portraitPainting = direction == 1 || direction == 2;
+    const bool landscapePainting = direction == 3 || direction == 4;
+    int wanted = 0;
+    if ((orientation == 1 || orientation == 2) && landscapePainting)
+        wanted = 3;
+    else if ((orientation == 3 || orientation == 4) && portraitPainting)
+        wanted = 1;
+    else
+        return;
+    auto device = DeviceData::Instance();
+    device->setInterfaceOrientation(wanted);
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    device->updateOrientaion(
+        [weak] {
+            if (auto self = weak.lock())
+                self->setSupportedInterfaceOrientations(self->supportedOrientationMask());
+        },
+        true);
 }

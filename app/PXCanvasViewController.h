@@ -37,6 +37,7 @@ class PXSlider;
 class PXBrushChooserOwner;
 class TitleButton;
 namespace ui {
+class AlertView;
 class Button;
 class ImageView;
 class Label;
@@ -94,7 +95,12 @@ public:
     void initFilters(gfx::Size /*size*/) {}
 
     // ---- Document (core) ----
+    // A new painting never exceeds this many pixels on a side.
+    static constexpr double kMaxPaintingSide = 4096;
+    [[nodiscard]] static gfx::Size clampedPaintingSize(gfx::Size size);
     void initPainting();
+    // A new painting of the interface's size in pixels.
+    void createStartupPainting();
     void createNewPainting(gfx::Size size, bool landscape);
     void openDocument(const std::shared_ptr<WDDocument>& document, bool editing);
     [[nodiscard]] const std::shared_ptr<WDDocument>& document() const { return document_; }
@@ -107,6 +113,10 @@ public:
     // Saves the installed document over its file; the completion runs on
     // the main queue once the save finished (at once without a document).
     void saveDocument(std::function<void(bool)> completion = {});
+    // The alert of the last painting that could not be opened (tests).
+    [[nodiscard]] std::shared_ptr<ui::AlertView> openFailureAlert() const {
+        return openFailureAlert_.lock();
+    }
 
     // ---- Notifications (core) ----
     void registerNotifications();
@@ -149,6 +159,8 @@ public:
     bool checkMemoryInUsingFinish(std::function<void()> completion);
     // The bottom bar's centre while shown.
     [[nodiscard]] gfx::Point bottomBarShownCenter() const;
+    // The height of the interface as last laid out.
+    [[nodiscard]] double interfaceHeight() const;
 
     // ---- Canvas interface (core) ----
     [[nodiscard]] bool isEditing() const override { return ui::ViewController::isEditing(); }
@@ -287,9 +299,7 @@ public:
 private:
     void observe(std::string_view name, const void* object,
                  std::function<void(const sys::Notification&)> handler);
-    void installWhenLoaded(const std::shared_ptr<WDDocument>& document);
     void continueInstalling(const std::shared_ptr<WDDocument>& document);
-    void finishInstalling();
 
     std::shared_ptr<WDDocument> document_;
     std::shared_ptr<WDCanvas> canvas_;
@@ -301,4 +311,5 @@ private:
     bool isLayersShow_ = false;
     bool isShowSlider_ = false;
     std::string lastTip_;
+    std::weak_ptr<ui::AlertView> openFailureAlert_;
 };

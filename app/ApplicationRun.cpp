@@ -1,0 +1,119 @@
+#include "app/ApplicationRun.h"
+
+#include "app/AppDelegate.h"
+#include "app/PXCanvasViewController.h"
+#include "base/DeviceData.h"
+#include "canvas/WDCanvas.h"
+#include "document/CodedClasses.h"
+#include "document/WDDocument.h"
+#include "platform/host/SDLHost.h"
+#include "platform/sys/Error.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/View.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Seconds the start-up may take to show its painting, and the final save
+// to reach the disk.
+constexpr double kStartupLimit = 60;
+constexpr double kSaveLimit = 120;
+
+// The desktop window keeps the shape the person gave it: a turn of the
+// interface is refused, and a landscape painting fits into a tall window.
+std::optional<sys::Error> refuseRotation(uint64_t mask) {
+    sys::logf("rotation to mask %llu refused: the window keeps its shape",
+              static_cast<unsigned long long>(mask));
+    return sys::Error::make("SDLHost", 1, "the desktop window does not rotate");
+}
+
+int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesystem::path& path) {
+    if (!turnMainLoopUntil([&] { return isApplicationReady(delegate); }, kStartupLimit)) {
+        std::fprintf(stderr, "pentimo: the painting did not open\n");
+        return 1;
+    }
+    turnMainLoopUntil([] { return !ui::View::hasRunningAnimations(); }, kStartupLimit);
+    auto frame = host.drawFrameAndReadBack();
+    if (!frame) {
+        std::fprintf(stderr, "pentimo: %s\n", frame.error().description().c_str());
+        return 1;
+    }
+    auto png = (*frame)->encodePNG();
+    if (!png) {
+        std::fprintf(stderr, "pentimo: cannot encode the frame\n");
+        return 1;
+    }
+    if (auto error = sys::FileIO::writeAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()))) {
+        std::fprintf(stderr, "pentimo: cannot write %s: %s\n", path.c_str(),
+                     error->description().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void prepareApplicationProcess() { registerCodedClasses(); }
+
+bool turnMainLoopUntil(const std::function<bool()>& done, double seconds) {
+    const auto limit = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds));
+    auto& loop = sys::RunLoop::main();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        if (!loop.runOnce()) std::this_thread::yield();
+    }
+    return true;
+}
+
+bool isApplicationReady(const AppDelegate& delegate) {
+    const auto& controller = delegate.canvasViewController();
+    return controller && controller->painting() && controller->canvas() &&
+           controller->canvas()->painting() == controller->painting() && controller->isEditing();
+}
+
+bool saveBeforeExit(AppDelegate& delegate, double seconds) {
+    const auto& controller = delegate.canvasViewController();
+    if (!controller) return true;
+    std::optional<bool> saved;
+    controller->saveDocument([&saved](bool success) { saved = success; });
+    if (!turnMainLoopUntil([&] { return saved.has_value(); }, seconds)) {
+        sys::log("the painting could not be saved in time");
+        return false;
+    }
+    // A save that found nothing left to write (an earlier one covered it)
+    // answers NO; what counts is that nothing is left unsaved.
+    const auto& document = controller->document();
+    if (*saved || !document || !document->hasUnsavedChanges()) return true;
+    if (auto error = document->lastError())
+        sys::logf("the painting could not be saved: %s", error->description().c_str());
+    return false;
+}
+
+int runApplication(const ApplicationRunOptions& options) {
+    prepareApplicationProcess();
+    DeviceData::setOrientationRequestHandler(refuseRotation);
+    host::SDLHostOptions hostOptions;
+    hostOptions.title = "Pentimo";
+    auto made = host::SDLHost::create(hostOptions);
+    if (!made) {
+        std::fprintf(stderr, "pentimo: %s\n", made.error().description().c_str());
+        return 1;
+    }
+    host::SDLHost& host = **made;
+    auto delegate = std::make_shared<AppDelegate>();
+    host.launch(delegate);
+    int status = options.renderOneFrame ? renderOneFrame(host, *delegate, *options.renderOneFrame)
+                                        : host.run();
+    // Quitting loses nothing: the process ends only once the painting is
+    // on disk.
+    if (!saveBeforeExit(*delegate, kSaveLimit) && status == 0) status = 1;
+    return status;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Starting and ending the application: the window host's loop, the one-frame
+// render, and the orderly end that lets the painting reach the disk before
+// the process goes.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDelegate;
+
+struct ApplicationRunOptions {
+    // Draw the first settled frame into this PNG file and quit.
+    std::optional<std::filesystem::path> renderOneFrame;
+};
+
+// Everything the process needs before the delegate is made: the classes a
+// painting file may name.
+void prepareApplicationProcess();
+
+// Runs the application in its desktop window until the window is closed;
+// answers the process's exit status.
+int runApplication(const ApplicationRunOptions& options);
+
+// Turns the main loop until done() holds or the seconds of real time ran
+// out; answers whether done() holds.
+bool turnMainLoopUntil(const std::function<bool()>& done, double seconds);
+
+// Whether the main screen shows its painting and takes touches.
+[[nodiscard]] bool isApplicationReady(const AppDelegate& delegate);
+
+// Writes the installed painting over its file and waits until the write
+// finished: every save queued before it has finished too. Answers whether
+// the painting is safely on disk (true without a painting).
+bool saveBeforeExit(AppDelegate& delegate, double seconds);

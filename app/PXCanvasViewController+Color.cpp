@@ -1,0 +1,23 @@
+// A new paint colour, from whichever road it comes: the brush choice, the
+// brush's remembered colour or the canvas's colour pick.
+
+#include "app/PXCanvasViewController.h"
+
+#include "app/PXToolButton.h"
+#include "base/AppSettings.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "platform/ui/View.h"
+
+void PXCanvasViewController::didSelectColor(const std::shared_ptr<WDColor>& color) {
+    if (!color) return;
+    setSlidersColor(color);
+    auto& state = WDActiveState::sharedInstance();
+    if (AppSettings::Instance()->isRememberColor())
+        if (auto brush = state.brush()) brush->setSelectedColor(color);
+    state.setPaintColor(color);
+    if (colorBtn)
+        colorBtn->setBackgroundColour(
+            ui::Colour{color->red(), color->green(), color->blue(), color->alpha()});
+}

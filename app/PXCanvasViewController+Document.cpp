@@ -1,0 +1,260 @@
+// Choosing, creating, opening and installing the one painting the screen
+// shows, and saving it when the application steps back.
+
+#include "app/PXCanvasViewController.h"
+
+#include "app/PXViewHolder.h"
+#include "base/DeviceData.h"
+#include "base/PXData.h"
+#include "brush/WDActiveState.h"
+#include "canvas/WDCanvas.h"
+#include "document/WDDocument.h"
+#include "document/WDPaintingManager.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kReopenDelay = 0.8;
+
+using SaveOperation = DocumentContainer::SaveOperation;
+using DocumentState = DocumentContainer::State;
+
+} // namespace
+
+gfx::Size PXCanvasViewController::clampedPaintingSize(gfx::Size size) {
+    const double longest = std::max(size.width, size.height);
+    if (longest <= kMaxPaintingSide) return size;
+    const double factor = kMaxPaintingSide / longest;
+    return {std::max(1.0, std::round(size.width * factor)),
+            std::max(1.0, std::round(size.height * factor))};
+}
+
+std::shared_ptr<WDPainting> PXCanvasViewController::painting() const {
+    return document_ ? document_->painting() : nullptr;
+}
+
+void PXCanvasViewController::initPainting() {
+    auto& library = WDPaintingManager::sharedInstance();
+    std::optional<std::string> name = PXData::Instance()->lastOpenDocumentName();
+    // A stored name is only ever a painting's own file name; anything else
+    // (a path, "..") is treated as no name at all.
+    if (name && !sys::Paths::isPlainFileName(*name)) {
+        sys::logf("ignoring stored document name \"%s\"", name->c_str());
+        name.reset();
+    }
+    if (!name) {
+        sys::log("document name = (null)");
+        createStartupPainting();
+        return;
+    }
+    const auto& names = library.paintingNames();
+    std::optional<std::string> candidate = name;
+    if (!names.empty() && !library.paintingExists(*name)) candidate = names.back();
+    sys::logf("document name = %s", candidate ? candidate->c_str() : "(null)");
+    if (!candidate || !library.paintingExists(*candidate)) {
+        createStartupPainting();
+        return;
+    }
+    auto document = library.paintingWithName(*candidate);
+    if (!document) {
+        createStartupPainting();
+        return;
+    }
+    isFromOpen_ = true;
+    canClear_ = true;
+    if (document->documentState() == DocumentState::Normal) {
+        setEditing(true, false);
+        setDocument(document);
+        return;
+    }
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    document->openWithCompletionHandler([weak, document](bool success) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+            self->setEditing(true, false);
+            self->setDocument(document);
+            return;
+        }
+        // The damaged painting stays as it is on disk, never installed and
+        // so never saved over; the person gets a fresh sheet to work on.
+        self->showOpenFailure(document);
+        self->createStartupPainting();
+    });
+}
+
+void PXCanvasViewController::createStartupPainting() {
+    isFromOpen_ = false;
+    canClear_ = false;
+    const gfx::Size points = view()->bounds().size;
+    const double scale = ui::Screen::main().scale();
+    createNewPainting({points.width * scale, points.height * scale}, points.width > points.height);
+}
+
+void PXCanvasViewController::createNewPainting(gfx::Size size, bool landscape) {
+    size = clampedPaintingSize(size);
+    DeviceData::Instance()->setInterfaceOrientation(landscape ? 3 : 1);
+    auto self = sharedController();
+    WDPaintingManager::sharedInstance().createNewPaintingWithSize(
+        size, [self, landscape](const std::shared_ptr<WDDocument>& document) {
+            if (document && document->painting())
+                document->painting()->setEditingDirection(landscape ? 3 : 1);
+            sys::Queue::main().async([self, document] {
+                self->setDocument(document);
+                self->setEditing(true, false);
+            });
+        });
+}
+
+void PXCanvasViewController::openDocument(const std::shared_ptr<WDDocument>& document,
+                                          bool /*editing*/) {
+    if (!document) return;
+    auto self = sharedController();
+    document->openWithCompletionHandler([self, document](bool success) {
+        if (success) {
+            self->setDocument(document);
+            self->setEditing(true, false);
+        } else {
+            self->showOpenFailure(document);
+        }
+    });
+}
+
+void PXCanvasViewController::setDocument(const std::shared_ptr<WDDocument>& document) {
+    if (document == document_) return;
+
+    if (auto old = document_) {
+        if (old->hasUnsavedChanges()) {
+            old->saveToURL(old->fileURL(), SaveOperation::ForOverwriting,
+                           [old](bool) { old->closeWithCompletionHandler(nullptr); });
+        } else if (old->documentState() != DocumentState::Closed) {
+            old->closeWithCompletionHandler(nullptr);
+        }
+    }
+
+    for (auto* menu : {&areaSelectionMenu, &areaModeSelectView, &areaPenSelectView,
+                       &penTypeSelectView, &penTypeSelectMenu}) {
+        if (!*menu) continue;
+        (*menu)->setHidden(true);
+        if (alphaHolders) alphaHolders->removeView(*menu);
+    }
+
+    document_ = document;
+    if (!document) {
+        if (canvas_) canvas_->setPainting(nullptr);
+        return;
+    }
+    PXData::Instance()->setLastOpenDocumentName(document->displayName());
+
+    if (document->documentState() == DocumentState::Closed) {
+        // Go on once the painting is loaded: a canvas without its painting
+        // would show nothing useful.
+        auto self = sharedController();
+        document->openWithCompletionHandler([self, document](bool success) {
+            if (self->document_ != document) return;
+            if (success)
+                self->continueInstalling(document);
+            else
+                self->showOpenFailure(document);
+        });
+        return;
+    }
+    if (!document->painting()) {
+        document->closeWithCompletionHandler(nullptr);
+        sys::log("document disable");
+        std::weak_ptr<PXCanvasViewController> weak = sharedController();
+        sys::Queue::main().after(kReopenDelay, [weak, document] {
+            if (!weak.lock()) return;
+            document->openWithCompletionHandler([weak, document](bool) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (self->document_ == document) {
+                    self->continueInstalling(document);
+                } else {
+                    self->setDocument(document);
+                }
+            });
+        });
+        return;
+    }
+    continueInstalling(document);
+}
+
+void PXCanvasViewController::continueInstalling(const std::shared_ptr<WDDocument>& /*document*/) {
+    documentStateChanged();
+    auto& state = WDActiveState::sharedInstance();
+    const auto& brushes = state.brushes();
+    if (brushes && !brushes->empty()) {
+        auto first = brushes->front();
+        if (auto current = painting()) current->selectBrush(first);
+        didSelectBrush(first);
+    }
+    showInterfaceAnim(true);
+    checkUndoManager();
+}
+
+void PXCanvasViewController::documentStateChanged() {
+    auto current = painting();
+    bool sameSize = true;
+    if (canvas_ && canvas_->painting() && current)
+        sameSize = canvas_->painting()->dimensions() == current->dimensions();
+    (void)sameSize; // the layers list, which depends on it, comes with the layers panel
+
+    if (document_ && current) {
+        if (canvas_) {
+            canvas_->setPainting(current);
+        } else {
+            auto root = view();
+            canvas_ = WDCanvas::create(root->bounds());
+            canvas_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                         ui::AutoresizingFlexibleHeight);
+            canvas_->setPainting(current);
+            canvas_->setController(
+                std::static_pointer_cast<WDCanvasController>(sharedController()));
+            root->insertSubviewAbove(canvas_, separatorView);
+        }
+        if (!canvas_->hasEverBeenScaledToFit()) canvas_->scaleDocumentToFit(true);
+    }
+    registerNotifications();
+    if (current) applyPaintingOrientation();
+    if (document_ && canvas_) canvas_->setHidden(false);
+}
+
+void PXCanvasViewController::showOpenFailure(const std::shared_ptr<WDDocument>& document) {
+    if (!document) return;
+    const std::string format = sys::localized("There was a problem opening \u201c%@\u201d.");
+    std::string message = format;
+    if (auto at = message.find("%@"); at != std::string::npos)
+        message.replace(at, 2, document->displayName());
+    auto alert = ui::AlertView::create(sys::localized("Could Not Open Painting"), message, {},
+                                       sys::localized("OK"), {});
+    openFailureAlert_ = alert;
+    alert->show();
+}
+
+void PXCanvasViewController::saveDocument(std::function<void(bool)> completion) {
+    auto done = [completion](bool success) {
+        if (completion) completion(success);
+    };
+    if (!document_ || !document_->painting()) {
+        sys::Queue::main().async([done] { done(true); });
+        return;
+    }
+    document_->saveToURL(document_->fileURL(), SaveOperation::ForOverwriting, done);
+}
+
+void PXCanvasViewController::didResign() {
+    if (document_) document_->saveToURL(document_->fileURL(), SaveOperation::ForOverwriting, {});
+}
+
+void PXCanvasViewController::didEnterBackground() { sys::log("enter background...."); }

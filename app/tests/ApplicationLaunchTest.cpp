@@ -1,0 +1,134 @@
+// The whole application, started twice on one home in fresh processes: the
+// first launch makes a painting, paints, undoes, redoes and quits; the
+// second finds the same painting with the same pixels.
+
+#include "app/tests/ApplicationProcess.h"
+
+#include "base/AppSettings.h"
+#include "document/WDDocument.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+
+namespace apptest {
+namespace {
+
+constexpr gfx::Point kStrokeFrom{300, 300};
+constexpr gfx::Point kStrokeTo{700, 420};
+
+std::string layerPixels(WDPainting& painting) {
+    auto layer = painting.activeLayer();
+    auto data = layer ? layer->imageData() : nullptr;
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+std::string flattenedPixels(WDPainting& painting) {
+    auto data = painting.canvasPixelsWithSize(painting.dimensions(), nullptr);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+// Taps the top button when the screen has it, else asks the controller
+// as the button would.
+void pressUndo(LaunchedApplication& app, bool redo) {
+    auto& controller = app.controller();
+    const auto& button = redo ? controller.redoBtn : controller.undoBtn;
+    if (button && !button->isHidden() && button->window()) {
+        const gfx::Rect bounds = button->bounds();
+        app.host().tap(button->convertPointToView(
+            {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2},
+            nullptr));
+    } else if (redo) {
+        controller.redo();
+    } else {
+        controller.undo();
+    }
+    app.host().advance(1);
+}
+
+int firstLaunch(const fs::path& out) {
+    ReportWriter report(out / "first.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& controller = app.controller();
+    auto painting = controller.painting();
+    report.set("width", painting->dimensions().width);
+    report.set("height", painting->dimensions().height);
+    report.set("direction", painting->editingDirection());
+    report.set("openCount", sys::UserDefaults::standard().integerForKey("AppOpenCount"));
+    report.set("autoHide", AppSettings::Instance()->isAutoHide());
+    report.set("name", controller.document()->displayName());
+    report.set("isFromOpen", controller.isFromOpen());
+
+    const int32_t beforeUndo = painting->changeCount();
+    controller.undo();
+    report.set("emptyUndoTip", controller.lastTip());
+    report.set("emptyUndoChanges", painting->changeCount() - beforeUndo);
+
+    const std::string blank = layerPixels(*painting);
+    app.host().drag(kStrokeFrom, kStrokeTo, 30);
+    app.host().advance(1);
+    const std::string stroke = layerPixels(*painting);
+    report.set("strokePainted", !stroke.empty() && stroke != blank);
+
+    const int32_t beforeStep = painting->changeCount();
+    pressUndo(app, false);
+    report.set("undoIsBlank", layerPixels(*painting) == blank);
+    report.set("undoChanges", painting->changeCount() - beforeStep);
+    pressUndo(app, true);
+    report.set("redoIsStroke", layerPixels(*painting) == stroke);
+
+    const std::string flat = flattenedPixels(*painting);
+    if (!writeBytes(out / "first.pixels", flat.data(), flat.size())) return 11;
+    report.set("saved", app.quit());
+    return 0;
+}
+
+int secondLaunch(const fs::path& out) {
+    ReportWriter report(out / "second.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& controller = app.controller();
+    report.set("name", controller.document()->displayName());
+    report.set("isFromOpen", controller.isFromOpen());
+    report.set("openCount", sys::UserDefaults::standard().integerForKey("AppOpenCount"));
+    const std::string flat = flattenedPixels(*controller.painting());
+    if (!writeBytes(out / "second.pixels", flat.data(), flat.size())) return 11;
+    return app.quit() ? 0 : 12;
+}
+
+TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
+    const fs::path home = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches";
+    const fs::path out = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches-out";
+    fs::create_directories(home);
+    fs::create_directories(out);
+
+    ASSERT_EQ(runInChild(home, [&] { return firstLaunch(out); }), 0);
+    Report first = readReport(out / "first.txt");
+    EXPECT_EQ(first["width"], "1024");
+    EXPECT_EQ(first["height"], "768");
+    EXPECT_EQ(first["direction"], "3");
+    EXPECT_EQ(first["openCount"], "1");
+    EXPECT_EQ(first["autoHide"], "0");
+    EXPECT_EQ(first["isFromOpen"], "0");
+    EXPECT_EQ(first["emptyUndoTip"], "None!");
+    EXPECT_EQ(first["emptyUndoChanges"], "0");
+    EXPECT_EQ(first["strokePainted"], "1");
+    EXPECT_EQ(first["undoIsBlank"], "1");
+    EXPECT_EQ(first["undoChanges"], "1");
+    EXPECT_EQ(first["redoIsStroke"], "1");
+    EXPECT_EQ(first["saved"], "1");
+
+    ASSERT_EQ(runInChild(home, [&] { return secondLaunch(out); }), 0);
+    Report second = readReport(out / "second.txt");
+    EXPECT_EQ(second["name"], first["name"]);
+    EXPECT_EQ(second["isFromOpen"], "1");
+    EXPECT_EQ(second["openCount"], "2");
+    const std::string before = readBytes(out / "first.pixels");
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(before == readBytes(out / "second.pixels"));
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,146 @@
+// The window's events reach the main screen: a resize lays it out for the
+// new size, losing focus saves the painting, the painting's direction asks
+// for a turn of the interface, and the start-up's choice of painting.
+
+#include "app/tests/ApplicationProcess.h"
+
+#include "base/LastOpenDocumentName.h"
+#include "canvas/WDCanvas.h"
+#include "document/WDDocument.h"
+#include "document/WDPaintingManager.h"
+#include "engine/WDPainting.h"
+#include "platform/ui/View.h"
+
+namespace apptest {
+namespace {
+
+fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
+
+std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
+    const fs::path home = testRoot() / (name + "-home");
+    const fs::path out = testRoot() / (name + "-out");
+    fs::remove_all(home);
+    fs::remove_all(out);
+    fs::create_directories(home);
+    fs::create_directories(out);
+    return {home, out};
+}
+
+std::string sizeText(gfx::Size size) {
+    std::ostringstream text;
+    text << size.width << "x" << size.height;
+    return text.str();
+}
+
+TEST(ApplicationLifecycle, AResizeLaysTheScreenOutForTheNewSize) {
+    auto [home, out] = freshPlaces("resize");
+    ASSERT_EQ(runInChild(home,
+                         [&] {
+                             ReportWriter report(out / "report.txt");
+                             LaunchedApplication app;
+                             if (!app.waitUntilReady()) return 10;
+                             app.host().resize({800, 1000});
+                             app.host().advance(1);
+                             auto& controller = app.controller();
+                             report.set("interface", sizeText(controller.interfaceSize()));
+                             report.set("view", sizeText(controller.view()->bounds().size));
+                             report.set("canvas", sizeText(controller.canvas()->bounds().size));
+                             // The painting keeps its shape; the window does not turn.
+                             report.set("painting", sizeText(controller.painting()->dimensions()));
+                             return app.quit() ? 0 : 12;
+                         }),
+              0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["interface"], "800x1000");
+    EXPECT_EQ(report["view"], "800x1000");
+    EXPECT_EQ(report["canvas"], "800x1000");
+    EXPECT_EQ(report["painting"], "1024x768");
+}
+
+TEST(ApplicationLifecycle, LosingFocusSavesThePainting) {
+    auto [home, out] = freshPlaces("focus");
+    ASSERT_EQ(runInChild(home,
+                         [&] {
+                             ReportWriter report(out / "report.txt");
+                             LaunchedApplication app;
+                             if (!app.waitUntilReady()) return 10;
+                             auto document = app.controller().document();
+                             app.host().drag({200, 200}, {600, 500}, 20);
+                             app.host().advance(1);
+                             report.set("unsavedAfterStroke", document->hasUnsavedChanges());
+                             app.host().loseFocus();
+                             report.set("savedOnFocusLoss",
+                                        turnMainLoopUntil(
+                                            [&] { return !document->hasUnsavedChanges(); }, 60));
+                             return app.quit() ? 0 : 12;
+                         }),
+              0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["unsavedAfterStroke"], "1");
+    EXPECT_EQ(report["savedOnFocusLoss"], "1");
+}
+
+TEST(ApplicationLifecycle, ALandscapePaintingOnAPortraitScreenAsksForATurn) {
+    auto [home, out] = freshPlaces("turn");
+    ASSERT_EQ(runInChild(home,
+                         [&] {
+                             LaunchedApplication app;
+                             return app.waitUntilReady() && app.quit() ? 0 : 10;
+                         }),
+              0);
+    ASSERT_EQ(
+        runInChild(home,
+                   [&] {
+                       ReportWriter report(out / "report.txt");
+                       LaunchedApplication app(ui::DeviceProfile::phone());
+                       if (!app.waitUntilReady()) return 10;
+                       const auto& requests = app.rotationRequests();
+                       report.set("requests", requests.size());
+                       if (!requests.empty()) report.set("lastMask", requests.back());
+                       report.set("orientation", DeviceData::Instance()->interfaceOrientation());
+                       report.set("painting", sizeText(app.controller().painting()->dimensions()));
+                       report.set("screen", sizeText(ui::Screen::main().bounds().size));
+                       return app.quit() ? 0 : 12;
+                   }),
+        0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["painting"], "1024x768");
+    EXPECT_EQ(report["orientation"], "3");
+    EXPECT_EQ(report["lastMask"], "8");
+    EXPECT_EQ(report["screen"], "375x812");
+}
+
+TEST(ApplicationLifecycle, AStoredNameThatIsGoneOpensTheLibrarysLastPainting) {
+    auto [home, out] = freshPlaces("gone");
+    auto launch = [&](const std::string& file, std::optional<std::string> stored) {
+        return runInChild(home, [&, file, stored] {
+            ReportWriter report(out / file);
+            storeLastOpenDocumentName(stored);
+            LaunchedApplication app;
+            if (!app.waitUntilReady()) return 10;
+            report.set("name", app.controller().document()->displayName());
+            report.set("isFromOpen", app.controller().isFromOpen());
+            const auto& names = WDPaintingManager::sharedInstance().paintingNames();
+            report.set("count", names.size());
+            report.set("last", names.empty() ? "" : names.back());
+            return app.quit() ? 0 : 12;
+        });
+    };
+    // Without a stored name every start makes a new painting, even with a
+    // library that holds some.
+    ASSERT_EQ(launch("first.txt", std::nullopt), 0);
+    ASSERT_EQ(launch("second.txt", std::nullopt), 0);
+    Report second = readReport(out / "second.txt");
+    EXPECT_EQ(second["count"], "2");
+    EXPECT_EQ(second["isFromOpen"], "0");
+    EXPECT_NE(second["name"], readReport(out / "first.txt")["name"]);
+
+    ASSERT_EQ(launch("third.txt", std::string("Gone")), 0);
+    Report third = readReport(out / "third.txt");
+    EXPECT_EQ(third["isFromOpen"], "1");
+    EXPECT_EQ(third["count"], "2");
+    EXPECT_EQ(third["name"], second["last"]);
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,154 @@
+#pragma once
+
+// Starting the whole application headless, in a fresh child process on a
+// chosen home, as a person's next launch would. The child reports what it
+// saw as "key value" lines in a file the parent reads, and leaves pixel
+// dumps beside it; its exit status says whether it got through its steps.
+
+#include "app/AppDelegate.h"
+#include "app/ApplicationRun.h"
+#include "app/PXCanvasViewController.h"
+#include "base/DeviceData.h"
+#include "platform/host/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+// What a child wrote: key → value.
+using Report = std::map<std::string, std::string>;
+
+class ReportWriter {
+public:
+    explicit ReportWriter(fs::path file) : file_(std::move(file)) {}
+    ~ReportWriter() {
+        std::ofstream out(file_);
+        for (const auto& [key, value] : values_)
+            out << key << ' ' << value << '\n';
+    }
+    template <typename T> void set(const std::string& key, const T& value) {
+        std::ostringstream text;
+        text << value;
+        values_[key] = text.str();
+    }
+
+private:
+    fs::path file_;
+    Report values_;
+};
+
+inline Report readReport(const fs::path& file) {
+    Report report;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos)
+            report[line] = "";
+        else
+            report[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return report;
+}
+
+// Runs body in a forked child with PENTIMO_HOME set to home; answers the
+// child's exit status (-1 when it did not exit normally).
+inline int runInChild(const fs::path& home, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::setenv("PENTIMO_HOME", home.c_str(), 1);
+        int status = 1;
+        try {
+            status = body();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "child: %s\n", error.what());
+        }
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A launched application on the headless host.
+class LaunchedApplication {
+public:
+    explicit LaunchedApplication(const ui::DeviceProfile& profile = ui::DeviceProfile::pad())
+        : host_(profile) {
+        prepareApplicationProcess();
+        // The headless host accepts every turn and keeps a record of it.
+        DeviceData::setOrientationRequestHandler(
+            [this](uint64_t mask) -> std::optional<sys::Error> {
+                rotationRequests_.push_back(mask);
+                return std::nullopt;
+            });
+        delegate_ = std::make_shared<AppDelegate>();
+        host_.launch(delegate_);
+    }
+
+    ~LaunchedApplication() { DeviceData::setOrientationRequestHandler(nullptr); }
+    LaunchedApplication(const LaunchedApplication&) = delete;
+    LaunchedApplication& operator=(const LaunchedApplication&) = delete;
+
+    // Until the painting shows and takes touches, then until the interface
+    // animations have settled.
+    bool waitUntilReady() {
+        if (!turnMainLoopUntil([this] { return isApplicationReady(*delegate_); }, 60)) return false;
+        host_.advance(1);
+        return true;
+    }
+
+    [[nodiscard]] host::HeadlessHost& host() { return host_; }
+    [[nodiscard]] const std::vector<uint64_t>& rotationRequests() const {
+        return rotationRequests_;
+    }
+    [[nodiscard]] AppDelegate& delegate() { return *delegate_; }
+    [[nodiscard]] PXCanvasViewController& controller() {
+        return *delegate_->canvasViewController();
+    }
+
+    // Closes the window as a person would and waits for the painting to
+    // reach the disk.
+    bool quit() {
+        host_.close();
+        return saveBeforeExit(*delegate_, 60);
+    }
+
+private:
+    host::HeadlessHost host_;
+    std::shared_ptr<AppDelegate> delegate_;
+    std::vector<uint64_t> rotationRequests_;
+};
+
+inline bool writeBytes(const fs::path& file, const void* data, size_t size) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+    return bool(out);
+}
+
+inline std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace apptest

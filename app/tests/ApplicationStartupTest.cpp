@@ -1,0 +1,180 @@
+// Start-up and quitting when things are not as expected: a stored name
+// that is not a plain file name, a painting that cannot be read, a quit in
+// the middle of a stroke, and a screen without any painting.
+
+#include "app/tests/ApplicationProcess.h"
+
+#include "base/LastOpenDocumentName.h"
+#include "base/PXData.h"
+#include "document/WDDocument.h"
+#include "document/WDPaintingManager.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/AlertView.h"
+
+namespace apptest {
+namespace {
+
+fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
+
+// A fresh home and output folder for one scenario.
+std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
+    const fs::path home = testRoot() / (name + "-home");
+    const fs::path out = testRoot() / (name + "-out");
+    fs::remove_all(home);
+    fs::remove_all(out);
+    fs::create_directories(home);
+    fs::create_directories(out);
+    return {home, out};
+}
+
+std::map<std::string, std::string> folderSnapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
+    return files;
+}
+
+std::string flattenedPixels(WDPainting& painting) {
+    auto data = painting.canvasPixelsWithSize(painting.dimensions(), nullptr);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+// Launches, reports the painting's name and whether it was opened, quits.
+int launchAndReport(const fs::path& file) {
+    ReportWriter report(file);
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& controller = app.controller();
+    report.set("name", controller.document()->displayName());
+    report.set("isFromOpen", controller.isFromOpen());
+    report.set("width", controller.painting()->dimensions().width);
+    if (auto alert = controller.openFailureAlert()) {
+        report.set("alertTitle", alert->title());
+        report.set("alertMessage", alert->message());
+        report.set("alertShown", alert->isVisible());
+    }
+    report.set("saved", app.quit());
+    report.set("storedName", PXData::Instance()->lastOpenDocumentName().value_or("(none)"));
+    return 0;
+}
+
+TEST(ApplicationStartup, NewPaintingsAreClampedTo4096ASideKeepingTheirShape) {
+    struct Case {
+        gfx::Size asked, made;
+    };
+    const Case cases[] = {
+        {{1024, 768}, {1024, 768}},   {{4096, 4096}, {4096, 4096}},
+        {{8192, 6144}, {4096, 3072}}, {{1125 * 4, 2436 * 4}, {1892, 4096}},
+        {{10000, 10}, {4096, 4}},
+    };
+    for (const Case& c : cases) {
+        const gfx::Size made = PXCanvasViewController::clampedPaintingSize(c.asked);
+        EXPECT_EQ(made, c.made) << c.asked.width << " x " << c.asked.height;
+    }
+}
+
+TEST(ApplicationStartup, AStoredNameThatIsNotAPlainFileNameCountsAsNone) {
+    auto [home, out] = freshPlaces("bad-name");
+    // A painting folder outside the library that a crafted name would reach.
+    fs::create_directories(home / "Documents" / "outside.pentimo_unpacked");
+    ASSERT_EQ(runInChild(home,
+                         [&] {
+                             storeLastOpenDocumentName("../outside");
+                             return launchAndReport(out / "report.txt");
+                         }),
+              0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["isFromOpen"], "0");
+    EXPECT_EQ(report["storedName"], report["name"]);
+    EXPECT_EQ(report["saved"], "1");
+    EXPECT_TRUE(fs::is_empty(home / "Documents" / "outside.pentimo_unpacked"));
+}
+
+TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavingItUntouched) {
+    auto [home, out] = freshPlaces("damaged");
+    ASSERT_EQ(runInChild(home, [&] { return launchAndReport(out / "made.txt"); }), 0);
+    Report made = readReport(out / "made.txt");
+    ASSERT_FALSE(made["name"].empty());
+
+    const fs::path folder = home / "Documents" / "paintings" / (made["name"] + ".pentimo_unpacked");
+    ASSERT_TRUE(fs::exists(folder / "painting.json")) << folder;
+    ASSERT_FALSE(sys::FileIO::writeAtomically(folder / "painting.json", "{ not json").has_value());
+    const auto before = folderSnapshot(folder);
+
+    ASSERT_EQ(runInChild(home, [&] { return launchAndReport(out / "after.txt"); }), 0);
+    Report after = readReport(out / "after.txt");
+    EXPECT_EQ(after["alertTitle"], "Could Not Open Painting");
+    EXPECT_EQ(after["alertMessage"],
+              "There was a problem opening \u201c" + made["name"] + "\u201d.");
+    EXPECT_EQ(after["alertShown"], "1");
+    EXPECT_EQ(after["isFromOpen"], "0");
+    EXPECT_NE(after["name"], made["name"]);
+    EXPECT_EQ(after["width"], "1024");
+    EXPECT_EQ(after["saved"], "1");
+    EXPECT_EQ(after["storedName"], after["name"]);
+    EXPECT_TRUE(folderSnapshot(folder) == before) << "the damaged painting was written over";
+}
+
+TEST(ApplicationStartup, QuittingInTheMiddleOfAStrokeStillSavesEverything) {
+    auto [home, out] = freshPlaces("mid-stroke");
+    ASSERT_EQ(
+        runInChild(
+            home,
+            [&] {
+                ReportWriter report(out / "first.txt");
+                LaunchedApplication app;
+                if (!app.waitUntilReady()) return 10;
+                auto& host = app.host();
+                double t = host.clock().now();
+                std::vector<ui::RawTouch> touches;
+                host.touches({{77, ui::TouchPhase::Began, {300, 300}, t}});
+                for (int i = 1; i <= 20; ++i) {
+                    host.advance(host::HeadlessHost::kStep);
+                    t = host.clock().now();
+                    host.touches({{77, ui::TouchPhase::Moved, {300.0 + i * 15, 300.0 + i * 5}, t}});
+                }
+                // The finger is still down when the window closes.
+                host.close();
+                report.set("saved", saveBeforeExit(app.delegate(), 60));
+                const std::string flat = flattenedPixels(*app.controller().painting());
+                writeBytes(out / "first.pixels", flat.data(), flat.size());
+                return 0;
+            }),
+        0);
+    EXPECT_EQ(readReport(out / "first.txt")["saved"], "1");
+    ASSERT_EQ(runInChild(home,
+                         [&] {
+                             LaunchedApplication app;
+                             if (!app.waitUntilReady()) return 10;
+                             const std::string flat = flattenedPixels(*app.controller().painting());
+                             writeBytes(out / "second.pixels", flat.data(), flat.size());
+                             return app.quit() ? 0 : 12;
+                         }),
+              0);
+    EXPECT_TRUE(readBytes(out / "first.pixels") == readBytes(out / "second.pixels"));
+}
+
+TEST(ApplicationStartup, WithoutAPaintingEveryActionDoesNothing) {
+    auto controller = std::make_shared<PXCanvasViewController>();
+    controller->undo();
+    controller->redo();
+    controller->clear();
+    controller->checkUndoManager();
+    controller->didResign();
+    controller->dismissArea();
+    controller->dismissPenPath();
+    EXPECT_FALSE(controller->canClear());
+    EXPECT_EQ(controller->lastTip(), "");
+    EXPECT_EQ(controller->painting(), nullptr);
+    std::optional<bool> saved;
+    controller->saveDocument([&](bool ok) { saved = ok; });
+    EXPECT_TRUE(turnMainLoopUntil([&] { return saved.has_value(); }, 10));
+    EXPECT_EQ(saved, true);
+}
+
+} // namespace
+} // namespace apptest
