@@ -39,6 +39,7 @@ class TitleButton;
 namespace ui {
 class AlertView;
 class Button;
+class GestureRecognizer;
 class ImageView;
 class Label;
 class PopoverController;
@@ -250,6 +251,34 @@ public:
     void updateBrushSliders();
     // Tints both sliders with the paint colour.
     void setSlidersColor(const std::shared_ptr<WDColor>& color);
+    // Track length and thickness of each slider and the panel's distance
+    // from the bottom, by device class.
+    struct SliderMetrics {
+        double length = 0, thickness = 0, bottomOffset = 0;
+        [[nodiscard]] double panelLength() const { return 2 * length + 15; }
+        [[nodiscard]] double panelThickness() const { return thickness + 12; }
+    };
+    [[nodiscard]] static SliderMetrics sliderMetrics();
+    // The panel's centre y for the view's present height.
+    [[nodiscard]] double sliderPanelCenterY(const SliderMetrics& metrics) const;
+    void setIsShowBrushSize(bool show);
+    void brushSizeChanged(PXSlider& slider);
+    void brushSizeChangeEnded(PXSlider& slider);
+    void brushAlphaChanged(PXSlider& slider);
+    void brushAlphaChangeEnded(PXSlider& slider);
+    // The sliders' ranges and values from a brush's size and opacity.
+    void loadSliderRanges(const WDBrush& brush);
+    void clickInterfaceBtn();
+    void clickSliderBtn();
+    // The colour button's long press: hides or shows the interface and the
+    // sliders together.
+    void longPressInterfaceBtn(ui::GestureRecognizer& recognizer);
+
+    // ---- Ruler and compasses (+Guides.cpp) ----
+    // The ruler for 2080, the compasses for 2081, neither for any other type.
+    void showGuideForBrushType(int64_t brushType);
+    void panRuler(ui::GestureRecognizer& recognizer);
+    void rotateRuler(ui::GestureRecognizer& recognizer);
 
     // ==== State ====
     // layout and interface mode
