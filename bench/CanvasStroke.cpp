@@ -5,6 +5,8 @@
 // texture, in the same run. Reported: the median and the worst move, the
 // blit's median, and both ratios.
 
+#include "bench/CanvasBenchSupport.h"
+
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -32,71 +34,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace canvasbench;
 
 constexpr int kMoves = 300;
 constexpr int kBlits = 30;
-
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
-    }
-    ~ScratchHome() {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path path_;
-};
-
-// The main screen reduced to what the canvas asks while painting.
-class Editing : public WDCanvasController {
-public:
-    bool isEditing() const override { return true; }
-    bool inFiltering() const override { return false; }
-    bool runningOnPhone() const override { return false; }
-    int interfaceMode() const override { return 0; }
-    bool interfaceHidden() const override { return true; }
-    bool isInterfaceShow() const override { return false; }
-    void hideInterface() override {}
-    void showInterface() override {}
-    void hideInterfaceAnim() override {}
-    void showInterfaceAnim(bool) override {}
-    bool isLayersShow() const override { return false; }
-    void setIsLayersShow(bool) override {}
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return nullptr; }
-    void setCanClear(bool) override {}
-    void checkUndoManager() override {}
-    void checkMemory() override {}
-    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
-    void showTip(const std::string&) override {}
-    void showSharedTip(const std::string&) override {}
-    void undo() override {}
-    void redo() override {}
-};
-
-class CanvasApp : public ui::ApplicationDelegate {
-public:
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<WDCanvas> canvas;
-    bool didFinishLaunching(ui::Application&) override {
-        window = ui::Window::create();
-        canvas = WDCanvas::create(window->bounds());
-        window->addSubview(canvas);
-        window->makeKeyAndVisible();
-        return true;
-    }
-};
 
 std::shared_ptr<WDBrush> roundBrush() {
     auto generator = WDStampGenerator::create<WDRoundGenerator>();
@@ -109,11 +50,6 @@ std::shared_ptr<WDBrush> roundBrush() {
     brush->weightDynamics()->setValue(0);
     brush->intensityDynamics()->setValue(0);
     return brush;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void CanvasStroke(benchmark::State& state) {

@@ -297,6 +297,13 @@ private:
     void cancelShowInterface();
     [[nodiscard]] gfx::Point superviewLocation(const WDTouch& touch) const;
     [[nodiscard]] gfx::Point location(const WDTouch& touch) const;
+    // Guides (WDCanvasGuides.cpp): a stroke's start and later points in
+    // canvas coordinates, pulled onto the ruler or compasses when they hold it.
+    [[nodiscard]] gfx::Point toGuideSpace(gfx::Point canvasPoint) const;
+    [[nodiscard]] gfx::Point fromGuideSpace(gfx::Point rootPoint) const;
+    gfx::Point guideStrokeStart(gfx::Point canvasPoint);
+    gfx::Point guideStrokePoint(gfx::Point canvasPoint, bool ending);
+    void guideStrokeEnded();
 
     // Notification handlers.
     void penPathChangedNotification(const sys::Notification&);
@@ -344,6 +351,10 @@ private:
     gfx::Point beginLocation_, beginLocation1_, beginLocation2_;
     gfx::AffineTransform layerBeginTransform_;
     bool gesturesDisabled_ = false;
+    bool rulerOnDraw_ = false;
+    int rulerSign_ = -1;
+    bool compassesOnDraw_ = false;
+    gfx::Point compassesPoint_;
     bool showInterfacePending_ = false;
     double showStartDate_ = 0;
     int gestureTouchCount_ = 0;

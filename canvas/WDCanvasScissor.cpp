@@ -20,6 +20,8 @@
 #include "platform/sys/RunLoop.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -44,21 +46,32 @@ gfx::Size wholePixels(const WDPainting& painting) {
 // of a y-up bitmap and so row 0 of the texture made from it.
 gfx::AffineTransform documentToMaskRows(double height) { return {1, 0, 0, -1, 0, height}; }
 
-// An outline filled solid white (non-zero winding) into a W × H bitmap.
-std::shared_ptr<WDTexture> maskTexture(const gfx::Path& outline, gfx::Size size,
-                                       gfx::PixelFormat format) {
+// An outline filled solid white (non-zero winding) into a W × H mask: the
+// coverage alone, or as premultiplied white RGBA. The fill runs on the one
+// coverage channel and is widened afterwards, which is several times cheaper
+// than filling four channels through the 2-D library.
+std::shared_ptr<WDTexture> maskTexture(const gfx::Path& outline, gfx::Size size, bool rgba) {
     const int w = int(size.width), h = int(size.height);
     if (w <= 0 || h <= 0) return nullptr;
-    gfx::Bitmap bitmap(w, h, format);
+    gfx::Bitmap coverage(w, h, gfx::PixelFormat::Alpha8);
     {
-        auto context = gfx::Context::bitmapContext(bitmap);
+        auto context = gfx::Context::bitmapContext(coverage);
         if (!context) return nullptr;
         context->setFillColor({1, 1, 1, 1});
         context->fillPath(outline.transformed(documentToMaskRows(size.height)));
         context->flush();
     }
-    if (format == gfx::PixelFormat::RGBA8) return WDTexture::textureWithPixels(bitmap.data(), size);
-    return WDTexture::alphaTextureWithPixels(bitmap.data(), size);
+    if (!rgba) return WDTexture::alphaTextureWithPixels(coverage.data(), size);
+    std::vector<uint8_t> white(size_t(w) * size_t(h) * 4);
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = coverage.row(y);
+        for (int x = 0; x < w; ++x)
+            row[size_t(x)] = uint32_t(in[x]) * 0x01010101u;
+        std::memcpy(white.data() + size_t(y) * size_t(w) * 4, row.data(), size_t(w) * 4);
+    }
+    // Sampled one to one, so no mipmaps (which would cost more than the fill).
+    return WDTexture::createWithPixelsWidthHeight(std::move(white), uint32_t(w), uint32_t(h));
 }
 
 } // namespace
@@ -92,7 +105,7 @@ std::shared_ptr<WDTexture> WDCanvas::scissorTextureWithPath(const std::shared_pt
     const auto outline = path->pathRef();
     if (!outline) return nullptr;
     painting_->makeContextCurrent();
-    return maskTexture(*outline, wholePixels(*painting_), gfx::PixelFormat::RGBA8);
+    return maskTexture(*outline, wholePixels(*painting_), true);
 }
 
 std::shared_ptr<WDTexture>
@@ -103,7 +116,7 @@ WDCanvas::scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& p
         if (subpath)
             if (auto piece = subpath->pathRef()) outline.addPath(*piece);
     painting_->makeContextCurrent();
-    return maskTexture(outline, wholePixels(*painting_), gfx::PixelFormat::Alpha8);
+    return maskTexture(outline, wholePixels(*painting_), false);
 }
 
 void WDCanvas::sicssorTouchesEnded(bool accepted) {

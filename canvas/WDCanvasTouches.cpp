@@ -220,7 +220,7 @@ void WDCanvas::touchesDown(const ui::TouchSet& touches) {
         return;
     }
     first->painting = true;
-    const gfx::Point p = convertPointToDocument(location(*first));
+    const gfx::Point p = convertPointToDocument(guideStrokeStart(location(*first)));
     if (moving_ == 0) sys::NotificationCenter::defaultCenter().post(WDGestureBegan, nullptr);
     currentlyPainting_ = true;
     moving_ = 0;
@@ -359,7 +359,7 @@ void WDCanvas::touchesMove(const ui::TouchSet& touches) {
         if (s != paintingTouch_ || (pencils.pencilTouch() && !s->isPencil()) || !s->isFingertip()) {
             return;
         }
-        const gfx::Point p = convertPointToDocument(location(*s));
+        const gfx::Point p = convertPointToDocument(guideStrokePoint(location(*s), false));
         const auto tool = activeTool();
         if (!s->hasBegined) {
             s->hasBegined = true;
@@ -471,7 +471,8 @@ void WDCanvas::touchesUp(const ui::TouchSet& touches) {
         return;
     }
 
-    const gfx::Point p = convertPointToDocument(location(*ended.front()));
+    const gfx::Point p = convertPointToDocument(guideStrokePoint(location(*ended.front()), true));
+    guideStrokeEnded();
     const auto tool = activeTool();
     if (paintingTouch_->hasBegined) {
         const bool outOfSlop = paintingTouch_->isTouchOutOfSlop();

@@ -5,6 +5,8 @@
 
 #include "brush/WDActiveState.h"
 #include "canvas/ApplePencilManager.h"
+#include "canvas/PXCompasses.h"
+#include "canvas/PXRulerView.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasController.h"
 #include "canvas/WDTool.h"
@@ -75,6 +77,10 @@ public:
     void setShowScissorTool(bool show) override { scissorTool = show; }
     void scissorEnableUndo() override { calls.push_back("scissorEnableUndo"); }
     bool scissorTool = false;
+    std::shared_ptr<PXRulerView> rulerView() const override { return ruler; }
+    std::shared_ptr<PXCompasses> compassesView() const override { return compasses; }
+    std::shared_ptr<PXRulerView> ruler;
+    std::shared_ptr<PXCompasses> compasses;
 
 private:
     void note(const char* call, int newMode) {

@@ -1,0 +1,90 @@
+#pragma once
+
+// A canvas on the headless host for the canvas benchmarks: a scratch home,
+// a main screen reduced to what the canvas asks, and the median of timings.
+
+#include "brush/WDActiveState.h"
+#include "canvas/WDCanvas.h"
+#include "canvas/WDCanvasController.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace canvasbench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class ScratchHome {
+public:
+    ScratchHome() {
+        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
+    }
+    ~ScratchHome() {
+        WDActiveState::resetSharedForTesting();
+        sys::UserDefaults::resetStandardForTesting();
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+private:
+    fs::path path_;
+};
+
+// The main screen reduced to what the canvas asks while painting.
+class Editing : public WDCanvasController {
+public:
+    bool isEditing() const override { return true; }
+    bool inFiltering() const override { return false; }
+    bool runningOnPhone() const override { return false; }
+    int interfaceMode() const override { return 0; }
+    bool interfaceHidden() const override { return true; }
+    bool isInterfaceShow() const override { return false; }
+    void hideInterface() override {}
+    void showInterface() override {}
+    void hideInterfaceAnim() override {}
+    void showInterfaceAnim(bool) override {}
+    bool isLayersShow() const override { return false; }
+    void setIsLayersShow(bool) override {}
+    void sliderShouldHideWithPoint(gfx::Point) override {}
+    void layerShouldHideWithPoint(gfx::Point) override {}
+    std::shared_ptr<ui::View> view() const override { return nullptr; }
+    void setCanClear(bool) override {}
+    void checkUndoManager() override {}
+    void checkMemory() override {}
+    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
+    void showTip(const std::string&) override {}
+    void showSharedTip(const std::string&) override {}
+    void undo() override {}
+    void redo() override {}
+};
+
+class CanvasApp : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<WDCanvas> canvas;
+    bool didFinishLaunching(ui::Application&) override {
+        window = ui::Window::create();
+        canvas = WDCanvas::create(window->bounds());
+        window->addSubview(canvas);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace canvasbench

@@ -1,0 +1,310 @@
+// The full transform overlay and the placement modes on a headless canvas.
+
+#include "canvas/tests/CanvasTestSupport.h"
+
+#include "base/WDColor.h"
+#include "canvas/WDFullTransformerOverlay.h"
+#include "canvas/WDTransformOverlay.h"
+#include "engine/tests/PaintingTestSupport.h"
+#include "geometry/WDCompoundPath.h"
+#include "geometry/WDPath.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Toolbar.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace canvastest {
+namespace {
+
+using painttest::pixelAt;
+
+constexpr double kPi = std::numbers::pi;
+
+void expectNear(const gfx::AffineTransform& a, const gfx::AffineTransform& b, double eps = 1e-4) {
+    EXPECT_NEAR(a.a, b.a, eps);
+    EXPECT_NEAR(a.b, b.b, eps);
+    EXPECT_NEAR(a.c, b.c, eps);
+    EXPECT_NEAR(a.d, b.d, eps);
+    EXPECT_NEAR(a.tx, b.tx, eps);
+    EXPECT_NEAR(a.ty, b.ty, eps);
+}
+
+gfx::AffineTransform about(gfx::Point g, const gfx::AffineTransform& t) {
+    return gfx::AffineTransform::translation(-g.x, -g.y)
+        .concat(t)
+        .concat(gfx::AffineTransform::translation(g.x, g.y));
+}
+
+gfx::ImagePtr solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    gfx::Bitmap bitmap(w, h, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = bitmap.row(y) + x * 4;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = a;
+        }
+    return gfx::Image::create(std::move(bitmap));
+}
+
+class TransformOverlayTest : public CanvasHostTest {
+protected:
+    // The layer mode on the one layer, with its change events counted.
+    std::shared_ptr<WDFullTransformerOverlay> beginLayerMode() {
+        painting->setTransformLayerIndex(0);
+        canvas->beginLayerTransformation();
+        auto overlay = canvas->fullTransformOverlay();
+        if (overlay)
+            overlay->addTarget(
+                "count", [this](ui::Control&, const ui::Event*) { ++events; },
+                ui::ControlEventValueChanged);
+        host->runUntilIdle();
+        return overlay;
+    }
+    int events = 0;
+};
+
+TEST_F(TransformOverlayTest, SeveralChangesInOneTurnSendOneEvent) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    events = 0;
+    for (int i = 0; i < 3; ++i)
+        overlay->placeAdjustWithResult({0, 3, 1});
+    EXPECT_EQ(events, 0);
+    host->runUntilIdle();
+    EXPECT_EQ(events, 1);
+    // The canvas follows: the layer is shown moved.
+    EXPECT_EQ(painting->layers()[0]->transform(), overlay->viewTransform());
+    EXPECT_FALSE(overlay->viewTransform().isIdentity());
+}
+
+TEST_F(TransformOverlayTest, DoubleTapsTurnAndLongPressesScaleAboutThePivot) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    const gfx::Point g = canvas->convertPointToDocument(overlay->viewPivot());
+    overlay->placeAdjustWithResult({0, 5, 90});
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::rotation(-kPi / 2)));
+    overlay->placeAdjustWithResult({0, 6, 90});
+    overlay->placeAdjustWithResult({0, 6, 90});
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::rotation(kPi / 2)));
+    overlay->resetViewTransform();
+
+    // A still long press shrinks to 0.9; one that moved 21 points does nothing.
+    overlay->longPress(ui::GestureState::Began, {300, 300}, 7);
+    overlay->longPress(ui::GestureState::Changed, {321, 300}, 7);
+    overlay->longPress(ui::GestureState::Ended, {321, 300}, 7);
+    EXPECT_TRUE(overlay->viewTransform().isIdentity());
+    overlay->longPress(ui::GestureState::Began, {300, 300}, 7);
+    overlay->longPress(ui::GestureState::Changed, {310, 300}, 7);
+    overlay->longPress(ui::GestureState::Ended, {310, 300}, 7);
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::scale(0.9, 0.9)));
+}
+
+TEST_F(TransformOverlayTest, AOneFingerDoubleTapOnTheScreenTurnsTheObject) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    const gfx::Point g = canvas->convertPointToDocument(overlay->viewPivot());
+    host->tap({200, 300});
+    host->tap({200, 300});
+    host->runUntilIdle();
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::rotation(-kPi / 2)));
+}
+
+TEST_F(TransformOverlayTest, HeldStepsApplyEveryThirdFromTheBeginTransform) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->placeAdjustWithResult({1, 8, 0});
+    overlay->placeAdjustWithResult({2, 8, 1});
+    overlay->placeAdjustWithResult({2, 8, 2});
+    EXPECT_TRUE(overlay->viewTransform().isIdentity());
+    overlay->placeAdjustWithResult({2, 8, 3});
+    const gfx::Point g = canvas->convertPointToDocument(overlay->viewPivot());
+    const double f = double(float(3 * 0.01));
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::scale(1 + f, 1 + f)));
+    EXPECT_EQ(overlay->updateCount(), 3);
+}
+
+TEST_F(TransformOverlayTest, ScalingDownStopsAtTheLastPositiveFactor) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->placeAdjustWithResult({1, 7, 0});
+    for (int v = 1; v <= 120; ++v)
+        overlay->placeAdjustWithResult({2, 7, double(v)});
+    // The last applied result was value 99 (a multiple of three below 100).
+    EXPECT_NEAR(overlay->viewTransform().a, 1 - double(float(0.99)), 1e-6);
+    EXPECT_GT(overlay->viewTransform().a, 0);
+}
+
+TEST_F(TransformOverlayTest, FlippingTwiceAndResetRestore) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->placeAdjustWithResult({0, 3, 5});
+    host->runUntilIdle(); // the pivot follows the object
+    const auto moved = overlay->viewTransform();
+    overlay->flipHorizontally();
+    EXPECT_NE(overlay->viewTransform(), moved);
+    overlay->flipHorizontally();
+    expectNear(overlay->viewTransform(), moved);
+    overlay->placeAdjustWithResult({0, 11, 0});
+    EXPECT_TRUE(overlay->viewTransform().isIdentity());
+}
+
+TEST_F(TransformOverlayTest, LayerModeGuardsAndAnIdentityAcceptRecordsNothing) {
+    for (int64_t index : {int64_t(-1), int64_t(1)}) {
+        painting->setTransformLayerIndex(index);
+        canvas->beginLayerTransformation();
+        EXPECT_FALSE(canvas->fullTransformOverlay());
+        EXPECT_EQ(controller->count("hideInterface"), 0);
+    }
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(controller->count("hideInterface"), 1);
+    const int32_t changes = painting->changeCount();
+    overlay->accept();
+    host->advance(1);
+    EXPECT_EQ(painting->changeCount(), changes);
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+    EXPECT_EQ(controller->count("showInterface"), 1);
+}
+
+TEST_F(TransformOverlayTest, AnAcceptedLayerMoveTransformsItsPixels) {
+    auto layer = painting->layers()[0];
+    layer->fillRectWithColor({0, 0, 10, 10}, WDColor::colorWithRed(0, 1, 0, 1));
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->configViewTransform(gfx::AffineTransform::identity());
+    overlay->placeAdjustWithResult({0, 3, 100}); // 100 points at this zoom
+    host->runUntilIdle();
+    const double moved = canvas->layerTransform().tx;
+    ASSERT_GT(moved, 20);
+    overlay->accept();
+    host->advance(1);
+    EXPECT_TRUE(layer->transform().isIdentity());
+    const auto bytes = layer->imageData();
+    EXPECT_EQ(pixelAt(*bytes, 512, 5, 5)[3], 0);
+    EXPECT_EQ(pixelAt(*bytes, 512, int(moved) + 5, 5)[3], 255);
+}
+
+TEST_F(TransformOverlayTest, PenPathCancelRestoresAndAcceptUndoesInOneStep) {
+    auto pen = WDCompoundPath::create();
+    pen->addSubpath(WDPath::pathWithRect({100, 100, 50, 50}));
+    painting->addPenPath(pen, false);
+    painting->setActivePenPath(pen);
+    const gfx::Rect before = pen->controlBounds();
+    canvas->beginPenPathTransformation();
+    auto overlay = canvas->fullTransformOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->placeAdjustWithResult({0, 3, 50});
+    host->runUntilIdle();
+    EXPECT_NE(pen->controlBounds(), before);
+    overlay->cancel();
+    host->advance(1);
+    EXPECT_EQ(pen->controlBounds(), before);
+
+    painting->undoManager()->removeAllActions();
+    canvas->beginPenPathTransformation();
+    overlay = canvas->fullTransformOverlay();
+    overlay->placeAdjustWithResult({0, 8, 50});
+    host->runUntilIdle();
+    overlay->accept();
+    host->advance(1);
+    EXPECT_NE(pen->controlBounds(), before);
+    painting->undoManager()->undo();
+    host->runUntilIdle();
+    EXPECT_EQ(pen->controlBounds(), before);
+}
+
+TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
+    canvas->beginScissorCutSlicePlacement();
+    auto overlay = canvas->fullTransformOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    ASSERT_TRUE(overlay->toolbar());
+    std::vector<std::string> titles;
+    for (const auto& item : overlay->toolbar()->items())
+        if (!item->title().empty()) titles.push_back(item->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Scale Canvas", "Undo", "Redo", "Paste"}));
+    EXPECT_EQ(overlay->navigationItem()->title(), "Place Layer");
+    EXPECT_EQ(overlay->tipLabel()->text().rfind("Drag to move", 0), 0u);
+    // Accept is the same as cancel: the piece goes, the scissor bar hides.
+    overlay->accept();
+    EXPECT_FALSE(canvas->layerPlacementMode());
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+}
+
+class PhotoPlacementTest : public TransformOverlayTest {
+protected:
+    void SetUp() override { setUpWith(ui::DeviceProfile::pad(), {1024, 768}); }
+};
+
+TEST_F(PhotoPlacementTest, AWidePhotoIsFittedToTheWidthAndCentred) {
+    const auto t = canvas->aspectTransformForSize({2000, 1000});
+    expectNear(t, {0.512, 0, 0, 0.512, 0, 128}, 1e-6);
+    expectNear(canvas->aspectTransformForSize({1024, 768}), gfx::AffineTransform::identity());
+    EXPECT_TRUE(canvas->aspectTransformForSize({0, 10}).isIdentity());
+}
+
+TEST_F(PhotoPlacementTest, PlacingAPhotoReplacesTheTargetLayer) {
+    auto layer = painting->layers()[0];
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    painting->undoManager()->removeAllActions();
+    canvas->setBackgroundLayerIndex(0);
+    canvas->beginPhotoPlacement(solidImage(512, 768, 0, 0, 255, 255));
+    auto overlay = canvas->fullTransformOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(canvas->photoPlacementMode());
+    // Fitted to the height, centred: x from 256 to 768.
+    expectNear(canvas->photoTransform(), {1, 0, 0, 1, 256, 0});
+    // Reset returns to the fitted place, not the identity.
+    overlay->placeAdjustWithResult({0, 3, 40});
+    overlay->placeAdjustWithResult({0, 11, 0});
+    host->runUntilIdle();
+    expectNear(canvas->photoTransform(), {1, 0, 0, 1, 256, 0});
+    const int32_t changes = painting->changeCount();
+    overlay->accept();
+    host->advance(1);
+    EXPECT_FALSE(canvas->photoPlacementMode());
+    EXPECT_EQ(painting->changeCount(), changes + 2);
+    const auto bytes = layer->imageData();
+    EXPECT_EQ(pixelAt(*bytes, 1024, 100, 100)[3], 0);
+    EXPECT_EQ(pixelAt(*bytes, 1024, 500, 300), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST(WDTransformOverlayTest, CleanAngleLandsWithinOneDegree) {
+    const auto degrees = [](double d) { return float(d * kPi / 180); };
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(89.5)), float(kPi / 2));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(88)), degrees(88));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(-0.5)), 0);
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(180.7)), float(kPi));
+    EXPECT_EQ(WDTransformOverlay::cleanAngle(degrees(-90.2)), float(3 * kPi / 2));
+}
+
+TEST(WDTransformOverlayTest, AlignedTransformCleansOnlyWhatIsOff) {
+    auto overlay = WDTransformOverlay::create({0, 0, 400, 300});
+    // Already clean (angle 0) with a skew: returned as it is.
+    const gfx::AffineTransform skewed{2, 0, 0.5, 1, 10, 20};
+    overlay->setPlacementTransform(skewed);
+    EXPECT_EQ(overlay->alignedTransform(), skewed);
+    // 0.5° off a quarter turn, scale 2: turned exactly, scale and offset kept.
+    const auto turned = gfx::AffineTransform::rotation(kPi / 2 - 0.5 * kPi / 180)
+                            .concat(gfx::AffineTransform::scale(2, 2))
+                            .concat(gfx::AffineTransform::translation(10, 20));
+    overlay->setPlacementTransform(turned);
+    expectNear(overlay->alignedTransform(), {0, 2, -2, 0, 10, 20}, 1e-5);
+}
+
+TEST_F(PhotoPlacementTest, TheOlderOverlayFitsAWidePhotoToTheWidth) {
+    canvas->beginPhotoPlacement(solidImage(2000, 1000, 0, 0, 255, 255));
+    auto overlay = WDTransformOverlay::create({0, 0, 1024, 768});
+    overlay->setCanvas(canvas);
+    expectNear(overlay->configureInitialPhotoTransform(), {0.512, 0, 0, 0.512, 0, 128});
+    canvas->cancelPhotoPlacement();
+}
+
+} // namespace
+} // namespace canvastest
