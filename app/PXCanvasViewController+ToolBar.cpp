@@ -15,8 +15,6 @@
 #include "brushlib/PXBrushChooserOwner.h"
 #include "brushlib/PXBrushesViewController.h"
 #include "brushlib/PXMBrushViewController.h"
-#include "canvas/PXCompasses.h"
-#include "canvas/PXRulerView.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDTool.h"
@@ -86,15 +84,14 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
     if (btmView) {
         // Later layouts keep the bar's size and only centre it again.
         const gfx::Rect button = brushTool->frame();
-        btmView->setCenter(
-            {W / 2, H - (button.minY() + button.height()) - safeBottom + btmView->bounds().height() / 2});
+        btmView->setCenter({W / 2, H - (button.minY() + button.height()) - safeBottom +
+                                       btmView->bounds().height() / 2});
         return;
     }
 
     const gfx::Rect screen = ui::Screen::main().bounds();
     const bool pad = isPad();
-    const double inset =
-        pad ? 280 : (std::min(screen.width(), screen.height()) < 321 ? 20 : 40);
+    const double inset = pad ? 280 : (std::min(screen.width(), screen.height()) < 321 ? 20 : 40);
     const double gap = pad ? 20 : 10;
     // Six slots of side b with a gap before each and after the last fill the
     // bar; the bar is as wide in landscape as in portrait.
@@ -139,9 +136,9 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
     brushTool->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
     brushTool->addTarget("clickBrushTool:", action(&PXCanvasViewController::clickBrushTool),
                          ui::ControlEventTouchDown);
-    brushTool->addTarget("doubleClickBrushTool:",
-                         action(&PXCanvasViewController::doubleClickBrushTool),
-                         ui::ControlEventTouchDownRepeat);
+    brushTool->addTarget(
+        "doubleClickBrushTool:", action(&PXCanvasViewController::doubleClickBrushTool),
+        ui::ControlEventTouchDownRepeat);
     brushTool->setSelected(true);
     btmView->addSubview(brushTool);
 
@@ -190,8 +187,8 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
     doubleTap->setNumberOfTapsRequired(2);
     tap->requireGestureRecognizerToFail(doubleTap);
     auto longPress =
-        std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto screen = weak.lock()) screen->longPressInterfaceBtn();
+        std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& press) {
+            if (auto screen = weak.lock()) screen->longPressInterfaceBtn(press);
         });
     colorBtn->addGestureRecognizer(tap);
     colorBtn->addGestureRecognizer(doubleTap);
@@ -299,9 +296,9 @@ void PXCanvasViewController::showErasers(const std::shared_ptr<ui::View>& anchor
     if (erasers.size() == 1) didSelectBrush(erasers.front());
     if (erasers.size() <= 1) return;
     if (!chooserOwner) chooserOwner = std::make_shared<ChooserOwner>(sharedController());
-    showController(listChooser(chooserOwner, kEraser, state.currentEraserBrush(), erasers,
-                               "Select Eraser"),
-                   anchor, true);
+    showController(
+        listChooser(chooserOwner, kEraser, state.currentEraserBrush(), erasers, "Select Eraser"),
+        anchor, true);
 }
 
 void PXCanvasViewController::showSmudges() {
@@ -310,9 +307,9 @@ void PXCanvasViewController::showSmudges() {
     if (smudges.size() == 1) didSelectBrush(smudges.front());
     if (smudges.size() <= 1) return;
     if (!chooserOwner) chooserOwner = std::make_shared<ChooserOwner>(sharedController());
-    showController(listChooser(chooserOwner, kSmudge, state.currentSmudgeBrush(), smudges,
-                               "Select Smudge"),
-                   smudgeTool, true);
+    showController(
+        listChooser(chooserOwner, kSmudge, state.currentSmudgeBrush(), smudges, "Select Smudge"),
+        smudgeTool, true);
 }
 
 void PXCanvasViewController::showRulers() {
@@ -352,10 +349,6 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         button->setTag(brushType);
         button->setSelected(true);
     };
-    auto showGuides = [this](bool ruler, bool compasses) {
-        if (rulerView) rulerView->setHidden(!ruler);
-        if (compassesView) compassesView->setHidden(!compasses);
-    };
 
     switch (toolType) {
     case kPaintingBrush:
@@ -391,22 +384,22 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         case kRuler:
         case kCompasses:
             // A guide goes up over the canvas; the brush in use stays.
-            showGuides(brushType == kRuler, brushType == kCompasses);
+            showGuideForBrushType(brushType);
             standFor(rulerTool);
             return;
         case kGradient:
-            showGuides(false, false);
+            showGuideForBrushType(kNoAssistTool);
             if (auto current = painting(); current && current->isWet()) current->commitWetToDry();
             loadGradientTool();
             standFor(rulerTool);
             return;
         case kText:
-            showGuides(false, false);
+            showGuideForBrushType(kNoAssistTool);
             standFor(rulerTool);
             clickText();
             return;
         case kNoAssistTool: {
-            showGuides(false, false);
+            showGuideForBrushType(kNoAssistTool);
             if (auto assist = state.currentAssistTool()) assist->setSelected(false);
             const auto current = state.brush();
             const bool assistInUse = current && current->toolType() == kAssistTool;
@@ -420,7 +413,7 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         }
         default:
             standFor(rulerTool);
-            showGuides(false, false);
+            showGuideForBrushType(kNoAssistTool);
             for (const auto& other : {brushTool, eraserTool, smudgeTool, shapeTool})
                 setSelected(other, false);
             break;
@@ -438,7 +431,7 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         showColorFillModes();
     else
         dismissColorFillModes();
-    takeSliderRanges(brush);
+    loadSliderRanges(*brush);
     selectedBrush = brush;
     if (brushType == kRuler || brushType == kCompasses || brushType == kNoAssistTool) return;
 
@@ -502,5 +495,3 @@ void PXCanvasViewController::selectToolButtonsForToolType(int64_t toolType) {
         break;
     }
 }
-
-void PXCanvasViewController::takeSliderRanges(const std::shared_ptr<WDBrush>& /*brush*/) {}

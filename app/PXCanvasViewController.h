@@ -216,17 +216,13 @@ public:
     void showErasers(const std::shared_ptr<ui::View>& anchor);
     void showSmudges();
     void showRulers();
-    // The sliders take the ranges and values of the brush's size and
-    // opacity.
-    void takeSliderRanges(const std::shared_ptr<WDBrush>& brush);
     // Hooks of the tools that come later: the shape chooser, the gradient
-    // and text tools, and the colour well's gestures.
+    // and text tools, and the colour well's taps.
     void clickShapeBtn() {}
     void loadGradientTool() {}
     void clickText() {}
     void tapColor() {}
     void doubleTapColor() {}
-    void longPressInterfaceBtn() {}
 
     // ---- Top buttons and fill modes (+TopButtons.cpp) ----
     // The top buttons' y: the top safe inset less 5, never below 0.

@@ -32,9 +32,8 @@ PXMessageShower& PXMessageShower::Shower() {
 
 std::shared_ptr<ui::Label> PXMessageShower::makeTipLabel(const gfx::Rect& hostBounds) {
     const TipMeasures m = tipMeasures();
-    auto label = std::make_shared<ui::Label>(
-        gfx::Rect{hostBounds.midX() - m.width / 2, hostBounds.midY() - m.height / 2, m.width,
-                  m.height});
+    auto label = std::make_shared<ui::Label>(gfx::Rect{
+        hostBounds.midX() - m.width / 2, hostBounds.midY() - m.height / 2, m.width, m.height});
     label->setClipsToBounds(true);
     label->setCornerRadius(m.radius);
     label->setBackgroundColour(ui::Colour::grey(0.2, 0.7));

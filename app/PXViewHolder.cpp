@@ -67,9 +67,7 @@ void PXViewHolder::removeView(const ui::ViewPtr& view) {
 void PXViewHolder::removeAlphaView(const ui::ViewPtr& view) { eraseAll(alphaViews_, view); }
 void PXViewHolder::removeCenterView(const ui::ViewPtr& view) { eraseAll(centerViews_, view); }
 void PXViewHolder::removeFrameView(const ui::ViewPtr& view) { eraseAll(frameViews_, view); }
-void PXViewHolder::removeTranformView(const ui::ViewPtr& view) {
-    eraseAll(transformViews_, view);
-}
+void PXViewHolder::removeTranformView(const ui::ViewPtr& view) { eraseAll(transformViews_, view); }
 
 void PXViewHolder::ownOnly(const std::function<void()>& set) {
     // The view's own setters call one another (a frame sets the centre and

@@ -108,6 +108,10 @@ TEST_F(MainScreenTest, PadPanelStandsUprightOffTheLeftEdgeUntilShown) {
 
 TEST_F(MainScreenTest, TheShownPanelIsOnTheScreen) {
     start(ui::DeviceProfile::pad());
+    // The installed painting's brush choice shows the panel: let it pass
+    // before hiding the panel below.
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->canvas() && screen->isEditing(); }, 30));
+    host->advance(1);
     WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
     screen->setSlidersColor(WDActiveState::sharedInstance().paintColor());
     auto pixel = [&](gfx::Point p) {

@@ -1,7 +1,7 @@
 // Where the main screen puts its top buttons, its tool bar and its tips,
 // on a pad, a phone and a small phone.
 
-#include "app/tests/MainScreenFixture.h"
+#include "app/tests/ToolBarScreenFixture.h"
 
 #include "app/PXMessageShower.h"
 #include "app/PXOverTouchView.h"
@@ -13,6 +13,13 @@
 namespace apptest {
 namespace {
 
+// Builds the bar afresh, as the first layout does.
+void rebuildBar(PXCanvasViewController& screen, gfx::Size size) {
+    screen.btmView->removeFromSuperview();
+    screen.btmView = nullptr;
+    screen.initBottomBtns(size);
+}
+
 void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance = 1e-3) {
     EXPECT_NEAR(actual.minX(), expected.minX(), tolerance);
     EXPECT_NEAR(actual.minY(), expected.minY(), tolerance);
@@ -20,7 +27,7 @@ void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double toler
     EXPECT_NEAR(actual.height(), expected.height(), tolerance);
 }
 
-TEST_F(MainScreenTest, PadLayout) {
+TEST_F(ToolBarScreenTest, PadLayout) {
     start(ui::DeviceProfile::pad());
     // Top row: 66-point buttons at y 0, centred, with the portrait gap.
     const float g = (768.0f - 6 * 66) / 7;
@@ -34,7 +41,12 @@ TEST_F(MainScreenTest, PadLayout) {
         ++k;
     }
 
-    ASSERT_NE(screen->btmView, nullptr);
+    ASSERT_TRUE(waitForPainting());
+    host->advance(1);
+    // Once the installed painting's interface shows, the bar's top is at
+    // 708; it was built at 710, two points lower.
+    expectRect(screen->btmView->frame(), {268, 708, 488, 126});
+    rebuildBar(*screen, {1024, 768});
     expectRect(screen->btmView->frame(), {268, 710, 488, 126});
     EXPECT_DOUBLE_EQ(screen->btmView->cornerRadius(), 29);
     k = 0;
@@ -54,18 +66,18 @@ TEST_F(MainScreenTest, PadLayout) {
     EXPECT_NE(screen->shapeTool->imageForState(ui::ControlStateNormal),
               screen->shapeTool->imageForState(ui::ControlStateSelected));
 
-    // The fill-mode picker: 45-point buttons just above the bar, hidden.
-    ASSERT_NE(screen->colorFillModeSelectView, nullptr);
-    expectRect(screen->colorFillModeSelectView->frame(), {(1024 - 135) / 2.0, 663, 135, 45});
-    EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
-
     // A later layout only moves the bar: two points higher, same size.
     screen->loadUIWithInterfaceSize({1024, 768});
     expectRect(screen->btmView->frame(), {268, 708, 488, 126});
     expectRect(screen->brushTool->frame(), {20, 2, 58, 58});
+
+    // The fill-mode picker: 45-point buttons just above the bar, hidden.
+    ASSERT_NE(screen->colorFillModeSelectView, nullptr);
+    expectRect(screen->colorFillModeSelectView->frame(), {(1024 - 135) / 2.0, 661, 135, 45});
+    EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
 }
 
-TEST_F(MainScreenTest, PhoneLayout) {
+TEST_F(ToolBarScreenTest, PhoneLayout) {
     start(ui::DeviceProfile::phone());
     const double xs[] = {9, 70, 131, 192, 253, 314};
     int k = 0;
@@ -75,14 +87,17 @@ TEST_F(MainScreenTest, PhoneLayout) {
 
     // Side inset 40, gap 10: a = 335, b = (335 - 70) / 6 in single precision.
     const float b = (335.0f - 70) / 6;
+    rebuildBar(*screen, {375, 812});
     expectRect(screen->btmView->frame(), {20, 812 - b - 34.0, 335, 68 + b});
     expectRect(screen->brushTool->frame(), {10, 2, b, b});
     expectRect(screen->colorBtn->frame(), {10 + 5 * (b + 10.0) + 4, 6, b - 8, b - 8});
+    // The fill modes sit on the bar as the layout placed it.
+    screen->loadUIWithInterfaceSize({375, 812});
     expectRect(screen->colorFillModeSelectView->frame(),
-               {(375 - 108) / 2.0, 812 - b - 34.0 - 38, 108, 36});
+               {(375 - 108) / 2.0, 812 - 34 - (b + 2.0) - 38, 108, 36});
 }
 
-TEST_F(MainScreenTest, SmallPhoneLayout) {
+TEST_F(ToolBarScreenTest, SmallPhoneLayout) {
     start(smallPhone());
     // 48-point top buttons; the bar keeps 20 points at its sides.
     EXPECT_DOUBLE_EQ(screen->undoBtn->frame().width(), 48);
@@ -100,7 +115,7 @@ struct TipCase {
     double radius;
 };
 
-class TipTest : public MainScreenTest, public ::testing::WithParamInterface<TipCase> {};
+class TipTest : public ToolBarScreenTest, public ::testing::WithParamInterface<TipCase> {};
 
 TEST_P(TipTest, ATipIsCentredAndFadesOutInTwoSeconds) {
     const TipCase& tip = GetParam();
@@ -129,14 +144,14 @@ TEST_P(TipTest, ATipIsCentredAndFadesOutInTwoSeconds) {
     EXPECT_NE(screen->tipLabel->superview(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, TipTest,
-    ::testing::Values(TipCase{"pad", ui::DeviceProfile::pad(), {460, 200}, 38},
-                      TipCase{"phone", ui::DeviceProfile::phone(), {300, 160}, 30},
-                      TipCase{"smallPhone", smallPhone(), {260, 120}, 26}),
-    [](const auto& info) { return std::string(info.param.device); });
+INSTANTIATE_TEST_SUITE_P(Devices, TipTest,
+                         ::testing::Values(TipCase{"pad", ui::DeviceProfile::pad(), {460, 200}, 38},
+                                           TipCase{
+                                               "phone", ui::DeviceProfile::phone(), {300, 160}, 30},
+                                           TipCase{"smallPhone", smallPhone(), {260, 120}, 26}),
+                         [](const auto& info) { return std::string(info.param.device); });
 
-TEST_F(MainScreenTest, TheSharedShowerUsesTheTopmostViewAndRemovesItsLabel) {
+TEST_F(ToolBarScreenTest, TheSharedShowerUsesTheTopmostViewAndRemovesItsLabel) {
     start(ui::DeviceProfile::pad());
     PXMessageShower& shower = PXMessageShower::Shower();
     const auto host_view = shower.currentView();

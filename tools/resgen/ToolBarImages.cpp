@@ -273,12 +273,10 @@ std::vector<Resource> toolBarResources() {
         return Draw([draw](gfx::Context& c, const gfx::Color&) { draw(c); });
     };
 
-    add("ctl_undo", kButtonSide, kInk, [](gfx::Context& c, const gfx::Color&) {
-        undoArrow(c, false);
-    });
-    add("ctl_redo", kButtonSide, kInk, [](gfx::Context& c, const gfx::Color&) {
-        undoArrow(c, true);
-    });
+    add("ctl_undo", kButtonSide, kInk,
+        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, false); });
+    add("ctl_redo", kButtonSide, kInk,
+        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, true); });
     add("ctl_clear", kButtonSide, kInk, plain(bin));
     add("ctl_filter", kButtonSide, kInk, plain(filterRings));
     add("ctl_layer", kButtonSide, kInk, plain(layerStack));

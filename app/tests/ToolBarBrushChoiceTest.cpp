@@ -1,7 +1,7 @@
 // Tool button taps, the brush choosers they open and the brush choice that
 // every pick ends in.
 
-#include "app/tests/MainScreenFixture.h"
+#include "app/tests/ToolBarScreenFixture.h"
 
 #include "app/PXToolButton.h"
 #include "app/PXViewHolder.h"
@@ -11,7 +11,6 @@
 #include "brushlib/PXBrushesViewController.h"
 #include "brushlib/PXMBrushViewController.h"
 #include "canvas/WDTool.h"
-#include "document/WDDocument.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/ui/Label.h"
@@ -27,23 +26,13 @@ brushChooserIn(const std::shared_ptr<ui::ViewController>& shown) {
     return std::dynamic_pointer_cast<PXMBrushViewController>(navigation->viewControllers()[0]);
 }
 
-class BrushChoiceTest : public MainScreenTest {
+class BrushChoiceTest : public ToolBarScreenTest {
 protected:
     void TearDown() override {
         // The active state outlives the screen: leave it on a painting brush.
         WDActiveState& state = WDActiveState::sharedInstance();
         if (!state.brushesTools().empty()) state.selectBrush(state.brushesTools().front());
-        MainScreenTest::TearDown();
-    }
-    // A one-layer painting with nothing on its layer, installed.
-    void installClearPainting() {
-        auto painting = WDPainting::create({256, 256});
-        auto layer = WDLayer::layer();
-        layer->setPainting(painting);
-        painting->insertLayer(layer, 0);
-        painting->activateLayerAtIndex(0);
-        screen->setDocument(WDDocument::create("clear.pentimo", painting));
-        ASSERT_EQ(screen->painting(), painting);
+        ToolBarScreenTest::TearDown();
     }
 };
 
@@ -127,7 +116,10 @@ TEST_F(BrushChoiceTest, PhoneFirstTapShowsTheSlidersAndTheSecondPresentsTheChoos
 
 TEST_F(BrushChoiceTest, AnEraserOnAClearLayerWarnsAndStillTakesOver) {
     start(ui::DeviceProfile::pad());
-    installClearPainting();
+    // The new painting of the start-up has nothing on its layer yet.
+    ASSERT_TRUE(waitForPainting());
+    ASSERT_NE(screen->painting()->activeLayer(), nullptr);
+    ASSERT_TRUE(screen->painting()->activeLayer()->isClear());
     WDActiveState& state = WDActiveState::sharedInstance();
     ASSERT_FALSE(state.eraserTools().empty());
 
@@ -153,8 +145,8 @@ TEST_F(BrushChoiceTest, TheFillBrushShowsItsModesAndAnyOtherHidesThem) {
     EXPECT_TRUE(screen->alphaHolders->containsView(screen->colorFillModeSelectView));
     // Shown twice, held once.
     screen->showColorFillModes();
-    EXPECT_EQ(std::count(screen->alphaHolders->views().begin(),
-                         screen->alphaHolders->views().end(), screen->colorFillModeSelectView),
+    EXPECT_EQ(std::count(screen->alphaHolders->views().begin(), screen->alphaHolders->views().end(),
+                         screen->colorFillModeSelectView),
               1);
 
     // A mode tap marks that mode alone and stores it.

@@ -3,6 +3,7 @@
 // The main screen on a headless host, laid out for a device profile, in a
 // navigation controller with its bar hidden, as the application shows it.
 
+#include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
 #include "platform/host/HeadlessHost.h"
@@ -16,7 +17,7 @@
 
 namespace apptest {
 
-class MainScreenApp : public ui::ApplicationDelegate {
+class ToolBarScreenApp : public ui::ApplicationDelegate {
 public:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<PXCanvasViewController> screen;
@@ -41,16 +42,20 @@ inline ui::DeviceProfile smallPhone() {
     return profile;
 }
 
-class MainScreenTest : public ::testing::Test {
+class ToolBarScreenTest : public ::testing::Test {
 protected:
     void start(const ui::DeviceProfile& profile) {
         host = std::make_unique<host::HeadlessHost>(profile);
-        app = std::make_shared<MainScreenApp>();
+        app = std::make_shared<ToolBarScreenApp>();
         host->launch(app);
         host->runUntilIdle();
         screen = app->screen;
         ASSERT_NE(screen, nullptr);
         screen->view()->layoutIfNeeded();
+    }
+    // Until the start-up painting is installed.
+    bool waitForPainting() {
+        return turnMainLoopUntil([this] { return screen->painting() != nullptr; }, 30);
     }
     void TearDown() override {
         if (screen) screen->hidePopovers();
@@ -66,7 +71,7 @@ protected:
     }
 
     std::unique_ptr<host::HeadlessHost> host;
-    std::shared_ptr<MainScreenApp> app;
+    std::shared_ptr<ToolBarScreenApp> app;
     std::shared_ptr<PXCanvasViewController> screen;
 };
 
