@@ -120,6 +120,8 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
         button->setImage(bundleImageNamed(on), ui::ControlStateSelected);
         button->setIsMore(list.size() > 1);
         button->setTag(firstBrushType(list));
+        // Off at the start, dots included; the brush button is then chosen.
+        button->setSelected(false);
         return button;
     };
     // A tool button's action, sent to the screen while it lives.

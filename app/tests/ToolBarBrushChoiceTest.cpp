@@ -186,6 +186,36 @@ TEST_F(BrushChoiceTest, TheRulerPutsUpItsGuideWithoutChangingTheBrush) {
     EXPECT_FALSE(screen->rulerTool->isSelected());
 }
 
+TEST_F(BrushChoiceTest, TheAssistButtonOpensItsChooserInsteadOfReopeningTheGradient) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    ASSERT_NE(state.brushWithType(2083), nullptr);
+    ASSERT_FALSE(screen->rulerTool->isSelected());
+    screen->rulerTool->setTag(2083);
+    tapOn(screen->rulerTool);
+    ASSERT_TRUE(screen->popoverVisible());
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        screen->popoverController->contentViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto list =
+        std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->toolTitle(), "Select Assistive Tool");
+    EXPECT_EQ(list->toolType(), 3);
+    EXPECT_EQ(list->currentBrush(), state.currentAssistTool());
+    // A tap outside closes the popover, reaches nothing beneath, and the
+    // screen forgets it.
+    tapOn(screen->brushTool);
+    EXPECT_FALSE(screen->popoverVisible());
+    EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXBrushesViewController>(true));
+    // Opening another chooser replaces the one shown.
+    screen->showRulers();
+    screen->showBrushes(screen->brushTool);
+    host->advance(0.5);
+    EXPECT_TRUE(screen->shouldDismissPopoverForClassController<PXMBrushViewController>(true));
+    EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXBrushesViewController>(true));
+}
+
 TEST_F(BrushChoiceTest, NothingAndUnknownToolTypesChangeNothing) {
     start(ui::DeviceProfile::pad());
     const auto before = screen->selectedBrush;
