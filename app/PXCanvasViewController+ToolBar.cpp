@@ -444,7 +444,7 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         setSelected(brushTool, false);
         setSelected(shapeTool, true);
         setIsShowSlider(true);
-        if (canvas() && shapeTool)
+        if (canvas() && canvas()->shapeView() && shapeTool)
             canvas()->shapeView()->setImage(shapeTool->imageForState(ui::ControlStateSelected));
         tool = state.isToolPen() ? noted : tools[0];
     } else {
