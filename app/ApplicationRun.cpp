@@ -73,10 +73,14 @@ bool turnMainLoopUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
+bool isMainScreenReady(const PXCanvasViewController& controller) {
+    return controller.painting() && controller.canvas() &&
+           controller.canvas()->painting() == controller.painting() && controller.isEditing();
+}
+
 bool isApplicationReady(const AppDelegate& delegate) {
     const auto& controller = delegate.canvasViewController();
-    return controller && controller->painting() && controller->canvas() &&
-           controller->canvas()->painting() == controller->painting() && controller->isEditing();
+    return controller && isMainScreenReady(*controller);
 }
 
 bool saveBeforeExit(AppDelegate& delegate, double seconds) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppDelegate;
+class PXCanvasViewController;
 
 struct ApplicationRunOptions {
     // Draw the first settled frame into this PNG file and quit.
@@ -28,7 +29,11 @@ int runApplication(const ApplicationRunOptions& options);
 // out; answers whether done() holds.
 bool turnMainLoopUntil(const std::function<bool()>& done, double seconds);
 
-// Whether the main screen shows its painting and takes touches.
+// Whether the main screen shows its painting and takes touches. A test that
+// launches the screen waits for this before it acts or ends: the start-up
+// painting is made and opened on the file queues, which wait for the main
+// loop.
+[[nodiscard]] bool isMainScreenReady(const PXCanvasViewController& controller);
 [[nodiscard]] bool isApplicationReady(const AppDelegate& delegate);
 
 // Writes the installed painting over its file and waits until the write

@@ -157,16 +157,16 @@ void PXCanvasViewController::setDocument(const std::shared_ptr<WDDocument>& docu
     PXData::Instance()->setLastOpenDocumentName(document->displayName());
 
     if (document->documentState() == DocumentState::Closed) {
-        // Go on once the painting is loaded: a canvas without its painting
-        // would show nothing useful.
-        auto self = sharedController();
-        document->openWithCompletionHandler([self, document](bool success) {
-            if (self->document_ != document) return;
-            if (success)
+        // Open it and go on at once with what it already holds; should its
+        // painting only arrive with the opening, the screen catches up then.
+        std::weak_ptr<PXCanvasViewController> weak = sharedController();
+        document->openWithCompletionHandler([weak, document](bool success) {
+            auto self = weak.lock();
+            if (!self || !success || self->document_ != document || !document->painting()) return;
+            if (!self->canvas_ || self->canvas_->painting() != document->painting())
                 self->continueInstalling(document);
-            else
-                self->showOpenFailure(document);
         });
+        continueInstalling(document);
         return;
     }
     if (!document->painting()) {

@@ -17,6 +17,8 @@ PXCanvasViewController::PXCanvasViewController() = default;
 PXCanvasViewController::~PXCanvasViewController() {
     sys::logf("%s", "-[PXCanvasViewController dealloc]");
     sys::NotificationCenter::defaultCenter().removeObserver(this);
+    // The brush use counters; a screen that never loaded used no brush.
+    if (isViewLoaded()) WDActiveState::sharedInstance().saveStatus();
 }
 
 std::shared_ptr<PXCanvasViewController> PXCanvasViewController::sharedController() {
