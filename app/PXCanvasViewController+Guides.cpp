@@ -26,36 +26,36 @@ constexpr double kRotationWrap = 0.6366197723675814;
 
 void PXCanvasViewController::initRuler(gfx::Size size) {
     const double W = size.width, H = size.height;
-    if (rulerView) {
-        rulerView->setCenter({W / 2, H / 2});
+    if (rulerView_) {
+        rulerView_->setCenter({W / 2, H / 2});
         return;
     }
     // Longer than the screen's diagonal, so it spans the screen at any angle.
     const double L = 1.3 * std::sqrt(W * W + H * H);
-    rulerView = PXRulerView::create({(W - L) / 2, (H - kRulerHeight) / 2, L, kRulerHeight});
-    rulerView->setRootController(sharedController());
-    view()->insertSubviewAbove(rulerView, separatorView);
-    rulerView->setRotaion(kRulerStartRotation);
-    rulerView->setHidden(true);
+    rulerView_ = PXRulerView::create({(W - L) / 2, (H - kRulerHeight) / 2, L, kRulerHeight});
+    rulerView_->setRootController(sharedController());
+    view()->insertSubviewAbove(rulerView_, separatorView);
+    rulerView_->setRotaion(kRulerStartRotation);
+    rulerView_->setHidden(true);
 }
 
 void PXCanvasViewController::initCompasses(gfx::Size size) {
     const gfx::Point center{size.width / 2, size.height / 2};
-    if (compassesView) {
-        compassesView->setCenter(center);
+    if (compassesView_) {
+        compassesView_->setCenter(center);
         return;
     }
-    compassesView = PXCompasses::create({0, 0, kCompassesSide, kCompassesSide});
-    compassesView->setCenter(center);
-    compassesView->setRootController(sharedController());
+    compassesView_ = PXCompasses::create({0, 0, kCompassesSide, kCompassesSide});
+    compassesView_->setCenter(center);
+    compassesView_->setRootController(sharedController());
     // Directly above the separator, so below the ruler made before it.
-    view()->insertSubviewAbove(compassesView, separatorView);
-    compassesView->setHidden(true);
+    view()->insertSubviewAbove(compassesView_, separatorView);
+    compassesView_->setHidden(true);
 }
 
 void PXCanvasViewController::showGuideForBrushType(int64_t brushType) {
-    if (rulerView) rulerView->setHidden(brushType != kRulerType);
-    if (compassesView) compassesView->setHidden(brushType != kCompassesType);
+    if (rulerView_) rulerView_->setHidden(brushType != kRulerType);
+    if (compassesView_) compassesView_->setHidden(brushType != kCompassesType);
 }
 
 void PXCanvasViewController::panRuler(ui::GestureRecognizer& recognizer) {
@@ -71,18 +71,18 @@ void PXCanvasViewController::panRuler(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureState::Changed) return;
     const gfx::Point dragged{rulerStartCenter.x + location.x - rulerStartPoint.x,
                              rulerStartCenter.y + location.y - rulerStartPoint.y};
-    const double rotation = rulerView && ruler == rulerView ? rulerView->rotaion() : 0;
+    const double rotation = rulerView_ && ruler == rulerView_ ? rulerView_->rotaion() : 0;
     const RulerPanPlacement placed =
         rulerPanPlacement(rotation, dragged, rulerStartCenter, root->bounds().size);
     ruler->setCenter(placed.center);
-    if (rulerView && ruler == rulerView) rulerView->setMoveDistance(placed.moveDistance);
+    if (rulerView_ && ruler == rulerView_) rulerView_->setMoveDistance(placed.moveDistance);
 }
 
 void PXCanvasViewController::rotateRuler(ui::GestureRecognizer& recognizer) {
     auto* rotation = dynamic_cast<ui::RotationGestureRecognizer*>(&recognizer);
-    if (!rotation || !rulerView) return;
+    if (!rotation || !rulerView_) return;
     double r = rotation->rotation();
     if (r <= 0) r += kRotationWrap;
     if (r > kRotationWrap) r -= kRotationWrap;
-    rulerView->setRotaion(r);
+    rulerView_->setRotaion(r);
 }

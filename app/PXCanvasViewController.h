@@ -273,6 +273,11 @@ public:
     // ---- Ruler and compasses (+Guides.cpp) ----
     // The ruler for 2080, the compasses for 2081, neither for any other type.
     void showGuideForBrushType(int64_t brushType);
+    // The guides the canvas pulls strokes onto; none before the first layout.
+    [[nodiscard]] std::shared_ptr<PXRulerView> rulerView() const override { return rulerView_; }
+    [[nodiscard]] std::shared_ptr<PXCompasses> compassesView() const override {
+        return compassesView_;
+    }
     void panRuler(ui::GestureRecognizer& recognizer);
     void rotateRuler(ui::GestureRecognizer& recognizer);
 
@@ -316,9 +321,7 @@ public:
     std::shared_ptr<ui::PopoverControllerDelegate> popoverListener;
     // What the brush choosers report to: forwards to this screen.
     std::shared_ptr<PXBrushChooserOwner> chooserOwner;
-    // ruler and compasses
-    std::shared_ptr<PXRulerView> rulerView;
-    std::shared_ptr<PXCompasses> compassesView;
+    // ruler and compasses (rulerView(), compassesView())
     gfx::Point rulerStartPoint, rulerStartCenter;
 
 private:
@@ -335,6 +338,8 @@ private:
     bool inFiltering_ = false;
     bool isLayersShow_ = false;
     bool isShowSlider_ = false;
+    std::shared_ptr<PXRulerView> rulerView_;
+    std::shared_ptr<PXCompasses> compassesView_;
     std::string lastTip_;
     std::weak_ptr<ui::AlertView> openFailureAlert_;
 };

@@ -6,6 +6,9 @@
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasController.h"
+#include "engine/GLMatrix.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Window.h"
@@ -85,6 +88,34 @@ public:
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The display baseline: the layer's texture drawn over a canvas-sized
+// target, each draw timed to glFinish (milliseconds).
+inline std::vector<double> timedLayerBlits(WDPainting& painting, WDLayer& layer, int count) {
+    const int w = painting.pixelWidth(), h = painting.pixelHeight();
+    painting.makeContextCurrent();
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glViewport(0, 0, w, h);
+    const GLMatrix projection = orthoMatrix(0, float(w), 0, float(h), -1, 1);
+    glEnable(GL_BLEND);
+    std::vector<double> blits;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        layer.blit(projection);
+        glFinish();
+        blits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    return blits;
 }
 
 } // namespace canvasbench

@@ -109,27 +109,8 @@ void CanvasStroke(benchmark::State& state) {
         }
 
         // The baseline: the layer's texture drawn over a canvas-sized target.
-        painting->makeContextCurrent();
-        GLuint texture = 0, framebuffer = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2048, 1536, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glViewport(0, 0, 2048, 1536);
-        const GLMatrix projection = orthoMatrix(0, 2048, 0, 1536, -1, 1);
-        glEnable(GL_BLEND);
-        for (int i = 0; i < kBlits; ++i) {
-            const auto start = Clock::now();
-            layer->blit(projection);
-            glFinish();
-            blits.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
+        const auto timed = timedLayerBlits(*painting, *layer, kBlits);
+        blits.insert(blits.end(), timed.begin(), timed.end());
     }
     const double moveMedian = median(moves);
     const double moveWorst = *std::max_element(moves.begin(), moves.end());

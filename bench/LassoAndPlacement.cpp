@@ -153,30 +153,12 @@ void LayerPlacement(benchmark::State& state) {
             state.SkipWithError("the gesture did not move the layer");
             return;
         }
-        // The baseline: the layer's texture drawn over a canvas-sized target.
-        fixture.painting->makeContextCurrent();
-        GLuint texture = 0, framebuffer = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2048, 1536, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glViewport(0, 0, 2048, 1536);
-        const GLMatrix projection = orthoMatrix(0, 2048, 0, 1536, -1, 1);
+        // The baseline: the layer's texture drawn untransformed over a
+        // canvas-sized target.
         const auto shown = fixture.layer->transform();
         fixture.layer->setTransform(gfx::AffineTransform::identity());
-        glEnable(GL_BLEND);
-        for (int i = 0; i < 30; ++i) {
-            const auto start = Clock::now();
-            fixture.layer->blit(projection);
-            glFinish();
-            blits.push_back(millisecondsSince(start));
-        }
+        blits = timedLayerBlits(*fixture.painting, *fixture.layer, 30);
         fixture.layer->setTransform(shown);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
     }
     const double move = median(moves), blit = median(blits);
     state.counters["move_median_ms"] = move;

@@ -71,6 +71,21 @@ public:
     void setScissorColor(std::optional<gfx::Color> c) { scissorColor_ = c; }
     [[nodiscard]] const std::array<double, 2>& lineDash() const { return lineDash_; }
 
+    // Hand-offs nothing in the program calls (PartViewImages.cpp): the
+    // finished shape into the shared shape record, the shape or sticker as a
+    // grey image of the painting's size, a grey image as an alpha texture,
+    // showing an image or a path, and the shown outline as the mask.
+    void shapeEnd();
+    [[nodiscard]] gfx::ImagePtr shapeStrokeImage();
+    [[nodiscard]] gfx::ImagePtr shapeStrokeImageWithAlpha(double alpha);
+    [[nodiscard]] static std::shared_ptr<WDTexture> getGrayTexture(const gfx::ImagePtr& image);
+    void drawImage(gfx::ImagePtr image, const gfx::Rect& rect, double angle);
+    void displayPath(const gfx::Path& path, bool fill);
+    gfx::ImagePtr scissorCropImage();
+    [[nodiscard]] double drawImageAngle() const { return drawImageAngle_; }
+    [[nodiscard]] double drawImageScale() const { return drawImageScale_; }
+    [[nodiscard]] gfx::Point drawCenter() const { return drawCenter_; }
+
     // The main screen's grey icon: an 8-bit grey copy, or with keepAlpha an
     // RGBA copy whose colour is replaced by its luminance.
     [[nodiscard]] static gfx::ImagePtr getGrayImage(const gfx::ImagePtr& image, bool keepAlpha);
@@ -128,6 +143,9 @@ private:
     std::optional<gfx::Path> scissorPath_;
     std::shared_ptr<WDTexture> scissorMaskTexture_;
     std::optional<gfx::Color> scissorColor_;
+    double drawImageAngle_ = 0;
+    double drawImageScale_ = 0;
+    gfx::Point drawCenter_;
     int32_t state_ = 0;
     int64_t partType_ = 0;
     double scale_ = 0;

@@ -165,20 +165,22 @@ gfx::ImagePtr PartView::getGrayImage(const gfx::ImagePtr& image, bool keepAlpha)
     if (!keepAlpha) {
         // Drawn onto black without alpha, then turned grey.
         gfx::Bitmap rgba(w, h, gfx::PixelFormat::RGBA8);
-        auto context = gfx::Context::bitmapContext(rgba);
-        if (!context) return nullptr;
-        context->setFillColor({0, 0, 0, 1});
-        context->fillRect({0, 0, double(w), double(h)});
-        context->drawImage(*image, {0, 0, double(w), double(h)});
-        context->flush();
+        {
+            // The context writes back into the bitmap when it ends.
+            auto context = gfx::Context::bitmapContext(rgba);
+            if (!context) return nullptr;
+            context->setFillColor({0, 0, 0, 1});
+            context->fillRect({0, 0, double(w), double(h)});
+            context->drawImage(*image, {0, 0, double(w), double(h)});
+        }
         return gfx::Image::create(std::move(rgba), image->scale())->greyCopy();
     }
     gfx::Bitmap rgba(w, h, gfx::PixelFormat::RGBA8);
-    auto context = gfx::Context::bitmapContext(rgba);
-    if (!context) return nullptr;
-    context->drawImage(*image, {0, 0, double(w), double(h)});
-    context->flush();
-    context.reset();
+    {
+        auto context = gfx::Context::bitmapContext(rgba);
+        if (!context) return nullptr;
+        context->drawImage(*image, {0, 0, double(w), double(h)});
+    }
     for (int y = 0; y < h; ++y) {
         uint8_t* p = rgba.row(y);
         for (int x = 0; x < w; ++x, p += 4) {

@@ -211,6 +211,8 @@ public:
     std::shared_ptr<WDTexture>
     scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& path);
     void sicssorTouchesEnded(bool accepted) override;
+    // A variant nothing calls: the mask of an outline given in view points.
+    std::shared_ptr<WDTexture> sicssorUpdatePath(const std::shared_ptr<WDPath>& viewPath);
     void clearScissorRegion();
     void copyLayerScissorRegion();
     void copyCanvasScissorRegion();

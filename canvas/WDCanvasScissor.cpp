@@ -47,9 +47,8 @@ gfx::Size wholePixels(const WDPainting& painting) {
 gfx::AffineTransform documentToMaskRows(double height) { return {1, 0, 0, -1, 0, height}; }
 
 // An outline filled solid white (non-zero winding) into a W × H mask: the
-// coverage alone, or as premultiplied white RGBA. The fill runs on the one
-// coverage channel and is widened afterwards, which is several times cheaper
-// than filling four channels through the 2-D library.
+// coverage alone (an alpha texture), or white with that alpha. The fill runs
+// on the one coverage channel, several times cheaper than four.
 std::shared_ptr<WDTexture> maskTexture(const gfx::Path& outline, gfx::Size size, bool rgba) {
     const int w = int(size.width), h = int(size.height);
     if (w <= 0 || h <= 0) return nullptr;
@@ -62,16 +61,9 @@ std::shared_ptr<WDTexture> maskTexture(const gfx::Path& outline, gfx::Size size,
         context->flush();
     }
     if (!rgba) return WDTexture::alphaTextureWithPixels(coverage.data(), size);
-    std::vector<uint8_t> white(size_t(w) * size_t(h) * 4);
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* in = coverage.row(y);
-        for (int x = 0; x < w; ++x)
-            row[size_t(x)] = uint32_t(in[x]) * 0x01010101u;
-        std::memcpy(white.data() + size_t(y) * size_t(w) * 4, row.data(), size_t(w) * 4);
-    }
-    // Sampled one to one, so no mipmaps (which would cost more than the fill).
-    return WDTexture::createWithPixelsWidthHeight(std::move(white), uint32_t(w), uint32_t(h));
+    // Sampled one to one and only through programs: the coverage itself,
+    // seen as white, with no mipmaps (which would cost more than the fill).
+    return WDTexture::whiteMaskWithCoverage(coverage.data(), uint32_t(w), uint32_t(h));
 }
 
 } // namespace
@@ -117,6 +109,29 @@ WDCanvas::scissorTextureWithCompontPath(const std::shared_ptr<WDCompoundPath>& p
             if (auto piece = subpath->pathRef()) outline.addPath(*piece);
     painting_->makeContextCurrent();
     return maskTexture(outline, wholePixels(*painting_), false);
+}
+
+std::shared_ptr<WDTexture> WDCanvas::sicssorUpdatePath(const std::shared_ptr<WDPath>& viewPath) {
+    if (!painting_ || !viewPath) return nullptr;
+    const auto outline = viewPath->pathRef();
+    if (!outline) return nullptr;
+    const gfx::AffineTransform toDocument =
+        convertFromDocumentTransform().inverted().value_or(gfx::AffineTransform::identity());
+    const double zoom = scale();
+    const double ss = screenScale();
+    const gfx::Point centre = painting_->center();
+    gfx::AffineTransform placed =
+        gfx::AffineTransform::translation(-centre.x, -centre.y)
+            .concat(gfx::AffineTransform::scale(zoom / ss, -zoom / ss))
+            .concat(gfx::AffineTransform::translation(bounds().midX(), bounds().midY()));
+    placed.tx = std::round(float(placed.tx));
+    placed.ty = std::round(float(placed.ty));
+    const double b = placed.inverted().value_or(gfx::AffineTransform::identity()).ty;
+    const double shift = (toDocument.ty - b) * zoom;
+    const gfx::Path mapped =
+        outline->transformed(gfx::AffineTransform::translation(0, shift).concat(toDocument));
+    painting_->makeContextCurrent();
+    return maskTexture(mapped, wholePixels(*painting_), false);
 }
 
 void WDCanvas::sicssorTouchesEnded(bool accepted) {

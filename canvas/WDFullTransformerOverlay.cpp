@@ -181,7 +181,10 @@ void WDFullTransformerOverlay::setCanvas(const std::shared_ptr<WDCanvas>& canvas
     setNeedsLayout();
 }
 
-void WDFullTransformerOverlay::setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
+void WDFullTransformerOverlay::setPrompt(std::string prompt) {
+    prompt_ = std::move(prompt);
+    if (navItem_ && !isPad()) navItem_->setPrompt(prompt_);
+}
 
 void WDFullTransformerOverlay::setTitle(std::string title) {
     title_ = std::move(title);
@@ -471,11 +474,15 @@ std::vector<ui::BarButtonItem::Ptr> WDFullTransformerOverlay::toolbarItems() {
 void WDFullTransformerOverlay::buildNavigationBar() {
     const gfx::Rect b = bounds();
     const double top = ui::Screen::main().safeAreaInsets().top;
-    navbar_ = std::make_shared<ui::NavigationBar>(gfx::Rect{0, 0, b.width(), top + 44});
+    // A tablet's bar shows no prompt.
+    const bool prompted = !isPad() && !prompt_.empty();
+    const double barHeight = top + 44 + (prompted ? ui::NavigationBar::kPromptHeight : 0);
+    navbar_ = std::make_shared<ui::NavigationBar>(gfx::Rect{0, 0, b.width(), barHeight});
     navbar_->setTranslucent(true);
     navbar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     navItem_ = std::make_shared<ui::NavigationItem>();
     navItem_->setTitle(title_);
+    if (prompted) navItem_->setPrompt(prompt_);
     const std::weak_ptr<ui::View> weak = shared_from_this();
     navItem_->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
         sys::localized("Cancel"), ui::BarButtonItemStyle::Bordered, [weak](ui::BarButtonItem&) {
@@ -491,7 +498,7 @@ void WDFullTransformerOverlay::buildNavigationBar() {
     addSubview(navbar_);
 
     const double e = isPad() ? 480 : (smallScreen() ? 260 : 320);
-    tipLabel_ = std::make_shared<ui::Label>(gfx::Rect{(b.width() - e) / 2, top + 44, e, 80});
+    tipLabel_ = std::make_shared<ui::Label>(gfx::Rect{(b.width() - e) / 2, barHeight, e, 80});
     tipLabel_->setFont(gfx::Font::systemFont(12));
     tipLabel_->setTextAlignment(gfx::TextAlignment::Center);
     tipLabel_->setTextColour({0.5, 0.5, 0.5, 1});

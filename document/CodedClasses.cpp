@@ -3,6 +3,7 @@
 #include "base/WDColor.h"
 #include "brush/BrushClasses.h"
 #include "brushlib/BrushDefinitionClasses.h"
+#include "canvas/WDArea.h"
 #include "document/ChangeRecordClasses.h"
 #include "document/ChangeRecorders.h"
 #include "engine/WDColorBalance.h"
@@ -31,6 +32,8 @@ void registerCodedClasses() {
         registerBrushClasses();
         registerCoded<WDPainting>(registry);
         registerCoded<WDLayer>(registry);
+        // Stored by an earlier design of selection areas.
+        registerCoded<WDArea>(registry);
         registerCoded<WDHueSaturation>(registry);
         registerCoded<WDColorBalance>(registry);
         registerBrushDefinitionClasses();

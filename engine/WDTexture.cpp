@@ -147,6 +147,21 @@ std::shared_ptr<WDTexture> WDTexture::whiteTextureWithSize(const gfx::Size& size
     return createWithPixelsSizeIsRGBA(white.data(), size, true);
 }
 
+std::shared_ptr<WDTexture> WDTexture::whiteMaskWithCoverage(const uint8_t* coverage, uint32_t width,
+                                                            uint32_t height) {
+    if (!coverage || !checkedTextureSize(width, height)) return nullptr;
+    std::shared_ptr<WDTexture> texture(new WDTexture());
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->setFormat(false);
+    texture->rawTexture_ = true;
+    texture->name_ = texture->makeTexture(coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    return texture;
+}
+
 WDTexture::~WDTexture() {
     if (name_ != 0) glDeleteTextures(1, &name_);
 }

@@ -45,6 +45,12 @@ public:
     static std::shared_ptr<WDTexture> createWithPixelsWidthHeight(std::vector<uint8_t> pixels,
                                                                   uint32_t width, uint32_t height);
 
+    // A coverage mask: one byte a pixel uploaded as is (no mipmaps), which
+    // programs sample as white with that alpha. For masks that are only
+    // sampled, never drawn into or read back through a framebuffer.
+    static std::shared_ptr<WDTexture> whiteMaskWithCoverage(const uint8_t* coverage, uint32_t width,
+                                                            uint32_t height);
+
     // The texture drawn over the background colour (or none) into an image
     // of the size; GL row 0 becomes the image's top row. nullptr when the
     // size is refused or the framebuffer is incomplete.

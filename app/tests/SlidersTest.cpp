@@ -12,6 +12,7 @@
 #include "canvas/WDBrushSizeOverlay.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "screens/PXSlider.h"
@@ -208,6 +209,19 @@ TEST_F(MainScreenTest, TheOpacitySliderWritesTheAlphaProperty) {
     screen->loadSliderRanges(*b);
     showSliders();
     const float intensityBefore = b->intensity() ? b->intensity()->value() : 0;
+    // Mid-drag the overlay shows the size, its preview faded to the opacity.
+    const float midway =
+        b->alphaProperty()->maximumValue() * 0.5f + b->alphaProperty()->minimumValue() * 0.5f;
+    const gfx::Point half = onTrack(*screen->brushAlphaSlider, 0.5);
+    host->touches({{3, ui::TouchPhase::Began, half, host->clock().now()}});
+    EXPECT_FALSE(screen->brushSizeView->isHidden());
+    EXPECT_FLOAT_EQ(brush()->alphaProperty()->value(), midway);
+    EXPECT_FLOAT_EQ(screen->brushSizeView->value(), screen->brushSizeSlider->value());
+    ASSERT_TRUE(screen->brushSizeView->preview());
+    EXPECT_FLOAT_EQ(screen->brushSizeView->preview()->alpha(), midway);
+    host->touches({{3, ui::TouchPhase::Ended, half, host->clock().now()}});
+    EXPECT_TRUE(screen->brushSizeView->isHidden());
+
     host->drag(onTrack(*screen->brushAlphaSlider, 0.1), onTrack(*screen->brushAlphaSlider, 1));
     EXPECT_FLOAT_EQ(brush()->alphaProperty()->value(), brush()->alphaProperty()->minimumValue());
     if (b->intensity()) {
@@ -327,8 +341,8 @@ TEST_F(MainScreenTest, TheColourButtonsLongPressTakesTheSlidersWithTheInterface)
 
 TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
     start(ui::DeviceProfile::pad(), false);
-    auto ruler = screen->rulerView;
-    auto compasses = screen->compassesView;
+    auto ruler = screen->rulerView();
+    auto compasses = screen->compassesView();
     ASSERT_TRUE(ruler && compasses);
     EXPECT_EQ(ruler->bounds().size, gfx::Size(1664, 140));
     EXPECT_EQ(ruler->center(), gfx::Point(512, 384));
@@ -356,10 +370,36 @@ TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
     // A new size re-centres them and keeps their angle and visibility.
     screen->showGuideForBrushType(2080);
     screen->loadUIWithInterfaceSize({768, 1024});
-    EXPECT_EQ(screen->rulerView, ruler);
+    EXPECT_EQ(screen->rulerView(), ruler);
     EXPECT_EQ(ruler->center(), gfx::Point(384, 512));
     EXPECT_EQ(compasses->center(), gfx::Point(384, 512));
     EXPECT_NEAR(ruler->rotaion(), std::numbers::pi / 4, 1e-15);
+    EXPECT_FALSE(ruler->isHidden());
+}
+
+TEST_F(MainScreenTest, AStrokeThatStartsNearTheShownRulerIsPulledOntoIt) {
+    start(ui::DeviceProfile::pad());
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->canvas() && screen->isEditing(); }, 30));
+    host->advance(1);
+    auto ruler = screen->rulerView();
+    screen->showGuideForBrushType(2080);
+    ASSERT_TRUE(ruler->rulerOn());
+    // 100 points across the 45° ruler from its centre, beyond its edge at 70.
+    const double d = 100 / std::sqrt(2.0);
+    const gfx::Point down{512 + d, 384 - d};
+    host->touches({{5, ui::TouchPhase::Began, down, host->clock().now()}});
+    for (int i = 1; i <= 8; ++i) {
+        host->advance(host::HeadlessHost::kStep);
+        host->touches(
+            {{5, ui::TouchPhase::Moved, {down.x + 15 * i, down.y + 15 * i}, host->clock().now()}});
+    }
+    // The canvas found the screen's ruler: it marks the stroke on it.
+    EXPECT_TRUE(ruler->inDraw());
+    EXPECT_DOUBLE_EQ(ruler->alpha(), 0.7);
+    EXPECT_NE(ruler->start(), ruler->end());
+    host->touches({{5, ui::TouchPhase::Ended, {down.x + 120, down.y + 120}, host->clock().now()}});
+    host->advance(0.5);
+    EXPECT_DOUBLE_EQ(ruler->alpha(), 1.0);
     EXPECT_FALSE(ruler->isHidden());
 }
 

@@ -234,3 +234,48 @@ TEST_F(PartViewDashTest, ADashedLineAtFullAlphaIsSolid) {
     const auto plain = rowWithBrush(2040, 1);
     EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](uint8_t a) { return a == 0; }));
 }
+
+#include "canvas/PartFill.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/Screen.h"
+
+TEST(PartViewImagesTest, AFilledShapeEndsAsAGreyImageInTheSharedRecord) {
+    auto view = shapeView(8, {0, 0}, {0, 0});
+    view->setPaintingSize({100, 80});
+    const double k = ui::Screen::main().scale();
+    view->setDrawStartPoint({10 / k, 10 / k});
+    view->setDrawEndPoint({50 / k, 40 / k});
+    view->setImageRect({1, 2, 3, 4});
+    view->setImageAngle(0.5);
+    view->shapeEnd();
+    auto& part = PartFill::part();
+    ASSERT_TRUE(part.shapeImage());
+    EXPECT_EQ(part.partType(), 8);
+    EXPECT_EQ(part.rect(), (gfx::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(part.angle(), 0.5);
+    const auto& grey = part.shapeImage()->bitmap();
+    EXPECT_EQ(grey.format(), gfx::PixelFormat::Grey8);
+    EXPECT_GT(grey.row(25)[30], 200);
+    EXPECT_EQ(grey.row(60)[80], 0);
+    part.setShapeImage(nullptr);
+    part.setPartType(0);
+    sys::RunLoop::main().cancelPerforms(view.get());
+}
+
+TEST(PartViewImagesTest, GreyIconsKeepAlphaOnlyWhenAsked) {
+    gfx::Bitmap bitmap(2, 1, gfx::PixelFormat::RGBA8);
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 0, 0};
+    std::copy(std::begin(pixels), std::end(pixels), bitmap.data());
+    const auto image = gfx::Image::create(std::move(bitmap));
+    const auto kept = PartView::getGrayImage(image, true);
+    ASSERT_TRUE(kept);
+    const uint8_t* p = kept->bitmap().row(0);
+    EXPECT_EQ(p[0], 76);
+    EXPECT_EQ(p[1], 76);
+    EXPECT_EQ(p[3], 255);
+    EXPECT_EQ(p[7], 0);
+    const auto flat = PartView::getGrayImage(image, false);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->format(), gfx::PixelFormat::Grey8);
+    EXPECT_EQ(PartView::getGrayImage(nullptr, true), nullptr);
+}

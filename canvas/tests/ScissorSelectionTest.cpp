@@ -10,6 +10,7 @@
 #include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "geometry/WDBezierNode.h"
+#include "geometry/WDPath.h"
 
 namespace canvastest {
 namespace {
@@ -65,14 +66,22 @@ TEST_F(ScissorSelectionTest, TheMaskIsOpaqueWhiteInsideWithTheTopRowFirst) {
     lasso({0, 0, 100, 40});
     const auto& mask = canvas->shapeView()->scissorMaskTexture();
     ASSERT_TRUE(mask);
+    // Read the way the lasso operations use it: copied into a canvas texture.
     painting->makeContextCurrent();
-    const auto pixels = wdgl::readTexture(painting->reusableFramebuffer(), mask->textureName(), 512,
-                                          512, {0, 0, 512, 512});
+    painting->copyTexture(mask->textureName(), painting->activePaintTexture(), 512, 512);
+    const auto pixels =
+        wdgl::readTexture(painting->reusableFramebuffer(), painting->activePaintTexture(), 512, 512,
+                          {0, 0, 512, 512});
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixelAt(*pixels, 512, 50, 0), (std::array<uint8_t, 4>{255, 255, 255, 255}));
     EXPECT_EQ(pixelAt(*pixels, 512, 50, 30), (std::array<uint8_t, 4>{255, 255, 255, 255}));
     EXPECT_EQ(pixelAt(*pixels, 512, 50, 60)[3], 0);
     EXPECT_EQ(pixelAt(*pixels, 512, 150, 10)[3], 0);
+}
+
+TEST_F(ScissorSelectionTest, AViewOutlineGivesAMaskAndNoneGivesNone) {
+    EXPECT_FALSE(canvas->sicssorUpdatePath(nullptr));
+    EXPECT_TRUE(canvas->sicssorUpdatePath(WDPath::pathWithRect({100, 100, 200, 200})));
 }
 
 TEST_F(ScissorSelectionTest, ClearTwiceCountsTwoStepsAndTwoUndos) {

@@ -5,12 +5,15 @@
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "canvas/WDTransformOverlay.h"
+#include "engine/WDPaintingChanges.h"
+#include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Toolbar.h"
 
@@ -235,6 +238,119 @@ TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
     overlay->accept();
     EXPECT_FALSE(canvas->layerPlacementMode());
     EXPECT_FALSE(canvas->fullTransformOverlay());
+}
+
+TEST_F(TransformOverlayTest, WithAnAreaSelectionTogglesItOffAndOn) {
+    WDPaintingChanges::shared().addArea(*painting, 0);
+    const auto area = painting->activeArea();
+    ASSERT_TRUE(area);
+    canvas->beginScissorCutSlicePlacement();
+    auto overlay =
+        std::dynamic_pointer_cast<WDScissorTransformOverlay>(canvas->fullTransformOverlay());
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    std::vector<std::string> titles;
+    for (const auto& item : overlay->toolbar()->items())
+        if (!item->title().empty()) titles.push_back(item->title());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Scale Canvas", "Selection", "Undo", "Redo", "Paste"}));
+    overlay->removeSelection();
+    EXPECT_FALSE(painting->activeArea());
+    overlay->removeSelection();
+    EXPECT_EQ(painting->activeArea(), area);
+    overlay->cancel();
+}
+
+TEST_F(TransformOverlayTest, ScaleCanvasSwitchesGesturesAndRetitles) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    auto button = overlay->toolbar()->items()[1];
+    ASSERT_EQ(button->title(), "Scale Canvas");
+    overlay->scaleCanvas(*button);
+    EXPECT_TRUE(overlay->scaleCanvas());
+    EXPECT_EQ(button->title(), "Scale Layer");
+    // A canvas pinch zooms the canvas and leaves the object alone.
+    const float zoom = canvas->scale();
+    overlay->handleCanvasPinch(ui::GestureState::Began, 1);
+    overlay->handleCanvasPinch(ui::GestureState::Changed, 1.5);
+    host->runUntilIdle();
+    EXPECT_NEAR(canvas->scale(), zoom * 1.5, 1e-3);
+    EXPECT_TRUE(overlay->viewTransform().isIdentity());
+    overlay->scaleCanvas(*button);
+    EXPECT_EQ(button->title(), "Scale Canvas");
+}
+
+TEST_F(TransformOverlayTest, AcceptingATexturePlacementRecordsNothing) {
+    auto texture = WDTexture::textureWithPixels(painttest::solid(512, 512, {0, 255, 0, 255}).data(),
+                                                {512, 512});
+    canvas->beginTexturePlacement(texture);
+    ASSERT_TRUE(canvas->fullTransformOverlay());
+    const int32_t changes = painting->changeCount();
+    canvas->fullTransformOverlay()->accept();
+    host->advance(1);
+    EXPECT_EQ(painting->changeCount(), changes);
+    EXPECT_FALSE(canvas->photoPlacementMode());
+    EXPECT_FALSE(canvas->photoTexture());
+}
+
+TEST_F(TransformOverlayTest, DraggingThePivotKeepsTheFingersOffset) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    const gfx::Point begin = overlay->viewPivot();
+    overlay->panPivot(ui::GestureState::Began, {begin.x + 5, begin.y + 3});
+    overlay->panPivot(ui::GestureState::Changed, {begin.x + 45, begin.y - 17});
+    EXPECT_EQ(overlay->viewPivot(), (gfx::Point{begin.x + 40, begin.y - 20}));
+    // The pivot stays on the same point of the object when it then moves.
+    overlay->placeAdjustWithResult({0, 3, 10});
+    host->runUntilIdle();
+    const gfx::Point moved = overlay->viewPivot();
+    EXPECT_NEAR(moved.y, begin.y - 20, 1e-3);
+    EXPECT_GT(moved.x, begin.x + 40);
+}
+
+TEST_F(TransformOverlayTest, PenPathAndSelectionModesNeedTheirObject) {
+    canvas->beginPenPathTransformation();
+    auto empty = WDCompoundPath::create();
+    painting->addPenPath(empty, false);
+    painting->setActivePenPath(empty);
+    canvas->beginPenPathTransformation();
+    painting->setActiveArea(nullptr);
+    canvas->beginAreaTransformation();
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+    EXPECT_EQ(controller->count("hideInterface"), 0);
+}
+
+TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    EXPECT_FALSE(overlay->navigationItem()->prompt());
+    EXPECT_EQ(overlay->tipLabel()->frame().width(), 480);
+}
+
+class PhoneOverlayTest : public TransformOverlayTest {
+protected:
+    void SetUp() override {
+        setUpWith(ui::DeviceProfile::phone(), {512, 512});
+        controller->phone = true;
+    }
+};
+
+TEST_F(PhoneOverlayTest, APhoneShowsThePromptAboveTheTitle) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    EXPECT_EQ(overlay->navigationItem()->prompt(), "Drag and pinch to position layer.");
+    auto bar = overlay->navigationBar();
+    bar->layoutSubviews();
+    ASSERT_TRUE(bar->promptLabel());
+    EXPECT_LT(bar->promptLabel()->frame().maxY(), bar->titleLabel()->frame().minY() + 1);
+    EXPECT_EQ(bar->titleLabel()->text(), "Transform Layer");
+    // Cancelling on a phone removes the overlay at once.
+    overlay->cancel();
+    EXPECT_FALSE(canvas->fullTransformOverlay());
+    EXPECT_EQ(controller->count("showInterface"), 1);
 }
 
 class PhotoPlacementTest : public TransformOverlayTest {

@@ -126,6 +126,11 @@ void CairoSurface::store(Bitmap& bitmap) const {
     const int w = width(), h = height();
     const uint8_t* source = data();
     const size_t sourceStride = stride();
+    if (format() == CAIRO_FORMAT_A8 && bitmap.format() == PixelFormat::Alpha8) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(bitmap.row(y), source + sourceStride * y, size_t(w));
+        return;
+    }
     if (format() == CAIRO_FORMAT_A8) {
         const int bpp = bitmap.bytesPerPixel();
         for (int y = 0; y < h; ++y) {

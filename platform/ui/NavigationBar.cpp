@@ -46,8 +46,20 @@ void NavigationBar::rebuild() {
         if (v->superview().get() == this) v->removeFromSuperview();
     itemViews_.clear();
     titleLabel_->removeFromSuperview();
+    if (promptLabel_) promptLabel_->removeFromSuperview();
     if (backButton_) backButton_->removeFromSuperview();
     if (!item_) return;
+
+    if (item_->prompt()) {
+        if (!promptLabel_) {
+            promptLabel_ = std::make_shared<Label>();
+            promptLabel_->setFont(gfx::Font::systemFont(13));
+            promptLabel_->setTextAlignment(gfx::TextAlignment::Center);
+            promptLabel_->setTextColour(Colour::grey(0.35));
+        }
+        promptLabel_->setText(*item_->prompt());
+        addSubview(promptLabel_);
+    }
 
     if (const ViewPtr& titleView = item_->titleView()) {
         itemViews_.push_back(titleView);
@@ -84,22 +96,31 @@ void NavigationBar::rebuild() {
 
 void NavigationBar::layoutSubviews() {
     const double w = bounds().width();
-    const double h = bounds().height();
+    double h = bounds().height();
+    // With a prompt, the prompt takes the strip above the last kHeight
+    // points, where the title and buttons go.
+    double top = 0;
+    if (promptLabel_ && promptLabel_->superview().get() == this) {
+        top = std::max(0.0, h - kHeight);
+        promptLabel_->setFrame({kEdge, std::max(0.0, top - kPromptHeight), w - 2 * kEdge,
+                                std::min(top, kPromptHeight)});
+        h = std::min(h, kHeight);
+    }
     double left = kEdge;
     double right = w - kEdge;
     if (backButton_ && backButton_->superview().get() == this) {
         const double bw =
             std::min(w / 3, std::ceil(backButton_->titleLabel()->sizeThatFits({0, 0}).width) + 16);
-        backButton_->setFrame({left, 0, bw, h});
+        backButton_->setFrame({left, top, bw, h});
         left += bw + kGap;
     }
     // Custom views keep their height (up to the bar's), centred.
-    auto place = [h](const BarButtonItem::Ptr& bi, double x, double iw) {
+    auto place = [h, top](const BarButtonItem::Ptr& bi, double x, double iw) {
         ViewPtr v = bi->view();
         if (!v) return;
         double vh = h;
         if (bi->customView() && v->frame().height() > 0) vh = std::min(h, v->frame().height());
-        v->setFrame({x, (h - vh) / 2, iw, vh});
+        v->setFrame({x, top + (h - vh) / 2, iw, vh});
     };
     if (item_) {
         for (const BarButtonItem::Ptr& bi : item_->leftBarButtonItems()) {
@@ -116,12 +137,12 @@ void NavigationBar::layoutSubviews() {
     }
     // The title is centred on the bar as far as the side buttons allow.
     const double side = std::max(left, w - right);
-    const gfx::Rect titleRect{side, 0, std::max(0.0, w - 2 * side), h};
+    const gfx::Rect titleRect{side, top, std::max(0.0, w - 2 * side), h};
     if (item_ && item_->titleView()) {
         const ViewPtr& tv = item_->titleView();
         const gfx::Size size = tv->bounds().size;
-        tv->setFrame(
-            {titleRect.midX() - size.width / 2, (h - size.height) / 2, size.width, size.height});
+        tv->setFrame({titleRect.midX() - size.width / 2, top + (h - size.height) / 2, size.width,
+                      size.height});
     } else {
         titleLabel_->setFrame(titleRect);
     }

@@ -19,6 +19,8 @@ class Button;
 class NavigationBar : public View {
 public:
     static constexpr double kHeight = 44;
+    // The extra height of a bar whose item has a prompt.
+    static constexpr double kPromptHeight = 30;
     // How long a bar takes to show or hide, and what fades with it.
     static constexpr double kHideShowDuration = 0.2;
 
@@ -36,6 +38,7 @@ public:
     std::function<void()> backAction;
 
     [[nodiscard]] const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+    [[nodiscard]] const std::shared_ptr<Label>& promptLabel() const { return promptLabel_; }
     [[nodiscard]] const std::shared_ptr<Button>& backButton() const { return backButton_; }
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
@@ -49,6 +52,7 @@ private:
     std::string fallbackTitle_;
     std::optional<std::string> backTitle_;
     std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Label> promptLabel_;
     std::shared_ptr<Button> backButton_;
     std::vector<ViewPtr> itemViews_;
 };

@@ -7,6 +7,11 @@ void NavigationItem::setTitle(std::optional<std::string> title) {
     notify();
 }
 
+void NavigationItem::setPrompt(std::optional<std::string> prompt) {
+    prompt_ = std::move(prompt);
+    notify();
+}
+
 void NavigationItem::setTitleView(ViewPtr view) {
     titleView_ = std::move(view);
     notify();

@@ -18,6 +18,9 @@ class NavigationItem {
 public:
     [[nodiscard]] const std::optional<std::string>& title() const { return title_; }
     void setTitle(std::optional<std::string> title);
+    // A line of text shown above the title, in a taller bar.
+    [[nodiscard]] const std::optional<std::string>& prompt() const { return prompt_; }
+    void setPrompt(std::optional<std::string> prompt);
     [[nodiscard]] const ViewPtr& titleView() const { return titleView_; }
     void setTitleView(ViewPtr view);
 
@@ -50,6 +53,7 @@ private:
     }
 
     std::optional<std::string> title_;
+    std::optional<std::string> prompt_;
     ViewPtr titleView_;
     std::vector<BarButtonItem::Ptr> left_;
     std::vector<BarButtonItem::Ptr> right_;
