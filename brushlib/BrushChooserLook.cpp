@@ -46,6 +46,17 @@ void close(ui::ViewController& chooser) {
     chooser.dismissViewControllerAnimated(false);
 }
 
+void loadChooserView(ui::ViewController& chooser, std::optional<gfx::Size> padContentSize) {
+    const bool sized = isPad() && padContentSize;
+    if (sized) chooser.setPreferredContentSize(*padContentSize);
+    chooser.ui::ViewController::loadView();
+    const auto& root = chooser.view();
+    if (sized)
+        root->setFrame(
+            {0, 0, padContentSize->width, padContentSize->height + kNavigationBarHeight});
+    root->setBackgroundColour(kBackground);
+}
+
 bool isPad() { return ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad; }
 
 } // namespace BrushChooserLook

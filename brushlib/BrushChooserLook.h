@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ui {
 class Button;
@@ -51,6 +52,12 @@ void installCancelButton(ui::ViewController& chooser);
 // Pops the chooser without animation when its navigation controller has a
 // controller below it; otherwise dismisses it without animation.
 void close(ui::ViewController& chooser);
+
+// Makes the chooser's root view in the chooser background. On a pad, a
+// content size sizes the popover and the view (content plus the
+// navigation bar); without one, and elsewhere, the view has the screen's
+// size.
+void loadChooserView(ui::ViewController& chooser, std::optional<gfx::Size> padContentSize);
 
 // Whether the device is a pad (choosers then size themselves for a popover).
 [[nodiscard]] bool isPad();

@@ -5,8 +5,10 @@
 #include "brushlib/PXBrushCellDelegate.h"
 #include "brushlib/PXBrushPreviewCell.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,8 @@ std::shared_ptr<PXBrushToolCell> PXBrushToolCell::create(const gfx::Rect& frame)
         std::static_pointer_cast<ui::CollectionViewDataSource>(page));
     page->brushesCollectionView_->setDelegate(
         std::static_pointer_cast<ui::CollectionViewDelegate>(page));
+    page->brushesCollectionView_->panGestureRecognizer()->setDelegate(
+        std::static_pointer_cast<ui::GestureRecognizerDelegate>(page));
     return page;
 }
 
@@ -86,6 +90,13 @@ void PXBrushToolCell::collectionViewDidSelectItemAtIndexPath(ui::CollectionView&
     const auto brush = (*brushes_)[static_cast<size_t>(indexPath.item)];
     if (brush) brush->setSelected(true);
     if (auto delegate = brushDelegate()) delegate->didSelectWithBrush(brush);
+}
+
+bool PXBrushToolCell::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer);
+    if (!pan) return true;
+    const gfx::Point moved = pan->translationInView(nullptr);
+    return std::abs(moved.y) >= std::abs(moved.x);
 }
 
 void PXBrushToolCell::scrollToSelect() {

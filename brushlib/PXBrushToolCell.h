@@ -5,6 +5,7 @@
 // page's selected one and tells the delegate.
 
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/GestureRecognizer.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +16,8 @@ class WDBrush;
 
 class PXBrushToolCell : public ui::CollectionViewCell,
                         public ui::CollectionViewDataSource,
-                        public ui::CollectionViewDelegate {
+                        public ui::CollectionViewDelegate,
+                        public ui::GestureRecognizerDelegate {
 public:
     using Brushes = std::vector<std::shared_ptr<WDBrush>>;
 
@@ -46,6 +48,9 @@ public:
     std::shared_ptr<ui::CollectionViewCell>
     collectionViewCellForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override;
     void collectionViewDidSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override;
+    // The list takes only mostly vertical drags: sideways ones turn the
+    // chooser's pages.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
 private:
     std::shared_ptr<ui::CollectionView> brushesCollectionView_;

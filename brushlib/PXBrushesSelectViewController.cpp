@@ -20,6 +20,7 @@ void PXBrushesSelectViewController::loadView() {
     if (BrushChooserLook::isPad()) setPreferredContentSize({320, 731});
     ui::ViewController::loadView();
     auto root = view();
+    // Unlike the other choosers, its view is as tall as its content size.
     if (BrushChooserLook::isPad()) root->setFrame({0, 0, 320, 731});
     root->setBackgroundColour(BrushChooserLook::kBackground);
     setTitle(toolTitle_);

@@ -83,28 +83,23 @@ int64_t PXBrushesViewController::chooseListAndStartingRow(bool& keepsGroupBar) {
 }
 
 void PXBrushesViewController::loadView() {
-    if (BrushChooserLook::isPad()) {
-        switch (toolType_) {
-        case 0:
-            setPreferredContentSize({350, 576});
-            break;
-        case 1:
-        case 2:
-            setPreferredContentSize({280, 256});
-            break;
-        case 3:
-            setPreferredContentSize({300, 421});
-            break;
-        default:
-            break;
-        }
+    std::optional<gfx::Size> padSize;
+    switch (toolType_) {
+    case 0:
+        padSize = gfx::Size{350, 576};
+        break;
+    case 1:
+    case 2:
+        padSize = gfx::Size{280, 256};
+        break;
+    case 3:
+        padSize = gfx::Size{300, 421};
+        break;
+    default:
+        break;
     }
-    ui::ViewController::loadView();
+    BrushChooserLook::loadChooserView(*this, padSize);
     auto root = view();
-    if (BrushChooserLook::isPad() && toolType_ >= 0 && toolType_ <= 3)
-        root->setFrame({0, 0, preferredContentSize().width,
-                        preferredContentSize().height + BrushChooserLook::kNavigationBarHeight});
-    root->setBackgroundColour(BrushChooserLook::kBackground);
     const double width = root->bounds().width();
     const double height = root->bounds().height();
     const double bottomInset = DeviceData::Instance()->safeAreaInsets().bottom;

@@ -28,29 +28,24 @@ PXMBrushViewController::PXMBrushViewController() { setPrefersStatusBarHidden(tru
 PXMBrushViewController::~PXMBrushViewController() = default;
 
 void PXMBrushViewController::loadView() {
-    if (BrushChooserLook::isPad()) {
-        // Sized for the popover; other tool types keep the screen's size.
-        switch (toolType_) {
-        case 0:
-            setPreferredContentSize({350, 576});
-            break;
-        case 1:
-        case 2:
-            setPreferredContentSize({350, 256});
-            break;
-        case 3:
-            setPreferredContentSize({350, 516});
-            break;
-        default:
-            break;
-        }
+    // Sized for the popover; other tool types keep the screen's size.
+    std::optional<gfx::Size> padSize;
+    switch (toolType_) {
+    case 0:
+        padSize = gfx::Size{350, 576};
+        break;
+    case 1:
+    case 2:
+        padSize = gfx::Size{350, 256};
+        break;
+    case 3:
+        padSize = gfx::Size{350, 516};
+        break;
+    default:
+        break;
     }
-    ui::ViewController::loadView();
+    BrushChooserLook::loadChooserView(*this, padSize);
     auto root = view();
-    if (BrushChooserLook::isPad() && toolType_ >= 0 && toolType_ <= 3)
-        root->setFrame({0, 0, preferredContentSize().width,
-                        preferredContentSize().height + kNavigationBarHeight});
-    root->setBackgroundColour(BrushChooserLook::kBackground);
     navigationItem().setTitle(toolTitle_);
     BrushChooserLook::installCancelButton(*this);
 
@@ -86,6 +81,7 @@ void PXMBrushViewController::loadView() {
     brushTypesCollectionView_->setContentOffset({0, 0});
 
     if (toolType_ == 0) buildGroupBar(*root, width, height, device.safeAreaInsets().bottom);
+    laidOutSize_ = root->bounds().size;
 }
 
 void PXMBrushViewController::buildGroupBar(ui::View& root, double width, double height,
@@ -113,6 +109,13 @@ void PXMBrushViewController::buildGroupBar(ui::View& root, double width, double 
 }
 
 void PXMBrushViewController::viewWillLayoutSubviews() {
+    // A new size starts again on the first page. Layouts at the same size
+    // keep the page: the toolkit lays the view out again after changes
+    // below it, and going back to the first page then would undo the
+    // group the user chose.
+    const gfx::Size size = view()->bounds().size;
+    if (size == laidOutSize_) return;
+    laidOutSize_ = size;
     if (brushTypesCollectionView_)
         brushTypesCollectionView_->setContentOffsetAnimated({0, 0}, false);
 }

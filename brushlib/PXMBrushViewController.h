@@ -88,4 +88,5 @@ private:
     std::string toolTitle_;
     std::weak_ptr<PXBrushChooserOwner> rootController_;
     std::shared_ptr<ui::CollectionView> brushTypesCollectionView_;
+    gfx::Size laidOutSize_;
 };

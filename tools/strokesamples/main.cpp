@@ -1,0 +1,129 @@
+// strokesamples: paints every catalogue brush's sample stroke with the
+// engine on the headless GL context and writes it into the resources folder
+// under the brush's preview name, for the brush choosers.
+//
+//     strokesamples <resources folder> [--stamp <file>]
+//
+// It reads the stamp images resgen wrote into the same folder, so the build
+// runs it after resgen. The stamp file is written last, after every image
+// succeeded, so that the build runs it again when a write failed.
+
+#include "brush/WDBrush.h"
+#include "brushlib/BrushSampleImages.h"
+#include "brushlib/PXBrushesCenter.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: strokesamples <resources folder> [--stamp <file>]\n");
+    return 2;
+}
+
+// Replaced whole, so a reader never sees half a file; readable by everyone,
+// as the other resources are.
+bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto failed = sys::FileIO::writeAtomically(path, text)) {
+        error = path.string() + ": " + failed->description();
+        return false;
+    }
+    std::error_code code;
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    code);
+    if (code) {
+        error = path.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) return usage();
+    const fs::path folder = argv[1];
+    fs::path stamp;
+    if (argc == 4) {
+        if (std::string(argv[2]) != "--stamp") return usage();
+        stamp = argv[3];
+    }
+    // The brushes read and count their use in the user defaults: a private
+    // home keeps the build away from the person's own settings.
+    const fs::path home = sys::Paths::temporary() / "home";
+    fs::create_directories(home);
+    setenv("PENTIMO_HOME", home.c_str(), 1);
+    sys::Paths::setResourcesOverride(folder);
+
+    // The engine reports every texture and painting it makes; the build
+    // shows only this program's own errors and summary.
+    const int errorOutput = dup(STDERR_FILENO);
+    if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+        close(quiet);
+    }
+
+    const auto brushes = PXBrushesCenter::shareInstance().brushes();
+    std::vector<std::string> errors;
+    int painted = 0, plain = 0, round = 0;
+    std::set<std::string> written;
+    for (const auto& brush : *brushes) {
+        if (!brush || !brush->previewName()) continue;
+        const std::string& name = *brush->previewName();
+        if (!sys::Paths::isPlainFileName(name)) {
+            errors.push_back(name + ": not a plain file name");
+            continue;
+        }
+        if (!written.insert(name).second) continue;
+        BrushSampleImages::Road road = BrushSampleImages::Road::None;
+        const auto image = BrushSampleImages::sampleImage(brush, &road);
+        painted += road == BrushSampleImages::Road::Painted;
+        plain += road == BrushSampleImages::Road::PlainStamps;
+        round += road == BrushSampleImages::Road::RoundTip;
+        if (!image || !BrushSampleImages::showsMarks(*image)) {
+            errors.push_back(name + ": the brush painted nothing");
+            continue;
+        }
+        auto bytes = image->encodePNG();
+        std::string error;
+        if (!bytes)
+            errors.push_back(name + ": " + bytes.error().description());
+        else if (!writeFile(folder / fs::u8path(name + ".png"), *bytes, error))
+            errors.push_back(error);
+    }
+    if (errorOutput >= 0) {
+        dup2(errorOutput, STDERR_FILENO);
+        close(errorOutput);
+    }
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "strokesamples: %s\n", error.c_str());
+    if (!errors.empty()) return 1;
+
+    if (!stamp.empty()) {
+        const std::string text = std::to_string(written.size()) + " sample strokes\n";
+        std::string error;
+        if (!writeFile(stamp, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+            std::fprintf(stderr, "strokesamples: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("strokesamples: wrote %zu sample strokes into %s (%d painted, %d as plain "
+                "stamps, %d with a round tip)\n",
+                written.size(), folder.c_str(), painted, plain, round);
+    return 0;
+}
