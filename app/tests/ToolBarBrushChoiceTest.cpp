@@ -8,6 +8,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brushlib/PXBrushChooserOwner.h"
+#include "brushlib/PXBrushToolCell.h"
 #include "brushlib/PXBrushesViewController.h"
 #include "brushlib/PXMBrushViewController.h"
 #include "canvas/WDTool.h"
@@ -52,20 +53,28 @@ TEST_F(BrushChoiceTest, PadTapOnTheSelectedBrushButtonOpensTheChooserAndAPickRet
     EXPECT_EQ(chooser->toolTitle(), "Select Brush");
     EXPECT_EQ(chooser->toolType(), 0);
 
-    // The chooser reports its pick to the screen.
-    const auto picked = state.brushesTools().back();
+    // A tap on a brush of the chooser's first page picks it; the chooser
+    // closes its popover, and the screen forgets it.
+    host->advance(0.5);
+    // Laid out as for a frame; the chooser opens on the current brush's
+    // group.
+    ASSERT_TRUE(host->renderFrame().ok());
+    std::shared_ptr<PXBrushToolCell> page;
+    for (int64_t group = 0; group < 4 && !page; ++group)
+        page = chooser->pageAtIndex(group);
+    ASSERT_TRUE(page && page->brushes());
+    ASSERT_GT(page->brushes()->size(), 2u);
+    const auto picked = (*page->brushes())[2];
     ASSERT_NE(picked->brushType(), screen->brushTool->tag());
-    state.setCurrentBasedBrush(picked);
-    ASSERT_NE(chooser->rootController(), nullptr);
-    chooser->rootController()->didSelectBrush(picked);
+    auto cell = page->brushesCollectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(2));
+    ASSERT_NE(cell, nullptr);
+    tapOn(cell);
+    EXPECT_EQ(state.currentBasedBrush(), picked);
     EXPECT_EQ(screen->brushTool->tag(), picked->brushType());
     EXPECT_TRUE(screen->brushTool->isSelected());
     EXPECT_EQ(screen->selectedBrush, picked);
     EXPECT_EQ(state.brush(), picked);
     EXPECT_EQ(state.activeTool(), state.tools()[0]);
-
-    // Closing the popover from outside forgets it.
-    screen->popoverControllerDidDismissPopover(*screen->popoverController);
     EXPECT_FALSE(screen->popoverVisible());
     EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXMBrushViewController>(true));
 }
