@@ -126,7 +126,6 @@ TEST_F(BrushChoiceTest, PhoneFirstTapShowsTheSlidersAndTheSecondPresentsTheChoos
 TEST_F(BrushChoiceTest, AnEraserOnAClearLayerWarnsAndStillTakesOver) {
     start(ui::DeviceProfile::pad());
     // The new painting of the start-up has nothing on its layer yet.
-    ASSERT_TRUE(waitForPainting());
     ASSERT_NE(screen->painting()->activeLayer(), nullptr);
     ASSERT_TRUE(screen->painting()->activeLayer()->isClear());
     WDActiveState& state = WDActiveState::sharedInstance();

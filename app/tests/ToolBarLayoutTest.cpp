@@ -41,8 +41,6 @@ TEST_F(ToolBarScreenTest, PadLayout) {
         ++k;
     }
 
-    ASSERT_TRUE(waitForPainting());
-    host->advance(1);
     // Once the installed painting's interface shows, the bar's top is at
     // 708; it was built at 710, two points lower.
     expectRect(screen->btmView->frame(), {268, 708, 488, 126});

@@ -44,6 +44,8 @@ inline ui::DeviceProfile smallPhone() {
 
 class ToolBarScreenTest : public ::testing::Test {
 protected:
+    // Starts the application and lets the start-up painting's installation
+    // (which ends in a brush choice) finish.
     void start(const ui::DeviceProfile& profile) {
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ToolBarScreenApp>();
@@ -51,11 +53,9 @@ protected:
         host->runUntilIdle();
         screen = app->screen;
         ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(turnMainLoopUntil([this] { return isMainScreenReady(*screen); }, 30));
+        host->advance(1);
         screen->view()->layoutIfNeeded();
-    }
-    // Until the start-up painting is installed.
-    bool waitForPainting() {
-        return turnMainLoopUntil([this] { return screen->painting() != nullptr; }, 30);
     }
     void TearDown() override {
         if (screen) screen->hidePopovers();
