@@ -14,6 +14,17 @@
 namespace apptest {
 namespace {
 
+int renderHeadless(const fs::path& out, const std::string&) {
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto frame = app.host().renderFrame();
+    if (!frame) return 11;
+    auto png = (*frame)->encodePNG();
+    if (!png || !writeBytes(out / "headless-frame.png", png->data(), png->size())) return 12;
+    return app.quit() ? 0 : 13;
+}
+const ChildStep renderHeadlessStep("frame-headless", renderHeadless);
+
 TEST(ApplicationFrame, TheWindowShowsTheHeadlessRenderingOfAFreshStart) {
     const char* windowFrame = std::getenv("PENTIMO_WINDOW_FRAME");
     if (!windowFrame) GTEST_SKIP() << "no window frame given";
@@ -21,17 +32,7 @@ TEST(ApplicationFrame, TheWindowShowsTheHeadlessRenderingOfAFreshStart) {
     const fs::path home = root / "frame-home";
     const fs::path headless = root / "headless-frame.png";
     fs::create_directories(home);
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             LaunchedApplication app;
-                             if (!app.waitUntilReady()) return 10;
-                             auto frame = app.host().renderFrame();
-                             if (!frame) return 11;
-                             auto png = (*frame)->encodePNG();
-                             if (!png || !writeBytes(headless, png->data(), png->size())) return 12;
-                             return app.quit() ? 0 : 13;
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "frame-headless", root), 0);
 
     auto window = gfx::Image::decodeFile(windowFrame);
     auto expected = gfx::Image::decodeFile(headless);

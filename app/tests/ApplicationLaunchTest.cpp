@@ -47,7 +47,7 @@ void pressUndo(LaunchedApplication& app, bool redo) {
     app.host().advance(1);
 }
 
-int firstLaunch(const fs::path& out) {
+int firstLaunch(const fs::path& out, const std::string&) {
     ReportWriter report(out / "first.txt");
     LaunchedApplication app;
     if (!app.waitUntilReady()) return 10;
@@ -85,7 +85,7 @@ int firstLaunch(const fs::path& out) {
     return 0;
 }
 
-int secondLaunch(const fs::path& out) {
+int secondLaunch(const fs::path& out, const std::string&) {
     ReportWriter report(out / "second.txt");
     LaunchedApplication app;
     if (!app.waitUntilReady()) return 10;
@@ -98,13 +98,16 @@ int secondLaunch(const fs::path& out) {
     return app.quit() ? 0 : 12;
 }
 
+const ChildStep firstLaunchStep("launch-first", firstLaunch);
+const ChildStep secondLaunchStep("launch-second", secondLaunch);
+
 TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     const fs::path home = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches";
     const fs::path out = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches-out";
     fs::create_directories(home);
     fs::create_directories(out);
 
-    ASSERT_EQ(runInChild(home, [&] { return firstLaunch(out); }), 0);
+    ASSERT_EQ(runInChild(home, "launch-first", out), 0);
     Report first = readReport(out / "first.txt");
     EXPECT_EQ(first["width"], "1024");
     EXPECT_EQ(first["height"], "768");
@@ -120,7 +123,7 @@ TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     EXPECT_EQ(first["redoIsStroke"], "1");
     EXPECT_EQ(first["saved"], "1");
 
-    ASSERT_EQ(runInChild(home, [&] { return secondLaunch(out); }), 0);
+    ASSERT_EQ(runInChild(home, "launch-second", out), 0);
     Report second = readReport(out / "second.txt");
     EXPECT_EQ(second["name"], first["name"]);
     EXPECT_EQ(second["isFromOpen"], "1");

@@ -32,24 +32,79 @@ std::string sizeText(gfx::Size size) {
     return text.str();
 }
 
+int resizeStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    app.host().resize({800, 1000});
+    app.host().advance(1);
+    auto& controller = app.controller();
+    report.set("interface", sizeText(controller.interfaceSize()));
+    report.set("view", sizeText(controller.view()->bounds().size));
+    report.set("canvas", sizeText(controller.canvas()->bounds().size));
+    // The painting keeps its shape; the window does not turn.
+    report.set("painting", sizeText(controller.painting()->dimensions()));
+    return app.quit() ? 0 : 12;
+}
+const ChildStep resize("lifecycle-resize", resizeStep);
+
+int focusStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto document = app.controller().document();
+    app.host().drag({200, 200}, {600, 500}, 20);
+    app.host().advance(1);
+    report.set("unsavedAfterStroke", document->hasUnsavedChanges());
+    app.host().loseFocus();
+    report.set("savedOnFocusLoss",
+               turnMainLoopUntil([&] { return !document->hasUnsavedChanges(); }, 60));
+    return app.quit() ? 0 : 12;
+}
+const ChildStep focus("lifecycle-focus", focusStep);
+
+int plainLaunchStep(const fs::path&, const std::string&) {
+    LaunchedApplication app;
+    return app.waitUntilReady() && app.quit() ? 0 : 10;
+}
+const ChildStep plainLaunch("lifecycle-plain", plainLaunchStep);
+
+int phoneStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app(ui::DeviceProfile::phone());
+    if (!app.waitUntilReady()) return 10;
+    const auto& requests = app.rotationRequests();
+    report.set("requests", requests.size());
+    if (!requests.empty()) report.set("lastMask", requests.back());
+    report.set("orientation", DeviceData::Instance()->interfaceOrientation());
+    report.set("painting", sizeText(app.controller().painting()->dimensions()));
+    report.set("screen", sizeText(ui::Screen::main().bounds().size));
+    return app.quit() ? 0 : 12;
+}
+const ChildStep phone("lifecycle-phone", phoneStep);
+
+// The argument is the report's file name, then the stored name to start
+// with after a space ("-" for none).
+int storedNameStep(const fs::path& out, const std::string& argument) {
+    const auto space = argument.find(' ');
+    const std::string file = argument.substr(0, space);
+    const std::string stored = argument.substr(space + 1);
+    ReportWriter report(out / file);
+    storeLastOpenDocumentName(stored == "-" ? std::nullopt : std::optional<std::string>(stored));
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    report.set("name", app.controller().document()->displayName());
+    report.set("isFromOpen", app.controller().isFromOpen());
+    const auto& names = WDPaintingManager::sharedInstance().paintingNames();
+    report.set("count", names.size());
+    report.set("last", names.empty() ? "" : names.back());
+    return app.quit() ? 0 : 12;
+}
+const ChildStep storedName("lifecycle-stored-name", storedNameStep);
+
 TEST(ApplicationLifecycle, AResizeLaysTheScreenOutForTheNewSize) {
     auto [home, out] = freshPlaces("resize");
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             ReportWriter report(out / "report.txt");
-                             LaunchedApplication app;
-                             if (!app.waitUntilReady()) return 10;
-                             app.host().resize({800, 1000});
-                             app.host().advance(1);
-                             auto& controller = app.controller();
-                             report.set("interface", sizeText(controller.interfaceSize()));
-                             report.set("view", sizeText(controller.view()->bounds().size));
-                             report.set("canvas", sizeText(controller.canvas()->bounds().size));
-                             // The painting keeps its shape; the window does not turn.
-                             report.set("painting", sizeText(controller.painting()->dimensions()));
-                             return app.quit() ? 0 : 12;
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "lifecycle-resize", out), 0);
     Report report = readReport(out / "report.txt");
     EXPECT_EQ(report["interface"], "800x1000");
     EXPECT_EQ(report["view"], "800x1000");
@@ -59,22 +114,7 @@ TEST(ApplicationLifecycle, AResizeLaysTheScreenOutForTheNewSize) {
 
 TEST(ApplicationLifecycle, LosingFocusSavesThePainting) {
     auto [home, out] = freshPlaces("focus");
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             ReportWriter report(out / "report.txt");
-                             LaunchedApplication app;
-                             if (!app.waitUntilReady()) return 10;
-                             auto document = app.controller().document();
-                             app.host().drag({200, 200}, {600, 500}, 20);
-                             app.host().advance(1);
-                             report.set("unsavedAfterStroke", document->hasUnsavedChanges());
-                             app.host().loseFocus();
-                             report.set("savedOnFocusLoss",
-                                        turnMainLoopUntil(
-                                            [&] { return !document->hasUnsavedChanges(); }, 60));
-                             return app.quit() ? 0 : 12;
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "lifecycle-focus", out), 0);
     Report report = readReport(out / "report.txt");
     EXPECT_EQ(report["unsavedAfterStroke"], "1");
     EXPECT_EQ(report["savedOnFocusLoss"], "1");
@@ -82,27 +122,8 @@ TEST(ApplicationLifecycle, LosingFocusSavesThePainting) {
 
 TEST(ApplicationLifecycle, ALandscapePaintingOnAPortraitScreenAsksForATurn) {
     auto [home, out] = freshPlaces("turn");
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             LaunchedApplication app;
-                             return app.waitUntilReady() && app.quit() ? 0 : 10;
-                         }),
-              0);
-    ASSERT_EQ(
-        runInChild(home,
-                   [&] {
-                       ReportWriter report(out / "report.txt");
-                       LaunchedApplication app(ui::DeviceProfile::phone());
-                       if (!app.waitUntilReady()) return 10;
-                       const auto& requests = app.rotationRequests();
-                       report.set("requests", requests.size());
-                       if (!requests.empty()) report.set("lastMask", requests.back());
-                       report.set("orientation", DeviceData::Instance()->interfaceOrientation());
-                       report.set("painting", sizeText(app.controller().painting()->dimensions()));
-                       report.set("screen", sizeText(ui::Screen::main().bounds().size));
-                       return app.quit() ? 0 : 12;
-                   }),
-        0);
+    ASSERT_EQ(runInChild(home, "lifecycle-plain", out), 0);
+    ASSERT_EQ(runInChild(home, "lifecycle-phone", out), 0);
     Report report = readReport(out / "report.txt");
     EXPECT_EQ(report["painting"], "1024x768");
     EXPECT_EQ(report["orientation"], "3");
@@ -112,30 +133,16 @@ TEST(ApplicationLifecycle, ALandscapePaintingOnAPortraitScreenAsksForATurn) {
 
 TEST(ApplicationLifecycle, AStoredNameThatIsGoneOpensTheLibrarysLastPainting) {
     auto [home, out] = freshPlaces("gone");
-    auto launch = [&](const std::string& file, std::optional<std::string> stored) {
-        return runInChild(home, [&, file, stored] {
-            ReportWriter report(out / file);
-            storeLastOpenDocumentName(stored);
-            LaunchedApplication app;
-            if (!app.waitUntilReady()) return 10;
-            report.set("name", app.controller().document()->displayName());
-            report.set("isFromOpen", app.controller().isFromOpen());
-            const auto& names = WDPaintingManager::sharedInstance().paintingNames();
-            report.set("count", names.size());
-            report.set("last", names.empty() ? "" : names.back());
-            return app.quit() ? 0 : 12;
-        });
-    };
     // Without a stored name every start makes a new painting, even with a
     // library that holds some.
-    ASSERT_EQ(launch("first.txt", std::nullopt), 0);
-    ASSERT_EQ(launch("second.txt", std::nullopt), 0);
+    ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "first.txt -"), 0);
+    ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "second.txt -"), 0);
     Report second = readReport(out / "second.txt");
     EXPECT_EQ(second["count"], "2");
     EXPECT_EQ(second["isFromOpen"], "0");
     EXPECT_NE(second["name"], readReport(out / "first.txt")["name"]);
 
-    ASSERT_EQ(launch("third.txt", std::string("Gone")), 0);
+    ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "third.txt Gone"), 0);
     Report third = readReport(out / "third.txt");
     EXPECT_EQ(third["isFromOpen"], "1");
     EXPECT_EQ(third["count"], "2");

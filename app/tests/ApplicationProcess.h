@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,27 +63,25 @@ inline Report readReport(const fs::path& file) {
     return report;
 }
 
-// Runs body in a forked child with PENTIMO_HOME set to home; answers the
-// child's exit status (-1 when it did not exit normally).
-inline int runInChild(const fs::path& home, const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        ::setenv("PENTIMO_HOME", home.c_str(), 1);
-        int status = 1;
-        try {
-            status = body();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "child: %s\n", error.what());
-        }
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// A step run in a child process: gets the folder for its report and one
+// free argument; answers the child's exit status.
+using ChildBody = std::function<int(const fs::path& out, const std::string& argument)>;
+
+inline std::map<std::string, ChildBody>& childBodies() {
+    static std::map<std::string, ChildBody> bodies;
+    return bodies;
 }
+
+// Registers a child step under a name, at static initialisation.
+struct ChildStep {
+    ChildStep(const std::string& name, ChildBody body) { childBodies()[name] = std::move(body); }
+};
+
+// Runs the named step in a fresh process of this test program (never a fork:
+// the parent may have threads by now) with PENTIMO_HOME set to home;
+// answers its exit status (-1 when it did not exit normally).
+int runInChild(const fs::path& home, const std::string& step, const fs::path& out,
+               const std::string& argument = {});
 
 // A launched application on the headless host.
 class LaunchedApplication {

@@ -44,8 +44,9 @@ std::string flattenedPixels(WDPainting& painting) {
 }
 
 // Launches, reports the painting's name and whether it was opened, quits.
-int launchAndReport(const fs::path& file) {
-    ReportWriter report(file);
+// The argument names the report file.
+int launchAndReport(const fs::path& out, const std::string& argument) {
+    ReportWriter report(out / argument);
     LaunchedApplication app;
     if (!app.waitUntilReady()) return 10;
     auto& controller = app.controller();
@@ -61,6 +62,42 @@ int launchAndReport(const fs::path& file) {
     report.set("storedName", PXData::Instance()->lastOpenDocumentName().value_or("(none)"));
     return 0;
 }
+
+const ChildStep launchStep("startup-launch", launchAndReport);
+
+int badNameStep(const fs::path& out, const std::string& argument) {
+    storeLastOpenDocumentName("../outside");
+    return launchAndReport(out, argument);
+}
+const ChildStep badName("startup-bad-name", badNameStep);
+
+int midStrokeQuitStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "first.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& host = app.host();
+    host.touches({{77, ui::TouchPhase::Began, {300, 300}, host.clock().now()}});
+    for (int i = 1; i <= 20; ++i) {
+        host.advance(host::HeadlessHost::kStep);
+        host.touches(
+            {{77, ui::TouchPhase::Moved, {300.0 + i * 15, 300.0 + i * 5}, host.clock().now()}});
+    }
+    // The finger is still down when the window closes.
+    host.close();
+    report.set("saved", saveBeforeExit(app.delegate(), 60));
+    const std::string flat = flattenedPixels(*app.controller().painting());
+    return writeBytes(out / "first.pixels", flat.data(), flat.size()) ? 0 : 11;
+}
+const ChildStep midStrokeQuit("startup-mid-stroke-quit", midStrokeQuitStep);
+
+int reopenStep(const fs::path& out, const std::string&) {
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    const std::string flat = flattenedPixels(*app.controller().painting());
+    if (!writeBytes(out / "second.pixels", flat.data(), flat.size())) return 11;
+    return app.quit() ? 0 : 12;
+}
+const ChildStep reopen("startup-reopen", reopenStep);
 
 TEST(ApplicationStartup, NewPaintingsAreClampedTo4096ASideKeepingTheirShape) {
     struct Case {
@@ -81,12 +118,7 @@ TEST(ApplicationStartup, AStoredNameThatIsNotAPlainFileNameCountsAsNone) {
     auto [home, out] = freshPlaces("bad-name");
     // A painting folder outside the library that a crafted name would reach.
     fs::create_directories(home / "Documents" / "outside.pentimo_unpacked");
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             storeLastOpenDocumentName("../outside");
-                             return launchAndReport(out / "report.txt");
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "startup-bad-name", out, "report.txt"), 0);
     Report report = readReport(out / "report.txt");
     EXPECT_EQ(report["isFromOpen"], "0");
     EXPECT_EQ(report["storedName"], report["name"]);
@@ -96,7 +128,7 @@ TEST(ApplicationStartup, AStoredNameThatIsNotAPlainFileNameCountsAsNone) {
 
 TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavingItUntouched) {
     auto [home, out] = freshPlaces("damaged");
-    ASSERT_EQ(runInChild(home, [&] { return launchAndReport(out / "made.txt"); }), 0);
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "made.txt"), 0);
     Report made = readReport(out / "made.txt");
     ASSERT_FALSE(made["name"].empty());
 
@@ -105,7 +137,7 @@ TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavin
     ASSERT_FALSE(sys::FileIO::writeAtomically(folder / "painting.json", "{ not json").has_value());
     const auto before = folderSnapshot(folder);
 
-    ASSERT_EQ(runInChild(home, [&] { return launchAndReport(out / "after.txt"); }), 0);
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "after.txt"), 0);
     Report after = readReport(out / "after.txt");
     EXPECT_EQ(after["alertTitle"], "Could Not Open Painting");
     EXPECT_EQ(after["alertMessage"],
@@ -121,40 +153,9 @@ TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavin
 
 TEST(ApplicationStartup, QuittingInTheMiddleOfAStrokeStillSavesEverything) {
     auto [home, out] = freshPlaces("mid-stroke");
-    ASSERT_EQ(
-        runInChild(
-            home,
-            [&] {
-                ReportWriter report(out / "first.txt");
-                LaunchedApplication app;
-                if (!app.waitUntilReady()) return 10;
-                auto& host = app.host();
-                double t = host.clock().now();
-                std::vector<ui::RawTouch> touches;
-                host.touches({{77, ui::TouchPhase::Began, {300, 300}, t}});
-                for (int i = 1; i <= 20; ++i) {
-                    host.advance(host::HeadlessHost::kStep);
-                    t = host.clock().now();
-                    host.touches({{77, ui::TouchPhase::Moved, {300.0 + i * 15, 300.0 + i * 5}, t}});
-                }
-                // The finger is still down when the window closes.
-                host.close();
-                report.set("saved", saveBeforeExit(app.delegate(), 60));
-                const std::string flat = flattenedPixels(*app.controller().painting());
-                writeBytes(out / "first.pixels", flat.data(), flat.size());
-                return 0;
-            }),
-        0);
+    ASSERT_EQ(runInChild(home, "startup-mid-stroke-quit", out), 0);
     EXPECT_EQ(readReport(out / "first.txt")["saved"], "1");
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             LaunchedApplication app;
-                             if (!app.waitUntilReady()) return 10;
-                             const std::string flat = flattenedPixels(*app.controller().painting());
-                             writeBytes(out / "second.pixels", flat.data(), flat.size());
-                             return app.quit() ? 0 : 12;
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "startup-reopen", out), 0);
     EXPECT_TRUE(readBytes(out / "first.pixels") == readBytes(out / "second.pixels"));
 }
 

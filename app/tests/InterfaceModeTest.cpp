@@ -39,74 +39,75 @@ void attachControls(PXCanvasViewController& controller) {
     root->addSubview(controller.colorBtn);
 }
 
+int interfaceModesStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& c = app.controller();
+    attachControls(c);
+    auto& host = app.host();
+
+    c.setInterfaceModeForce(3, true);
+    report.set("shownBarY", c.btmView->center().y);
+    c.setInterfaceMode(0);
+    report.set("hiddenMode", c.interfaceMode());
+    report.set("hiddenFlag", c.interfaceHidden());
+    report.set("undoHidden", c.undoBtn->isHidden());
+    report.set("barHidden", c.btmView->isHidden());
+    report.set("colorHidden", c.colorBtn->isHidden());
+    report.set("showAfterHide", c.isInterfaceShow());
+    // The same mode again changes nothing; forced, it applies again.
+    c.undoBtn->setAlpha(0.5);
+    c.setInterfaceMode(0);
+    report.set("sameModeAlpha", c.undoBtn->alpha());
+    c.setInterfaceModeForce(0, true);
+    report.set("forcedAlpha", c.undoBtn->alpha());
+
+    c.colorBtn->setTag(1);
+    c.setInterfaceMode(3);
+    report.set("shownUndoHidden", c.undoBtn->isHidden());
+    report.set("shownColorTag", c.colorBtn->tag());
+    report.set("showAfterShow", c.isInterfaceShow());
+    c.undoBtn->setAlpha(0.05);
+    report.set("showAtThreshold", c.isInterfaceShow());
+    c.undoBtn->setAlpha(1);
+
+    c.hideAnim(false);
+    host.advance(1);
+    report.set("animHiddenMode", c.interfaceMode());
+    report.set("animHiddenGroupAlpha", c.undoBtn->alpha());
+    report.set("animHiddenColorAlpha", c.colorBtn->alpha());
+    report.set("animHiddenBarY", c.btmView->center().y);
+    c.showAnim();
+    host.advance(1);
+    report.set("animShownGroupAlpha", c.undoBtn->alpha());
+    report.set("animShownBarY", c.btmView->center().y);
+    c.hideAnim(true);
+    host.advance(1);
+    report.set("animHiddenColorAlphaWithColor", c.colorBtn->alpha());
+
+    // The first launch turned auto-hide off: strokes hide nothing.
+    c.showInterfaceAnim(true);
+    host.advance(1);
+    report.set("autoHide", AppSettings::Instance()->isAutoHide());
+    c.hideInterfaceAnim();
+    host.advance(1);
+    report.set("modeAfterAutoHideOff", c.interfaceMode());
+    AppSettings::Instance()->setIsAutoHide(true);
+    c.hideInterfaceAnim();
+    host.advance(1);
+    report.set("modeAfterAutoHideOn", c.interfaceMode());
+    return app.quit() ? 0 : 12;
+}
+const ChildStep interfaceModes("interface-modes", interfaceModesStep);
+
 TEST(InterfaceMode, HidesAndShowsTheControlsAtOnceOrAnimated) {
     const fs::path root = fs::path(std::getenv("PENTIMO_HOME"));
     const fs::path home = root / "modes-home";
     const fs::path out = root / "modes-out";
     fs::create_directories(home);
     fs::create_directories(out);
-    ASSERT_EQ(runInChild(home,
-                         [&] {
-                             ReportWriter report(out / "report.txt");
-                             LaunchedApplication app;
-                             if (!app.waitUntilReady()) return 10;
-                             auto& c = app.controller();
-                             attachControls(c);
-                             auto& host = app.host();
-
-                             c.setInterfaceModeForce(3, true);
-                             report.set("shownBarY", c.btmView->center().y);
-                             c.setInterfaceMode(0);
-                             report.set("hiddenMode", c.interfaceMode());
-                             report.set("hiddenFlag", c.interfaceHidden());
-                             report.set("undoHidden", c.undoBtn->isHidden());
-                             report.set("barHidden", c.btmView->isHidden());
-                             report.set("colorHidden", c.colorBtn->isHidden());
-                             report.set("showAfterHide", c.isInterfaceShow());
-                             // The same mode again changes nothing; forced, it applies again.
-                             c.undoBtn->setAlpha(0.5);
-                             c.setInterfaceMode(0);
-                             report.set("sameModeAlpha", c.undoBtn->alpha());
-                             c.setInterfaceModeForce(0, true);
-                             report.set("forcedAlpha", c.undoBtn->alpha());
-
-                             c.colorBtn->setTag(1);
-                             c.setInterfaceMode(3);
-                             report.set("shownUndoHidden", c.undoBtn->isHidden());
-                             report.set("shownColorTag", c.colorBtn->tag());
-                             report.set("showAfterShow", c.isInterfaceShow());
-                             c.undoBtn->setAlpha(0.05);
-                             report.set("showAtThreshold", c.isInterfaceShow());
-                             c.undoBtn->setAlpha(1);
-
-                             c.hideAnim(false);
-                             host.advance(1);
-                             report.set("animHiddenMode", c.interfaceMode());
-                             report.set("animHiddenGroupAlpha", c.undoBtn->alpha());
-                             report.set("animHiddenColorAlpha", c.colorBtn->alpha());
-                             report.set("animHiddenBarY", c.btmView->center().y);
-                             c.showAnim();
-                             host.advance(1);
-                             report.set("animShownGroupAlpha", c.undoBtn->alpha());
-                             report.set("animShownBarY", c.btmView->center().y);
-                             c.hideAnim(true);
-                             host.advance(1);
-                             report.set("animHiddenColorAlphaWithColor", c.colorBtn->alpha());
-
-                             // The first launch turned auto-hide off: strokes hide nothing.
-                             c.showInterfaceAnim(true);
-                             host.advance(1);
-                             report.set("autoHide", AppSettings::Instance()->isAutoHide());
-                             c.hideInterfaceAnim();
-                             host.advance(1);
-                             report.set("modeAfterAutoHideOff", c.interfaceMode());
-                             AppSettings::Instance()->setIsAutoHide(true);
-                             c.hideInterfaceAnim();
-                             host.advance(1);
-                             report.set("modeAfterAutoHideOn", c.interfaceMode());
-                             return app.quit() ? 0 : 12;
-                         }),
-              0);
+    ASSERT_EQ(runInChild(home, "interface-modes", out), 0);
     Report r = readReport(out / "report.txt");
     // 768 − (10 + 58) − 0 + 126 / 2
     EXPECT_EQ(r["shownBarY"], "763");
