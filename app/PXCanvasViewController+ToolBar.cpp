@@ -200,19 +200,37 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
 
 // ---- Tool button taps --------------------------------------------------------
 
-void PXCanvasViewController::clickBrushTool(PXToolButton& button) {
-    WDActiveState& state = WDActiveState::sharedInstance();
-    // On a phone whose sliders are hidden the first tap only brings them up.
-    if (!isPad() && !isShowSlider()) {
+namespace {
+
+enum class ToolTap { Nothing, OpenChooser, SelectBrush };
+
+// The rule the brush, eraser and smudge buttons share. On a phone whose
+// sliders are hidden the first tap only brings them up (and picks the
+// button's brush when the button was off); otherwise a tap on the chosen
+// button opens its chooser and a tap on another picks its brush.
+ToolTap toolTap(PXCanvasViewController& screen, const PXToolButton& button) {
+    if (!isPad() && !screen.isShowSlider()) {
         const bool wasSelected = button.isSelected();
-        setIsShowSlider(true);
-        if (wasSelected) return;
-    } else if (button.isSelected()) {
-        showBrushes(brushTool);
-        return;
+        screen.setIsShowSlider(true);
+        return wasSelected ? ToolTap::Nothing : ToolTap::SelectBrush;
     }
-    state.selectBrushWithType(int32_t(button.tag()));
-    didSelectBrush(state.brush());
+    return button.isSelected() ? ToolTap::OpenChooser : ToolTap::SelectBrush;
+}
+
+} // namespace
+
+void PXCanvasViewController::clickBrushTool(PXToolButton& button) {
+    switch (toolTap(*this, button)) {
+    case ToolTap::Nothing:
+        return;
+    case ToolTap::OpenChooser:
+        return showBrushes(brushTool);
+    case ToolTap::SelectBrush: {
+        WDActiveState& state = WDActiveState::sharedInstance();
+        state.selectBrushWithType(int32_t(button.tag()));
+        return didSelectBrush(state.brush());
+    }
+    }
 }
 
 void PXCanvasViewController::doubleClickBrushTool(PXToolButton& /*button*/) {
@@ -220,32 +238,30 @@ void PXCanvasViewController::doubleClickBrushTool(PXToolButton& /*button*/) {
 }
 
 void PXCanvasViewController::clickEraserTool(PXToolButton& button) {
-    WDActiveState& state = WDActiveState::sharedInstance();
-    if (!isPad() && !isShowSlider()) {
-        const bool wasSelected = button.isSelected();
-        setIsShowSlider(true);
-        if (wasSelected) return;
-    } else if (button.isSelected()) {
-        showErasers(eraserTool);
+    switch (toolTap(*this, button)) {
+    case ToolTap::Nothing:
         return;
+    case ToolTap::OpenChooser:
+        return showErasers(eraserTool);
+    case ToolTap::SelectBrush: {
+        WDActiveState& state = WDActiveState::sharedInstance();
+        state.selectBrushWithType(int32_t(button.tag()));
+        return didSelectBrush(state.brush());
     }
-    state.selectBrushWithType(int32_t(button.tag()));
-    didSelectBrush(state.brush());
+    }
 }
 
 void PXCanvasViewController::clickSmudgeTool(PXToolButton& button) {
-    WDActiveState& state = WDActiveState::sharedInstance();
-    if (!isPad() && !isShowSlider()) {
-        const bool wasSelected = button.isSelected();
-        setIsShowSlider(true);
-        if (wasSelected) return;
-    } else if (button.isSelected()) {
-        showSmudges();
+    switch (toolTap(*this, button)) {
+    case ToolTap::Nothing:
         return;
+    case ToolTap::OpenChooser:
+        return showSmudges();
+    case ToolTap::SelectBrush:
+        // The smudge brush goes straight to the screen; the active state
+        // takes it there.
+        return didSelectBrush(WDActiveState::sharedInstance().brushWithType(int32_t(button.tag())));
     }
-    // The smudge brush goes straight to the screen; the active state takes
-    // it there.
-    didSelectBrush(state.brushWithType(int32_t(button.tag())));
 }
 
 void PXCanvasViewController::clickRulerTool(PXToolButton& button) {
