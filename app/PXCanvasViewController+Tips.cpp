@@ -2,6 +2,22 @@
 
 #include "app/PXCanvasViewController.h"
 
-void PXCanvasViewController::showTip(const std::string& text) { lastTip_ = text; }
+#include "app/PXMessageShower.h"
+#include "platform/ui/Label.h"
 
-void PXCanvasViewController::showSharedTip(const std::string& text) { lastTip_ = text; }
+void PXCanvasViewController::showTip(const std::string& text) {
+    lastTip_ = text;
+    auto root = view();
+    if (!tipLabel) {
+        // Made once and kept, transparent between tips, where it was first
+        // centred.
+        tipLabel = PXMessageShower::makeTipLabel(root->bounds());
+        root->addSubview(tipLabel);
+    }
+    PXMessageShower::showTextOnLabel(*tipLabel, text);
+}
+
+void PXCanvasViewController::showSharedTip(const std::string& text) {
+    lastTip_ = text;
+    PXMessageShower::Shower().showTip(text);
+}

@@ -34,6 +34,7 @@ class PXToolButton;
 class PXOverTouchView;
 class PXMoreDotsView;
 class PXSlider;
+class PXBrushChooserOwner;
 class TitleButton;
 namespace ui {
 class AlertView;
@@ -42,6 +43,7 @@ class GestureRecognizer;
 class ImageView;
 class Label;
 class PopoverController;
+class PopoverControllerDelegate;
 class View;
 } // namespace ui
 
@@ -176,7 +178,28 @@ public:
     [[nodiscard]] const std::string& lastTip() const { return lastTip_; }
 
     // ---- Popovers (+Popover.cpp) ----
+    // Closes the popover on screen, without animation, and forgets it.
     void hidePopovers();
+    // A pad shows the content in the popover at the anchor; a phone shows
+    // it full screen.
+    void showController(const std::shared_ptr<ui::ViewController>& content,
+                        const std::shared_ptr<ui::View>& anchor, bool animated);
+    std::shared_ptr<ui::PopoverController>
+    runPopoverWithController(const std::shared_ptr<ui::ViewController>& content,
+                             const std::shared_ptr<ui::View>& anchor);
+    [[nodiscard]] bool popoverVisible() const { return popoverController != nullptr; }
+    // The platform closed the popover (a tap outside).
+    void popoverControllerDidDismissPopover(ui::PopoverController& popover);
+    // Whether the popover on screen shows a screen of class T (looking
+    // into its navigation controller when asked to).
+    template <class T>
+    [[nodiscard]] bool shouldDismissPopoverForClassController(bool insideNavController) const {
+        return popoverShows(
+            [](const ui::ViewController& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            insideNavController);
+    }
+    [[nodiscard]] bool popoverShows(const std::function<bool(const ui::ViewController&)>& isOfClass,
+                                    bool insideNavController) const;
 
     // ---- Tool bar and brush choice (+ToolBar.cpp) ----
     void didSelectBrush(const std::shared_ptr<WDBrush>& brush) override;
@@ -184,6 +207,34 @@ public:
     // Marks the tool buttons for a brush of this tool type (0 painting
     // brush, 1 eraser, 2 smudge, 3 assist tool, 4 shapes).
     void selectToolButtonsForToolType(int64_t toolType);
+    void clickBrushTool(PXToolButton& button);
+    void doubleClickBrushTool(PXToolButton& button);
+    void clickEraserTool(PXToolButton& button);
+    void clickSmudgeTool(PXToolButton& button);
+    void clickRulerTool(PXToolButton& button);
+    void showBrushes(const std::shared_ptr<ui::View>& anchor);
+    void showErasers(const std::shared_ptr<ui::View>& anchor);
+    void showSmudges();
+    void showRulers();
+    // Hooks of the tools that come later: the shape chooser, the gradient
+    // and text tools, and the colour well's taps.
+    void clickShapeBtn() {}
+    void loadGradientTool() {}
+    void clickText() {}
+    void tapColor() {}
+    void doubleTapColor() {}
+
+    // ---- Top buttons and fill modes (+TopButtons.cpp) ----
+    // The top buttons' y: the top safe inset less 5, never below 0.
+    [[nodiscard]] double topSafeOffsetY() const;
+    [[nodiscard]] double topUIOffsetYForSize(gfx::Size size) const;
+    void clickColorFillMode(ui::Button& button);
+    void showColorFillModes();
+    void dismissColorFillModes();
+    // Hooks of the panels that come later: filters, layers, more menu.
+    void clickFilterBtn() {}
+    void clickShowLayerView() {}
+    void more() {}
 
     // ---- Colour (core, until the colour tools come) ----
     void didSelectColor(const std::shared_ptr<WDColor>& color) override;
@@ -266,6 +317,10 @@ public:
     std::shared_ptr<ui::Label> tipLabel;
     // popovers
     std::shared_ptr<ui::PopoverController> popoverController;
+    // Hears the popover close and tells the screen.
+    std::shared_ptr<ui::PopoverControllerDelegate> popoverListener;
+    // What the brush choosers report to: forwards to this screen.
+    std::shared_ptr<PXBrushChooserOwner> chooserOwner;
     // ruler and compasses (rulerView(), compassesView())
     gfx::Point rulerStartPoint, rulerStartCenter;
 

@@ -1,29 +1,75 @@
 #pragma once
 
-// A group of views that fade and hide together: setting alpha or hidden on
-// the group sets it on every member.
+// A group of views that change together: a view that is never shown itself
+// and passes every change of its look on to the views it holds, so that one
+// assignment (an alpha inside an animation, say) changes the whole group at
+// once, in the same animation.
+//
+// `views` receive every forwarded change; the four other lists receive, in
+// addition, only their own properties (alpha and hidden, centre, frame and
+// bounds, transform). A view may stand in several lists, and in one list
+// more than once: it then receives the change once per entry.
 
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
-namespace ui {
-class View;
-}
-
-class PXViewHolder {
+class PXViewHolder : public ui::View {
 public:
-    void addView(const std::shared_ptr<ui::View>& view);
-    void removeView(const std::shared_ptr<ui::View>& view);
-    [[nodiscard]] bool containsView(const std::shared_ptr<ui::View>& view) const;
-    [[nodiscard]] const std::vector<std::shared_ptr<ui::View>>& views() const { return views_; }
+    using ViewList = std::vector<ui::ViewPtr>;
 
-    [[nodiscard]] double alpha() const { return alpha_; }
-    void setAlpha(double alpha);
-    [[nodiscard]] bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden);
+    explicit PXViewHolder(const gfx::Rect& frame = {});
+    explicit PXViewHolder(ViewList views);
+    // The views up to the first null one.
+    PXViewHolder(std::initializer_list<ui::ViewPtr> views);
+
+    [[nodiscard]] const ViewList& views() const { return views_; }
+    [[nodiscard]] const ViewList& alphaViews() const { return alphaViews_; }
+    [[nodiscard]] const ViewList& centerViews() const { return centerViews_; }
+    [[nodiscard]] const ViewList& frameViews() const { return frameViews_; }
+    [[nodiscard]] const ViewList& transformViews() const { return transformViews_; }
+    [[nodiscard]] bool containsView(const ui::ViewPtr& view) const;
+
+    // Appends to `views`; a null view is not added.
+    void addView(const ui::ViewPtr& view);
+    void addViewsWithArray(const ViewList& views);
+    // Each appends the views up to the first null one.
+    void addViews(std::initializer_list<ui::ViewPtr> views);
+    void addAlphaViews(std::initializer_list<ui::ViewPtr> views);
+    void addCenterViews(std::initializer_list<ui::ViewPtr> views);
+    void addFrameViews(std::initializer_list<ui::ViewPtr> views);
+    void addTransformViews(std::initializer_list<ui::ViewPtr> views);
+    // Removes every entry of the view: from all lists, or from one.
+    void removeView(const ui::ViewPtr& view);
+    void removeAlphaView(const ui::ViewPtr& view);
+    void removeCenterView(const ui::ViewPtr& view);
+    void removeFrameView(const ui::ViewPtr& view);
+    void removeTranformView(const ui::ViewPtr& view);
+
+    // Set on the holder, then on `views` in order, then on the named list.
+    void setAlpha(double alpha) override;
+    void setHidden(bool hidden) override;
+    void setCenter(gfx::Point center) override;
+    void setFrame(const gfx::Rect& frame) override;
+    void setBounds(const gfx::Rect& bounds) override;
+    void setTransform(const gfx::AffineTransform& transform) override;
+    // Set on the holder and on `views` only.
+    void setOpaque(bool opaque) override;
+    void setUserInteractionEnabled(bool enabled) override;
+    void setBackgroundColour(std::optional<ui::Colour> colour) override;
+    void setContentMode(ui::ContentMode mode) override;
+    void setAutoresizingMask(unsigned mask) override;
+    void setClipsToBounds(bool clips) override;
 
 private:
-    std::vector<std::shared_ptr<ui::View>> views_;
-    double alpha_ = 1;
-    bool hidden_ = false;
+    // Calls `apply` on every view of `views`, then of `extra` (when given).
+    template <typename Apply> void forward(const ViewList* extra, Apply apply);
+    void ownOnly(const std::function<void()>& set);
+
+    bool settingOwn_ = false;
+
+    ViewList views_, alphaViews_, centerViews_, frameViews_, transformViews_;
 };

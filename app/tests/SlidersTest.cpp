@@ -45,7 +45,9 @@ public:
 // The main screen in a headless host, pad or phone.
 class MainScreenTest : public ::testing::Test {
 protected:
-    void start(const ui::DeviceProfile& profile) {
+    // With `settle`, the start-up painting is installed before the test
+    // goes on; without, the test sees the screen as its view loaded.
+    void start(const ui::DeviceProfile& profile, bool settle = true) {
         WDActiveState::resetSharedForTesting();
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ScreenDelegate>();
@@ -53,6 +55,14 @@ protected:
         host->runUntilIdle();
         screen = app->controller;
         ASSERT_TRUE(screen->brushSliderView);
+        // The start-up painting's installation chooses a brush, which
+        // brings the panel up: let it finish, then start from a hidden
+        // panel.
+        if (!settle) return;
+        ASSERT_TRUE(turnMainLoopUntil([&] { return screen->canvas() && screen->isEditing(); }, 30));
+        host->advance(1);
+        screen->setIsShowSlider(false);
+        host->advance(0.5);
     }
     void TearDown() override {
         screen.reset();
@@ -79,7 +89,7 @@ protected:
 };
 
 TEST_F(MainScreenTest, PadPanelStandsUprightOffTheLeftEdgeUntilShown) {
-    start(ui::DeviceProfile::pad());
+    start(ui::DeviceProfile::pad(), false);
     const auto& panel = *screen->brushSliderView;
     EXPECT_EQ(panel.bounds().size, gfx::Size(375, 42));
     EXPECT_NEAR(panel.frame().size.width, 42, 1e-9);
@@ -330,7 +340,7 @@ TEST_F(MainScreenTest, TheColourButtonsLongPressTakesTheSlidersWithTheInterface)
 }
 
 TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
-    start(ui::DeviceProfile::pad());
+    start(ui::DeviceProfile::pad(), false);
     auto ruler = screen->rulerView();
     auto compasses = screen->compassesView();
     ASSERT_TRUE(ruler && compasses);

@@ -6,6 +6,7 @@
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
 #include "tools/resgen/Tips.h"
+#include "tools/resgen/ToolBarImages.h"
 #include "tools/resgen/VoronoiPoints.h"
 
 namespace resgen {
@@ -45,6 +46,8 @@ std::vector<Resource> makeResources() {
                    [] { return gfx::Image::create(makeVoronoiPoints()); }});
     addCanvasImages(all);
     for (auto& resource : stepPadResources())
+        all.push_back(std::move(resource));
+    for (auto& resource : toolBarResources())
         all.push_back(std::move(resource));
     return all;
 }

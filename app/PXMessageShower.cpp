@@ -1,0 +1,94 @@
+#include "app/PXMessageShower.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TipMeasures {
+    double width, height, radius, fontSize;
+};
+
+TipMeasures tipMeasures() {
+    const ui::Screen& screen = ui::Screen::main();
+    if (screen.userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad) return {460, 200, 38, 30};
+    const gfx::Size size = screen.bounds().size;
+    if (std::min(size.width, size.height) < 321) return {260, 120, 26, 20};
+    return {300, 160, 30, 24};
+}
+
+} // namespace
+
+PXMessageShower& PXMessageShower::Shower() {
+    static PXMessageShower shower;
+    return shower;
+}
+
+std::shared_ptr<ui::Label> PXMessageShower::makeTipLabel(const gfx::Rect& hostBounds) {
+    const TipMeasures m = tipMeasures();
+    auto label = std::make_shared<ui::Label>(gfx::Rect{
+        hostBounds.midX() - m.width / 2, hostBounds.midY() - m.height / 2, m.width, m.height});
+    label->setClipsToBounds(true);
+    label->setCornerRadius(m.radius);
+    label->setBackgroundColour(ui::Colour::grey(0.2, 0.7));
+    label->setTextColour(ui::Colour::white());
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setFont(gfx::Font::systemFont(m.fontSize));
+    label->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    label->setNumberOfLines(0);
+    // Touches pass through to whatever lies beneath.
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+void PXMessageShower::showTextOnLabel(ui::Label& label, const std::string& text,
+                                      std::function<void(bool)> completion) {
+    label.setText(text);
+    label.removeAllAnimations();
+    label.setAlpha(1);
+    ui::View::animate(
+        kFadeDuration, 0, ui::AnimationCurve::EaseInOut, [&label] { label.setAlpha(0); },
+        std::move(completion));
+}
+
+std::shared_ptr<ui::View> PXMessageShower::currentView() const {
+    auto& application = ui::Application::shared();
+    std::shared_ptr<ui::Window> window = application.keyWindow();
+    if (!window || window->windowLevel() != ui::WindowLevelNormal) {
+        window = nullptr;
+        for (const auto& candidate : application.windows()) {
+            if (candidate->windowLevel() == ui::WindowLevelNormal) {
+                window = candidate;
+                break;
+            }
+        }
+    }
+    if (!window || window->subviews().empty()) return nullptr;
+    return window->subviews().back();
+}
+
+void PXMessageShower::showTip(const std::string& text) {
+    const auto host = currentView();
+    if (!host) {
+        sys::log("---error: current view is nil, show message failed!");
+        return;
+    }
+    auto label = tipLabel_.lock();
+    if (!label) {
+        label = makeTipLabel(host->bounds());
+        host->addSubview(label);
+        tipLabel_ = label;
+    }
+    // The label stays alive only while it is on screen.
+    std::weak_ptr<ui::Label> weak = label;
+    showTextOnLabel(*label, text, [weak](bool finished) {
+        if (!finished) return;
+        if (auto shown = weak.lock()) shown->removeFromSuperview();
+    });
+}

@@ -1,0 +1,178 @@
+// Where the main screen puts its top buttons, its tool bar and its tips,
+// on a pad, a phone and a small phone.
+
+#include "app/tests/ToolBarScreenFixture.h"
+
+#include "app/PXMessageShower.h"
+#include "app/PXOverTouchView.h"
+#include "app/PXToolButton.h"
+#include "app/PXViewHolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace apptest {
+namespace {
+
+// Builds the bar afresh, as the first layout does.
+void rebuildBar(PXCanvasViewController& screen, gfx::Size size) {
+    screen.btmView->removeFromSuperview();
+    screen.btmView = nullptr;
+    screen.initBottomBtns(size);
+}
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance = 1e-3) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance);
+    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance);
+    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
+    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
+}
+
+TEST_F(ToolBarScreenTest, PadLayout) {
+    start(ui::DeviceProfile::pad());
+    // Top row: 66-point buttons at y 0, centred, with the portrait gap.
+    const float g = (768.0f - 6 * 66) / 7;
+    const float left = (1024.0f - (6 * 66 + 5 * g)) / 2;
+    int k = 0;
+    for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
+                               screen->filterBtn, screen->layerBtn, screen->moreBtn}) {
+        ASSERT_NE(button, nullptr);
+        expectRect(button->frame(), {left + k * (66 + g), 0, 66, 66});
+        EXPECT_TRUE(screen->alphaHolders->containsView(button));
+        ++k;
+    }
+
+    // Once the installed painting's interface shows, the bar's top is at
+    // 708; it was built at 710, two points lower.
+    expectRect(screen->btmView->frame(), {268, 708, 488, 126});
+    rebuildBar(*screen, {1024, 768});
+    expectRect(screen->btmView->frame(), {268, 710, 488, 126});
+    EXPECT_DOUBLE_EQ(screen->btmView->cornerRadius(), 29);
+    k = 0;
+    for (const auto& button : {screen->brushTool, screen->eraserTool, screen->smudgeTool,
+                               screen->rulerTool, screen->shapeTool}) {
+        ASSERT_NE(button, nullptr);
+        expectRect(button->frame(), {20 + k * 78.0, 2, 58, 58});
+        ++k;
+    }
+    // The colour well: slot six less 5 on every side, round.
+    expectRect(screen->colorBtn->frame(), {20 + 5 * 78.0 + 5, 7, 48, 48});
+    EXPECT_DOUBLE_EQ(screen->colorBtn->cornerRadius(), 24);
+    EXPECT_TRUE(screen->brushTool->isSelected());
+    EXPECT_FALSE(screen->eraserTool->isSelected());
+    EXPECT_TRUE(screen->shapeTool->isMore());
+    EXPECT_NE(screen->shapeTool->imageForState(ui::ControlStateNormal), nullptr);
+    EXPECT_NE(screen->shapeTool->imageForState(ui::ControlStateNormal),
+              screen->shapeTool->imageForState(ui::ControlStateSelected));
+
+    // A later layout only moves the bar: two points higher, same size.
+    screen->loadUIWithInterfaceSize({1024, 768});
+    expectRect(screen->btmView->frame(), {268, 708, 488, 126});
+    expectRect(screen->brushTool->frame(), {20, 2, 58, 58});
+
+    // The fill-mode picker: 45-point buttons just above the bar, hidden.
+    ASSERT_NE(screen->colorFillModeSelectView, nullptr);
+    expectRect(screen->colorFillModeSelectView->frame(), {(1024 - 135) / 2.0, 661, 135, 45});
+    EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
+}
+
+TEST_F(ToolBarScreenTest, PhoneLayout) {
+    start(ui::DeviceProfile::phone());
+    const double xs[] = {9, 70, 131, 192, 253, 314};
+    int k = 0;
+    for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
+                               screen->filterBtn, screen->layerBtn, screen->moreBtn})
+        expectRect(button->frame(), {xs[k++], 39, 52, 52});
+
+    // Side inset 40, gap 10: a = 335, b = (335 - 70) / 6 in single precision.
+    const float b = (335.0f - 70) / 6;
+    rebuildBar(*screen, {375, 812});
+    expectRect(screen->btmView->frame(), {20, 812 - b - 34.0, 335, 68 + b});
+    expectRect(screen->brushTool->frame(), {10, 2, b, b});
+    expectRect(screen->colorBtn->frame(), {10 + 5 * (b + 10.0) + 4, 6, b - 8, b - 8});
+    // The fill modes sit on the bar as the layout placed it.
+    screen->loadUIWithInterfaceSize({375, 812});
+    expectRect(screen->colorFillModeSelectView->frame(),
+               {(375 - 108) / 2.0, 812 - 34 - (b + 2.0) - 38, 108, 36});
+}
+
+TEST_F(ToolBarScreenTest, SmallPhoneLayout) {
+    start(smallPhone());
+    // 48-point top buttons; the bar keeps 20 points at its sides.
+    EXPECT_DOUBLE_EQ(screen->undoBtn->frame().width(), 48);
+    EXPECT_DOUBLE_EQ(screen->undoBtn->frame().minY(), 15);
+    EXPECT_DOUBLE_EQ(screen->btmView->frame().width(), 300);
+    EXPECT_DOUBLE_EQ(screen->colorFillModeSelectView->frame().height(), 32);
+}
+
+// ---- Tips ----
+
+struct TipCase {
+    const char* device;
+    ui::DeviceProfile profile;
+    gfx::Size size;
+    double radius;
+};
+
+class TipTest : public ToolBarScreenTest, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(TipTest, ATipIsCentredAndFadesOutInTwoSeconds) {
+    const TipCase& tip = GetParam();
+    start(tip.profile);
+    screen->showTip("Layer was locked!");
+    ASSERT_NE(screen->tipLabel, nullptr);
+    const gfx::Rect bounds = screen->view()->bounds();
+    expectRect(screen->tipLabel->frame(),
+               {(bounds.width() - tip.size.width) / 2, (bounds.height() - tip.size.height) / 2,
+                tip.size.width, tip.size.height});
+    EXPECT_DOUBLE_EQ(screen->tipLabel->cornerRadius(), tip.radius);
+    EXPECT_EQ(screen->tipLabel->text(), "Layer was locked!");
+    EXPECT_FALSE(screen->tipLabel->isUserInteractionEnabled());
+    EXPECT_EQ(screen->lastTip(), "Layer was locked!");
+
+    host->advance(1.0);
+    EXPECT_GT(screen->tipLabel->presentedAlpha(), 0.05);
+    // A second tip during the fade starts at full opacity with a fresh fade.
+    screen->showTip("Again");
+    EXPECT_DOUBLE_EQ(screen->tipLabel->presentedAlpha(), 1);
+    host->advance(1.5);
+    EXPECT_GT(screen->tipLabel->presentedAlpha(), 0.05);
+    host->advance(0.6);
+    EXPECT_NEAR(screen->tipLabel->presentedAlpha(), 0, 1e-9);
+    // The label stays for the next tip.
+    EXPECT_NE(screen->tipLabel->superview(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TipTest,
+                         ::testing::Values(TipCase{"pad", ui::DeviceProfile::pad(), {460, 200}, 38},
+                                           TipCase{
+                                               "phone", ui::DeviceProfile::phone(), {300, 160}, 30},
+                                           TipCase{"smallPhone", smallPhone(), {260, 120}, 26}),
+                         [](const auto& info) { return std::string(info.param.device); });
+
+TEST_F(ToolBarScreenTest, TheSharedShowerUsesTheTopmostViewAndRemovesItsLabel) {
+    start(ui::DeviceProfile::pad());
+    PXMessageShower& shower = PXMessageShower::Shower();
+    const auto host_view = shower.currentView();
+    ASSERT_NE(host_view, nullptr);
+    EXPECT_EQ(host_view, app->window->subviews().back());
+    shower.showTip("Long press to create new path");
+    auto label = shower.tipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->superview(), host_view);
+    EXPECT_EQ(label->frame().size, (gfx::Size{460, 200}));
+    host->advance(2.1);
+    EXPECT_EQ(label->superview(), nullptr);
+    // Nothing else holds it once it is off the screen.
+    label.reset();
+    EXPECT_EQ(shower.tipLabel(), nullptr);
+}
+
+TEST(PXMessageShower, WithoutAWindowItOnlyLogs) {
+    ui::Application::shared().reset();
+    EXPECT_EQ(PXMessageShower::Shower().currentView(), nullptr);
+    PXMessageShower::Shower().showTip("nowhere");
+    EXPECT_EQ(PXMessageShower::Shower().tipLabel(), nullptr);
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,78 @@
+#pragma once
+
+// The main screen on a headless host, laid out for a device profile, in a
+// navigation controller with its bar hidden, as the application shows it.
+
+#include "app/ApplicationRun.h"
+#include "app/PXCanvasViewController.h"
+#include "base/DeviceData.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace apptest {
+
+class ToolBarScreenApp : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<PXCanvasViewController> screen;
+    bool didFinishLaunching(ui::Application&) override {
+        window = ui::Window::create();
+        DeviceData::Instance()->updateSafeArea();
+        screen = std::make_shared<PXCanvasViewController>();
+        auto navigation = ui::NavigationController::create(screen);
+        navigation->setNavigationBarHidden(true, false);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+// A phone whose shorter side is 320 points.
+inline ui::DeviceProfile smallPhone() {
+    ui::DeviceProfile profile = ui::DeviceProfile::phone();
+    profile.size = {320, 568};
+    profile.safeAreaInsets = {20, 0, 0, 0};
+    profile.scale = 2;
+    return profile;
+}
+
+class ToolBarScreenTest : public ::testing::Test {
+protected:
+    // Starts the application and lets the start-up painting's installation
+    // (which ends in a brush choice) finish.
+    void start(const ui::DeviceProfile& profile) {
+        host = std::make_unique<host::HeadlessHost>(profile);
+        app = std::make_shared<ToolBarScreenApp>();
+        host->launch(app);
+        host->runUntilIdle();
+        screen = app->screen;
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(turnMainLoopUntil([this] { return isMainScreenReady(*screen); }, 30));
+        host->advance(1);
+        screen->view()->layoutIfNeeded();
+    }
+    void TearDown() override {
+        if (screen) screen->hidePopovers();
+        screen.reset();
+        app.reset();
+        host.reset();
+    }
+    // A tap at the centre of a view, in screen points.
+    void tapOn(const std::shared_ptr<ui::View>& view) {
+        const gfx::Rect frame = view->convertRectToView(view->bounds(), nullptr);
+        host->tap({frame.midX(), frame.midY()});
+        host->advance(0.5);
+    }
+
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<ToolBarScreenApp> app;
+    std::shared_ptr<PXCanvasViewController> screen;
+};
+
+} // namespace apptest

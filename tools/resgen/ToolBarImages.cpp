@@ -1,0 +1,310 @@
+#include "tools/resgen/ToolBarImages.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
+
+#include <functional>
+#include <numbers>
+#include <string>
+
+namespace resgen {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Drawn at twice the largest size they are shown at: the top buttons are
+// 66 points on a pad, the tool buttons 58, the fill-mode buttons 45.
+constexpr double kButtonSide = 120;
+constexpr double kFillModeSide = 90;
+
+// Off pictures in the interface's dark ink, on pictures in the colour the
+// tool bar marks its chosen tool with.
+const gfx::Color kInk{0.18, 0.15, 0.13, 1};
+const gfx::Color kAccent{0.95, 0.28, 0.12, 1};
+
+using Draw = std::function<void(gfx::Context&, const gfx::Color&)>;
+
+gfx::ImagePtr picture(double side, const gfx::Color& ink, const Draw& draw) {
+    auto context = gfx::Context::imageContext({side, side});
+    context->setFillColor(ink);
+    context->setStrokeColor(ink);
+    context->setLineWidth(side / 15);
+    context->setLineCap(gfx::LineCap::Round);
+    context->setLineJoin(gfx::LineJoin::Round);
+    draw(*context, ink);
+    return context->makeImage();
+}
+
+// ---- Top buttons (120 × 120) ----
+
+// A hooked arrow turning back to the left (mirrored: to the right).
+void undoArrow(gfx::Context& c, bool redo) {
+    c.save();
+    if (redo) {
+        c.translate(kButtonSide, 0);
+        c.scaleBy(-1, 1);
+    }
+    gfx::Path hook;
+    hook.moveTo({34, 48});
+    hook.lineTo({70, 48});
+    hook.addArc({70, 68}, 20, -kPi / 2, kPi / 2, false);
+    hook.lineTo({44, 88});
+    c.strokePath(hook);
+    gfx::Path head;
+    head.moveTo({18, 48});
+    head.lineTo({42, 30});
+    head.lineTo({42, 66});
+    head.closeSubpath();
+    c.fillPath(head);
+    c.restore();
+}
+
+// A waste bin: lid, handle and a body with three ribs.
+void bin(gfx::Context& c) {
+    c.strokePath([] {
+        gfx::Path p;
+        p.moveTo({28, 34});
+        p.lineTo({92, 34});
+        p.moveTo({50, 34});
+        p.lineTo({50, 24});
+        p.lineTo({70, 24});
+        p.lineTo({70, 34});
+        p.moveTo({36, 42});
+        p.lineTo({41, 96});
+        p.lineTo({79, 96});
+        p.lineTo({84, 42});
+        p.moveTo({52, 52});
+        p.lineTo({53, 86});
+        p.moveTo({68, 52});
+        p.lineTo({67, 86});
+        return p;
+    }());
+}
+
+// Three overlapping rings, as colours mixing through filters.
+void filterRings(gfx::Context& c) {
+    c.setLineWidth(6);
+    c.strokePath(gfx::Path::ellipse({22, 22, 48, 48}));
+    c.strokePath(gfx::Path::ellipse({50, 22, 48, 48}));
+    c.strokePath(gfx::Path::ellipse({36, 48, 48, 48}));
+}
+
+gfx::Path diamond(double cy) {
+    gfx::Path p;
+    p.moveTo({60, cy - 22});
+    p.lineTo({100, cy});
+    p.lineTo({60, cy + 22});
+    p.lineTo({20, cy});
+    p.closeSubpath();
+    return p;
+}
+
+// Two sheets stacked, the upper one filled.
+void layerStack(gfx::Context& c) {
+    c.setLineWidth(6);
+    c.strokePath(diamond(72));
+    c.fillPath(diamond(50));
+}
+
+void threeDots(gfx::Context& c) {
+    for (int i = 0; i < 3; ++i)
+        c.fillPath(gfx::Path::ellipse({22.0 + i * 30, 50, 16, 16}));
+}
+
+// ---- Tool buttons (120 × 120) ----
+
+// A round brush lying from top right to bottom left: handle, ferrule, tip.
+void brush(gfx::Context& c) {
+    c.save();
+    c.translate(60, 60);
+    c.rotate(kPi / 4);
+    gfx::Path handle;
+    handle.addRoundedRect({-7, -56, 14, 50}, 7);
+    c.fillPath(handle);
+    c.fillRect({-10, -8, 20, 14});
+    gfx::Path tip;
+    tip.moveTo({-10, 8});
+    tip.curveTo({-14, 28}, {-4, 44}, {0, 54});
+    tip.curveTo({4, 44}, {14, 28}, {10, 8});
+    tip.closeSubpath();
+    c.fillPath(tip);
+    c.restore();
+}
+
+// A tilted block eraser with its sleeve.
+void eraser(gfx::Context& c, const gfx::Color& ink) {
+    c.save();
+    c.translate(60, 60);
+    c.rotate(-kPi / 4);
+    gfx::Path body;
+    body.addRoundedRect({-46, -18, 92, 36}, 6);
+    c.setLineWidth(6);
+    c.strokePath(body);
+    gfx::Path sleeve;
+    sleeve.addRoundedRect({-6, -18, 52, 36}, 6);
+    c.setFillColor(ink);
+    c.fillPath(sleeve);
+    c.restore();
+}
+
+// A fingertip dragging a wavy trail of paint.
+void smudge(gfx::Context& c) {
+    gfx::Path trail;
+    trail.moveTo({16, 98});
+    trail.curveTo({34, 74}, {48, 100}, {64, 78});
+    c.setLineWidth(10);
+    c.strokePath(trail);
+    c.save();
+    c.translate(78, 50);
+    c.rotate(kPi / 5);
+    gfx::Path finger;
+    finger.addRoundedRect({-14, -40, 28, 70}, 14);
+    c.setLineWidth(6);
+    c.strokePath(finger);
+    gfx::Path nail;
+    nail.addRoundedRect({-7, 10, 14, 14}, 5);
+    c.fillPath(nail);
+    c.restore();
+}
+
+// A straight edge with its scale.
+void ruler(gfx::Context& c) {
+    c.save();
+    c.translate(60, 60);
+    c.rotate(-kPi / 4);
+    gfx::Path body;
+    body.addRoundedRect({-52, -16, 104, 32}, 4);
+    c.setLineWidth(6);
+    c.strokePath(body);
+    c.setLineWidth(4);
+    gfx::Path ticks;
+    for (int i = 0; i < 9; ++i) {
+        const double x = -40 + i * 10;
+        ticks.moveTo({x, -16});
+        ticks.lineTo({x, i % 2 == 0 ? -2.0 : -8.0});
+    }
+    c.strokePath(ticks);
+    c.restore();
+}
+
+// ---- Fill modes (90 × 90) ----
+
+// The whole screen: a display with its stand, filled.
+void screenMode(gfx::Context& c) {
+    gfx::Path display;
+    display.addRoundedRect({12, 16, 66, 46}, 5);
+    c.fillPath(display);
+    c.setLineWidth(5);
+    gfx::Path stand;
+    stand.moveTo({45, 62});
+    stand.lineTo({45, 74});
+    stand.moveTo({30, 76});
+    stand.lineTo({60, 76});
+    c.strokePath(stand);
+}
+
+// The painting: a canvas on its easel legs.
+void canvasMode(gfx::Context& c) {
+    c.fillRect({20, 14, 50, 42});
+    c.setLineWidth(5);
+    gfx::Path legs;
+    legs.moveTo({45, 56});
+    legs.lineTo({45, 78});
+    legs.moveTo({32, 56});
+    legs.lineTo({22, 78});
+    legs.moveTo({58, 56});
+    legs.lineTo({68, 78});
+    c.strokePath(legs);
+}
+
+// One layer: the upper sheet of a stack, filled.
+void layerMode(gfx::Context& c) {
+    auto sheet = [](double cy) {
+        gfx::Path p;
+        p.moveTo({45, cy - 16});
+        p.lineTo({76, cy});
+        p.lineTo({45, cy + 16});
+        p.lineTo({14, cy});
+        p.closeSubpath();
+        return p;
+    };
+    c.setLineWidth(4);
+    c.strokePath(sheet(54));
+    c.fillPath(sheet(38));
+}
+
+// ---- The first sticker: a yellow star on a white sticker with a dark rim.
+gfx::ImagePtr sticker() {
+    auto context = gfx::Context::imageContext({kButtonSide, kButtonSide});
+    gfx::Path star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 50 : 22;
+        const double angle = -kPi / 2 + i * kPi / 5;
+        const gfx::Point p{60 + radius * std::cos(angle), 64 + radius * std::sin(angle)};
+        if (i == 0)
+            star.moveTo(p);
+        else
+            star.lineTo(p);
+    }
+    star.closeSubpath();
+    context->setLineJoin(gfx::LineJoin::Round);
+    context->setStrokeColor(gfx::Color::white());
+    context->setLineWidth(12);
+    context->strokePath(star);
+    context->setFillColor({1.0, 0.78, 0.16, 1});
+    context->fillPath(star);
+    context->setStrokeColor({0.55, 0.32, 0.05, 1});
+    context->setLineWidth(3);
+    context->strokePath(star);
+    return context->makeImage();
+}
+
+} // namespace
+
+std::vector<Resource> toolBarResources() {
+    std::vector<Resource> all;
+    auto add = [&all](std::string name, double side, gfx::Color ink, Draw draw) {
+        const std::string file = name + ".png";
+        all.push_back({std::move(name), file, Encoding::PNG,
+                       [side, ink, draw] { return picture(side, ink, draw); }});
+    };
+    auto plain = [](void (*draw)(gfx::Context&)) {
+        return Draw([draw](gfx::Context& c, const gfx::Color&) { draw(c); });
+    };
+
+    add("ctl_undo", kButtonSide, kInk,
+        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, false); });
+    add("ctl_redo", kButtonSide, kInk,
+        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, true); });
+    add("ctl_clear", kButtonSide, kInk, plain(bin));
+    add("ctl_filter", kButtonSide, kInk, plain(filterRings));
+    add("ctl_layer", kButtonSide, kInk, plain(layerStack));
+    add("ctl_more", kButtonSide, kInk, plain(threeDots));
+
+    const std::pair<const char*, Draw> tools[] = {
+        {"brushes", plain(brush)},
+        {"eraser", eraser},
+        {"smudge", plain(smudge)},
+        {"ruler", plain(ruler)},
+    };
+    for (const auto& [name, draw] : tools) {
+        add(std::string(name) + "_off", kButtonSide, kInk, draw);
+        add(std::string(name) + "_on", kButtonSide, kAccent, draw);
+    }
+
+    const std::pair<const char*, void (*)(gfx::Context&)> modes[] = {
+        {"colorfillmode_screen", screenMode},
+        {"colorfillmode_canvas", canvasMode},
+        {"colorfillmode_layer", layerMode},
+    };
+    for (const auto& [name, draw] : modes) {
+        add(std::string(name) + "_off", kFillModeSide, kInk, plain(draw));
+        add(std::string(name) + "_on", kFillModeSide, kAccent, plain(draw));
+    }
+
+    all.push_back({"sticker0", "sticker0.png", Encoding::PNG, [] { return sticker(); }});
+    return all;
+}
+
+} // namespace resgen
