@@ -9,6 +9,7 @@
 #include "canvas/WDFreehandTool.h"
 #include "canvas/WDPenTool.h"
 #include "engine/WDPaintingNotifications.h"
+#include "geometry/WDBezierNode.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/sys/NotificationCenter.h"
@@ -231,6 +232,39 @@ TEST_F(WDCanvasDrawnShapes, ACutterStrokeCapturesTheLassoAndOffersTheScissorTool
     EXPECT_NEAR(r.minX(), topLeft.x, 3);
     EXPECT_NEAR(r.minY(), topLeft.y, 3);
     EXPECT_EQ(controller->count("showScissorView"), 1);
+}
+
+TEST_F(WDCanvasDrawnShapes, ALassoTouchDownStartsAFreshOutline) {
+    auto& overlay = *canvas->shapeView();
+    const auto finishedOutline = [&] {
+        overlay.scissorTouchesBegin();
+        overlay.addScissorNodes({WDBezierNode::bezierNodeWithCGAnchorPoint({100, 100}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({200, 100}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({200, 200}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({100, 200})});
+        // The Roller Paint fills and ends it here; the others keep it.
+        overlay.scissorTouchesEnd();
+    };
+    const auto fresh = [&] {
+        const auto& path = overlay.freehandPath();
+        return overlay.state() == 1 && path && path->nodes()->empty() &&
+               !overlay.scissorMaskTexture() &&
+               overlay.scissorRect() == gfx::Rect{10000, 10000, 0, 0};
+    };
+    struct Case {
+        int32_t type;
+        bool fresh;
+    };
+    for (const Case c : {Case{2040, true}, Case{2021, true}, Case{2003, true}, Case{0, false}}) {
+        auto brush = WDBrush::create();
+        brush->setBrushType(c.type);
+        use(brush);
+        finishedOutline();
+        touch(1, ui::TouchPhase::Began, {300, 300}, ui::TouchType::Pencil, 1);
+        EXPECT_EQ(fresh(), c.fresh) << c.type;
+        touch(1, ui::TouchPhase::Cancelled, {300, 300}, ui::TouchType::Pencil, 1);
+        host->runUntilIdle();
+    }
 }
 
 } // namespace
