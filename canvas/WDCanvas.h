@@ -30,6 +30,7 @@ class WDCanvasController;
 class WDCompoundPath;
 class WDFullTransformerOverlay;
 class WDPathTransformer;
+class WDLayer;
 class WDPath;
 class WDTexture;
 class WDColor;
@@ -37,6 +38,7 @@ class WDEyedropper;
 class WDGLRegion;
 class WDLabel;
 class WDPainting;
+class WDLayer;
 class WDPath;
 class WDPenCanvas;
 class WDShadowQuad;
@@ -349,6 +351,8 @@ private:
     // Shape strokes: the painting leaves them to the canvas.
     void shapeStrokeNotification(const sys::Notification&);
     void commitShapeStroke(const WDPath& path);
+    // The overlay's outline drawn into the layer; the rectangle committed.
+    gfx::Rect commitDrawnShape(WDLayer& layer, float alpha);
     void brushDidChanged(const sys::Notification&);
     void colorFillTypeChanged(const sys::Notification&);
 

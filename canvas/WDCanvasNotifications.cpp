@@ -2,6 +2,7 @@
 // and the active state.
 
 #include "base/Quad.h"
+#include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
@@ -15,6 +16,7 @@
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
 #include "geometry/WDPath.h"
+#include "platform/gfx/Context.h"
 
 #include <cmath>
 
@@ -106,6 +108,20 @@ void WDCanvas::activeToolChanged(const sys::Notification&) {
 void WDCanvas::shapeStrokeNotification(const sys::Notification&) {
     if (!painting_) return;
     const auto path = painting_->activePath();
+    const auto& current = painting_->currentBrush();
+    const int32_t currentType = current ? current->brushType() : 0;
+    const bool lasso =
+        currentType == 2040 || currentType == 2021 || currentType == 2003 || currentType == 2004;
+    if (lasso && path) {
+        // The outline is captured piece by piece in document coordinates and
+        // shown through the canvas's view transform.
+        if (path->starting()) {
+            shapeView_->scissorTouchesBegin();
+            shapeView_->setScissorTransform(convertFromDocumentTransform());
+        }
+        if (const auto nodes = path->nodes()) shapeView_->addScissorNodes(*nodes);
+        if (path->ending()) shapeView_->scissorTouchesEnd();
+    }
     const auto brush = path ? path->brush() : nullptr;
     if (brush && brush->brushType() == 2060 && path->hasNodes()) {
         const auto toView = convertFromDocumentTransform();
@@ -138,11 +154,13 @@ void WDCanvas::shapeStrokeNotification(const sys::Notification&) {
 }
 
 void WDCanvas::commitShapeStroke(const WDPath& path) {
-    // A drawn shape needs the overlay's outline, which it does not make
-    // yet; a sticker lands as its picture.
     const auto layer = painting_->activeLayer();
-    const auto& image = shapeView_->image();
-    if (shapeView_->partType() == 0 && layer && image) {
+    const auto brush = path.brush();
+    const float alpha = brush && brush->alphaProperty() ? brush->alphaProperty()->value() : 1.0f;
+    gfx::Rect rect;
+    if (shapeView_->partType() != 0) {
+        if (layer) rect = commitDrawnShape(*layer, alpha);
+    } else if (const auto& image = shapeView_->image(); layer && image) {
         const gfx::Rect box = shapeView_->imageRect();
         const gfx::Point c = box.center();
         const auto place = gfx::AffineTransform::translation(-c.x, -c.y)
@@ -153,20 +171,49 @@ void WDCanvas::commitShapeStroke(const WDPath& path) {
                          place.apply(gfx::Point{box.maxX(), box.minY()}),
                          place.apply(gfx::Point{box.maxX(), box.maxY()}),
                          place.apply(gfx::Point{box.minX(), box.maxY()})}};
-        const auto brush = path.brush();
-        const float alpha =
-            brush && brush->alphaProperty() ? brush->alphaProperty()->value() : 1.0f;
-        const gfx::Rect rect = painting_->drawImage(image, quad, alpha, true).integral();
+        rect = painting_->drawImage(image, quad, alpha, true).integral();
         resetSharedGLState();
         layer->commitStroke(rect, false, true);
-        if (!painting_->isSuppressingNotifications()) {
-            sys::NotificationCenter::defaultCenter().post(
-                WDLayerContentsChangedNotification, painting_,
-                {{"layer", sys::Value(layer)}, {"rect", boxedRect(rect)}});
-        }
-        ::recordAnyChange(painting_);
     }
+    if (layer && !painting_->isSuppressingNotifications()) {
+        sys::NotificationCenter::defaultCenter().post(
+            WDLayerContentsChangedNotification, painting_,
+            {{"layer", sys::Value(layer)}, {"rect", boxedRect(rect)}});
+    }
+    if (layer) ::recordAnyChange(painting_);
     shapeView_->setState(0);
+}
+
+gfx::Rect WDCanvas::commitDrawnShape(WDLayer& layer, float alpha) {
+    const gfx::AffineTransform toDocument = convertToDocumentTransform();
+    // The length of a view point in the document: the transform's x scale
+    // alone is 0 when the view is turned by a right angle.
+    const double k = std::hypot(toDocument.a, toDocument.b);
+    const auto& brush = WDActiveState::sharedInstance().brush();
+    const double weight = brush && brush->weight() ? brush->weight()->value() : 1.0;
+    const double w = weight * view_.scale / screenScale();
+    const gfx::Path outline = shapeView_->createPath(false).transformed(toDocument);
+    const gfx::Size size = painting_->dimensions();
+    auto context = gfx::Context::imageContext(size, 1);
+    if (shapeView_->isFilledShape()) {
+        context->setFillColor({1, 1, 1, 1});
+        context->fillPath(outline);
+    } else {
+        context->setStrokeColor({1, 1, 1, 1});
+        context->setLineWidth(k * w);
+        context->strokePath(outline);
+    }
+    const gfx::Rect box =
+        outline.isEmpty() ? gfx::Rect{} : outline.boundingBox().insetBy(-k * w, -k * w);
+    const gfx::Rect drawn =
+        painting_->drawImage(context->makeImage(), quadWithRect({{0, 0}, size}), alpha, true);
+    gfx::Rect rect = drawn.intersection(box);
+    rect = rect.isNull() ? gfx::Rect{} : rect.integral();
+    resetSharedGLState();
+    const auto& paint = WDActiveState::sharedInstance().paintColor();
+    layer.commitMaskTexture(painting_->activePaintTexture(), rect,
+                            paint ? *paint : *WDColor::blackColor(), false, true);
+    return rect;
 }
 
 // The fills sample cached layer pixels; another brush or fill type reads

@@ -6,6 +6,7 @@
 #include "brush/WDRandom.h"
 #include "canvas/FillStrokeCalls.h"
 #include "canvas/PaintingStrokeCalls.h"
+#include "canvas/PartView.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -48,6 +49,12 @@ void WDFreehandTool::touchBegan(WDCanvas& canvas, gfx::Point location) {
         canvas.updateLayerColorData();
         state.setOilColor(canvas.layerColorAtPoint(canvas.convertPointFromDocument(location)));
         if (type == 51) state.setOilColor(state.paintColor());
+    } else {
+        const auto& current = painting ? painting->currentBrush() : nullptr;
+        const int32_t currentType = current ? current->brushType() : 0;
+        // A lasso stroke starts a fresh outline at the touch-down.
+        if (type == 2040 || currentType == 2021 || currentType == 2003 || currentType == 2004)
+            if (const auto& overlay = canvas.shapeView()) overlay->scissorTouchesBegin();
     }
     strokeBounds_ = {};
     lastLocation_ = location;

@@ -1,5 +1,8 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
+#include "base/WDColor.h"
+#include "canvas/WDFullTransformerOverlay.h"
+
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDTexture.h"
 #include "platform/gfx/Bitmap.h"
@@ -147,6 +150,51 @@ TEST_F(WDCanvasDrawing, TheActiveSelectionAreaShowsItsOutline) {
     area->setVisible(false);
     canvas->drawView();
     EXPECT_FALSE(darkOnEdge());
+}
+
+// The colour shown at a document point in a freshly composited frame.
+std::array<int, 3> shownAt(host::HeadlessHost& host, WDCanvas& canvas, gfx::Point document) {
+    auto frame = host.renderFrame();
+    EXPECT_TRUE(frame);
+    if (!frame) return {};
+    const gfx::Point v = canvas.convertPointFromDocument(document);
+    const uint8_t* p = (*frame)->bitmap().pixel(int(v.x), int(v.y));
+    return {p[0], p[1], p[2]};
+}
+
+constexpr std::array<int, 3> kWhite{255, 255, 255};
+
+TEST_F(WDCanvasDrawing, ALayerBeingTransformedShowsWhereItsTransformPutsIt) {
+    painting->layers()[0]->fillRectWithColor({100, 100, 50, 50}, WDColor::colorWithRed(0, 1, 0, 1));
+    painting->setTransformLayerIndex(0);
+    canvas->beginLayerTransformation();
+    const auto overlay = canvas->fullTransformOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->configViewTransform(gfx::AffineTransform::translation(200, 0));
+    canvas->layerTransformChanged(overlay.get());
+    host->runUntilIdle();
+    EXPECT_EQ(shownAt(*host, *canvas, {325, 125}), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(shownAt(*host, *canvas, {125, 125}), kWhite) << "not left at its old place";
+    canvas->cancelLayerTransformation();
+    host->advance(1);
+    EXPECT_EQ(shownAt(*host, *canvas, {125, 125}), (std::array<int, 3>{0, 255, 0}));
+}
+
+TEST_F(WDCanvasDrawing, AFloatingSliceShowsWhereItsTransformPutsIt) {
+    painting->maskLayer()->fillRectWithColor({100, 100, 50, 50}, WDColor::colorWithRed(1, 0, 0, 1));
+    canvas->beginScissorCutSlicePlacement();
+    const auto overlay = canvas->fullTransformOverlay();
+    ASSERT_TRUE(overlay);
+    host->runUntilIdle();
+    EXPECT_EQ(shownAt(*host, *canvas, {125, 125}), (std::array<int, 3>{255, 0, 0}));
+    overlay->configViewTransform(gfx::AffineTransform::translation(200, 0));
+    canvas->layerPlacementTransformChanged(overlay.get());
+    host->runUntilIdle();
+    EXPECT_EQ(shownAt(*host, *canvas, {325, 125}), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(shownAt(*host, *canvas, {125, 125}), kWhite) << "not left at its old place";
+    canvas->cancelScissorCutSlicePlacement();
+    host->runUntilIdle();
+    EXPECT_EQ(shownAt(*host, *canvas, {325, 125}), kWhite);
 }
 
 } // namespace

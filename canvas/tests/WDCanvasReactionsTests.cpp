@@ -9,6 +9,7 @@
 #include "canvas/WDFreehandTool.h"
 #include "canvas/WDPenTool.h"
 #include "engine/WDPaintingNotifications.h"
+#include "geometry/WDBezierNode.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/sys/NotificationCenter.h"
@@ -150,6 +151,127 @@ TEST_F(WDCanvasShapeStrokes, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
     EXPECT_EQ(at(centre)[0], 255);
     EXPECT_GT(at(centre)[3], 200);
     EXPECT_EQ(at(away)[3], 0);
+}
+
+// Shapes and lassos drawn by a person: the freehand tool with a shape or
+// lasso brush, driven by pencil touches on the host.
+class WDCanvasDrawnShapes : public CanvasHostTest {
+protected:
+    void SetUp() override {
+        CanvasHostTest::SetUp();
+        auto& state = WDActiveState::sharedInstance();
+        previousBrush = state.brush();
+        previousColor = state.paintColor();
+        state.setActiveTool(state.brushTool());
+        state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+    }
+    void TearDown() override {
+        setAnyChangeRecorder(nullptr);
+        auto& state = WDActiveState::sharedInstance();
+        if (previousBrush) state.selectBrush(previousBrush);
+        if (previousColor) state.setPaintColor(previousColor);
+        CanvasHostTest::TearDown();
+    }
+    void use(const std::shared_ptr<WDBrush>& brush) {
+        WDActiveState::sharedInstance().selectBrush(brush);
+        canvas->selectBrush(brush);
+    }
+    std::array<uint8_t, 4> layerPixel(gfx::Point view) {
+        const gfx::Point d = canvas->convertPointToDocument(view);
+        const auto bytes = painting->activeLayer()->imageData();
+        const uint8_t* p = &(*bytes)[(size_t(d.y) * 512 + size_t(d.x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::shared_ptr<WDBrush> previousBrush;
+    std::shared_ptr<WDColor> previousColor;
+};
+
+TEST_F(WDCanvasDrawnShapes, ADraggedFilledRectangleLandsInTheLayerAsOneChange) {
+    int changes = 0;
+    setAnyChangeRecorder([&](const std::shared_ptr<WDPainting>&) { ++changes; });
+    use(WDActiveState::sharedInstance().shapeBrush());
+    canvas->shapeView()->setPartType(8);
+    host->drag({400, 300}, {520, 420}, 20, ui::TouchType::Pencil);
+    host->runUntilIdle();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(canvas->shapeView()->state(), 0);
+    EXPECT_EQ(layerPixel({460, 360}), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(layerPixel({380, 360})[3], 0);
+    EXPECT_EQ(layerPixel({460, 440})[3], 0);
+    ASSERT_TRUE(painting->canUndo());
+    painting->undo();
+    EXPECT_EQ(layerPixel({460, 360})[3], 0);
+}
+
+TEST_F(WDCanvasDrawnShapes, AnOutlinedRectangleLeavesItsInsideClear) {
+    auto shape = WDActiveState::sharedInstance().shapeBrush();
+    shape->weight()->setValue(4);
+    use(shape);
+    canvas->shapeView()->setPartType(7);
+    host->drag({400, 300}, {520, 420}, 20, ui::TouchType::Pencil);
+    host->runUntilIdle();
+    EXPECT_GT(layerPixel({460, 300})[3], 200) << "on the top edge";
+    EXPECT_EQ(layerPixel({460, 360})[3], 0) << "inside";
+}
+
+TEST_F(WDCanvasDrawnShapes, ACutterStrokeCapturesTheLassoAndOffersTheScissorTools) {
+    auto cutter = WDBrush::create();
+    cutter->setBrushType(2040);
+    use(cutter);
+    const std::vector<gfx::Point> corners{
+        {400, 300}, {560, 300}, {560, 460}, {400, 460}, {400, 310}};
+    touch(1, ui::TouchPhase::Began, corners[0], ui::TouchType::Pencil, 1);
+    for (size_t i = 1; i < corners.size(); ++i)
+        for (int k = 1; k <= 10; ++k) {
+            const gfx::Point a = corners[i - 1], b = corners[i];
+            host->advance(0.01);
+            touch(1, ui::TouchPhase::Moved,
+                  {a.x + (b.x - a.x) * k / 10, a.y + (b.y - a.y) * k / 10}, ui::TouchType::Pencil,
+                  1);
+        }
+    touch(1, ui::TouchPhase::Ended, corners.back(), ui::TouchType::Pencil, 1);
+    host->runUntilIdle();
+    const auto& overlay = *canvas->shapeView();
+    EXPECT_EQ(overlay.state(), 1);
+    EXPECT_TRUE(overlay.scissorMaskTexture());
+    const gfx::Rect r = overlay.scissorRect();
+    const gfx::Point topLeft = canvas->convertPointToDocument({400, 300});
+    EXPECT_NEAR(r.minX(), topLeft.x, 3);
+    EXPECT_NEAR(r.minY(), topLeft.y, 3);
+    EXPECT_EQ(controller->count("showScissorView"), 1);
+}
+
+TEST_F(WDCanvasDrawnShapes, ALassoTouchDownStartsAFreshOutline) {
+    auto& overlay = *canvas->shapeView();
+    const auto finishedOutline = [&] {
+        overlay.scissorTouchesBegin();
+        overlay.addScissorNodes({WDBezierNode::bezierNodeWithCGAnchorPoint({100, 100}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({200, 100}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({200, 200}),
+                                 WDBezierNode::bezierNodeWithCGAnchorPoint({100, 200})});
+        // The Roller Paint fills and ends it here; the others keep it.
+        overlay.scissorTouchesEnd();
+    };
+    const auto fresh = [&] {
+        const auto& path = overlay.freehandPath();
+        return overlay.state() == 1 && path && path->nodes()->empty() &&
+               !overlay.scissorMaskTexture() &&
+               overlay.scissorRect() == gfx::Rect{10000, 10000, 0, 0};
+    };
+    struct Case {
+        int32_t type;
+        bool fresh;
+    };
+    for (const Case c : {Case{2040, true}, Case{2021, true}, Case{2003, true}, Case{0, false}}) {
+        auto brush = WDBrush::create();
+        brush->setBrushType(c.type);
+        use(brush);
+        finishedOutline();
+        touch(1, ui::TouchPhase::Began, {300, 300}, ui::TouchType::Pencil, 1);
+        EXPECT_EQ(fresh(), c.fresh) << c.type;
+        touch(1, ui::TouchPhase::Cancelled, {300, 300}, ui::TouchType::Pencil, 1);
+        host->runUntilIdle();
+    }
 }
 
 } // namespace

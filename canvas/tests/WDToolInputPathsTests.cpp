@@ -143,5 +143,29 @@ TEST_F(CanvasHostTest, ARecogniserStrokeOnTheSheetIsRecordedAndCommitted) {
     EXPECT_TRUE(painting->canUndo());
 }
 
+// The flags of every piece as the painting receives it.
+class FlagSpyTool : public WDFreehandTool {
+public:
+    std::vector<std::pair<bool, bool>> pieces;
+    void paintPath(const std::shared_ptr<WDPath>& path, WDCanvas& canvas) override {
+        WDFreehandTool::paintPath(path, canvas);
+        pieces.emplace_back(path->starting(), path->ending());
+    }
+};
+
+// The tap piece is built with neither flag; painting it as the stroke's first
+// piece marks it starting, as every first piece is, and it stays not ending.
+TEST_F(CanvasHostTest, ARecogniserTapIsPaintedAsAFirstPieceThatIsNotEnding) {
+    auto tool = std::make_shared<FlagSpyTool>();
+    auto recogniser = std::make_shared<SteeredRecognizer>();
+    canvas->addGestureRecognizer(recogniser);
+    tool->gestureBegan(*recogniser);
+    tool->gestureEnded(*recogniser);
+    canvas->removeGestureRecognizer(recogniser);
+    ASSERT_EQ(tool->pieces.size(), 1u);
+    EXPECT_TRUE(tool->pieces[0].first);
+    EXPECT_FALSE(tool->pieces[0].second);
+}
+
 } // namespace
 } // namespace canvastest
