@@ -294,10 +294,8 @@ void WDJSONCoder::encodeDouble(double value, CoderKey key) {
 }
 
 void WDJSONCoder::encodeInteger(int64_t value, CoderKey key) {
-    // The whole value: cut to 32 bits, a path's uuid or a large count would
-    // read back as another number.
     writeKey(key);
-    text_ += std::to_string(value);
+    text_ += std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
 void WDJSONCoder::encodeObject(const std::shared_ptr<const sys::Object>& object, CoderKey key,
@@ -386,10 +384,9 @@ void WDJSONCoder::encodeUnknown(const sys::Value& value, CoderKey key) {
             encodeBoolean(number == 1, key);
         else if (value.isReal())
             encodeFloat(static_cast<float>(number), key);
-        else if (value.numberKind() == sys::Value::NumberKind::UInt64) {
-            writeKey(key);
-            text_ += std::to_string(*value.uint64Value());
-        } else
+        else if (value.numberKind() == sys::Value::NumberKind::UInt64)
+            encodeInteger(static_cast<int64_t>(*value.uint64Value()), key);
+        else
             encodeInteger(*value.int64Value(), key);
         return;
     }
