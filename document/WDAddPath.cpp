@@ -178,7 +178,12 @@ void WDAddPath::commit(WDPainting& painting) {
         layer->commitShapeStroke(pathBounds_, *color, erase_, true, true);
         return;
     }
-    layer->commitStrokeColorEraseUndoable(pathBounds_, *color, erase_, undoable_);
+    // The opacity is the recorded brush's, not that of whatever brush is
+    // chosen now (the fill bucket's is 0 and would hide every stroke).
+    const auto& recorded = path_->brush();
+    std::optional<float> alpha;
+    if (recorded && recorded->alphaProperty()) alpha = recorded->alphaProperty()->value();
+    layer->commitStrokeColorEraseUndoable(pathBounds_, *color, erase_, undoable_, alpha);
 }
 
 void WDAddPath::endAnimation(WDPainting& painting) {

@@ -304,9 +304,12 @@ public:
                                              const gfx::Rect& view, double scale);
     // Committing strokes (engine/WDLayerCommit.cpp): the painting's live
     // texture composited into this layer by the program its medium calls
-    // for, the old pixels of the rectangle saved for undo first.
+    // for, the old pixels of the rectangle saved for undo first. The
+    // colour takes the chosen brush's opacity unless another is given (a
+    // replayed stroke brings its own brush).
     void commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColor& color, bool erase,
-                                        bool undoable);
+                                        bool undoable,
+                                        std::optional<float> brushAlpha = std::nullopt);
     // A texture brush: the live texture carries its own colours.
     void commitStroke(const gfx::Rect& rect, bool erase, bool undoable);
     void commitStrokeWithTexture(GLuint texture, const gfx::Rect& bounds, const WDColor& color,

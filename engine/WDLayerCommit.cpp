@@ -45,13 +45,13 @@ float eraseAlpha(const WDPainting& painting) {
 
 // The given colour's hue, saturation and brightness at the active brush's
 // alpha value; the stroke colour also takes the current brush's alpha.
-std::shared_ptr<WDColor> brushColor(const WDColor& color) {
-    return WDColor::colorWithHue(color.hue(), color.saturation(), color.brightness(),
-                                 activeBrushAlpha());
+std::shared_ptr<WDColor> brushColor(const WDColor& color, float brushAlpha) {
+    return WDColor::colorWithHue(color.hue(), color.saturation(), color.brightness(), brushAlpha);
 }
 
-std::shared_ptr<WDColor> strokeColor(const WDColor& color, const WDPainting& painting) {
-    const auto brush = brushColor(color);
+std::shared_ptr<WDColor> strokeColor(const WDColor& color, const WDPainting& painting,
+                                     float brushAlpha = activeBrushAlpha()) {
+    const auto brush = brushColor(color, brushAlpha);
     const auto& current = painting.currentBrush();
     return WDColor::colorWithRed(brush->red(), brush->green(), brush->blue(),
                                  brush->alpha() * (current ? current->alpha() : 1.0));
@@ -120,7 +120,8 @@ void commitPass(WDLayer& layer, const std::string& program, GLuint coverage, con
 } // namespace
 
 void WDLayer::commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColor& color,
-                                             bool erase, bool undoable) {
+                                             bool erase, bool undoable,
+                                             std::optional<float> brushAlpha) {
     const auto owner = painting();
     if (!owner) return;
     owner->makeContextCurrent();
@@ -130,8 +131,9 @@ void WDLayer::commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColo
         return;
     }
     if (undoable) registerUndoInRect(rect);
-    const auto brushC = brushColor(color);
-    const auto strokeC = strokeColor(color, *owner);
+    const float alpha = brushAlpha ? *brushAlpha : activeBrushAlpha();
+    const auto brushC = brushColor(color, alpha);
+    const auto strokeC = strokeColor(color, *owner, alpha);
     const float eraseA = eraseAlpha(*owner);
     const GLuint live = owner->activePaintTexture();
 
@@ -162,7 +164,7 @@ void WDLayer::commitStrokeColorEraseUndoable(const gfx::Rect& rect, const WDColo
                        glUniform1i(location(s, "actTexture"), 1);
                        glUniform1i(location(s, "oilTexture"), 2);
                        glUniform4f(location(s, "color"), color.red(), color.green(), color.blue(),
-                                   float(color.alpha()) * activeBrushAlpha());
+                                   float(color.alpha()) * alpha);
                    });
         return;
     }

@@ -55,6 +55,8 @@ void WDPainting::setActiveLayer(std::shared_ptr<WDLayer> layer) {
     if (layer != storeActiveLayer_ && layer != wetLayer_ && isWet_) commitWetToDry();
     activeLayer_ = layer;
     if (layer != wetLayer_) storeActiveLayer_ = layer;
+    // The cached fill pixels are the old layer's: a fill on this one reads its own.
+    fillData_ = nullptr;
     updateBlitGroup();
     if (!isSuppressingNotifications())
         post(WDActiveLayerChangedNotification,

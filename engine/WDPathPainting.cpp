@@ -116,6 +116,10 @@ gfx::Rect WDPath::paint(WDRandom& randomizer) {
     storeBrushFlattenedPoints(*brush, *points);
     for (std::size_t i = 0; i + 1 < points->size(); ++i)
         noisePaintFromPoint(*(*points)[i], *(*points)[i + 1], randomizer);
+    // A tap without tap stamps still leaves a dot: one stamp at the anchor,
+    // laid as the first stamp of a run would be.
+    if (nodes()->size() == 1 && points->size() == 1)
+        noisePaintFromPoint(*points->front(), *points->front(), randomizer);
     return drawData();
 }
 

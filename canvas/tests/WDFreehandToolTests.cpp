@@ -113,6 +113,33 @@ TEST_F(WDFreehandToolTest, ATapPaintsOneFullPressureNodeStartingAndEnding) {
     EXPECT_FALSE(painting->activePath());
 }
 
+// A person taps with a plain round brush (no tap stamps) and expects a dot
+// of about the brush's size under the finger, which undo takes away.
+TEST_F(WDFreehandToolTest, ATapWithARoundBrushLeavesADotInTheLayer) {
+    ASSERT_TRUE(WDActiveState::sharedInstance().brush()->tapStamps().empty());
+    const gfx::Point where{512, 384};
+    host->tap(where);
+    const gfx::Point at = canvas->convertPointToDocument(where);
+    const int x = int(at.x), y = int(at.y);
+    const auto pixels = layerPixels();
+    ASSERT_TRUE(pixels);
+    const uint8_t* centre = pixels->data() + (size_t(y) * 512 + x) * 4;
+    EXPECT_GT(centre[0], 200) << "red under the finger";
+    EXPECT_EQ(centre[3], 255);
+    // A dot, not a line: nothing 20 pixels away, nothing outside its rows.
+    const uint8_t* away = pixels->data() + (size_t(y) * 512 + x + 20) * 4;
+    EXPECT_EQ(away[3], 0);
+    EXPECT_EQ(paintedInRows(*pixels, 512, 0, y - 10), 0);
+    EXPECT_EQ(paintedInRows(*pixels, 512, y + 10, 512), 0);
+    EXPECT_GT(paintedInRows(*pixels, 512, y - 3, y + 3), 0);
+    ASSERT_EQ(recorded.size(), 1u);
+
+    sys::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(painting->canUndo());
+    painting->undo();
+    EXPECT_EQ(paintedInRows(*layerPixels(), 512, 0, 512), 0);
+}
+
 TEST_F(WDFreehandToolTest, FourMovesPaintTheFirstPieceOnTheFourth) {
     auto spy = std::make_shared<SpyFreehandTool>();
     WDActiveState::sharedInstance().setActiveTool(spy);

@@ -156,6 +156,43 @@ TEST_F(WDAddPathTest, AReplayedStrokePaintsTheSameOnTwoPaintings) {
     EXPECT_GT(painted, 50u);
 }
 
+// A replay takes the opacity of the stroke's own brush, whatever brush is
+// chosen now: the fill bucket (opacity 0) must not hide replayed strokes.
+TEST_F(WDAddPathTest, AReplayedStrokeKeepsItsOwnBrushOpacity) {
+    struct Case {
+        float recorded; // the record's brush opacity
+        float chosen;   // the chosen brush's opacity
+        int32_t chosenType;
+        int expectedAlpha; // the strongest alpha in the layer
+    };
+    const Case cases[] = {
+        {1, 1, 0, 255}, {1, 0, 2002, 255}, {0.5f, 1, 0, 128}, {0.5f, 0, 2002, 128}};
+    auto source = paintingWithLayers(1, 64, 48);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.recorded << " over chosen " << c.chosen);
+        auto chosen = stroketest::makeBrush();
+        chosen->setBrushType(c.chosenType);
+        chosen->alphaProperty()->setValue(c.chosen);
+        WDActiveState::sharedInstance().selectBrush(chosen);
+        ASSERT_EQ(WDActiveState::sharedInstance().brush(), chosen);
+
+        auto path = stroke(25);
+        path->brush()->alphaProperty()->setValue(c.recorded);
+        auto record = WDAddPath::addPath(path, false, source->layers()[0], nullptr);
+        auto painting = paintingWithLayers(1, 64, 48);
+        auto layer = WDLayer::createWithUUID(source->layers()[0]->uuid());
+        layer->setPainting(painting);
+        painting->insertLayer(layer, 1);
+        play(*record, *painting, false);
+        const auto pixels = layer->imageData();
+        ASSERT_TRUE(pixels);
+        int strongest = 0;
+        for (size_t i = 3; i < pixels->size(); i += 4)
+            strongest = std::max(strongest, int((*pixels)[i]));
+        EXPECT_NEAR(strongest, c.expectedAlpha, 2);
+    }
+}
+
 TEST_F(WDAddPathTest, BrokenStrokesFailBeforeReachingGL) {
     auto painting = paintingWithLayers(1);
     const auto layer = painting->layers()[0];

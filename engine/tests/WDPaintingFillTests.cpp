@@ -170,3 +170,38 @@ TEST_F(WDPaintingFillTest, TheAlphaOnlyFillHandsOverOneBytePerPixel) {
 }
 
 } // namespace
+
+TEST_F(WDPaintingFillTest, AFillAfterSwitchingLayersSamplesTheNewActiveLayer) {
+    paintRed({0, 0, 30, 50});
+    const auto other = layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0}));
+    painting->insertLayer(other, 1);
+    other->fillRectWithColor({0, 0, 70, 50}, WDColor::colorWithRed(1, 0, 0, 1));
+    endTurn();
+
+    Handed onFirst; // caches the first layer's pixels
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, onFirst.completion());
+    EXPECT_EQ(onFirst.rect, gfx::Rect(0, 0, 30, 50));
+    ASSERT_TRUE(painting->fillData());
+
+    painting->activateLayerAtIndex(1);
+    EXPECT_FALSE(painting->fillData()) << "the first layer's pixels are dropped";
+    Handed onOther;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, onOther.completion());
+    EXPECT_EQ(onOther.rect, gfx::Rect(0, 0, 70, 50));
+    Handed layerFill;
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, layerFill.completion());
+    EXPECT_EQ(layerFill.rect, gfx::Rect(0, 0, 70, 50));
+
+    // Deleting the active layer makes the first one active again.
+    painting->deleteActiveLayer();
+    ASSERT_EQ(painting->activeLayer(), layer);
+    Handed back;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, back.completion());
+    EXPECT_EQ(back.rect, gfx::Rect(0, 0, 30, 50));
+
+    // A newly added layer is blank: the fill covers the whole canvas.
+    painting->addLayer(layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0})));
+    Handed added;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, added.completion());
+    EXPECT_EQ(added.rect, gfx::Rect(0, 0, 100, 50));
+}
