@@ -193,6 +193,30 @@ TEST_F(WDAreaTest, TheThumbnailDrawsTheCoveredPixelsOutline) {
     expectOutlineOf(*small, 100, 40, 60, 60);
 }
 
+TEST_F(WDAreaTest, BlitDrawsTheOutlineOnlyWhileUntransformed) {
+    auto area = areaCovering(painting, 10, 6, 20, 12);
+    const auto draw = [&] {
+        return wdgl::renderImage(
+            64, 32, 1,
+            [&] {
+                glViewport(0, 0, 64, 32);
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                area->blit(orthoMatrix(0, 64, 0, 32, -1, 1));
+                return true;
+            },
+            "blit target incomplete");
+    };
+    const auto shown = draw();
+    ASSERT_TRUE(shown);
+    expectOutlineOf(*shown, 10, 6, 20, 12);
+
+    area->setTransform(gfx::AffineTransform::translation(3, 0));
+    const auto moved = draw();
+    ASSERT_TRUE(moved);
+    expectOutlineOf(*moved, 0, 0, 0, 0);
+}
+
 TEST_F(WDAreaTest, NewPixelsDropTheThumbnail) {
     auto area = filledArea();
     const auto first = area->thumbnail();
