@@ -5,8 +5,10 @@
 #include "document/DataEncodings.h"
 #include "document/WDCoder.h"
 #include "document/WDDecoder.h"
+#include "document/WDPaintingFragment.h"
 #include "engine/GLMatrix.h"
 #include "engine/GLQuad.h"
+#include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
@@ -119,7 +121,27 @@ unsigned WDArea::textureName() {
     const bool fits = loadedImageData_ && loadedImageData_->size() == canvasBytes(*owner);
     textureName_ = owner->generateTexture(fits ? loadedImageData_->data() : nullptr);
     loadedImageData_.reset();
+    applyWaitingFragment();
     return textureName_;
+}
+
+void WDArea::setFragment(std::shared_ptr<WDPaintingFragment> fragment) {
+    fragment_ = std::move(fragment);
+    if (textureName_ != 0) applyWaitingFragment();
+}
+
+void WDArea::applyWaitingFragment() {
+    // Without a texture the fragment keeps waiting rather than being lost.
+    if (!fragment_ || textureName_ == 0) return;
+    const auto fragment = std::move(fragment_);
+    fragment_.reset();
+    fragment->applyInArea(*this);
+    invalidateThumbnail();
+    if (!isSuppressingNotifications())
+        sys::NotificationCenter::defaultCenter().post(
+            "WDAreaContentsChangedNotification", painting(),
+            sys::Dictionary{{"area", sys::Value(shared_from_this())},
+                            {"rect", boxedRect(fragment->bounds())}});
 }
 
 void WDArea::setTransform(const gfx::AffineTransform& transform) {
@@ -158,43 +180,71 @@ bool WDArea::setImageData(const sys::Data& bytes) {
 }
 
 void WDArea::blit(const GLMatrix& projection) {
+    if (!transform_.isIdentity()) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawOutline(projection, viewport[2], viewport[3]);
+}
+
+bool WDArea::drawOutline(const GLMatrix& projection, int targetWidth, int targetHeight) {
     auto owner = painting_.lock();
-    if (!owner || !transform_.isIdentity()) return;
+    if (!owner || targetWidth <= 0 || targetHeight <= 0) return false;
     auto shader = owner->getShader("areaBlit");
-    if (!shader) return;
+    if (!shader) return false;
+    // The program finds each fragment's texel from its target pixel: map the
+    // target pixel back through the projection to document pixels, which
+    // "view" then divides by the canvas size.
+    const gfx::AffineTransform toClip{projection[0], projection[1],  projection[4],
+                                      projection[5], projection[12], projection[13]};
+    const auto toTarget =
+        toClip.concat(gfx::AffineTransform::translation(1, 1))
+            .concat(gfx::AffineTransform::scale(targetWidth / 2.0, targetHeight / 2.0));
+    const auto toDocument = toTarget.inverted();
+    if (!toDocument) return false;
+    const GLuint texture = textureName();
+    if (texture == 0) return false;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     shader->use();
     wdgl::setMatrix(*shader, "modelViewProjectionMatrix", projection);
+    wdgl::setMatrix(*shader, "convertMatrix", matrixFromAffineTransform(*toDocument));
+    wdgl::setVec4(*shader, "view", float(targetWidth), float(targetHeight), float(owner->width()),
+                  float(owner->height()));
     wdgl::setInt(*shader, "texture", 0);
     wdgl::setFloat(*shader, "time", float(now));
     wdgl::setVec2(*shader, "texelSize", 1 / owner->width(), 1 / owner->height());
     wdgl::setInt(*shader, "reverse", 0);
-    wdgl::bindTexture(0, textureName());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    wdgl::bindTexture(0, texture);
     drawTransformedQuad(gfx::AffineTransform::identity(), owner->bounds());
+    return true;
 }
 
 gfx::ImagePtr WDArea::thumbnail() {
     if (thumbnail_) return thumbnail_;
     auto owner = painting_.lock();
     if (!owner) return nullptr;
-    const double longest =
-        ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone ? 200 : 360;
-    const double w = owner->width(), h = owner->height();
-    const gfx::Size points = w >= h ? gfx::Size{longest, std::floor(longest * h / w)}
-                                    : gfx::Size{std::floor(longest * w / h), longest};
+    owner->makeContextCurrent();
+    // Made (and any waiting fragment applied) before the render target is
+    // bound.
+    textureName();
+    const gfx::Size points = WDLayer::thumbnailPointSizeFor(owner->dimensions());
     const double scale = ui::Screen::main().scale();
-    const auto pixels = imageData();
-    if (!pixels) {
-        sys::logf("%s", "-[WDArea thumbnail]: Incomplete Framebuffer!");
-        return nullptr;
-    }
-    const auto full = WDPainting::imageForData(*pixels, owner->dimensions());
-    if (!full) return nullptr;
-    const auto small = full->resized(int(points.width * scale), int(points.height * scale));
-    thumbnail_ = gfx::Image::create(small->bitmap(), scale);
+    const int width = int(points.width * scale), height = int(points.height * scale);
+    thumbnail_ = wdgl::renderImage(
+        width, height, scale,
+        [&] {
+            glViewport(0, 0, width, height);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            return drawOutline(
+                orthoMatrix(0, float(owner->width()), 0, float(owner->height()), -1, 1), width,
+                height);
+        },
+        "-[WDArea thumbnail]: Incomplete Framebuffer!");
     return thumbnail_;
 }
 

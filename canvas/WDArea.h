@@ -18,6 +18,7 @@
 #include <string>
 
 class WDPainting;
+class WDPaintingFragment;
 
 class WDArea : public sys::Object, public WDCoding {
 public:
@@ -49,6 +50,10 @@ public:
     unsigned textureName();
     [[nodiscard]] bool hasTexture() const { return textureName_ != 0; }
     [[nodiscard]] bool hasLoadedImageData() const { return loadedImageData_ != nullptr; }
+    // Pixels of a rectangle waiting for the texture: applied when the
+    // texture is made, or at once when it already exists.
+    void setFragment(std::shared_ptr<WDPaintingFragment> fragment);
+    [[nodiscard]] const std::shared_ptr<WDPaintingFragment>& fragment() const { return fragment_; }
     void freeGLResources();
 
     // Straight RGBA bytes of the whole painting, rows from document y = 0.
@@ -64,8 +69,14 @@ public:
     void invalidateThumbnail();
 
 private:
+    void applyWaitingFragment();
+    // The moving outline of the covered pixels through the projection, onto
+    // a target of the given pixel size.
+    bool drawOutline(const GLMatrix& projection, int targetWidth, int targetHeight);
+
     gfx::ImagePtr thumbnail_;
     std::shared_ptr<const sys::Data> loadedImageData_;
+    std::shared_ptr<WDPaintingFragment> fragment_;
     unsigned textureName_ = 0;
     int32_t isSaved_ = 0;
     std::weak_ptr<WDPainting> painting_;

@@ -187,20 +187,27 @@ std::shared_ptr<WDPaintingFragment> WDPaintingFragment::inverseFragment(WDLayer&
 }
 
 void WDPaintingFragment::applyInLayer(WDLayer& layer) const {
-    const auto painting = layer.painting();
-    const auto bytes = data();
-    const auto pixels = wdgl::truncatedRect(bounds_);
-    if (painting && bytes && !pixels.isEmpty() && pixels.x >= 0 && pixels.y >= 0 &&
-        pixels.x + pixels.width <= painting->pixelWidth() &&
-        pixels.y + pixels.height <= painting->pixelHeight()) {
+    if (const auto painting = layer.painting()) {
         painting->makeContextCurrent();
-        glBindTexture(GL_TEXTURE_2D, layer.textureName());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.width, pixels.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, bytes->data());
+        applyInTexture(layer.textureName(), *painting);
     }
     layer.invalidateThumbnail();
     layer.updateGroup();
+}
+
+bool WDPaintingFragment::applyInTexture(GLuint texture, WDPainting& painting) const {
+    const auto bytes = data();
+    const auto pixels = wdgl::truncatedRect(bounds_);
+    if (texture == 0 || !bytes || pixels.isEmpty() || bytes->size() != pixels.byteCount() ||
+        pixels.x < 0 || pixels.y < 0 || pixels.x + pixels.width > painting.pixelWidth() ||
+        pixels.y + pixels.height > painting.pixelHeight())
+        return false;
+    painting.makeContextCurrent();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.width, pixels.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, bytes->data());
+    return true;
 }
 
 void WDPaintingFragment::saveData() { dropBytes(); }

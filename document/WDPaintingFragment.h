@@ -20,6 +20,7 @@
 #include <optional>
 
 class WDLayer;
+class WDPainting;
 
 class WDPaintingFragment : public sys::Object {
 public:
@@ -49,6 +50,19 @@ public:
     [[nodiscard]] std::shared_ptr<WDPaintingFragment> inverseFragment(WDLayer& layer) const;
     // Writes the bytes into the layer's texture at the bounds.
     void applyInLayer(WDLayer& layer) const;
+    // The same into an area's texture (anything with `painting()`,
+    // `textureName()` and `setIsSaved()`); the area then counts as unsaved.
+    template <class Area> void applyInArea(Area& area) const {
+        if (const auto painting = area.painting()) {
+            painting->makeContextCurrent();
+            applyInTexture(area.textureName(), *painting);
+        }
+        area.setIsSaved(0);
+    }
+    // Writes the bytes into a canvas-sized texture of the painting at the
+    // bounds; false (nothing written) when the bytes are gone or the bounds
+    // leave the canvas.
+    bool applyInTexture(GLuint texture, WDPainting& painting) const;
     // Drops the in-memory bytes once the file is written.
     void saveData();
     void freezen();

@@ -215,6 +215,9 @@ public:
     [[nodiscard]] static double maxThumbnailDimension();
     [[nodiscard]] double thumbnailImageHeight() const;
     [[nodiscard]] gfx::Size thumbnailPointSize() const;
+    // The longer side the maximum thumbnail dimension, the other in the
+    // canvas's proportion, rounded down (points).
+    [[nodiscard]] static gfx::Size thumbnailPointSizeFor(const gfx::Size& dimensions);
     [[nodiscard]] gfx::ImagePtr thumbnail();
     [[nodiscard]] const gfx::ImagePtr& cachedThumbnail() const { return thumbnail_; }
     [[nodiscard]] std::shared_ptr<const sys::Data> colorBitsData();

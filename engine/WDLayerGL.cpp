@@ -1,6 +1,8 @@
 #include "engine/WDLayerGL.h"
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gles/Context.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Queue.h"
 
@@ -121,6 +123,31 @@ void deleteTexture(GLuint texture) {
 void deleteFramebuffer(GLuint framebuffer) {
     if (framebuffer == 0) return;
     onContextThread([framebuffer] { glDeleteFramebuffers(1, &framebuffer); });
+}
+
+gfx::ImagePtr renderImage(int width, int height, double scale, const std::function<bool()>& draw,
+                          const char* failure) {
+    if (width <= 0 || height <= 0) return nullptr;
+    FramebufferScope scope;
+    GLuint framebuffer = 0, renderbuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    gfx::ImagePtr result;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && draw()) {
+        gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
+        result = gfx::Image::create(std::move(bitmap), scale);
+    } else {
+        sys::log(failure);
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
+    return result;
 }
 
 FramebufferScope::FramebufferScope() {

@@ -7,10 +7,12 @@
 #include "engine/GLMatrix.h"
 #include "engine/WDShader.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Image.h"
 #include "platform/sys/Value.h"
 
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +49,13 @@ struct PixelRect {
 // the main queue with the shared context made current.
 void deleteTexture(GLuint texture);
 void deleteFramebuffer(GLuint framebuffer);
+
+// Runs `draw` into a new width × height RGBA8 render target and reads the
+// pixels back (row 0 at the bottom of the target) as an image at `scale`.
+// When the target is incomplete or `draw` answers false, logs `failure` and
+// answers nullptr. The bound framebuffer and viewport are restored.
+[[nodiscard]] gfx::ImagePtr renderImage(int width, int height, double scale,
+                                        const std::function<bool()>& draw, const char* failure);
 
 // Restores the bound framebuffer and viewport on leaving a scope.
 class FramebufferScope {

@@ -105,9 +105,13 @@ double WDLayer::thumbnailImageHeight() const {
 
 gfx::Size WDLayer::thumbnailPointSize() const {
     const auto owner = painting();
+    if (!owner) return {maxThumbnailDimension(), maxThumbnailDimension()};
+    return thumbnailPointSizeFor(owner->dimensions());
+}
+
+gfx::Size WDLayer::thumbnailPointSizeFor(const gfx::Size& dimensions) {
     const double maximum = maxThumbnailDimension();
-    if (!owner) return {maximum, maximum};
-    const double w = owner->dimensions().width, h = owner->dimensions().height;
+    const double w = dimensions.width, h = dimensions.height;
     if (w / h > 1) return {maximum, std::floor(maximum * h / w)};
     return {std::floor(maximum * w / h), maximum};
 }
@@ -121,49 +125,38 @@ gfx::ImagePtr WDLayer::renderThumbnail(const std::string& program, bool areaColo
     const gfx::Size points = thumbnailPointSize();
     const int pw = int(points.width * scale), ph = int(points.height * scale);
     if (pw <= 0 || ph <= 0) return nullptr;
-    wdgl::FramebufferScope scope;
-    GLuint framebuffer = 0, renderbuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pw, ph);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    gfx::ImagePtr result;
     auto shader = owner->getShader(program);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && shader) {
-        const int vw = std::max(owner->pixelWidth(), pw), vh = std::max(owner->pixelHeight(), ph);
-        glViewport(0, 0, vw, vh);
-        shader->use();
-        const GLMatrix matrix =
-            multiplyMatrix(orthoMatrix(0, owner->width(), 0, owner->height(), -1, 1),
-                           matrixFromAffineTransform(
-                               gfx::AffineTransform::scale(double(pw) / vw, double(ph) / vh)));
-        wdgl::setMatrix(*shader, "modelViewProjectionMatrix", matrix);
-        wdgl::setInt(*shader, "texture", 0);
-        wdgl::bindTexture(0, textureName());
-        if (areaColours) {
-            wdgl::setFloat(*shader, "opacity", 1);
-            wdgl::setVec4(*shader, "color", 1, 1, 1, 1);
-            glClearColor(0, 0, 0, 1);
-        } else {
-            wdgl::setFloat(*shader, "opacity", opacity_);
-            glClearColor(0, 0, 0, 0);
-        }
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawCanvasQuad(*owner);
-        gfx::Bitmap bitmap(pw, ph, gfx::PixelFormat::RGBA8);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
-        result = gfx::Image::create(std::move(bitmap), scale);
-    } else {
-        sys::log(areaColours ? "-[WDArea thumbnail]: Incomplete Framebuffer!"
-                             : "-[WDLayer thumbnail]: Incomplete Framebuffer!");
-    }
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &renderbuffer);
+    gfx::ImagePtr result = wdgl::renderImage(
+        pw, ph, scale,
+        [&] {
+            if (!shader) return false;
+            const int vw = std::max(owner->pixelWidth(), pw);
+            const int vh = std::max(owner->pixelHeight(), ph);
+            glViewport(0, 0, vw, vh);
+            shader->use();
+            const GLMatrix matrix =
+                multiplyMatrix(orthoMatrix(0, owner->width(), 0, owner->height(), -1, 1),
+                               matrixFromAffineTransform(
+                                   gfx::AffineTransform::scale(double(pw) / vw, double(ph) / vh)));
+            wdgl::setMatrix(*shader, "modelViewProjectionMatrix", matrix);
+            wdgl::setInt(*shader, "texture", 0);
+            wdgl::bindTexture(0, textureName());
+            if (areaColours) {
+                wdgl::setFloat(*shader, "opacity", 1);
+                wdgl::setVec4(*shader, "color", 1, 1, 1, 1);
+                glClearColor(0, 0, 0, 1);
+            } else {
+                wdgl::setFloat(*shader, "opacity", opacity_);
+                glClearColor(0, 0, 0, 0);
+            }
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            drawCanvasQuad(*owner);
+            return true;
+        },
+        areaColours ? "-[WDArea thumbnail]: Incomplete Framebuffer!"
+                    : "-[WDLayer thumbnail]: Incomplete Framebuffer!");
     thumbnail_ = result;
     if (!hadTexture) freezen();
     return result;
