@@ -7,7 +7,7 @@ PXToolButton::PXToolButton(const gfx::Rect& frame) : ui::Button(frame) {}
 
 std::shared_ptr<PXToolButton> PXToolButton::buttonWithType(ui::ButtonType /*type*/) {
     auto button = std::make_shared<PXToolButton>();
-    button->imageView(); // puts the content views in place
+    (void)button->imageView(); // puts the content views in place
     button->makeDotsViewIfNeeded();
     return button;
 }
