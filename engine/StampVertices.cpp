@@ -87,6 +87,54 @@ std::optional<StampStrip> stampStrip(const WDStrokePoints& points, const WDStrok
     return strip;
 }
 
+std::optional<gfx::Rect>
+stampQuadVertices(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                  const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t first,
+                  std::size_t count, bool withCentres, std::vector<float>& vertices) {
+    const std::size_t available =
+        std::min({points.size(), sizes.size(), angles.size(), alphas.size()});
+    if (first > available || count > available - first) return std::nullopt;
+    const std::size_t per = withCentres ? 7 : 5;
+    // Six indices a stamp must fit the draw's count as well.
+    if (!fits(count, 4 * per) || !fits(count, 6)) return std::nullopt;
+    vertices.resize(4 * per * count);
+    gfx::Rect bounds;
+    float* out = vertices.data();
+    for (std::size_t i = first; i < first + count; ++i) {
+        const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
+        const StampQuad quad = stampQuad(centre, sizes[i], angles[i]);
+        bounds = bounds.unionIgnoringZero(quad.bounds);
+        const auto four = stampVertices(quad, alphas[i]);
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            const float* v = four.data() + corner * 5;
+            *out++ = v[0];
+            *out++ = v[1];
+            *out++ = v[2];
+            *out++ = v[3];
+            if (withCentres) {
+                *out++ = float(centre.x);
+                *out++ = float(centre.y);
+            }
+            *out++ = v[4];
+        }
+    }
+    return bounds;
+}
+
+void stampTriangleIndices(std::size_t count, std::vector<uint32_t>& indices) {
+    indices.resize(6 * count);
+    uint32_t* out = indices.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto base = uint32_t(4 * i);
+        *out++ = base;
+        *out++ = base + 1;
+        *out++ = base + 2;
+        *out++ = base + 2;
+        *out++ = base + 1;
+        *out++ = base + 3;
+    }
+}
+
 std::optional<OilRibbon>
 oilRibbon(const WDStrokePoints& points, const WDStrokeNumbers& angles, const WDStrokeNumbers& sizes,
           const WDStrokeNumbers& alphas, const std::vector<gfx::Point>& inleft,

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,21 @@ struct StampStrip {
                                                    std::size_t count, bool withCentres);
 
 // The four vertices (x, y, u, v, alpha) of one stamp in strip order.
+// The same stamps as separate quads: four vertices each in corner order,
+// without the strip's joining repeats, written over `vertices` (storage the
+// caller may reuse). Nothing when the lists are short or the data too big.
+[[nodiscard]] std::optional<gfx::Rect>
+stampQuadVertices(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                  const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t first,
+                  std::size_t count, bool withCentres, std::vector<float>& vertices);
+
+// Indices of `count` such quads as a triangle list, written over `indices`:
+// triangles (0, 1, 2) and (2, 1, 3) of each quad, the very triangles, vertex
+// order included, that a strip makes of a stamp (an odd strip triangle
+// swaps its first two vertices), so both paint the same pixels; only the
+// strip's empty joining triangles are left out.
+void stampTriangleIndices(std::size_t count, std::vector<uint32_t>& indices);
+
 [[nodiscard]] std::array<float, 20> stampVertices(const StampQuad& quad, float alpha);
 
 // The oil ribbon of n stamps: 4n vertices of ten floats (x, y, in u, in v,

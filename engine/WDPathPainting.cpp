@@ -61,6 +61,42 @@ struct StampTarget {
     }
 };
 
+// Drawn as one indexed triangle list: four vertices a stamp instead of the
+// strip's six, and no empty joining triangles for the renderer to set up.
+gfx::Rect drawQuads(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                    const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t count,
+                    bool withCentres) {
+    // Kept between pieces so that a long stroke does not fault fresh pages
+    // in on every piece; let go of when a huge piece made them big.
+    thread_local std::vector<float> vertices;
+    thread_local std::vector<uint32_t> indices;
+    constexpr std::size_t kKeptEntries = std::size_t(1) << 22;
+    const auto bounds =
+        stampQuadVertices(points, sizes, angles, alphas, 0, count, withCentres, vertices);
+    if (!bounds) return {};
+    stampTriangleIndices(count, indices);
+    // The element binding belongs to whatever vertex array is bound: put it
+    // back afterwards.
+    GLint elements = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    setStripAttributes(withCentres);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elements));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(2, buffers);
+    if (vertices.capacity() > kKeptEntries) vertices = {};
+    if (indices.capacity() > kKeptEntries) indices = {};
+    return *bounds;
+}
+
 } // namespace
 
 gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
@@ -68,6 +104,7 @@ gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
                                    const WDStrokeNumbers& alphas, std::size_t count,
                                    bool stampByStamp, bool withCentres) {
     if (count == 0) return {};
+    if (!stampByStamp) return drawQuads(points, sizes, angles, alphas, count, withCentres);
     const auto strip = stampStrip(points, sizes, angles, alphas, 0, count, withCentres);
     if (!strip) return {};
     GLuint buffer = 0;
@@ -76,21 +113,16 @@ gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip->vertices.size() * sizeof(float)),
                  strip->vertices.data(), GL_STREAM_DRAW);
     setStripAttributes(withCentres);
-    if (!stampByStamp) {
-        glDrawArrays(GL_TRIANGLE_STRIP, 0,
-                     GLsizei(strip->vertices.size()) / strip->floatsPerVertex);
-    } else {
-        const StampTarget target = StampTarget::current();
-        for (std::size_t i = 0; i < count; ++i) {
-            const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
-            sys::NotificationCenter::defaultCenter().post(
-                sys::Notification(kOilPointNotice, nullptr, {}, sys::Point{centre.x, centre.y}));
-            target.restore(buffer, withCentres);
-            // Stamp i's own four vertices start at 6i: each earlier stamp
-            // takes four plus one repeat, each later one a leading repeat.
-            const auto first = GLint(6 * i);
-            glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
-        }
+    const StampTarget target = StampTarget::current();
+    for (std::size_t i = 0; i < count; ++i) {
+        const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
+        sys::NotificationCenter::defaultCenter().post(
+            sys::Notification(kOilPointNotice, nullptr, {}, sys::Point{centre.x, centre.y}));
+        target.restore(buffer, withCentres);
+        // Stamp i's own four vertices start at 6i: each earlier stamp
+        // takes four plus one repeat, each later one a leading repeat.
+        const auto first = GLint(6 * i);
+        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(1, &buffer);

@@ -104,6 +104,48 @@ TEST(StampBuffers, StripsJoinStampsWithRepeatedVertices) {
     EXPECT_FALSE(stampStrip(points, sizes, angles, alphas, 1, 2, false)) << "past the lists";
 }
 
+TEST(StampBuffers, IndexedQuadsMakeTheStripsOwnTrianglesInOrder) {
+    WDStrokePoints points = {std::make_shared<gfx::Point>(10, 10), nullptr,
+                             std::make_shared<gfx::Point>(20.5, 10.25),
+                             std::make_shared<gfx::Point>(33, 7)};
+    WDStrokeNumbers sizes = {4, 3, 5.5f, 0}, angles = {0, 0.3f, float(std::numbers::pi / 4), 2},
+                    alphas = {1, 0.5f, 0.25f, 0.75f};
+    for (const bool withCentres : {false, true}) {
+        SCOPED_TRACE(withCentres);
+        const auto strip = stampStrip(points, sizes, angles, alphas, 0, 4, withCentres);
+        ASSERT_TRUE(strip);
+        std::vector<float> quads = {99}; // overwritten, not appended to
+        const auto bounds =
+            stampQuadVertices(points, sizes, angles, alphas, 0, 4, withCentres, quads);
+        ASSERT_TRUE(bounds);
+        EXPECT_EQ(*bounds, strip->bounds);
+        const auto per = std::size_t(strip->floatsPerVertex);
+        ASSERT_EQ(quads.size(), 4 * 4 * per);
+        std::vector<uint32_t> indices = {7, 7, 7};
+        stampTriangleIndices(4, indices);
+        ASSERT_EQ(indices.size(), 4u * 6);
+        const auto vertex = [per](const std::vector<float>& v, std::size_t i) {
+            return std::vector<float>(v.begin() + long(i * per), v.begin() + long((i + 1) * per));
+        };
+        // Strip triangle j is (j, j+1, j+2), with the first two swapped when
+        // j is odd; stamp k's own two start at 6k, the rest join stamps.
+        for (std::size_t k = 0; k < 4; ++k) {
+            for (std::size_t t = 0; t < 2; ++t) {
+                const std::size_t j = 6 * k + t;
+                const std::size_t strips[3] = {j + (j & 1), j + 1 - (j & 1), j + 2};
+                for (std::size_t c = 0; c < 3; ++c)
+                    EXPECT_EQ(vertex(quads, indices[6 * k + 3 * t + c]),
+                              vertex(strip->vertices, strips[c]))
+                        << "stamp " << k << " triangle " << t << " corner " << c;
+            }
+        }
+    }
+    std::vector<float> untouched = {1};
+    EXPECT_FALSE(stampQuadVertices(points, sizes, angles, alphas, 2, 3, false, untouched))
+        << "past the lists";
+    EXPECT_EQ(untouched, std::vector<float>{1});
+}
+
 TEST(StampBuffers, TheRibbonRunsOutAlongTheRightAndBackAlongTheLeft) {
     WDStrokePoints points = {std::make_shared<gfx::Point>(50, 50),
                              std::make_shared<gfx::Point>(60, 50)};

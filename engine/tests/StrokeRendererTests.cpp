@@ -10,6 +10,7 @@
 #include "engine/PXOilSegment.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -85,6 +86,40 @@ TEST_F(StrokeRenderer, AStandardPieceLaysIntoTheActivePaintTexture) {
     EXPECT_GT(at(pixels, 64, 25, 40)[3], 0);
     stroke(makePath({{10, 40, 1}, {40, 40, 1}}, brush), true);
     EXPECT_EQ(at(live(), 64, 25, 20)[3], 0);
+}
+
+// FNV-1a over the read-back bytes.
+uint64_t pixelHash(const std::vector<uint8_t>& pixels) {
+    uint64_t h = 14695981039346656037ull;
+    for (const uint8_t b : pixels)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(StrokeRenderer, AReferenceStrokePaintsExactlyThePinnedPixels) {
+    // Soft, overlapping, turned and scattered stamps of varying size and
+    // alpha: any change in stamp order, geometry or blending shows up.
+    auto brush = makeBrush({.weight = 9,
+                            .intensity = 0.6f,
+                            .spacing = 0.15f,
+                            .rotationalScatter = 0.5f,
+                            .positionalScatter = 0.3f,
+                            .sizeScatter = 0.4f,
+                            .angleDynamics = 1,
+                            .weightDynamics = 0.5f,
+                            .intensityDynamics = 0.5f,
+                            .hardness = 0.6f});
+    stroke(makePath({{6, 8, 0.2f}, {58, 14, 1}, {10, 40, 0.5f}, {56, 57, 0.8f}, {30, 30, 0.1f}},
+                    brush));
+    const auto pixels = live();
+    int covered = 0, partial = 0;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        covered += pixels[i] > 0;
+        partial += pixels[i] > 0 && pixels[i] < 255;
+    }
+    EXPECT_GT(covered, 600);
+    EXPECT_GT(partial, 100);
+    EXPECT_EQ(pixelHash(pixels), 12731397637944786771ull);
 }
 
 TEST_F(StrokeRenderer, OutlineToolsPostOnlyTheShapeNotice) {
