@@ -76,10 +76,11 @@ unsigned PXCanvasViewController::supportedOrientationMask() const {
     return unsigned(device->interfaceOrientationMask());
 }
 
+// Read from the screen on every call, as the tool bar and sliders do: the
+// device profile can change with the window, and the canvas must lay out
+// for the same device as the controls around it.
 bool PXCanvasViewController::runningOnPhone() const {
-    static const bool phone =
-        ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone;
-    return phone;
+    return ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone;
 }
 
 void PXCanvasViewController::applyPaintingOrientation() {

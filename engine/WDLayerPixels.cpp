@@ -144,6 +144,13 @@ void WDLayer::drawWetFragment(const std::shared_ptr<WDPaintingFragment>& wetFrag
 }
 
 void WDLayer::invalidateThumbnail() {
+    // Every change of the pixels passes here (undo, filters, clearing,
+    // strokes, placed images), so the fills' cached sample of the active
+    // layer is dropped here too: the next fill reads the pixels again.
+    if (const auto owner = painting()) {
+        if (owner->activeLayer().get() == this || owner->storeActiveLayer().get() == this)
+            owner->setFillData(nullptr);
+    }
     isSaved_ = 0;
     loadedImageData_.reset();
     if (!stateFramebuffer_) fragment_.reset();

@@ -97,6 +97,13 @@ gfx::Rect drawQuads(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     return *bounds;
 }
 
+// The wet pass of a tap follows the dry pass's rule: the one anchor lays one
+// wet stamp, as the first stamp of a wet run would be.
+void layWetTapStamp(WDPath& path, const std::vector<WD3DPoint>& points, WDRandom& randomizer) {
+    if (path.nodes()->size() == 1 && points.size() == 1)
+        path.wetPaintFromPoint(points.front(), points.front(), randomizer);
+}
+
 } // namespace
 
 gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
@@ -162,6 +169,7 @@ gfx::Rect WDPath::wetPaint(WDRandom& randomizer) {
     const auto points = brushFlattenedPoints(*brush);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         wetPaintFromPoint(points[i], points[i + 1], randomizer);
+    layWetTapStamp(*this, points, randomizer);
     clearBrushFlattenedPoints(*brush);
     return drawData();
 }
@@ -174,6 +182,7 @@ gfx::Rect WDPath::wetPaintClear(WDRandom& randomizer, bool clear) {
     const auto points = brushFlattenedPoints(*brush);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         wetPaintFromPoint(points[i], points[i + 1], randomizer);
+    layWetTapStamp(*this, points, randomizer);
     if (clear) clearBrushFlattenedPoints(*brush);
     return drawData();
 }

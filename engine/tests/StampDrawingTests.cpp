@@ -183,6 +183,34 @@ TEST_F(StampDrawing, TheDipBrushPostsANoticeBeforeEachStamp) {
     EXPECT_EQ(alphaAt(target.read(), 64, 40, 8), 255) << "the last stamp landed";
 }
 
+// A tap with a wet brush (no tap stamps) is a wet stroke that never moves:
+// its wet pass lays the same stamp at the anchor as the wet pass of a
+// stroke from the anchor to itself, not nothing.
+TEST_F(StampDrawing, ATapWithAWetBrushLaysItsWetPassLikeAStrokeInPlace) {
+    gltest::Target target(*tool, 64, 64);
+    auto tip = whiteTip();
+    auto brush = makeBrush({.weight = 20, .intensity = 0.5f});
+    brush->setIsWetBrush(true);
+    ASSERT_TRUE(brush->tapStamps().empty());
+    const auto wetPass = [&](const std::shared_ptr<WDPath>& path, gfx::Rect& rect) {
+        prepare(target, *tip);
+        WDRandom random(1);
+        path->paint(random);
+        target.clear({0, 0, 0, 0}); // only the wet pass is read back
+        rect = path->wetPaint(random);
+        return target.read();
+    };
+    gfx::Rect tapRect, inPlaceRect;
+    const auto tap = wetPass(makePath({{20, 20, 1}}, brush), tapRect);
+    const auto inPlace = wetPass(makePath({{20, 20, 1}, {20, 20, 1}}, brush), inPlaceRect);
+    EXPECT_FALSE(tapRect.isZero());
+    EXPECT_EQ(tapRect, inPlaceRect);
+    EXPECT_GT(alphaAt(tap, 64, 20, 20), 0) << "the wet pass covers the anchor";
+    EXPECT_EQ(alphaAt(tap, 64, 50, 50), 0);
+    EXPECT_EQ(tap, inPlace);
+    EXPECT_TRUE(brush->flattenedPoints().empty()) << "the wet pass consumed the polyline";
+}
+
 TEST_F(StampDrawing, KPaintDrawsAndConsumesTheHeadOfTheKeys) {
     gltest::Target target(*tool, 32, 32);
     auto tip = whiteTip();

@@ -84,28 +84,59 @@ TEST_F(WDPaintingFillTest, TheFullMaskCoversTheCanvas) {
     painting->fullFillMaskOfActiveLayer(nullptr); // no completion: nothing to hand over
 }
 
-TEST_F(WDPaintingFillTest, TheCachedPixelsServeUntilTheyAreRenewed) {
+TEST_F(WDPaintingFillTest, TheCachedPixelsServeUntilTheActiveLayerChanges) {
     paintRed({0, 0, 30, 50});
     Handed first;
     painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, first.completion());
     EXPECT_EQ(first.rect, gfx::Rect(0, 0, 30, 50));
     ASSERT_TRUE(painting->fillData());
+    const sys::Data* sampled = painting->fillData().get();
+    Handed again; // the pixels have not changed: the same sample serves
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, again.completion());
+    EXPECT_EQ(painting->fillData().get(), sampled);
+
+    // Another layer's pixels are not the sample's.
+    const auto other = layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0}));
+    painting->insertLayer(other, 1);
+    painting->activateLayerAtIndex(0);
+    painting->prepareFillColor();
+    sampled = painting->fillData().get();
+    other->fillRectWithColor({0, 0, 10, 10}, WDColor::colorWithRed(0, 1, 0, 1));
+    EXPECT_EQ(painting->fillData().get(), sampled);
 
     paintRed({30, 0, 20, 50});
-    Handed cached; // still the pixels of before the second paint
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, cached.completion());
-    EXPECT_EQ(cached.rect, gfx::Rect(0, 0, 30, 50));
-
-    painting->prepareFillColor();
+    EXPECT_FALSE(painting->fillData()) << "the active layer's paint drops the sample";
     Handed renewed;
     painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, renewed.completion());
     EXPECT_EQ(renewed.rect, gfx::Rect(0, 0, 50, 50));
+}
 
-    paintRed({50, 0, 10, 50});
-    painting->setFillData(nullptr); // dropped: the next fill reads again
-    Handed dropped;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, dropped.completion());
-    EXPECT_EQ(dropped.rect, gfx::Rect(0, 0, 60, 50));
+// Fill, undo, fill: the second fill sees the pixels the undo restored, and
+// likewise after a redo and after the layer is cleared.
+TEST_F(WDPaintingFillTest, UndoRedoAndClearingDropTheSample) {
+    paintRed({0, 0, 30, 50});
+    endTurn();
+    paintRed({30, 0, 20, 50});
+    endTurn();
+    ASSERT_TRUE(painting->canUndo());
+    const auto fillRect = [&] {
+        Handed handed;
+        painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, handed.completion());
+        return handed.rect;
+    };
+    EXPECT_EQ(fillRect(), gfx::Rect(0, 0, 50, 50));
+
+    painting->undo();
+    EXPECT_FALSE(painting->fillData());
+    EXPECT_EQ(fillRect(), gfx::Rect(0, 0, 30, 50)) << "the pixels before the undone paint";
+
+    painting->redo();
+    EXPECT_FALSE(painting->fillData());
+    EXPECT_EQ(fillRect(), gfx::Rect(0, 0, 50, 50));
+
+    layer->clear();
+    EXPECT_FALSE(painting->fillData());
+    EXPECT_EQ(fillRect(), gfx::Rect(0, 0, 100, 50)) << "the cleared layer is one region";
 }
 
 TEST_F(WDPaintingFillTest, CachedPixelsOfAnotherSizeAreReadAgain) {
