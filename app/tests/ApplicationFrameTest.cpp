@@ -31,6 +31,7 @@ TEST(ApplicationFrame, TheWindowShowsTheHeadlessRenderingOfAFreshStart) {
     const fs::path root = fs::path(std::getenv("PENTIMO_HOME"));
     const fs::path home = root / "frame-home";
     const fs::path headless = root / "headless-frame.png";
+    fs::remove_all(home);
     fs::create_directories(home);
     ASSERT_EQ(runInChild(home, "frame-headless", root), 0);
 

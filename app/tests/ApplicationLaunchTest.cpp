@@ -104,6 +104,9 @@ const ChildStep secondLaunchStep("launch-second", secondLaunch);
 TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     const fs::path home = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches";
     const fs::path out = fs::path(std::getenv("PENTIMO_HOME")) / "two-launches-out";
+    // Fresh folders, so a second run of the test starts from no paintings.
+    fs::remove_all(home);
+    fs::remove_all(out);
     fs::create_directories(home);
     fs::create_directories(out);
 

@@ -105,6 +105,9 @@ TEST(InterfaceMode, HidesAndShowsTheControlsAtOnceOrAnimated) {
     const fs::path root = fs::path(std::getenv("PENTIMO_HOME"));
     const fs::path home = root / "modes-home";
     const fs::path out = root / "modes-out";
+    // Fresh folders, so a second run of the test starts from no settings.
+    fs::remove_all(home);
+    fs::remove_all(out);
     fs::create_directories(home);
     fs::create_directories(out);
     ASSERT_EQ(runInChild(home, "interface-modes", out), 0);

@@ -6,12 +6,16 @@
 #include "brush/WDActiveState.h"
 #include "brushlib/PXBrushPreviewCell.h"
 #include "brushlib/PXBrushToolCell.h"
+#include "brushlib/PXBrushesCenter.h"
 #include "brushlib/tests/BrushChooserTestSupport.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/UserDefaults.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -20,6 +24,7 @@ using choosertest::Host;
 class PXMBrushViewControllerTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        freshInstall();
         host = std::make_unique<Host>(GetParam() ? ui::DeviceProfile::phone()
                                                  : ui::DeviceProfile::pad());
         chooser = std::make_shared<PXMBrushViewController>();
@@ -31,7 +36,21 @@ protected:
     void TearDown() override {
         chooser.reset();
         host.reset();
+        freshInstall();
+    }
+
+    // The chooser opens on the first brush marked selected. The marks live
+    // on the brush centre's brushes, which outlive the active state, and the
+    // chosen tool brushes are kept in the user defaults: without clearing
+    // both, a brush an earlier test chose would still count as current here.
+    static void freshInstall() {
         WDActiveState::resetSharedForTesting();
+        sys::UserDefaults::resetStandardForTesting();
+        std::error_code ignored;
+        std::filesystem::remove(sys::Paths::home() / "Preferences.plist", ignored);
+        if (const auto brushes = PXBrushesCenter::shareInstance().brushes())
+            for (const auto& brush : *brushes)
+                brush->setSelected(false);
     }
 
     static WDActiveState& state() { return WDActiveState::sharedInstance(); }

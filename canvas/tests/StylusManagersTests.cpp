@@ -20,7 +20,24 @@ TEST(ApplePencilManager, APencilTouchClearsTheMissCount) {
     manager.reset();
 }
 
+// Phones have no stylus, and the headless hosts of other tests leave the
+// screen as the device they were made for: these tests run on a pad and
+// put the screen back.
+class OnAPad {
+public:
+    OnAPad() : previous_(ui::Screen::main().profile()) {
+        ui::Screen::main().setProfile(ui::DeviceProfile::pad());
+    }
+    ~OnAPad() { ui::Screen::main().setProfile(previous_); }
+    OnAPad(const OnAPad&) = delete;
+    OnAPad& operator=(const OnAPad&) = delete;
+
+private:
+    ui::DeviceProfile previous_;
+};
+
 TEST(WDStylusManager, ModesOutsideTheKnownOnesAndPhonesReadAsNone) {
+    const OnAPad pad;
     auto& manager = WDStylusManager::sharedStylusManager();
     auto& defaults = sys::UserDefaults::standard();
     manager.setMode(1);
@@ -43,6 +60,7 @@ TEST(WDStylusManager, ModesOutsideTheKnownOnesAndPhonesReadAsNone) {
 }
 
 TEST(WDStylusManager, WithoutAPenThePressureIsFull) {
+    const OnAPad pad;
     auto& manager = WDStylusManager::sharedStylusManager();
     manager.setMode(1);
     bool real = false;

@@ -146,7 +146,29 @@ TEST_F(WDPaintingOilSetup, OilAndClayProgramsTakeTheirTablesImagesAndLabColour) 
     state.setPaintColor(kept);
 }
 
+// The active state's brush and colours as a test found them, put back when
+// it ends however it ends: a dip brush left selected would mix the oil
+// colour into the strokes of every later test.
+class KeptBrushAndColours {
+public:
+    KeptBrushAndColours()
+        : brush_(state().brush()), paint_(state().paintColor()), oil_(state().oilColor()) {}
+    ~KeptBrushAndColours() {
+        state().selectBrush(brush_);
+        state().setPaintColor(paint_);
+        state().setOilColor(oil_);
+    }
+    KeptBrushAndColours(const KeptBrushAndColours&) = delete;
+    KeptBrushAndColours& operator=(const KeptBrushAndColours&) = delete;
+
+private:
+    static WDActiveState& state() { return WDActiveState::sharedInstance(); }
+    std::shared_ptr<WDBrush> brush_;
+    std::shared_ptr<WDColor> paint_, oil_;
+};
+
 TEST_F(WDPaintingOilSetup, PickUpMixesTheOilColourIntoTheDipBrush) {
+    const KeptBrushAndColours restore;
     auto& state = WDActiveState::sharedInstance();
     const auto keptPaint = state.paintColor();
     const auto keptOil = state.oilColor();

@@ -12,6 +12,44 @@ using gltest::GLTest;
 
 using WDShaderToolGL = GLTest;
 
+// Puts back, at the end of a test, what the test changed in the shared
+// tool's surroundings: the oil images copied into Documents once a run
+// (set aside at the start), the resources folder and the cached grain.
+class KeptOilFolder {
+public:
+    explicit KeptOilFolder(std::filesystem::path folder)
+        : folder_(std::move(folder)), kept_(folder_.string() + ".kept") {
+        std::error_code ignored;
+        std::filesystem::remove_all(kept_, ignored);
+        std::filesystem::rename(folder_, kept_, ignored);
+    }
+    ~KeptOilFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        if (std::filesystem::exists(kept_, ignored))
+            std::filesystem::rename(kept_, folder_, ignored);
+    }
+    KeptOilFolder(const KeptOilFolder&) = delete;
+    KeptOilFolder& operator=(const KeptOilFolder&) = delete;
+
+private:
+    std::filesystem::path folder_, kept_;
+};
+
+class BundledGrain {
+public:
+    explicit BundledGrain(WDShaderTool& tool) : tool_(tool) {}
+    ~BundledGrain() {
+        sys::Paths::setResourcesOverride(std::nullopt);
+        tool_.setGrainTex(nullptr);
+    }
+    BundledGrain(const BundledGrain&) = delete;
+    BundledGrain& operator=(const BundledGrain&) = delete;
+
+private:
+    WDShaderTool& tool_;
+};
+
 TEST_F(WDShaderToolGL, EveryProgramOfTheTableCompilesAndLinks) {
     auto table = parseProgramTable(builtInProgramTableText());
     ASSERT_TRUE(table.ok());
@@ -118,7 +156,9 @@ TEST_F(WDShaderToolGL, GeneratedTexturesStartCleared) {
 }
 
 TEST_F(WDShaderToolGL, GrainTextureLoadsOnceTheImageExists) {
+    const BundledGrain restore(*tool);
     const auto resources = sys::Paths::home() / "grain-resources";
+    std::filesystem::remove_all(resources);
     std::filesystem::create_directories(resources);
     sys::Paths::setResourcesOverride(resources);
     tool->setGrainTex(nullptr);
@@ -138,6 +178,7 @@ TEST_F(WDShaderToolGL, GrainTextureLoadsOnceTheImageExists) {
 }
 
 TEST_F(WDShaderToolGL, OilResourceFolderAndImages) {
+    const KeptOilFolder restore(tool->dirDoc() / "OilPaintRes");
     std::filesystem::remove_all(tool->dirDoc() / "OilPaintRes");
     EXPECT_FALSE(tool->isOilResExistWithName(std::nullopt));
     EXPECT_EQ(tool->recoverOilImageWithName("acrylic"), nullptr);

@@ -236,6 +236,8 @@ TEST(URLOpenerTest, OnlyURLsWithASchemeArePassedOn) {
 TEST(URLOpenerTest, TheURLReachesTheOpenerAsOneArgument) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(std::getenv("PENTIMO_HOME")) / "opener";
+    // A fresh folder each time: the fifo of an earlier run would stop mkfifo.
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path fifo = dir / "args";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -256,6 +258,7 @@ TEST(URLOpenerTest, TheURLReachesTheOpenerAsOneArgument) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists("pwned"));
+    fs::remove_all(dir);
 }
 
 TEST(URLOpenerTest, AMissingProgramIsAnError) {
