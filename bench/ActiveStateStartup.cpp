@@ -2,6 +2,7 @@
 // preferences file) beside its floor: building the catalogue's brushes,
 // coding the brush list once and writing the preferences file as many times
 // as the start-up does. "ratio" is how many times longer the start-up takes.
+#include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brushlib/PXBrushesCenter.h"
@@ -17,37 +18,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private home for the run, so that no user's settings are touched.
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
-    }
-    ~ScratchHome() {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-    // No preferences, no active state, a catalogue that builds its brushes
-    // again on the next request.
-    void freshInstall() const {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove(path_ / "Preferences.plist", ignored);
-        PXBrushesCenter::shareInstance().setBrushes(nullptr);
-    }
-
-private:
-    fs::path path_;
-};
+// No preferences, no active state, a catalogue that builds its brushes
+// again on the next request.
+void freshInstall(const bench::ScratchHome& home) {
+    WDActiveState::resetSharedForTesting();
+    sys::UserDefaults::resetStandardForTesting();
+    std::error_code ignored;
+    std::filesystem::remove(home.path() / "Preferences.plist", ignored);
+    PXBrushesCenter::shareInstance().setBrushes(nullptr);
+}
 
 // Start-up as the first launch runs it, its last changes written.
 int firstLaunch() {
@@ -74,21 +53,21 @@ void floorOf(int writes) {
 }
 
 void ActiveStateFirstLaunchVersusFloor(benchmark::State& state) {
-    ScratchHome home;
-    home.freshInstall();
+    bench::ScratchHome home;
+    freshInstall(home);
     (void)PXBrushesCenter::shareInstance(); // the generators are made once per process
-    home.freshInstall();
+    freshInstall(home);
     const int writes = firstLaunch();
 
     using Clock = std::chrono::steady_clock;
     Clock::duration startup{}, floor{};
     for (auto _ : state) {
-        home.freshInstall();
+        freshInstall(home);
         auto start = Clock::now();
         firstLaunch();
         startup += Clock::now() - start;
 
-        home.freshInstall();
+        freshInstall(home);
         start = Clock::now();
         floorOf(writes);
         floor += Clock::now() - start;

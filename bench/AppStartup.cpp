@@ -9,9 +9,10 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
+#include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasStandInController.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
@@ -28,55 +29,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
-    }
-    ~ScratchHome() {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path path_;
-};
+using bench::ScratchHome;
 
 // What the canvas needs of a screen, for the floor's bare canvas.
-class BareScreen : public WDCanvasController {
-public:
-    std::shared_ptr<ui::View> root;
-    bool isEditing() const override { return true; }
-    bool inFiltering() const override { return false; }
-    bool runningOnPhone() const override { return false; }
-    int interfaceMode() const override { return 3; }
-    bool interfaceHidden() const override { return false; }
-    bool isInterfaceShow() const override { return true; }
-    void hideInterface() override {}
-    void showInterface() override {}
-    void hideInterfaceAnim() override {}
-    void showInterfaceAnim(bool) override {}
-    bool isLayersShow() const override { return false; }
-    void setIsLayersShow(bool) override {}
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return root; }
-    void setCanClear(bool) override {}
-    void checkUndoManager() override {}
-    void checkMemory() override {}
-    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
-    void showTip(const std::string&) override {}
-    void showSharedTip(const std::string&) override {}
-    void undo() override {}
-    void redo() override {}
-};
+using BareScreen = WDCanvasStandInController;
 
 // Starts the application once and answers the name of its painting.
 std::string makeStoredPainting() {

@@ -3,9 +3,10 @@
 // A canvas on the headless host for the canvas benchmarks: a scratch home,
 // a main screen reduced to what the canvas asks, and the median of timings.
 
+#include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasStandInController.h"
 #include "engine/GLMatrix.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -22,54 +23,16 @@
 
 namespace canvasbench {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        ::setenv("PENTIMO_HOME", path_.c_str(), 1);
-    }
-    ~ScratchHome() {
-        WDActiveState::resetSharedForTesting();
-        sys::UserDefaults::resetStandardForTesting();
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path path_;
-};
+using bench::ScratchHome;
 
 // The main screen reduced to what the canvas asks while painting.
-class Editing : public WDCanvasController {
+class Editing : public WDCanvasStandInController {
 public:
-    bool isEditing() const override { return true; }
-    bool inFiltering() const override { return false; }
-    bool runningOnPhone() const override { return false; }
     int interfaceMode() const override { return 0; }
     bool interfaceHidden() const override { return true; }
     bool isInterfaceShow() const override { return false; }
-    void hideInterface() override {}
-    void showInterface() override {}
-    void hideInterfaceAnim() override {}
-    void showInterfaceAnim(bool) override {}
-    bool isLayersShow() const override { return false; }
-    void setIsLayersShow(bool) override {}
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return nullptr; }
-    void setCanClear(bool) override {}
-    void checkUndoManager() override {}
-    void checkMemory() override {}
-    void didSelectColor(const std::shared_ptr<WDColor>&) override {}
-    void showTip(const std::string&) override {}
-    void showSharedTip(const std::string&) override {}
-    void undo() override {}
-    void redo() override {}
 };
 
 class CanvasApp : public ui::ApplicationDelegate {

@@ -3,12 +3,22 @@
 #include "platform/sys/Localized.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
 namespace BrushChooserLook {
+
+std::shared_ptr<ui::FlowLayout> brushListLayout(double rowWidth) {
+    auto layout = std::make_shared<ui::FlowLayout>();
+    layout->setItemSize({rowWidth, kRowHeight});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(1);
+    layout->setScrollDirection(ui::ScrollDirection::Vertical);
+    return layout;
+}
 
 std::shared_ptr<ui::Button> groupButton(const gfx::Rect& frame, const Group& group,
                                         std::function<void(ui::Button&)> action) {

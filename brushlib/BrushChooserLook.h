@@ -14,6 +14,7 @@
 
 namespace ui {
 class Button;
+class FlowLayout;
 class ViewController;
 } // namespace ui
 
@@ -58,6 +59,10 @@ void close(ui::ViewController& chooser);
 // navigation bar); without one, and elsewhere, the view has the screen's
 // size.
 void loadChooserView(ui::ViewController& chooser, std::optional<gfx::Size> padContentSize);
+
+// The layout of a brush list: rows of the given width and the row height,
+// one point apart, scrolling vertically.
+std::shared_ptr<ui::FlowLayout> brushListLayout(double rowWidth);
 
 // Whether the device is a pad (choosers then size themselves for a popover).
 [[nodiscard]] bool isPad();

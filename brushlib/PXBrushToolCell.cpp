@@ -33,11 +33,7 @@ PXBrushToolCell::PXBrushToolCell(const gfx::Rect& frame) : ui::CollectionViewCel
     const double width = frame.width();
     const double height = frame.height();
     const float side = std::min(static_cast<float>(width), static_cast<float>(height));
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setItemSize({side, BrushChooserLook::kRowHeight});
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(1);
-    layout->setScrollDirection(ui::ScrollDirection::Vertical);
+    auto layout = BrushChooserLook::brushListLayout(side);
     const double margin = (width - side) / 2;
     layout->setSectionInset({0, margin, 0, margin});
     brushesCollectionView_ =

@@ -27,10 +27,7 @@ void PXBrushesSelectViewController::loadView() {
     navigationItem().setTitle(toolTitle_);
 
     const gfx::Rect bounds = root->bounds();
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setItemSize({bounds.width(), BrushChooserLook::kRowHeight});
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(1);
+    auto layout = BrushChooserLook::brushListLayout(bounds.width());
     collectionView_ = std::make_shared<ui::CollectionView>(bounds, layout);
     collectionView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
                                          ui::AutoresizingFlexibleHeight);

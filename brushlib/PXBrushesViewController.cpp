@@ -112,11 +112,7 @@ void PXBrushesViewController::loadView() {
     BrushChooserLook::installCancelButton(*this);
 
     const float side = std::min(static_cast<float>(width), static_cast<float>(height));
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setItemSize({side, BrushChooserLook::kRowHeight});
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(1);
-    layout->setScrollDirection(ui::ScrollDirection::Vertical);
+    auto layout = BrushChooserLook::brushListLayout(side);
     brushesCollectionView_ = std::make_shared<ui::CollectionView>(
         gfx::Rect{(width - side) / 2, 0, side, std::max(0.0, height - barHeight)}, layout);
     // The list starts under the navigation bar, which would cover its first

@@ -8,7 +8,8 @@
 #include "canvas/PXCompasses.h"
 #include "canvas/PXRulerView.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasStandInController.h"
+#include "canvas/WDFreehandTool.h"
 #include "canvas/WDTool.h"
 #include "document/CodedClasses.h"
 #include "engine/WDLayer.h"
@@ -27,7 +28,7 @@ namespace canvastest {
 
 // The main screen as the canvas sees it: editing, the interface shown
 // (mode 3), every call written down.
-class StandInController : public WDCanvasController {
+class StandInController : public WDCanvasStandInController {
 public:
     bool editing = true;
     bool filtering = false;
@@ -37,7 +38,6 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> tips;
     std::shared_ptr<WDColor> pickedColor;
-    std::shared_ptr<ui::View> root;
 
     [[nodiscard]] int count(const std::string& call) const {
         return int(std::count(calls.begin(), calls.end(), call));
@@ -58,12 +58,7 @@ public:
         layersShow = show;
         calls.push_back(show ? "openLayers" : "closeLayers");
     }
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return root; }
-    void setCanClear(bool) override {}
     void checkUndoManager() override { calls.push_back("checkUndoManager"); }
-    void checkMemory() override {}
     void didSelectColor(const std::shared_ptr<WDColor>& color) override { pickedColor = color; }
     void showTip(const std::string& text) override { tips.push_back(text); }
     void showSharedTip(const std::string& text) override { tips.push_back(text); }
@@ -181,6 +176,29 @@ protected:
     std::shared_ptr<StandInController> controller;
     std::shared_ptr<WDPainting> painting;
     std::shared_ptr<WDTool> previousTool;
+};
+
+// A host test that paints with the brush tool. The active state outlives
+// the test, so its brush and paint colour are put back afterwards.
+class BrushToolHostTest : public CanvasHostTest {
+protected:
+    void SetUp() override {
+        CanvasHostTest::SetUp();
+        auto& state = WDActiveState::sharedInstance();
+        previousBrush_ = state.brush();
+        previousColor_ = state.paintColor();
+        state.setActiveTool(state.brushTool());
+    }
+    void TearDown() override {
+        auto& state = WDActiveState::sharedInstance();
+        if (previousBrush_) state.selectBrush(previousBrush_);
+        if (previousColor_) state.setPaintColor(previousColor_);
+        CanvasHostTest::TearDown();
+    }
+
+private:
+    std::shared_ptr<WDBrush> previousBrush_;
+    std::shared_ptr<WDColor> previousColor_;
 };
 
 } // namespace canvastest

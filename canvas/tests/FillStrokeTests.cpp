@@ -35,15 +35,12 @@ std::shared_ptr<WDBrush> brushOfType(int32_t type, float strength) {
     return brush;
 }
 
-class FillStrokeTest : public CanvasHostTest {
+class FillStrokeTest : public BrushToolHostTest {
 protected:
     void SetUp() override {
-        CanvasHostTest::SetUp();
+        BrushToolHostTest::SetUp();
         auto& state = WDActiveState::sharedInstance();
-        previousBrush = state.brush();
-        previousColor = state.paintColor();
         previousFillType = state.colorFillType();
-        state.setActiveTool(state.brushTool());
         state.setPaintColor(WDColor::colorWithRed(0, 1, 0, 1));
         state.setColorFillType(1);
         setStrokeRecorder([this](const RecordedStroke& stroke) { recorded.push_back(stroke); });
@@ -57,10 +54,8 @@ protected:
         registerChangeRecorders();
         auto& state = WDActiveState::sharedInstance();
         state.setColorFillType(previousFillType);
-        if (previousBrush) state.selectBrush(previousBrush);
-        if (previousColor) state.setPaintColor(previousColor);
         layer.reset();
-        CanvasHostTest::TearDown();
+        BrushToolHostTest::TearDown();
     }
 
     void tapAtDocument(gfx::Point point) {
@@ -89,8 +84,6 @@ protected:
 
     std::shared_ptr<WDLayer> layer;
     std::vector<RecordedStroke> recorded;
-    std::shared_ptr<WDBrush> previousBrush;
-    std::shared_ptr<WDColor> previousColor;
     int32_t previousFillType = 0;
 };
 

@@ -155,22 +155,15 @@ TEST_F(WDCanvasShapeStrokes, AStickerShapeStrokeLandsInTheLayerAsOneChange) {
 
 // Shapes and lassos drawn by a person: the freehand tool with a shape or
 // lasso brush, driven by pencil touches on the host.
-class WDCanvasDrawnShapes : public CanvasHostTest {
+class WDCanvasDrawnShapes : public BrushToolHostTest {
 protected:
     void SetUp() override {
-        CanvasHostTest::SetUp();
-        auto& state = WDActiveState::sharedInstance();
-        previousBrush = state.brush();
-        previousColor = state.paintColor();
-        state.setActiveTool(state.brushTool());
-        state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+        BrushToolHostTest::SetUp();
+        WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
     }
     void TearDown() override {
         setAnyChangeRecorder(nullptr);
-        auto& state = WDActiveState::sharedInstance();
-        if (previousBrush) state.selectBrush(previousBrush);
-        if (previousColor) state.setPaintColor(previousColor);
-        CanvasHostTest::TearDown();
+        BrushToolHostTest::TearDown();
     }
     void use(const std::shared_ptr<WDBrush>& brush) {
         WDActiveState::sharedInstance().selectBrush(brush);
@@ -182,8 +175,6 @@ protected:
         const uint8_t* p = &(*bytes)[(size_t(d.y) * 512 + size_t(d.x)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
-    std::shared_ptr<WDBrush> previousBrush;
-    std::shared_ptr<WDColor> previousColor;
 };
 
 TEST_F(WDCanvasDrawnShapes, ADraggedFilledRectangleLandsInTheLayerAsOneChange) {

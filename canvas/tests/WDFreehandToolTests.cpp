@@ -45,24 +45,18 @@ std::shared_ptr<WDBrush> plainBrush(float weight) {
     return brush;
 }
 
-class WDFreehandToolTest : public CanvasHostTest {
+class WDFreehandToolTest : public BrushToolHostTest {
 protected:
     void SetUp() override {
-        CanvasHostTest::SetUp();
+        BrushToolHostTest::SetUp();
         auto& state = WDActiveState::sharedInstance();
-        previousBrush = state.brush();
-        previousColor = state.paintColor();
-        state.setActiveTool(state.brushTool());
         state.selectBrush(plainBrush(10));
         state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
         setStrokeRecorder([this](const RecordedStroke& stroke) { recorded.push_back(stroke); });
     }
     void TearDown() override {
         registerChangeRecorders();
-        auto& state = WDActiveState::sharedInstance();
-        if (previousBrush) state.selectBrush(previousBrush);
-        if (previousColor) state.setPaintColor(previousColor);
-        CanvasHostTest::TearDown();
+        BrushToolHostTest::TearDown();
     }
 
     std::shared_ptr<const sys::Data> layerPixels() {
@@ -78,8 +72,6 @@ protected:
     }
 
     std::vector<RecordedStroke> recorded;
-    std::shared_ptr<WDBrush> previousBrush;
-    std::shared_ptr<WDColor> previousColor;
 };
 
 // The freehand tool with the pieces it paints written down.

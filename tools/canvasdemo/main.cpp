@@ -13,7 +13,7 @@
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasStandInController.h"
 #include "canvas/WDFreehandTool.h"
 #include "document/CodedClasses.h"
 #include "engine/WDLayer.h"
@@ -41,34 +41,13 @@ constexpr ui::Colour kInk{0.1, 0.2, 0.6, 1};
 
 // The main screen as the canvas needs it here: editing, its interface shown
 // and nothing else on screen.
-class DemoScreen : public WDCanvasController {
+class DemoScreen : public WDCanvasStandInController {
 public:
-    std::shared_ptr<ui::View> root;
-    bool isEditing() const override { return true; }
-    bool inFiltering() const override { return false; }
-    bool runningOnPhone() const override { return false; }
-    int interfaceMode() const override { return 3; }
-    bool interfaceHidden() const override { return false; }
-    bool isInterfaceShow() const override { return true; }
-    void hideInterface() override {}
-    void showInterface() override {}
-    void hideInterfaceAnim() override {}
-    void showInterfaceAnim(bool) override {}
-    bool isLayersShow() const override { return false; }
-    void setIsLayersShow(bool) override {}
-    void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
-    std::shared_ptr<ui::View> view() const override { return root; }
-    void setCanClear(bool) override {}
-    void checkUndoManager() override {}
-    void checkMemory() override {}
     void didSelectColor(const std::shared_ptr<WDColor>& color) override {
         WDActiveState::sharedInstance().setPaintColor(color);
     }
     void showTip(const std::string& text) override { std::printf("%s\n", text.c_str()); }
     void showSharedTip(const std::string& text) override { std::printf("%s\n", text.c_str()); }
-    void undo() override {}
-    void redo() override {}
 };
 
 std::shared_ptr<WDBrush> roundBrush() {
