@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <future>
 
 namespace {
 
@@ -77,24 +76,16 @@ void WDLayer::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     if (deep && !area_) {
         if (!provider) return;
         auto self = std::static_pointer_cast<WDLayer>(shared_from_this());
-        // Reading and inflating is most of an open: each layer's starts at
-        // once on its own thread, while the decoder's queue still hands the
-        // results over one layer after another.
-        auto inflated = std::make_shared<std::future<std::optional<sys::Data>>>(
-            std::async(std::launch::async, [provider] {
-                // The layer is decoded before its painting holds it: the
-                // size is checked once the painting is whole, and inflation
-                // stops at the largest canvas.
-                const auto stored = provider->data();
-                static const sys::Data kNothing;
-                return decompress(stored ? *stored : kNothing, kDefaultDecompressLimit);
-            }));
-        decoder.dispatch([self, provider, inflated] {
+        decoder.dispatch([self, provider] {
             const std::string name = providerName(*provider);
             const auto owner = self->painting();
-            auto bytes = inflated->get();
-            const size_t expected =
-                owner ? size_t(owner->pixelWidth()) * owner->pixelHeight() * 4 : 0;
+            const auto stored = provider->data();
+            const auto compressed = stored ? *stored : sys::Data{};
+            // The size is known only through the painting; without one any
+            // canvas-sized layer is accepted.
+            const size_t expected = owner ? size_t(owner->pixelWidth()) * owner->pixelHeight() * 4
+                                          : kDefaultDecompressLimit;
+            auto bytes = decompress(compressed, expected);
             if (!bytes || bytes->empty() || (owner && bytes->size() != expected)) {
                 sys::logf("Layer decoding error: %s", name.c_str());
                 self->decodingError_ = name;
