@@ -22,7 +22,10 @@ std::shared_ptr<const sys::Data> WDDeferredImage::data() const {
     if (mediaType_ != "image/png" && mediaType_ != "image/jpeg") return nullptr;
     const gfx::ImagePtr scaled = scaledImage();
     if (!scaled) return nullptr;
-    auto encoded = mediaType_ == "image/png" ? scaled->encodePNG() : scaled->encodeJPEG(0.9);
+    // Written on every save: the fast PNG setting keeps a canvas-sized
+    // picture from costing more than all the layers together.
+    auto encoded = mediaType_ == "image/png" ? scaled->encodePNG(gfx::PNGEffort::Fast)
+                                             : scaled->encodeJPEG(0.9);
     if (!encoded) return nullptr;
     return std::make_shared<const sys::Data>(std::move(encoded.value()));
 }

@@ -12,7 +12,7 @@ public:
 
     // The image itself at the target size, else a high-quality resize.
     [[nodiscard]] gfx::ImagePtr scaledImage() const;
-    // PNG for "image/png", JPEG at quality 0.9 for "image/jpeg", nothing otherwise.
+    // PNG (fast setting) for "image/png", JPEG at quality 0.9 for "image/jpeg", nothing otherwise.
     [[nodiscard]] std::shared_ptr<const sys::Data> data() const override;
     [[nodiscard]] int32_t isSaved() const override { return 0; }
     [[nodiscard]] std::optional<std::string> mediaType() const override { return mediaType_; }

@@ -50,10 +50,13 @@ std::shared_ptr<const sys::Data> shared(std::optional<sys::Data> bytes) {
     return std::make_shared<const sys::Data>(std::move(*bytes));
 }
 
-std::optional<sys::Error> writeNewFile(const fs::path& path, const sys::Data& bytes) {
+std::optional<sys::Error> writeNewFile(const fs::path& path, const sys::Data& bytes,
+                                       bool durable = false) {
     auto stream = sys::FileOutputStream::open(path, sys::FileOutputStream::Mode::Exclusive);
     if (!stream) return stream.error();
     if (auto error = (*stream)->write(bytes)) return error;
+    if (durable)
+        if (auto error = (*stream)->sync()) return error;
     return (*stream)->close();
 }
 
@@ -351,8 +354,8 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
         if (auto image = std::dynamic_pointer_cast<WDDeferredImage>(found->second))
             setThumbnail(image->scaledImage());
     // Encoding (layer compression, PNG) is most of a save: every entry is
-    // encoded at once on its own thread, then written in the map's order.
-    std::vector<std::pair<std::string, std::future<std::shared_ptr<const sys::Data>>>> pending;
+    // encoded at once on its own thread; completions are noted in the map's order.
+    std::vector<std::pair<std::string, std::future<bool>>> pending;
     for (const auto& [name, provider] : files) {
         if (!sys::Paths::isPlainFileName(name))
             return documentError(1, "path", (url / name).string());
@@ -360,17 +363,22 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
             alreadySaved.insert(name);
             continue;
         }
-        pending.emplace_back(name, std::async(std::launch::async, [provider] {
-                                 return provider ? provider->data() : nullptr;
+        // Each entry is also written and fsynced on its own thread, so the
+        // fsyncs overlap instead of running one after another at the end
+        // (the folder is still synced whole before the swap).
+        const fs::path path = url / name;
+        pending.emplace_back(name, std::async(std::launch::async, [provider, path] {
+                                 auto bytes = provider ? provider->data() : nullptr;
+                                 // An entry without bytes would leave the painting incomplete.
+                                 return bytes && !writeNewFile(path, *bytes, true);
                              }));
     }
     std::optional<sys::Error> failure;
     for (auto& [name, future] : pending) {
-        auto bytes = future.get();
-        if (failure) continue; // still wait for every encoder
+        const bool written = future.get();
+        if (failure) continue; // still wait for every writer
         const fs::path path = url / name;
-        // An entry without bytes would leave the painting incomplete.
-        if (!bytes || writeNewFile(path, *bytes)) {
+        if (!written) {
             failure = documentError(1, "path", path.string());
             continue;
         }

@@ -74,7 +74,9 @@ sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, dou
     return decode(bytes, scale, grey);
 }
 
-sys::Expected<std::vector<uint8_t>> Image::encodePNG() const { return gfx::encodePNG(bitmap_); }
+sys::Expected<std::vector<uint8_t>> Image::encodePNG(PNGEffort effort) const {
+    return gfx::encodePNG(bitmap_, effort);
+}
 
 sys::Expected<std::vector<uint8_t>> Image::encodeJPEG(double quality) const {
     return gfx::encodeJPEG(bitmap_, quality);

@@ -46,7 +46,8 @@ public:
     [[nodiscard]] Size size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
 
     // RGBA8 is written unpremultiplied with alpha, Grey8 as a grey PNG.
-    [[nodiscard]] sys::Expected<std::vector<uint8_t>> encodePNG() const;
+    [[nodiscard]] sys::Expected<std::vector<uint8_t>>
+    encodePNG(PNGEffort effort = PNGEffort::Smallest) const;
     // Quality in 0..1. JPEG has no alpha: RGBA8 pixels are written as they
     // would show over black. Grey8 is written as a greyscale JPEG.
     [[nodiscard]] sys::Expected<std::vector<uint8_t>> encodeJPEG(double quality) const;

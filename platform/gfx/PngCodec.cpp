@@ -159,11 +159,16 @@ void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
-bool writePixels(WriteStructs& structs, const Bitmap& bitmap, std::vector<uint8_t>& scratch) {
+bool writePixels(WriteStructs& structs, const Bitmap& bitmap, PNGEffort effort,
+                 std::vector<uint8_t>& scratch) {
     png_structp png = structs.png;
     png_infop info = structs.info;
     if (setjmp(png_jmpbuf(png))) return false;
 
+    if (effort == PNGEffort::Fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     const bool rgba = bitmap.format() == PixelFormat::RGBA8;
     png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
                  rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
@@ -221,7 +226,7 @@ sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding gre
     }
 }
 
-sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap) {
+sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort effort) {
     if (bitmap.format() == PixelFormat::Alpha8)
         return imageCodecError(ImageCodecError::Unsupported, "alpha-only bitmaps are not written");
     if (bitmap.isEmpty())
@@ -235,7 +240,7 @@ sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap) {
             return imageCodecError(ImageCodecError::EncoderFailed, "libpng could not start");
         png_set_write_fn(structs.png, &state, writeBytes, flushBytes);
         std::vector<uint8_t> scratch(size_t(bitmap.width()) * 4);
-        if (!writePixels(structs, bitmap, scratch))
+        if (!writePixels(structs, bitmap, effort, scratch))
             return imageCodecError(ImageCodecError::EncoderFailed,
                                    std::string("PNG writing failed: ") + state.message);
         return std::move(state.bytes);

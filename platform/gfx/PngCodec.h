@@ -23,6 +23,7 @@ namespace gfx {
 // RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
 // Any valid premultiplied pixel (no component above its alpha) comes back
 // from decodePNG byte for byte.
-[[nodiscard]] sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap);
+[[nodiscard]] sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap,
+                                                            PNGEffort effort = PNGEffort::Smallest);
 
 } // namespace gfx

@@ -105,11 +105,14 @@ TEST(PngRoundTrip, EveryValidPremultipliedPixelIsExact) {
             p[3] = uint8_t(a);
         }
     }
-    auto encoded = encodePNG(bitmap);
-    ASSERT_TRUE(encoded.ok());
-    auto decoded = decodePNG(*encoded);
-    ASSERT_TRUE(decoded.ok());
-    EXPECT_EQ(pixelsOf(*decoded), pixelsOf(bitmap));
+    // The fast setting changes the file's size, never its pixels.
+    for (const PNGEffort effort : {PNGEffort::Smallest, PNGEffort::Fast}) {
+        auto encoded = encodePNG(bitmap, effort);
+        ASSERT_TRUE(encoded.ok());
+        auto decoded = decodePNG(*encoded);
+        ASSERT_TRUE(decoded.ok());
+        EXPECT_EQ(pixelsOf(*decoded), pixelsOf(bitmap));
+    }
 }
 
 // Straight colours are exact where alpha is 255; under partial alpha the
