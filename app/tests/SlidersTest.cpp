@@ -1,4 +1,5 @@
 #include "app/PXCanvasViewController.h"
+#include "canvas/WDCanvas.h"
 
 #include "app/ApplicationRun.h"
 
@@ -351,8 +352,12 @@ TEST_F(MainScreenTest, GuidesAreMadeHiddenAndShownOneAtATime) {
     EXPECT_EQ(compasses->center(), gfx::Point(512, 384));
     EXPECT_TRUE(ruler->isHidden());
     EXPECT_TRUE(compasses->isHidden());
-    // Right above the separator: the compasses, then the ruler.
-    const auto& views = screen->view()->subviews();
+    // Right above the separator: the compasses, then the ruler. The canvas,
+    // which the start-up install may put above the separator at any turn of
+    // the loop, goes under them and is left out of the order.
+    std::vector<ui::ViewPtr> views;
+    for (const auto& view : screen->view()->subviews())
+        if (view != screen->canvas()) views.push_back(view);
     const auto at = [&](const ui::ViewPtr& v) { return std::find(views.begin(), views.end(), v); };
     EXPECT_EQ(at(compasses), at(screen->separatorView) + 1);
     EXPECT_EQ(at(ruler), at(screen->separatorView) + 2);
