@@ -29,7 +29,7 @@ AlertBox::AlertBox() {
 }
 
 void AlertBox::setContent(const std::string& title, const std::string& message,
-                          std::vector<AlertButtonSpec> specs, std::optional<size_t> cancelIndex) {
+                          std::vector<AlertButtonLook> looks, std::optional<size_t> cancelIndex) {
     title_->setText(title);
     message_->setText(message);
     if (!title_->superview()) addSubview(title_);
@@ -38,14 +38,14 @@ void AlertBox::setContent(const std::string& title, const std::string& message,
         b->removeFromSuperview();
     buttons_.clear();
     cancel_ = cancelIndex;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < looks.size(); ++i) {
         auto button = Button::buttonWithType(ButtonType::Custom);
-        button->setTitle(specs[i].title, ControlStateNormal);
-        const Colour colour = specs[i].destructive ? kDestructive : kTint;
+        button->setTitle(looks[i].title, ControlStateNormal);
+        const Colour colour = looks[i].destructive ? kDestructive : kTint;
         button->setTitleColour(colour, ControlStateNormal);
         button->setTitleColour(Colour{colour.red, colour.green, colour.blue, 0.4},
                                ControlStateHighlighted);
-        button->titleLabel()->setFont(specs[i].bold ? gfx::Font::boldSystemFont(17)
+        button->titleLabel()->setFont(looks[i].bold ? gfx::Font::boldSystemFont(17)
                                                     : gfx::Font::systemFont(17));
         button->setBorderWidth(0.5);
         button->setBorderColour(Colour::grey(0.8));

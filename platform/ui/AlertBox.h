@@ -16,7 +16,7 @@ namespace ui {
 class Button;
 class Label;
 
-struct AlertButtonSpec {
+struct AlertButtonLook {
     std::string title;
     bool bold = false;
     bool destructive = false;
@@ -31,7 +31,7 @@ public:
     // Two buttons sit side by side, the cancel button (if any) on the left;
     // otherwise they stack, the cancel button last.
     void setContent(const std::string& title, const std::string& message,
-                    std::vector<AlertButtonSpec> buttons, std::optional<size_t> cancelIndex);
+                    std::vector<AlertButtonLook> buttons, std::optional<size_t> cancelIndex);
     // Sizes the box to its content and answers the size.
     gfx::Size fitContent();
     // Told the index of a tapped button.

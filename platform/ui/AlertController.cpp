@@ -33,15 +33,15 @@ void AlertController::loadView() {
     box_ = std::make_shared<AlertBox>();
     backdrop->addSubview(box_);
     setView(backdrop);
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButtonLook> looks;
     std::optional<size_t> cancel;
     for (size_t i = 0; i < actions_.size(); ++i) {
         const AlertActionStyle style = actions_[i]->style();
-        specs.push_back({actions_[i]->title(), style == AlertActionStyle::Cancel,
+        looks.push_back({actions_[i]->title(), style == AlertActionStyle::Cancel,
                          style == AlertActionStyle::Destructive});
         if (style == AlertActionStyle::Cancel && !cancel) cancel = i;
     }
-    box_->setContent(title(), message_.value_or(std::string()), std::move(specs), cancel);
+    box_->setContent(title(), message_.value_or(std::string()), std::move(looks), cancel);
     for (size_t i = 0; i < actions_.size(); ++i)
         box_->buttons()[i]->setEnabled(actions_[i]->isEnabled());
     box_->fitContent();

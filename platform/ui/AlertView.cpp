@@ -38,10 +38,10 @@ int64_t AlertView::addButtonWithTitle(std::string title) {
 }
 
 void AlertView::rebuild() {
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButtonLook> looks;
     for (size_t i = 0; i < titles_.size(); ++i)
-        specs.push_back({titles_[i], hasCancel_ && i == 0, false});
-    setContent(titleText_, messageText_, std::move(specs),
+        looks.push_back({titles_[i], hasCancel_ && i == 0, false});
+    setContent(titleText_, messageText_, std::move(looks),
                hasCancel_ ? std::optional<size_t>(0) : std::nullopt);
     fitContent();
     if (ViewPtr parent = superview()) setCenter(parent->bounds().center());

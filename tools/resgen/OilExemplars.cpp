@@ -160,7 +160,7 @@ void paintClay(const OilExemplarStroke& stroke, int index, double s, double d, d
     const double lx = -0.45, ly = -0.55, lz = 0.70; // towards the light, unit length
     const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
     const double hx = lx, hy = ly, hz = lz + 1, hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40);
+    const double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40);
 
     double print = 0;
     for (const Fingerprint& f : prints) {
@@ -182,7 +182,7 @@ void paintClay(const OilExemplarStroke& stroke, int index, double s, double d, d
         crease = std::max(crease, present * (1 - smoothstep(0.3f, 1.1f, off)));
         fold = std::max(fold, present * (1 - smoothstep(0.5f, 3.5f, off)));
     }
-    lightness = float(26 + 46 * diffuse + 28 * spec + 1.2 * print - 14 * fold);
+    lightness = float(26 + 46 * diffuse + 28 * specular + 1.2 * print - 14 * fold);
 
     mask = clamp01(std::max(1.0 - alpha, crease));
 }
