@@ -5,12 +5,12 @@
 
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "canvas/PaintingStrokeCalls.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvasController.h"
 #include "document/WDAnyChange.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
-#include "engine/WDPaintingChanges.h"
 #include "engine/WDTexture.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
@@ -68,8 +68,10 @@ std::shared_ptr<WDTexture> maskTexture(const gfx::Path& outline, gfx::Size size,
 
 } // namespace
 
+// Through the same seam as every other canvas edit, so that whoever
+// journals the canvas's changes sees the lasso's too.
 void WDCanvas::recordAnyChange() {
-    if (painting_) WDPaintingChanges::shared().anyChange(*painting_);
+    if (painting_) ::recordAnyChange(painting_);
 }
 
 void WDCanvas::selectBrush(const std::shared_ptr<WDBrush>& brush) {
