@@ -1,0 +1,11 @@
+#include "tools/resgen/GlyphIcons.h"
+
+namespace resgen {
+
+void addGlyphIcons(std::vector<Resource>& all) {
+    for (auto* family : {assistToolIcons})
+        for (auto& resource : family())
+            all.push_back(std::move(resource));
+}
+
+} // namespace resgen

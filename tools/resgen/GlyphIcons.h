@@ -1,0 +1,19 @@
+#pragma once
+
+// The interface's glyph icons, family by family; each family is drawn in
+// a file of its own.
+
+#include "tools/resgen/ResourceSet.h"
+
+#include <vector>
+
+namespace resgen {
+
+// The assist tools' off and on pairs (compasses, fill bucket, roller
+// paint, cutter, gradient, text), 120 × 120 like the ruler's.
+[[nodiscard]] std::vector<Resource> assistToolIcons();
+
+// Every family, in a fixed order.
+void addGlyphIcons(std::vector<Resource>& all);
+
+} // namespace resgen
