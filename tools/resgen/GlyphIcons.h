@@ -13,6 +13,11 @@ namespace resgen {
 // paint, cutter, gradient, text), 120 × 120 like the ruler's.
 [[nodiscard]] std::vector<Resource> assistToolIcons();
 
+// The colour tools' pictures: the hue ring's and the hue strip's tracks,
+// the colour slider's frame, the palette's remove badge and the gradient
+// editor's opacity handle.
+[[nodiscard]] std::vector<Resource> colourToolImages();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 
