@@ -18,6 +18,10 @@ namespace resgen {
 // editor's opacity handle.
 [[nodiscard]] std::vector<Resource> colourToolImages();
 
+// The text box's handles, white on a disc, and the help card's close
+// button.
+[[nodiscard]] std::vector<Resource> handleIcons();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 
