@@ -21,8 +21,8 @@ double offHue(const gfx::Bitmap& b, int x, int y, double hue) {
     hsvToRGB(r, g, bl, float(hue), 1, 1);
     const uint8_t* p = b.pixel(x, y);
     EXPECT_EQ(p[3], 255);
-    return std::max({std::abs(p[0] - r * 255.0), std::abs(p[1] - g * 255.0),
-                     std::abs(p[2] - bl * 255.0)});
+    return std::max(
+        {std::abs(p[0] - r * 255.0), std::abs(p[1] - g * 255.0), std::abs(p[2] - bl * 255.0)});
 }
 
 // A ring of D points draws the picture over its bounds and puts the marker
