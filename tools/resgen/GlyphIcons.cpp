@@ -3,7 +3,7 @@
 namespace resgen {
 
 void addGlyphIcons(std::vector<Resource>& all) {
-    for (auto* family : {assistToolIcons, colourToolImages, handleIcons})
+    for (auto* family : {assistToolIcons, colourToolImages, handleIcons, layerPanelIcons})
         for (auto& resource : family())
             all.push_back(std::move(resource));
 }

@@ -22,6 +22,10 @@ namespace resgen {
 // button.
 [[nodiscard]] std::vector<Resource> handleIcons();
 
+// The layers panel's glyphs, the transform buttons, and the gallery's and
+// sharing's.
+[[nodiscard]] std::vector<Resource> layerPanelIcons();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 

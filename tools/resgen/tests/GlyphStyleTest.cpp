@@ -85,7 +85,8 @@ std::vector<Picture> glyphs() {
 // Glyphs drawn on a disc or a box that fills their square: their corners
 // are clear, but their ground reaches beyond the central three quarters.
 const std::set<std::string>& groundedGlyphs() {
-    static const std::set<std::string> names{"del_btn", "paste_btn", "scale_btn"};
+    static const std::set<std::string> names{"del_btn", "paste_btn", "scale_btn", "gallery_delete",
+                                             "paint_share"};
     return names;
 }
 
