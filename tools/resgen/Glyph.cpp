@@ -24,6 +24,15 @@ void Glyph::stroke(const gfx::Path& path, double units) {
 
 void Glyph::fill(const gfx::Path& path, gfx::FillRule rule) { context_.fillPath(path, rule); }
 
+void Glyph::dashed(const gfx::Path& path, double units, double on, double off) {
+    context_.save();
+    context_.setLineCap(gfx::LineCap::Butt);
+    context_.setLineJoin(gfx::LineJoin::Miter);
+    context_.setLineDash(0, {on, off});
+    stroke(path, units);
+    context_.restore();
+}
+
 void Glyph::cut(const gfx::Path& path, double units) {
     context_.save();
     context_.setBlendMode(gfx::BlendMode::Clear);

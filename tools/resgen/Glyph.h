@@ -44,6 +44,9 @@ public:
     // Lines in the current colour, `units` wide (at least 2 pixels).
     void stroke(const gfx::Path& path, double units = kOutline);
     void fill(const gfx::Path& path, gfx::FillRule rule = gfx::FillRule::NonZero);
+    // A dashed line, as a selection's outline: dashes `on` units long with
+    // square ends, `off` apart.
+    void dashed(const gfx::Path& path, double units = kSecondary, double on = 9, double off = 7);
     // Clears what lies under the path (lines `units` wide), so a part drawn
     // later over an earlier one stands apart from it.
     void cut(const gfx::Path& path, double units);

@@ -3,7 +3,8 @@
 namespace resgen {
 
 void addGlyphIcons(std::vector<Resource>& all) {
-    for (auto* family : {assistToolIcons, colourToolImages, handleIcons, layerPanelIcons})
+    for (auto* family :
+         {assistToolIcons, colourToolImages, handleIcons, layerPanelIcons, menuIcons})
         for (auto& resource : family())
             all.push_back(std::move(resource));
 }

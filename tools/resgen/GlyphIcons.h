@@ -26,6 +26,10 @@ namespace resgen {
 // sharing's.
 [[nodiscard]] std::vector<Resource> layerPanelIcons();
 
+// The selection and pen-path menus' glyphs and the effects panel's cancel
+// and done.
+[[nodiscard]] std::vector<Resource> menuIcons();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 

@@ -3,6 +3,7 @@
 
 #include "tools/resgen/Glyph.h"
 #include "tools/resgen/GlyphIcons.h"
+#include "tools/resgen/GlyphMarks.h"
 
 namespace resgen {
 
@@ -12,22 +13,10 @@ namespace {
 constexpr int kHandleSide = 60;
 // Twice the largest side of the help card's close button.
 constexpr int kCloseSide = 140;
+// A handle's disc nearly fills its square.
+constexpr double kDisc = 56;
 
-// A disc in the glyph's ink nearly filling the square, and `mark` on it in
-// white.
-GlyphDraw onDisc(void (*mark)(Glyph&)) {
-    return [mark](Glyph& g) {
-        g.fill(Glyph::circle({60, 60}, 56));
-        g.withColor(kGlyphWhite, [&] { mark(g); });
-    };
-}
-
-void cross(Glyph& g, double from, double to) {
-    g.stroke(Glyph::line({from, from}, {to, to}));
-    g.stroke(Glyph::line({to, from}, {from, to}));
-}
-
-void deleteMark(Glyph& g) { cross(g, 40, 80); }
+void deleteMark(Glyph& g) { crossMark(g, 40, 80); }
 
 void acceptMark(Glyph& g) { g.stroke(Glyph::polyline({{36, 62}, {52, 78}, {84, 44}})); }
 
@@ -42,16 +31,16 @@ void scaleMark(Glyph& g) {
 // An × in a ring.
 void close(Glyph& g) {
     g.stroke(Glyph::circle({60, 60}, 40), Glyph::kSecondary);
-    cross(g, 46, 74);
+    crossMark(g, 46, 74);
 }
 
 } // namespace
 
 std::vector<Resource> handleIcons() {
     std::vector<Resource> all;
-    addGlyph(all, "del_btn", kHandleSide, kGlyphAccent, onDisc(deleteMark));
-    addGlyph(all, "paste_btn", kHandleSide, kGlyphInk, onDisc(acceptMark));
-    addGlyph(all, "scale_btn", kHandleSide, kGlyphInk, onDisc(scaleMark));
+    addGlyph(all, "del_btn", kHandleSide, kGlyphAccent, onDisc(deleteMark, kDisc));
+    addGlyph(all, "paste_btn", kHandleSide, kGlyphInk, onDisc(acceptMark, kDisc));
+    addGlyph(all, "scale_btn", kHandleSide, kGlyphInk, onDisc(scaleMark, kDisc));
     addGlyph(all, "help_close", kCloseSide, kGlyphInk, close);
     return all;
 }

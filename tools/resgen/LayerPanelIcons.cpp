@@ -5,6 +5,7 @@
 
 #include "tools/resgen/Glyph.h"
 #include "tools/resgen/GlyphIcons.h"
+#include "tools/resgen/GlyphMarks.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,13 +30,9 @@ constexpr int kNewPainting = 120;
 constexpr int kTileButton = 100;
 constexpr int kSwap = 80;
 constexpr int kAllLayers = 258;
-
-// A layer seen at a slant: a flat diamond.
-gfx::Path sheet(double cx, double cy, double halfWidth = 40, double halfHeight = 20) {
-    return Glyph::polyline(
-        {{cx, cy - halfHeight}, {cx + halfWidth, cy}, {cx, cy + halfHeight}, {cx - halfWidth, cy}},
-        true);
-}
+// On a painting's tile a button stands on a disc, so it shows over any
+// picture.
+constexpr double kTileDisc = 44;
 
 // ---- Blend modes: two discs, the second over the first.
 
@@ -74,18 +71,18 @@ void blendScreen(Glyph& g) {
 
 // Two equal sheets, the copy in front.
 void duplicate(Glyph& g) {
-    g.stroke(sheet(48, 44, 30, 18), Glyph::kSecondary);
-    const gfx::Path copy = sheet(72, 76, 30, 18);
+    g.stroke(layerSheet(48, 44, 30, 18), Glyph::kSecondary);
+    const gfx::Path copy = layerSheet(72, 76, 30, 18);
     g.cut(copy, 16);
     g.fill(copy);
 }
 
 // The upper sheet goes down into the one below.
 void mergeDown(Glyph& g) {
-    g.stroke(sheet(60, 32, 34, 12), Glyph::kSecondary);
+    g.stroke(layerSheet(60, 32, 34, 12), Glyph::kSecondary);
     g.stroke(Glyph::line({60, 48}, {60, 58}), Glyph::kSecondary);
     g.arrowHead({60, 72}, kPi / 2, 18, 24);
-    g.fill(sheet(60, 86, 42, 16));
+    g.fill(layerSheet(60, 86, 42, 16));
 }
 
 // A frame with a handle at each corner.
@@ -98,7 +95,7 @@ void transformBox(Glyph& g) {
 
 // A sheet, half of it solid and half a checkerboard the ground shows through.
 void layerOpacity(Glyph& g) {
-    const gfx::Path layer = sheet(60, 60, 40, 28);
+    const gfx::Path layer = layerSheet(60, 60, 40, 28);
     g.stroke(layer, Glyph::kSecondary);
     auto& c = g.context();
     c.save();
@@ -133,15 +130,6 @@ void closedEye(Glyph& g) {
     const gfx::Path strike = Glyph::line({30, 92}, {90, 28});
     g.cut(strike, Glyph::kOutline + 8);
     g.stroke(strike);
-}
-
-// A bin: lid and handle, a tapering body with two ribs.
-void bin(Glyph& g) {
-    g.stroke(Glyph::line({26, 32}, {94, 32}));
-    g.stroke(Glyph::polyline({{48, 30}, {50, 20}, {70, 20}, {72, 30}}), Glyph::kSecondary);
-    g.stroke(Glyph::polyline({{34, 44}, {40, 98}, {80, 98}, {86, 44}}));
-    g.stroke(Glyph::line({52, 54}, {53, 86}), Glyph::kSecondary);
-    g.stroke(Glyph::line({68, 54}, {67, 86}), Glyph::kSecondary);
 }
 
 // A picture: a frame with a hill and a sun, for a background image.
@@ -183,18 +171,11 @@ void more(Glyph& g) {
         g.fill(Glyph::circle({40.0 + i * 20, 60}, 6));
 }
 
-void plus(Glyph& g, double half) {
-    g.stroke(Glyph::line({60, 60 - half}, {60, 60 + half}));
-    g.stroke(Glyph::line({60 - half, 60}, {60 + half, 60}));
-}
-
 // A new row: a plus in a square.
 void addRow(Glyph& g) {
     g.stroke(Glyph::roundedRect({22, 22, 76, 76}), Glyph::kSecondary);
-    plus(g, 20);
+    plusMark(g, {60, 60}, 20);
 }
-
-void checkMark(Glyph& g) { g.stroke(Glyph::polyline({{26, 62}, {48, 84}, {94, 36}})); }
 
 // ---- The transform buttons.
 
@@ -211,34 +192,14 @@ void turnBack(Glyph& g) {
     g.arrowHead({end.x + 16 * std::cos(heading), end.y + 16 * std::sin(heading)}, heading, 26, 30);
 }
 
-void cancelCross(Glyph& g) {
-    g.stroke(Glyph::line({34, 34}, {86, 86}));
-    g.stroke(Glyph::line({86, 34}, {34, 86}));
-}
+void cancelCross(Glyph& g) { crossMark(g, 34, 86); }
 
 // ---- The gallery and sharing.
 
 // A sheet with a plus: a new painting.
 void newPainting(Glyph& g) {
     g.stroke(Glyph::roundedRect({30, 18, 60, 84}), Glyph::kSecondary);
-    plus(g, 18);
-}
-
-// On a painting's tile a button stands on a disc, so it shows over any
-// picture.
-GlyphDraw onDisc(const GlyphDraw& mark, double scale) {
-    return [mark, scale](Glyph& g) {
-        g.fill(Glyph::circle({60, 60}, 44));
-        g.withColor(kGlyphWhite, [&] {
-            auto& c = g.context();
-            c.save();
-            c.translate(60, 60);
-            c.scaleBy(scale, scale);
-            c.translate(-60, -60);
-            mark(g);
-            c.restore();
-        });
-    };
+    plusMark(g, {60, 60}, 18);
 }
 
 // A box with an arrow rising out of it.
@@ -258,11 +219,11 @@ void swapArrows(Glyph& g) {
 
 // A stack of three sheets, the top one filled: every layer at once.
 void allLayers(Glyph& g) {
-    g.stroke(sheet(60, 82, 42, 20), Glyph::kSecondary);
-    g.cutFill(sheet(60, 62, 50, 26));
-    g.stroke(sheet(60, 62, 42, 20), Glyph::kSecondary);
-    g.cutFill(sheet(60, 42, 50, 26));
-    g.fill(sheet(60, 42, 42, 20));
+    g.stroke(layerSheet(60, 82, 42, 20), Glyph::kSecondary);
+    g.cutFill(layerSheet(60, 62, 50, 26));
+    g.stroke(layerSheet(60, 62, 42, 20), Glyph::kSecondary);
+    g.cutFill(layerSheet(60, 42, 50, 26));
+    g.fill(layerSheet(60, 42, 42, 20));
 }
 
 } // namespace
@@ -278,7 +239,7 @@ std::vector<Resource> layerPanelIcons() {
     addGlyph(all, "layer_set_opacity", kSheetRow, kGlyphInk, layerOpacity);
     addGlyph(all, "layer_show", kRowButton, kGlyphInk, eye);
     addGlyph(all, "layer_hidden", kRowButton, kGlyphInk, closedEye);
-    addGlyph(all, "layer_delete", kRowButton, kGlyphInk, bin);
+    addGlyph(all, "layer_delete", kRowButton, kGlyphInk, binMark);
     addGlyph(all, "layer_set_background", kRowButton, kGlyphInk, picture);
     addGlyph(all, "layer_settings", kRowButton, kGlyphInk, sliders);
     addGlyph(all, "area_opt", kRowButton, kGlyphInk, choices);
@@ -290,8 +251,8 @@ std::vector<Resource> layerPanelIcons() {
     addGlyph(all, "transform_cancel", kTransform, kGlyphInk, cancelCross);
     addGlyph(all, "transform_ok", kTransform, kGlyphInk, checkMark);
     addGlyph(all, "paint_add", kNewPainting, kGlyphInk, newPainting);
-    addGlyph(all, "gallery_delete", kTileButton, kGlyphAccent, onDisc(bin, 0.62));
-    addGlyph(all, "paint_share", kTileButton, kGlyphInk, onDisc(shareMark, 0.6));
+    addGlyph(all, "gallery_delete", kTileButton, kGlyphAccent, onDisc(binMark, kTileDisc, 0.62));
+    addGlyph(all, "paint_share", kTileButton, kGlyphInk, onDisc(shareMark, kTileDisc, 0.6));
     addGlyph(all, "swap", kSwap, kGlyphInk, swapArrows);
     addGlyph(all, "layers", kAllLayers, kGlyphInk, allLayers);
     return all;
