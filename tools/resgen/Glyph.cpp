@@ -126,9 +126,14 @@ std::string glyphFile(const std::string& name) {
 
 void addGlyph(std::vector<Resource>& all, const std::string& name, int side, const gfx::Color& ink,
               GlyphDraw draw) {
+    addGlyph(all, name, side, side, ink, std::move(draw));
+}
+
+void addGlyph(std::vector<Resource>& all, const std::string& name, int width, int height,
+              const gfx::Color& ink, GlyphDraw draw) {
     all.push_back({name, glyphFile(name), Encoding::PNG,
-                   [side, ink, draw = std::move(draw)] {
-                       return glyphPicture(side, side, side / Glyph::kGrid, ink, draw);
+                   [width, height, ink, draw = std::move(draw)] {
+                       return glyphPicture(width, height, width / Glyph::kGrid, ink, draw);
                    },
                    kGlyphSheet});
 }

@@ -88,6 +88,9 @@ using GlyphDraw = std::function<void(Glyph&)>;
 // A square glyph of `side` pixels drawn in `ink`, on the glyph sheet.
 void addGlyph(std::vector<Resource>& all, const std::string& name, int side, const gfx::Color& ink,
               GlyphDraw draw);
+// A glyph `width` pixels wide on the 120-unit grid, `height` pixels high.
+void addGlyph(std::vector<Resource>& all, const std::string& name, int width, int height,
+              const gfx::Color& ink, GlyphDraw draw);
 
 // One drawing in two inks: `off` in the dark ink, `on` in the accent.
 void addGlyphPair(std::vector<Resource>& all, const std::string& off, const std::string& on,

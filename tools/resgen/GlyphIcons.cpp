@@ -3,8 +3,8 @@
 namespace resgen {
 
 void addGlyphIcons(std::vector<Resource>& all) {
-    for (auto* family :
-         {assistToolIcons, colourToolImages, handleIcons, layerPanelIcons, menuIcons})
+    for (auto* family : {assistToolIcons, colourToolImages, handleIcons, layerPanelIcons, menuIcons,
+                         toolBarExtraIcons, moreMenuIcons})
         for (auto& resource : family())
             all.push_back(std::move(resource));
 }

@@ -30,6 +30,14 @@ namespace resgen {
 // and done.
 [[nodiscard]] std::vector<Resource> menuIcons();
 
+// The tool bars' other buttons: the eraser's mode switch, the text
+// buttons, the dry and wet marks of the brushes that have both.
+[[nodiscard]] std::vector<Resource> toolBarExtraIcons();
+
+// The more menu's glyphs, the orientation switch and the application's
+// icon.
+[[nodiscard]] std::vector<Resource> moreMenuIcons();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 

@@ -1,5 +1,6 @@
 #include "tools/resgen/GlyphMarks.h"
 
+#include <numbers>
 #include <utility>
 
 namespace resgen {
@@ -28,6 +29,23 @@ void binMark(Glyph& g) {
     g.stroke(Glyph::polyline({{34, 44}, {40, 98}, {80, 98}, {86, 44}}));
     g.stroke(Glyph::line({52, 54}, {53, 86}), Glyph::kSecondary);
     g.stroke(Glyph::line({68, 54}, {67, 86}), Glyph::kSecondary);
+}
+
+void newSheetMark(Glyph& g) {
+    g.stroke(Glyph::roundedRect({30, 18, 60, 84}), Glyph::kSecondary);
+    plusMark(g, {60, 60}, 18);
+}
+
+void shareMark(Glyph& g) {
+    g.stroke(Glyph::polyline({{44, 52}, {34, 52}, {34, 96}, {86, 96}, {86, 52}, {76, 52}}));
+    g.stroke(Glyph::line({60, 74}, {60, 36}));
+    g.arrowHead({60, 16}, -std::numbers::pi / 2, 22, 28);
+}
+
+void textMark(Glyph& g) {
+    g.stroke(Glyph::polyline({{26, 34}, {26, 22}, {94, 22}, {94, 34}}));
+    g.stroke(Glyph::line({60, 22}, {60, 96}));
+    g.stroke(Glyph::line({44, 98}, {76, 98}), Glyph::kSecondary);
 }
 
 GlyphDraw onDisc(GlyphDraw mark, double radius, double scale) {

@@ -18,6 +18,14 @@ void plusMark(Glyph& g, gfx::Point centre, double half, double units = Glyph::kO
 // A waste bin: lid and handle, a tapering body with two ribs.
 void binMark(Glyph& g);
 
+// A blank sheet with a plus: a new painting.
+void newSheetMark(Glyph& g);
+// A box with an arrow rising out of it: share.
+void shareMark(Glyph& g);
+
+// A serif capital T: text.
+void textMark(Glyph& g);
+
 // A disc of `radius` in the glyph's ink about the grid's centre, and `mark`
 // on it in white, scaled about the centre by `scale`.
 [[nodiscard]] GlyphDraw onDisc(GlyphDraw mark, double radius, double scale = 1);

@@ -196,19 +196,6 @@ void cancelCross(Glyph& g) { crossMark(g, 34, 86); }
 
 // ---- The gallery and sharing.
 
-// A sheet with a plus: a new painting.
-void newPainting(Glyph& g) {
-    g.stroke(Glyph::roundedRect({30, 18, 60, 84}), Glyph::kSecondary);
-    plusMark(g, {60, 60}, 18);
-}
-
-// A box with an arrow rising out of it.
-void shareMark(Glyph& g) {
-    g.stroke(Glyph::polyline({{44, 52}, {34, 52}, {34, 96}, {86, 96}, {86, 52}, {76, 52}}));
-    g.stroke(Glyph::line({60, 74}, {60, 36}));
-    g.arrowHead({60, 16}, -kPi / 2, 22, 28);
-}
-
 // Two arrows in opposite directions: width and height change places.
 void swapArrows(Glyph& g) {
     g.stroke(Glyph::line({22, 42}, {80, 42}));
@@ -250,7 +237,7 @@ std::vector<Resource> layerPanelIcons() {
     addGlyph(all, "tranform_back", kTransform, kGlyphInk, turnBack);
     addGlyph(all, "transform_cancel", kTransform, kGlyphInk, cancelCross);
     addGlyph(all, "transform_ok", kTransform, kGlyphInk, checkMark);
-    addGlyph(all, "paint_add", kNewPainting, kGlyphInk, newPainting);
+    addGlyph(all, "paint_add", kNewPainting, kGlyphInk, newSheetMark);
     addGlyph(all, "gallery_delete", kTileButton, kGlyphAccent, onDisc(binMark, kTileDisc, 0.62));
     addGlyph(all, "paint_share", kTileButton, kGlyphInk, onDisc(shareMark, kTileDisc, 0.6));
     addGlyph(all, "swap", kSwap, kGlyphInk, swapArrows);
