@@ -15,7 +15,7 @@ Glyph::Glyph(gfx::Context& context, const gfx::Color& ink, double pixelsPerUnit)
     context_.setLineJoin(gfx::LineJoin::Round);
 }
 
-double Glyph::width(double units) const { return std::max(units, 2 / pixelsPerUnit_); }
+double Glyph::width(double units) const { return std::max(units * weight_, 2 / pixelsPerUnit_); }
 
 void Glyph::stroke(const gfx::Path& path, double units) {
     context_.setLineWidth(width(units));

@@ -41,6 +41,10 @@ public:
     [[nodiscard]] gfx::Context& context() { return context_; }
     [[nodiscard]] const gfx::Color& ink() const { return ink_; }
 
+    // Lines of the older interface are drawn heavier: its newer looks have
+    // half their stroke. Every line width is multiplied by the weight.
+    void setWeight(double weight) { weight_ = weight; }
+
     // Lines in the current colour, `units` wide (at least 2 pixels).
     void stroke(const gfx::Path& path, double units = kOutline);
     void fill(const gfx::Path& path, gfx::FillRule rule = gfx::FillRule::NonZero);
@@ -72,6 +76,7 @@ private:
     gfx::Context& context_;
     gfx::Color ink_;
     double pixelsPerUnit_;
+    double weight_ = 1;
 };
 
 using GlyphDraw = std::function<void(Glyph&)>;

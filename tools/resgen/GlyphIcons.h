@@ -38,6 +38,14 @@ namespace resgen {
 // icon.
 [[nodiscard]] std::vector<Resource> moreMenuIcons();
 
+// The older interface's glyphs: its bar images (with their landscape and
+// newer looks), check marks, export and file kinds, stylus marks, layer row
+// switches and the like.
+[[nodiscard]] std::vector<Resource> olderInterfaceIcons();
+
+// The older interface's grounds, masks and stretchable frames.
+[[nodiscard]] std::vector<Resource> olderInterfaceBackgrounds();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 

@@ -1,5 +1,6 @@
 #include "tools/resgen/GlyphMarks.h"
 
+#include <cmath>
 #include <numbers>
 #include <utility>
 
@@ -46,6 +47,94 @@ void textMark(Glyph& g) {
     g.stroke(Glyph::polyline({{26, 34}, {26, 22}, {94, 22}, {94, 34}}));
     g.stroke(Glyph::line({60, 22}, {60, 96}));
     g.stroke(Glyph::line({44, 98}, {76, 98}), Glyph::kSecondary);
+}
+
+// Two equal sheets, the copy in front.
+void duplicateMark(Glyph& g) {
+    g.stroke(layerSheet(48, 44, 30, 18), Glyph::kSecondary);
+    const gfx::Path copy = layerSheet(72, 76, 30, 18);
+    g.cut(copy, 16);
+    g.fill(copy);
+}
+
+// The upper sheet goes down into the one below.
+void mergeDownMark(Glyph& g) {
+    g.stroke(layerSheet(60, 32, 34, 12), Glyph::kSecondary);
+    g.stroke(Glyph::line({60, 48}, {60, 58}), Glyph::kSecondary);
+    g.arrowHead({60, 72}, std::numbers::pi / 2, 18, 24);
+    g.fill(layerSheet(60, 86, 42, 16));
+}
+
+namespace {
+
+gfx::Path eyeOutline() {
+    gfx::Path eye;
+    eye.moveTo({18, 60});
+    eye.curveTo({38, 30}, {82, 30}, {102, 60});
+    eye.curveTo({82, 90}, {38, 90}, {18, 60});
+    eye.closeSubpath();
+    return eye;
+}
+
+} // namespace
+
+void eyeMark(Glyph& g) {
+    g.stroke(eyeOutline());
+    g.fill(Glyph::circle({60, 60}, 13));
+}
+
+void closedEyeMark(Glyph& g) {
+    eyeMark(g);
+    const gfx::Path strike = Glyph::line({30, 92}, {90, 28});
+    g.cut(strike, Glyph::kOutline + 8);
+    g.stroke(strike);
+}
+
+// A picture: a frame with a hill and a sun, for a background image.
+void pictureMark(Glyph& g) {
+    const gfx::Rect frame{18, 26, 84, 68};
+    g.stroke(Glyph::roundedRect(frame));
+    auto& c = g.context();
+    c.save();
+    c.clipToRect(frame);
+    g.fill(Glyph::polyline({{20, 96}, {48, 58}, {64, 78}, {76, 66}, {100, 96}}, true));
+    c.restore();
+    g.fill(Glyph::circle({78, 46}, 8));
+}
+
+// A gear.
+void gearMark(Glyph& g) {
+    auto& c = g.context();
+    for (int i = 0; i < 8; ++i) {
+        c.save();
+        c.translate(60, 60);
+        c.rotate(i * std::numbers::pi / 4);
+        g.fill(Glyph::roundedRect({-8, -44, 16, 20}, 3));
+        c.restore();
+    }
+    g.fill(Glyph::circle({60, 60}, 32));
+    g.cutFill(Glyph::circle({60, 60}, 13));
+}
+
+// Two sheets, the copy in front.
+void copyMark(Glyph& g) {
+    g.stroke(Glyph::roundedRect({20, 18, 52, 62}), Glyph::kSecondary);
+    const gfx::Path front = Glyph::roundedRect({46, 40, 54, 62});
+    g.cutFill(Glyph::roundedRect({40, 34, 66, 74}, 10));
+    g.fill(front);
+}
+
+// An arrow going back round, counter-clockwise on screen: from the upper
+// left down, across the bottom and up to the head at the upper right.
+void turnBackMark(Glyph& g) {
+    const gfx::Point centre{60, 64};
+    constexpr double kRadius = 34, kEnd = -std::numbers::pi * 0.3;
+    gfx::Path arc;
+    arc.addArc(centre, kRadius, kEnd, std::numbers::pi * 1.2, false);
+    g.stroke(arc);
+    const double heading = kEnd - std::numbers::pi / 2;
+    const gfx::Point end{centre.x + kRadius * std::cos(kEnd), centre.y + kRadius * std::sin(kEnd)};
+    g.arrowHead({end.x + 16 * std::cos(heading), end.y + 16 * std::sin(heading)}, heading, 26, 30);
 }
 
 GlyphDraw onDisc(GlyphDraw mark, double radius, double scale) {

@@ -26,6 +26,23 @@ void shareMark(Glyph& g);
 // A serif capital T: text.
 void textMark(Glyph& g);
 
+// Two sheets at a slant, the copy in front.
+void duplicateMark(Glyph& g);
+// A sheet going down into the one below it.
+void mergeDownMark(Glyph& g);
+// An open eye: shown; struck through: hidden.
+void eyeMark(Glyph& g);
+void closedEyeMark(Glyph& g);
+// A framed picture of a hill and the sun.
+void pictureMark(Glyph& g);
+// A gear: settings.
+void gearMark(Glyph& g);
+
+// Two rounded sheets, the copy in front: copy, duplicate.
+void copyMark(Glyph& g);
+// An arrow going back round, counter-clockwise: reset, turn.
+void turnBackMark(Glyph& g);
+
 // A disc of `radius` in the glyph's ink about the grid's centre, and `mark`
 // on it in white, scaled about the centre by `scale`.
 [[nodiscard]] GlyphDraw onDisc(GlyphDraw mark, double radius, double scale = 1);

@@ -34,20 +34,6 @@ void gallery(Glyph& g) {
             g.fill(Glyph::roundedRect({x, y, 34, 34}));
 }
 
-// A gear.
-void settings(Glyph& g) {
-    auto& c = g.context();
-    for (int i = 0; i < 8; ++i) {
-        c.save();
-        c.translate(60, 60);
-        c.rotate(i * kPi / 4);
-        g.fill(Glyph::roundedRect({-8, -44, 16, 20}, 3));
-        c.restore();
-    }
-    g.fill(Glyph::circle({60, 60}, 32));
-    g.cutFill(Glyph::circle({60, 60}, 13));
-}
-
 // A question mark in a ring: help.
 void help(Glyph& g) {
     g.stroke(Glyph::circle({60, 60}, 42), Glyph::kSecondary);
@@ -115,7 +101,7 @@ std::vector<Resource> moreMenuIcons() {
     addGlyph(all, "menu_save", kMenuSide, kGlyphInk, save);
     addGlyph(all, "menu_gallery", kMenuSide, kGlyphInk, gallery);
     addGlyph(all, "menu_share", kMenuSide, kGlyphInk, shareMark);
-    addGlyph(all, "menu_settings", kMenuSide, kGlyphInk, settings);
+    addGlyph(all, "menu_settings", kMenuSide, kGlyphInk, gearMark);
     addGlyph(all, "menu_helping", kMenuSide, kGlyphInk, help);
     addGlyph(all, "portrait_rotate", kSwitchSide, kGlyphInk, portrait);
     addGlyph(all, "landscape_rotate", kSwitchSide, kGlyphInk, landscape);

@@ -96,10 +96,22 @@ struct Picture {
     gfx::ImagePtr image;
 };
 
+// The older interface's pictures that are grounds, masks and stretchable
+// frames rather than glyphs.
+const std::set<std::string>& olderGrounds() {
+    static const std::set<std::string> names{
+        "unlockFade.png",          "swoosh.png",       "backButton.png",
+        "backButtonLandscape.png", "blend_button.png", "brighter_small_checkers.png",
+        "hue_shifter_overlay.png"};
+    return names;
+}
+
+// The glyphs of the interface and of the older interface.
 std::vector<Picture> glyphs() {
     std::vector<Picture> all;
     for (const auto& resource : resgen::allResources())
-        if (resource.sheet == resgen::kGlyphSheet)
+        if (resource.sheet == resgen::kGlyphSheet ||
+            (resource.sheet == "older" && !olderGrounds().count(resource.name)))
             all.push_back({resource.name, bundleImageNamed(resource.name)});
     return all;
 }
@@ -107,14 +119,25 @@ std::vector<Picture> glyphs() {
 // Glyphs drawn on a disc or a box that fills their square: their corners
 // are clear, but their ground reaches beyond the central three quarters.
 const std::set<std::string>& groundedGlyphs() {
-    static const std::set<std::string> names{"del_btn",        "paste_btn",   "scale_btn",
-                                             "gallery_delete", "paint_share", "appicon180"};
+    static const std::set<std::string> names{"del_btn",
+                                             "paste_btn",
+                                             "scale_btn",
+                                             "gallery_delete",
+                                             "paint_share",
+                                             "appicon180",
+                                             "play.png",
+                                             "checkmark.png",
+                                             "checkmark-modern.png",
+                                             "stylus_selected.png",
+                                             "stylus_selected-modern.png",
+                                             "btn_dismiss@2x",
+                                             "unlock_thumb.png"};
     return names;
 }
 
 TEST(GlyphStyle, EveryGlyphLoadsAsAColourPictureWithSomethingDrawn) {
     const auto all = glyphs();
-    ASSERT_GT(all.size(), 30u);
+    ASSERT_GT(all.size(), 150u);
     for (const Picture& glyph : all) {
         SCOPED_TRACE(glyph.name);
         ASSERT_NE(glyph.image, nullptr);
@@ -243,7 +266,9 @@ TEST(GlyphStyle, TheChecksSeeWhatTheyLookFor) {
 
 TEST(GlyphStyle, SameCodeWritesSameBytes) {
     for (const auto& resource : resgen::allResources()) {
-        if (resource.sheet != resgen::kGlyphSheet) continue;
+        if (resource.sheet != resgen::kGlyphSheet && resource.sheet != "older" &&
+            resource.sheet != "tracks")
+            continue;
         const auto first = resgen::encode(resource);
         const auto second = resgen::encode(resource);
         ASSERT_TRUE(first && second) << resource.file;
