@@ -6,6 +6,7 @@
 #include "tools/resgen/OilExemplars.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
+#include "tools/resgen/Stickers.h"
 #include "tools/resgen/Tips.h"
 #include "tools/resgen/ToolBarImages.h"
 #include "tools/resgen/VoronoiPoints.h"
@@ -51,6 +52,8 @@ std::vector<Resource> makeResources() {
     for (auto& resource : toolBarResources())
         all.push_back(std::move(resource));
     addGlyphIcons(all);
+    for (auto& resource : stickerResources())
+        all.push_back(std::move(resource));
     return all;
 }
 

@@ -236,32 +236,6 @@ void layerMode(gfx::Context& c) {
     c.fillPath(sheet(38));
 }
 
-// ---- The first sticker: a yellow star on a white sticker with a dark rim.
-gfx::ImagePtr sticker() {
-    auto context = gfx::Context::imageContext({kButtonSide, kButtonSide});
-    gfx::Path star;
-    for (int i = 0; i < 10; ++i) {
-        const double radius = i % 2 == 0 ? 50 : 22;
-        const double angle = -kPi / 2 + i * kPi / 5;
-        const gfx::Point p{60 + radius * std::cos(angle), 64 + radius * std::sin(angle)};
-        if (i == 0)
-            star.moveTo(p);
-        else
-            star.lineTo(p);
-    }
-    star.closeSubpath();
-    context->setLineJoin(gfx::LineJoin::Round);
-    context->setStrokeColor(gfx::Color::white());
-    context->setLineWidth(12);
-    context->strokePath(star);
-    context->setFillColor({1.0, 0.78, 0.16, 1});
-    context->fillPath(star);
-    context->setStrokeColor({0.55, 0.32, 0.05, 1});
-    context->setLineWidth(3);
-    context->strokePath(star);
-    return context->makeImage();
-}
-
 } // namespace
 
 std::vector<Resource> toolBarResources() {
@@ -304,8 +278,6 @@ std::vector<Resource> toolBarResources() {
         add(std::string(name) + "_off", kFillModeSide, kInk, plain(draw));
         add(std::string(name) + "_on", kFillModeSide, kAccent, plain(draw));
     }
-
-    all.push_back({"sticker0", "sticker0.png", Encoding::PNG, [] { return sticker(); }});
     return all;
 }
 
