@@ -12,6 +12,7 @@
 // look, white where it stands on a disc or a dark box.
 
 #include "platform/gfx/Context.h"
+#include "tools/resgen/Palette.h"
 #include "tools/resgen/ResourceSet.h"
 
 #include <functional>
@@ -21,9 +22,10 @@
 
 namespace resgen {
 
-inline const gfx::Color kGlyphInk{0.18, 0.15, 0.13, 1};
-inline const gfx::Color kGlyphAccent{0.95, 0.28, 0.12, 1};
-inline const gfx::Color kGlyphWhite{1, 1, 1, 1};
+// The glyphs' three colours, from the one palette.
+inline constexpr const gfx::Color& kGlyphInk = palette::kInk;
+inline constexpr const gfx::Color& kGlyphAccent = palette::kAccent;
+inline constexpr const gfx::Color& kGlyphWhite = palette::kWhite;
 
 // The contact sheet the glyphs are shown on.
 inline const std::string kGlyphSheet = "glyphs";

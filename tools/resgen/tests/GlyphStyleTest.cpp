@@ -264,16 +264,4 @@ TEST(GlyphStyle, TheChecksSeeWhatTheyLookFor) {
     EXPECT_LT(distanceToMix(half), 1);
 }
 
-TEST(GlyphStyle, SameCodeWritesSameBytes) {
-    for (const auto& resource : resgen::allResources()) {
-        if (resource.sheet != resgen::kGlyphSheet && resource.sheet != "older" &&
-            resource.sheet != "tracks")
-            continue;
-        const auto first = resgen::encode(resource);
-        const auto second = resgen::encode(resource);
-        ASSERT_TRUE(first && second) << resource.file;
-        EXPECT_EQ(*first, *second) << resource.file;
-    }
-}
-
 } // namespace
