@@ -58,6 +58,20 @@ void Glyph::arrowHead(gfx::Point tip, double angle, double length, double width)
     context_.fillPath(head);
 }
 
+void Glyph::arcArrow(gfx::Point centre, double radius, double from, double to, double units,
+                     double headLength, double headWidth) {
+    gfx::Path arc;
+    arc.addArc(centre, radius, from, to, to < from);
+    stroke(arc, units);
+    const double heading = to + (to < from ? -1 : 1) * std::numbers::pi / 2;
+    const gfx::Point end{centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)};
+    // The head's base sits a little back from the arc's end, so the line's
+    // round cap stays inside it.
+    const double reach = headLength * 0.6;
+    arrowHead({end.x + reach * std::cos(heading), end.y + reach * std::sin(heading)}, heading,
+              headLength, headWidth);
+}
+
 void Glyph::withColor(const gfx::Color& color, const std::function<void()>& draw) {
     context_.save();
     context_.setFillColor(color);

@@ -61,6 +61,11 @@ public:
     // (radians, y down), `length` long and `width` wide at its base.
     void arrowHead(gfx::Point tip, double angle, double length = 24, double width = 28);
 
+    // An arc about `centre` from the angle `from` to the angle `to`
+    // (radians, y down), with a solid head at its `to` end pointing on.
+    void arcArrow(gfx::Point centre, double radius, double from, double to, double units = kOutline,
+                  double headLength = 24, double headWidth = 28);
+
     // Draws in another colour for the length of `draw`.
     void withColor(const gfx::Color& color, const std::function<void()>& draw);
 

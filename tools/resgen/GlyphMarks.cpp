@@ -124,31 +124,70 @@ void copyMark(Glyph& g) {
     g.fill(front);
 }
 
-// An arrow going back round, counter-clockwise on screen: from the upper
-// left down, across the bottom and up to the head at the upper right.
 void turnBackMark(Glyph& g) {
-    const gfx::Point centre{60, 64};
-    constexpr double kRadius = 34, kEnd = -std::numbers::pi * 0.3;
-    gfx::Path arc;
-    arc.addArc(centre, kRadius, kEnd, std::numbers::pi * 1.2, false);
-    g.stroke(arc);
-    const double heading = kEnd - std::numbers::pi / 2;
-    const gfx::Point end{centre.x + kRadius * std::cos(kEnd), centre.y + kRadius * std::sin(kEnd)};
-    g.arrowHead({end.x + 16 * std::cos(heading), end.y + 16 * std::sin(heading)}, heading, 26, 30);
+    // From the upper left down, across the bottom and up to the head at the
+    // upper right.
+    g.arcArrow({60, 64}, 34, std::numbers::pi * 1.2, -std::numbers::pi * 0.3, Glyph::kOutline, 26,
+               30);
+}
+
+namespace {
+
+// A hooked arrow turning back to the left; mirrored, to the right.
+void hookedArrow(Glyph& g, bool mirrored) {
+    auto& c = g.context();
+    c.save();
+    if (mirrored) {
+        c.translate(120, 0);
+        c.scaleBy(-1, 1);
+    }
+    gfx::Path hook;
+    hook.moveTo({34, 48});
+    hook.lineTo({70, 48});
+    hook.addArc({70, 68}, 20, -std::numbers::pi / 2, std::numbers::pi / 2, false);
+    hook.lineTo({44, 88});
+    g.stroke(hook);
+    g.arrowHead({18, 48}, std::numbers::pi, 24, 36);
+    c.restore();
+}
+
+} // namespace
+
+void undoMark(Glyph& g) { hookedArrow(g, false); }
+void redoMark(Glyph& g) { hookedArrow(g, true); }
+
+void brushMark(Glyph& g) {
+    auto& c = g.context();
+    c.save();
+    c.translate(60, 60);
+    c.rotate(std::numbers::pi / 4);
+    g.fill(Glyph::roundedRect({-7, -56, 14, 50}, 7));
+    g.fill(gfx::Path::rect({-10, -8, 20, 14}));
+    gfx::Path tip;
+    tip.moveTo({-10, 8});
+    tip.curveTo({-14, 28}, {-4, 44}, {0, 54});
+    tip.curveTo({4, 44}, {14, 28}, {10, 8});
+    tip.closeSubpath();
+    g.fill(tip);
+    c.restore();
+}
+
+GlyphDraw scaledMark(GlyphDraw mark, double scale, gfx::Point centre) {
+    return [mark = std::move(mark), scale, centre](Glyph& g) {
+        auto& c = g.context();
+        c.save();
+        c.translate(centre.x, centre.y);
+        c.scaleBy(scale, scale);
+        c.translate(-60, -60);
+        mark(g);
+        c.restore();
+    };
 }
 
 GlyphDraw onDisc(GlyphDraw mark, double radius, double scale) {
-    return [mark = std::move(mark), radius, scale](Glyph& g) {
+    return [mark = scaledMark(std::move(mark), scale), radius](Glyph& g) {
         g.fill(Glyph::circle({60, 60}, radius));
-        g.withColor(kGlyphWhite, [&] {
-            auto& c = g.context();
-            c.save();
-            c.translate(60, 60);
-            c.scaleBy(scale, scale);
-            c.translate(-60, -60);
-            mark(g);
-            c.restore();
-        });
+        g.withColor(kGlyphWhite, [&] { mark(g); });
     };
 }
 

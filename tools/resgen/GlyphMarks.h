@@ -43,6 +43,16 @@ void copyMark(Glyph& g);
 // An arrow going back round, counter-clockwise: reset, turn.
 void turnBackMark(Glyph& g);
 
+// A hooked arrow turning back to the left: undo; to the right: redo.
+void undoMark(Glyph& g);
+void redoMark(Glyph& g);
+// A round brush lying from the upper right to the lower left: handle,
+// ferrule, tip.
+void brushMark(Glyph& g);
+
+// `mark` scaled by `scale` about the grid's centre, which goes to `centre`.
+[[nodiscard]] GlyphDraw scaledMark(GlyphDraw mark, double scale, gfx::Point centre = {60, 60});
+
 // A disc of `radius` in the glyph's ink about the grid's centre, and `mark`
 // on it in white, scaled about the centre by `scale`.
 [[nodiscard]] GlyphDraw onDisc(GlyphDraw mark, double radius, double scale = 1);

@@ -341,13 +341,7 @@ void pathTransform(Glyph& g) {
 // A closed path, filled inside its outline.
 void pathFill(Glyph& g) {
     g.stroke(blob(), Glyph::kSecondary);
-    auto& c = g.context();
-    c.save();
-    c.translate(60, 58);
-    c.scaleBy(0.68, 0.68);
-    c.translate(-60, -58);
-    g.fill(blob());
-    c.restore();
+    scaledMark([](Glyph& inner) { inner.fill(blob()); }, 0.68, {60, 58})(g);
 }
 
 // A path stroked with a broad brush.

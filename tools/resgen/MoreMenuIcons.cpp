@@ -46,12 +46,7 @@ void help(Glyph& g) {
 
 // A turning arrow beside a device.
 void turnArrow(Glyph& g, gfx::Point centre, double radius, double from, double to) {
-    gfx::Path arc;
-    arc.addArc(centre, radius, from, to, false);
-    g.stroke(arc, Glyph::kSecondary);
-    const double heading = to + kPi / 2;
-    const gfx::Point end{centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)};
-    g.arrowHead({end.x + 12 * std::cos(heading), end.y + 12 * std::sin(heading)}, heading, 18, 22);
+    g.arcArrow(centre, radius, from, to, Glyph::kSecondary, 18, 22);
 }
 
 void portrait(Glyph& g) {
@@ -76,21 +71,7 @@ void application(Glyph& g) {
         stroke.curveTo({40, 58}, {56, 96}, {70, 66});
         g.stroke(stroke, 12);
     });
-    g.withColor(kGlyphInk, [&] {
-        auto& c = g.context();
-        c.save();
-        c.translate(74, 60);
-        c.rotate(kPi / 4);
-        g.fill(Glyph::roundedRect({-5, -46, 10, 30}, 5));
-        g.fill(gfx::Path::rect({-8, -18, 16, 8}));
-        gfx::Path tip;
-        tip.moveTo({-8, -10});
-        tip.curveTo({-10, 2}, {-3, 6}, {0, 10});
-        tip.curveTo({3, 6}, {10, 2}, {8, -10});
-        tip.closeSubpath();
-        g.fill(tip);
-        c.restore();
-    });
+    g.withColor(kGlyphInk, [&] { scaledMark(brushMark, 0.62, {86, 46})(g); });
 }
 
 } // namespace

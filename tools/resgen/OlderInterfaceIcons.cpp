@@ -50,18 +50,6 @@ GlyphDraw heavy(GlyphDraw draw) {
     };
 }
 
-GlyphDraw scaled(GlyphDraw draw, double scale, gfx::Point centre = {60, 60}) {
-    return [draw = std::move(draw), scale, centre](Glyph& g) {
-        auto& c = g.context();
-        c.save();
-        c.translate(centre.x, centre.y);
-        c.scaleBy(scale, scale);
-        c.translate(-60, -60);
-        draw(g);
-        c.restore();
-    };
-}
-
 void addOlder(std::vector<Resource>& all, const std::string& name, int width, int height,
               const gfx::Color& ink, GlyphDraw draw) {
     addGlyph(all, name, width, height, ink, std::move(draw));
@@ -78,44 +66,6 @@ void addWithModern(std::vector<Resource>& all, const std::string& name, int widt
 
 // ---- Bar images.
 
-// A hooked arrow turning back to the left; mirrored, to the right.
-void undoArrow(Glyph& g, bool redo) {
-    auto& c = g.context();
-    c.save();
-    if (redo) {
-        c.translate(120, 0);
-        c.scaleBy(-1, 1);
-    }
-    gfx::Path hook;
-    hook.moveTo({38, 46});
-    hook.lineTo({70, 46});
-    hook.addArc({70, 68}, 22, -kPi / 2, kPi / 2, false);
-    hook.lineTo({46, 90});
-    g.stroke(hook);
-    g.arrowHead({16, 46}, kPi, 28, 40);
-    c.restore();
-}
-
-void undoMark(Glyph& g) { undoArrow(g, false); }
-void redoMark(Glyph& g) { undoArrow(g, true); }
-
-// A round brush lying from the upper right to the lower left.
-void brushMark(Glyph& g) {
-    auto& c = g.context();
-    c.save();
-    c.translate(60, 60);
-    c.rotate(kPi / 4);
-    g.fill(Glyph::roundedRect({-7, -54, 14, 46}, 7));
-    g.fill(gfx::Path::rect({-10, -10, 20, 12}));
-    gfx::Path tip;
-    tip.moveTo({-10, 6});
-    tip.curveTo({-14, 26}, {-4, 40}, {0, 50});
-    tip.curveTo({4, 40}, {14, 26}, {10, 6});
-    tip.closeSubpath();
-    g.fill(tip);
-    c.restore();
-}
-
 // The wireless link's rune.
 void blueToothMark(Glyph& g) {
     g.stroke(Glyph::polyline({{38, 40}, {80, 78}, {60, 98}, {60, 22}, {80, 42}, {38, 80}}),
@@ -131,15 +81,8 @@ void dismissMark(Glyph& g) { g.stroke(Glyph::polyline({{28, 44}, {60, 76}, {92, 
 
 // Two arrows chasing round: a new random brush.
 void refreshMark(Glyph& g) {
-    for (const double turn : {0.0, kPi}) {
-        gfx::Path arc;
-        arc.addArc({60, 60}, 34, turn + kPi * 0.1, turn + kPi * 0.8, false);
-        g.stroke(arc);
-        const double end = turn + kPi * 0.8, heading = end + kPi / 2;
-        g.arrowHead({60 + 34 * std::cos(end) + 14 * std::cos(heading),
-                     60 + 34 * std::sin(end) + 14 * std::sin(heading)},
-                    heading, 30, 38);
-    }
+    for (const double turn : {0.0, kPi})
+        g.arcArrow({60, 60}, 34, turn + kPi * 0.1, turn + kPi * 0.8, Glyph::kOutline, 30, 38);
 }
 
 // ---- Other glyphs.
@@ -153,13 +96,7 @@ GlyphDraw document(GlyphDraw kind) {
         g.stroke(Glyph::polyline({{30, 26}, {74, 26}, {92, 44}, {92, 118}, {30, 118}}, true),
                  Glyph::kSecondary);
         g.stroke(Glyph::polyline({{74, 26}, {74, 44}, {92, 44}}), Glyph::kDetail);
-        auto& c = g.context();
-        c.save();
-        c.translate(61, 80);
-        c.scaleBy(0.42, 0.42);
-        c.translate(-60, -60);
-        kind(g);
-        c.restore();
+        scaledMark(kind, 0.42, {61, 80})(g);
     };
 }
 
@@ -265,7 +202,7 @@ std::vector<Resource> olderInterfaceIcons() {
 
     addOlder(all, "play.png", kPlay, kPlay, kGlyphInk, heavy(onDisc(playTriangle, 52)));
     addWithModern(all, "checkmark", kCheck, kCheck, kGlyphAccent,
-                  onDisc(scaled(tickOnly, 0.8), 56));
+                  onDisc(scaledMark(tickOnly, 0.8), 56));
     addOlder(all, "rotate.png", kRotate, kRotate, kGlyphInk, heavy(turnBackMark));
 
     const std::pair<const char*, GlyphDraw> formats[] = {
@@ -280,15 +217,15 @@ std::vector<Resource> olderInterfaceIcons() {
     // The cloud folder's rows, in a table's row image.
     const std::pair<const char*, GlyphDraw> rows[] = {
         {"dropbox_icon_directory.png", folderMark},
-        {"dropbox_icon_daubery.png", scaled(document(brushMark), 0.84, {60, 50})},
-        {"dropbox_icon_generic.png", scaled(document(pictureMark), 0.84, {60, 50})},
-        {"dropbox_icon_unsupported.png", scaled(document(unsupportedMark), 0.84, {60, 50})},
+        {"dropbox_icon_daubery.png", scaledMark(document(brushMark), 0.84, {60, 50})},
+        {"dropbox_icon_generic.png", scaledMark(document(pictureMark), 0.84, {60, 50})},
+        {"dropbox_icon_unsupported.png", scaledMark(document(unsupportedMark), 0.84, {60, 50})},
     };
     for (const auto& [name, draw] : rows)
         addOlder(all, name, kRowImage, kRowImage, kGlyphInk, draw);
 
     addWithModern(all, "stylus_selected", kStylus, kStylus, kGlyphAccent,
-                  onDisc(scaled(tickOnly, 0.8), 52));
+                  onDisc(scaledMark(tickOnly, 0.8), 52));
     addWithModern(all, "stylus_unselected", kStylus, kStylus, kGlyphInk, [](Glyph& g) {
         g.stroke(Glyph::circle({60, 60}, 40), Glyph::kSecondary);
     });

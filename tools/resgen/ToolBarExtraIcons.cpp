@@ -53,13 +53,7 @@ void eraseArea(Glyph& g) {
 // The text button of the single-row bar stands free: a T in a frame.
 void freeText(Glyph& g) {
     g.stroke(Glyph::roundedRect({18, 18, 84, 84}), Glyph::kSecondary);
-    auto& c = g.context();
-    c.save();
-    c.translate(60, 60);
-    c.scaleBy(0.62, 0.62);
-    c.translate(-60, -60);
-    textMark(g);
-    c.restore();
+    scaledMark(textMark, 0.62)(g);
 }
 
 // A drop, on the brush bar's 120 × 180 picture, above the name band.

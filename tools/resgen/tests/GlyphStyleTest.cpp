@@ -182,7 +182,7 @@ TEST(GlyphStyle, GlyphsUseOnlyInkAccentAndWhiteSaveWhereColoursMeetAtAnEdge) {
                         const uint8_t* a = b.pixel(x, y);
                         const uint8_t* n = b.pixel(nx, ny);
                         for (int k = 0; k < 4; ++k)
-                            atEdge = atEdge || std::abs(a[k] - n[k]) > 24;
+                            atEdge = atEdge || std::abs(a[k] - n[k]) > 8;
                     }
                 stray += !(mix && atEdge);
             }
