@@ -4,6 +4,7 @@
 
 #include "tools/resgen/Glyph.h"
 #include "tools/resgen/GlyphIcons.h"
+#include "tools/resgen/GlyphMarks.h"
 
 #include <cmath>
 #include <numbers>
@@ -108,13 +109,6 @@ void gradient(Glyph& g) {
     c.restore();
 }
 
-// A serif capital T, as a mark for text.
-void text(Glyph& g) {
-    g.stroke(Glyph::polyline({{26, 34}, {26, 22}, {94, 22}, {94, 34}}));
-    g.stroke(Glyph::line({60, 22}, {60, 96}));
-    g.stroke(Glyph::line({44, 98}, {76, 98}), Glyph::kSecondary);
-}
-
 } // namespace
 
 std::vector<Resource> assistToolIcons() {
@@ -124,7 +118,7 @@ std::vector<Resource> assistToolIcons() {
     addGlyphPair(all, "bezier_off", "bezier_on", kSide, roller);
     addGlyphPair(all, "scissor_off", "scissor_on", kSide, scissors);
     addGlyphPair(all, "gradient_off", "gradient_on", kSide, gradient);
-    addGlyphPair(all, "text_off", "text_on", kSide, text);
+    addGlyphPair(all, "text_off", "text_on", kSide, textMark);
     return all;
 }
 

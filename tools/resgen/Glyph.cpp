@@ -15,7 +15,7 @@ Glyph::Glyph(gfx::Context& context, const gfx::Color& ink, double pixelsPerUnit)
     context_.setLineJoin(gfx::LineJoin::Round);
 }
 
-double Glyph::width(double units) const { return std::max(units, 2 / pixelsPerUnit_); }
+double Glyph::width(double units) const { return std::max(units * weight_, 2 / pixelsPerUnit_); }
 
 void Glyph::stroke(const gfx::Path& path, double units) {
     context_.setLineWidth(width(units));
@@ -56,6 +56,20 @@ void Glyph::arrowHead(gfx::Point tip, double angle, double length, double width)
     head.lineTo({base.x + cy * width / 2, base.y - cx * width / 2});
     head.closeSubpath();
     context_.fillPath(head);
+}
+
+void Glyph::arcArrow(gfx::Point centre, double radius, double from, double to, double units,
+                     double headLength, double headWidth) {
+    gfx::Path arc;
+    arc.addArc(centre, radius, from, to, to < from);
+    stroke(arc, units);
+    const double heading = to + (to < from ? -1 : 1) * std::numbers::pi / 2;
+    const gfx::Point end{centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)};
+    // The head's base sits a little back from the arc's end, so the line's
+    // round cap stays inside it.
+    const double reach = headLength * 0.6;
+    arrowHead({end.x + reach * std::cos(heading), end.y + reach * std::sin(heading)}, heading,
+              headLength, headWidth);
 }
 
 void Glyph::withColor(const gfx::Color& color, const std::function<void()>& draw) {
@@ -126,9 +140,14 @@ std::string glyphFile(const std::string& name) {
 
 void addGlyph(std::vector<Resource>& all, const std::string& name, int side, const gfx::Color& ink,
               GlyphDraw draw) {
+    addGlyph(all, name, side, side, ink, std::move(draw));
+}
+
+void addGlyph(std::vector<Resource>& all, const std::string& name, int width, int height,
+              const gfx::Color& ink, GlyphDraw draw) {
     all.push_back({name, glyphFile(name), Encoding::PNG,
-                   [side, ink, draw = std::move(draw)] {
-                       return glyphPicture(side, side, side / Glyph::kGrid, ink, draw);
+                   [width, height, ink, draw = std::move(draw)] {
+                       return glyphPicture(width, height, width / Glyph::kGrid, ink, draw);
                    },
                    kGlyphSheet});
 }

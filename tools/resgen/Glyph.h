@@ -12,6 +12,7 @@
 // look, white where it stands on a disc or a dark box.
 
 #include "platform/gfx/Context.h"
+#include "tools/resgen/Palette.h"
 #include "tools/resgen/ResourceSet.h"
 
 #include <functional>
@@ -21,9 +22,10 @@
 
 namespace resgen {
 
-inline const gfx::Color kGlyphInk{0.18, 0.15, 0.13, 1};
-inline const gfx::Color kGlyphAccent{0.95, 0.28, 0.12, 1};
-inline const gfx::Color kGlyphWhite{1, 1, 1, 1};
+// The glyphs' three colours, from the one palette.
+inline constexpr const gfx::Color& kGlyphInk = palette::kInk;
+inline constexpr const gfx::Color& kGlyphAccent = palette::kAccent;
+inline constexpr const gfx::Color& kGlyphWhite = palette::kWhite;
 
 // The contact sheet the glyphs are shown on.
 inline const std::string kGlyphSheet = "glyphs";
@@ -41,6 +43,10 @@ public:
     [[nodiscard]] gfx::Context& context() { return context_; }
     [[nodiscard]] const gfx::Color& ink() const { return ink_; }
 
+    // Lines of the older interface are drawn heavier: its newer looks have
+    // half their stroke. Every line width is multiplied by the weight.
+    void setWeight(double weight) { weight_ = weight; }
+
     // Lines in the current colour, `units` wide (at least 2 pixels).
     void stroke(const gfx::Path& path, double units = kOutline);
     void fill(const gfx::Path& path, gfx::FillRule rule = gfx::FillRule::NonZero);
@@ -54,6 +60,11 @@ public:
     // A solid arrowhead whose tip lies at `tip`, pointing along `angle`
     // (radians, y down), `length` long and `width` wide at its base.
     void arrowHead(gfx::Point tip, double angle, double length = 24, double width = 28);
+
+    // An arc about `centre` from the angle `from` to the angle `to`
+    // (radians, y down), with a solid head at its `to` end pointing on.
+    void arcArrow(gfx::Point centre, double radius, double from, double to, double units = kOutline,
+                  double headLength = 24, double headWidth = 28);
 
     // Draws in another colour for the length of `draw`.
     void withColor(const gfx::Color& color, const std::function<void()>& draw);
@@ -72,6 +83,7 @@ private:
     gfx::Context& context_;
     gfx::Color ink_;
     double pixelsPerUnit_;
+    double weight_ = 1;
 };
 
 using GlyphDraw = std::function<void(Glyph&)>;
@@ -88,6 +100,9 @@ using GlyphDraw = std::function<void(Glyph&)>;
 // A square glyph of `side` pixels drawn in `ink`, on the glyph sheet.
 void addGlyph(std::vector<Resource>& all, const std::string& name, int side, const gfx::Color& ink,
               GlyphDraw draw);
+// A glyph `width` pixels wide on the 120-unit grid, `height` pixels high.
+void addGlyph(std::vector<Resource>& all, const std::string& name, int width, int height,
+              const gfx::Color& ink, GlyphDraw draw);
 
 // One drawing in two inks: `off` in the dark ink, `on` in the accent.
 void addGlyphPair(std::vector<Resource>& all, const std::string& off, const std::string& on,

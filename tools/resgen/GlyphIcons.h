@@ -30,6 +30,22 @@ namespace resgen {
 // and done.
 [[nodiscard]] std::vector<Resource> menuIcons();
 
+// The tool bars' other buttons: the eraser's mode switch, the text
+// buttons, the dry and wet marks of the brushes that have both.
+[[nodiscard]] std::vector<Resource> toolBarExtraIcons();
+
+// The more menu's glyphs, the orientation switch and the application's
+// icon.
+[[nodiscard]] std::vector<Resource> moreMenuIcons();
+
+// The older interface's glyphs: its bar images (with their landscape and
+// newer looks), check marks, export and file kinds, stylus marks, layer row
+// switches and the like.
+[[nodiscard]] std::vector<Resource> olderInterfaceIcons();
+
+// The older interface's grounds, masks and stretchable frames.
+[[nodiscard]] std::vector<Resource> olderInterfaceBackgrounds();
+
 // Every family, in a fixed order.
 void addGlyphIcons(std::vector<Resource>& all);
 

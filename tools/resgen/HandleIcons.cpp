@@ -1,5 +1,6 @@
 // The handles of the text box (delete, accept, scale and turn), white on a
-// disc, and the help card's close button.
+// disc, the help card's close button, and the marks of the tips that show
+// a success or a failure, white for the tip's dark box.
 
 #include "tools/resgen/Glyph.h"
 #include "tools/resgen/GlyphIcons.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr int kHandleSide = 60;
 // Twice the largest side of the help card's close button.
 constexpr int kCloseSide = 140;
+// The tip shows its mark at the mark's own size, beside an activity
+// indicator's 37 points.
+constexpr int kTipMark = 37;
 // A handle's disc nearly fills its square.
 constexpr double kDisc = 56;
 
@@ -42,6 +46,8 @@ std::vector<Resource> handleIcons() {
     addGlyph(all, "paste_btn", kHandleSide, kGlyphInk, onDisc(acceptMark, kDisc));
     addGlyph(all, "scale_btn", kHandleSide, kGlyphInk, onDisc(scaleMark, kDisc));
     addGlyph(all, "help_close", kCloseSide, kGlyphInk, close);
+    addGlyph(all, "HUD-done", kTipMark, kGlyphWhite, checkMark);
+    addGlyph(all, "HUD-error", kTipMark, kGlyphWhite, [](Glyph& g) { crossMark(g, 32, 88); });
     return all;
 }
 

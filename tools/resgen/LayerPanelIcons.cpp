@@ -69,22 +69,6 @@ void blendScreen(Glyph& g) {
 
 // ---- The settings sheet's operations.
 
-// Two equal sheets, the copy in front.
-void duplicate(Glyph& g) {
-    g.stroke(layerSheet(48, 44, 30, 18), Glyph::kSecondary);
-    const gfx::Path copy = layerSheet(72, 76, 30, 18);
-    g.cut(copy, 16);
-    g.fill(copy);
-}
-
-// The upper sheet goes down into the one below.
-void mergeDown(Glyph& g) {
-    g.stroke(layerSheet(60, 32, 34, 12), Glyph::kSecondary);
-    g.stroke(Glyph::line({60, 48}, {60, 58}), Glyph::kSecondary);
-    g.arrowHead({60, 72}, kPi / 2, 18, 24);
-    g.fill(layerSheet(60, 86, 42, 16));
-}
-
 // A frame with a handle at each corner.
 void transformBox(Glyph& g) {
     g.stroke(gfx::Path::rect({30, 30, 60, 60}), Glyph::kSecondary);
@@ -109,40 +93,6 @@ void layerOpacity(Glyph& g) {
 }
 
 // ---- The rows' buttons.
-
-gfx::Path eyeOutline() {
-    gfx::Path eye;
-    eye.moveTo({18, 60});
-    eye.curveTo({38, 30}, {82, 30}, {102, 60});
-    eye.curveTo({82, 90}, {38, 90}, {18, 60});
-    eye.closeSubpath();
-    return eye;
-}
-
-void eye(Glyph& g) {
-    g.stroke(eyeOutline());
-    g.fill(Glyph::circle({60, 60}, 13));
-}
-
-// The eye struck through.
-void closedEye(Glyph& g) {
-    eye(g);
-    const gfx::Path strike = Glyph::line({30, 92}, {90, 28});
-    g.cut(strike, Glyph::kOutline + 8);
-    g.stroke(strike);
-}
-
-// A picture: a frame with a hill and a sun, for a background image.
-void picture(Glyph& g) {
-    const gfx::Rect frame{18, 26, 84, 68};
-    g.stroke(Glyph::roundedRect(frame));
-    auto& c = g.context();
-    c.save();
-    c.clipToRect(frame);
-    g.fill(Glyph::polyline({{20, 96}, {48, 58}, {64, 78}, {76, 66}, {100, 96}}, true));
-    c.restore();
-    g.fill(Glyph::circle({78, 46}, 8));
-}
 
 // Three sliders.
 void sliders(Glyph& g) {
@@ -179,35 +129,9 @@ void addRow(Glyph& g) {
 
 // ---- The transform buttons.
 
-// An arrow going back round, counter-clockwise on screen: from the upper
-// left down, across the bottom and up to the head at the upper right.
-void turnBack(Glyph& g) {
-    const gfx::Point centre{60, 64};
-    constexpr double kRadius = 34, kEnd = -kPi * 0.3;
-    gfx::Path arc;
-    arc.addArc(centre, kRadius, kEnd, kPi * 1.2, false);
-    g.stroke(arc);
-    const double heading = kEnd - kPi / 2;
-    const gfx::Point end{centre.x + kRadius * std::cos(kEnd), centre.y + kRadius * std::sin(kEnd)};
-    g.arrowHead({end.x + 16 * std::cos(heading), end.y + 16 * std::sin(heading)}, heading, 26, 30);
-}
-
 void cancelCross(Glyph& g) { crossMark(g, 34, 86); }
 
 // ---- The gallery and sharing.
-
-// A sheet with a plus: a new painting.
-void newPainting(Glyph& g) {
-    g.stroke(Glyph::roundedRect({30, 18, 60, 84}), Glyph::kSecondary);
-    plusMark(g, {60, 60}, 18);
-}
-
-// A box with an arrow rising out of it.
-void shareMark(Glyph& g) {
-    g.stroke(Glyph::polyline({{44, 52}, {34, 52}, {34, 96}, {86, 96}, {86, 52}, {76, 52}}));
-    g.stroke(Glyph::line({60, 74}, {60, 36}));
-    g.arrowHead({60, 16}, -kPi / 2, 22, 28);
-}
 
 // Two arrows in opposite directions: width and height change places.
 void swapArrows(Glyph& g) {
@@ -233,24 +157,24 @@ std::vector<Resource> layerPanelIcons() {
     addGlyph(all, "layer_set_blendmode_normal", kSheetRow, kGlyphInk, blendNormal);
     addGlyph(all, "layer_set_blendmode_multiply", kSheetRow, kGlyphInk, blendMultiply);
     addGlyph(all, "layer_set_blendmode_screen", kSheetRow, kGlyphInk, blendScreen);
-    addGlyph(all, "layer_duplicate", kSheetRow, kGlyphInk, duplicate);
-    addGlyph(all, "layer_merge_down", kSheetRow, kGlyphInk, mergeDown);
+    addGlyph(all, "layer_duplicate", kSheetRow, kGlyphInk, duplicateMark);
+    addGlyph(all, "layer_merge_down", kSheetRow, kGlyphInk, mergeDownMark);
     addGlyph(all, "layer_set_transform", kSheetRow, kGlyphInk, transformBox);
     addGlyph(all, "layer_set_opacity", kSheetRow, kGlyphInk, layerOpacity);
-    addGlyph(all, "layer_show", kRowButton, kGlyphInk, eye);
-    addGlyph(all, "layer_hidden", kRowButton, kGlyphInk, closedEye);
+    addGlyph(all, "layer_show", kRowButton, kGlyphInk, eyeMark);
+    addGlyph(all, "layer_hidden", kRowButton, kGlyphInk, closedEyeMark);
     addGlyph(all, "layer_delete", kRowButton, kGlyphInk, binMark);
-    addGlyph(all, "layer_set_background", kRowButton, kGlyphInk, picture);
+    addGlyph(all, "layer_set_background", kRowButton, kGlyphInk, pictureMark);
     addGlyph(all, "layer_settings", kRowButton, kGlyphInk, sliders);
     addGlyph(all, "area_opt", kRowButton, kGlyphInk, choices);
     addGlyph(all, "area_more", kRowButton, kGlyphInk, more);
     addGlyph(all, "layer_add", kAddRow, kGlyphInk, addRow);
     // The chosen row's mark, in the colour of a choice.
     addGlyph(all, "layer_set_blendmode_selected", kCheck, kGlyphAccent, checkMark);
-    addGlyph(all, "tranform_back", kTransform, kGlyphInk, turnBack);
+    addGlyph(all, "tranform_back", kTransform, kGlyphInk, turnBackMark);
     addGlyph(all, "transform_cancel", kTransform, kGlyphInk, cancelCross);
     addGlyph(all, "transform_ok", kTransform, kGlyphInk, checkMark);
-    addGlyph(all, "paint_add", kNewPainting, kGlyphInk, newPainting);
+    addGlyph(all, "paint_add", kNewPainting, kGlyphInk, newSheetMark);
     addGlyph(all, "gallery_delete", kTileButton, kGlyphAccent, onDisc(binMark, kTileDisc, 0.62));
     addGlyph(all, "paint_share", kTileButton, kGlyphInk, onDisc(shareMark, kTileDisc, 0.6));
     addGlyph(all, "swap", kSwap, kGlyphInk, swapArrows);

@@ -326,14 +326,6 @@ void penCut(Glyph& g) {
 
 // ---- Path actions.
 
-// Two sheets, the copy in front.
-void copy(Glyph& g) {
-    g.stroke(Glyph::roundedRect({20, 18, 52, 62}), Glyph::kSecondary);
-    const gfx::Path front = Glyph::roundedRect({46, 40, 54, 62});
-    g.cutFill(Glyph::roundedRect({40, 34, 66, 74}, 10));
-    g.fill(front);
-}
-
 // A path in a frame with handles at its corners.
 void pathTransform(Glyph& g) {
     g.stroke(gfx::Path::rect({24, 24, 72, 72}), Glyph::kDetail);
@@ -349,13 +341,7 @@ void pathTransform(Glyph& g) {
 // A closed path, filled inside its outline.
 void pathFill(Glyph& g) {
     g.stroke(blob(), Glyph::kSecondary);
-    auto& c = g.context();
-    c.save();
-    c.translate(60, 58);
-    c.scaleBy(0.68, 0.68);
-    c.translate(-60, -58);
-    g.fill(blob());
-    c.restore();
+    scaledMark([](Glyph& inner) { inner.fill(blob()); }, 0.68, {60, 58})(g);
 }
 
 // A path stroked with a broad brush.
@@ -389,7 +375,7 @@ std::vector<Resource> menuIcons() {
     menu("area_hexagon", areaShape(Shape::Hexagon));
     menu("area_freehand", areaFreehand);
     menu("area_freedom", areaFreedom);
-    menu("copy", copy);
+    menu("copy", copyMark);
     menu("path_transform", pathTransform);
     menu("path_fill", pathFill);
     menu("path_stroke", pathStroke);

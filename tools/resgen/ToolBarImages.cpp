@@ -1,6 +1,7 @@
 #include "tools/resgen/ToolBarImages.h"
 
 #include "tools/resgen/Glyph.h"
+#include "tools/resgen/GlyphMarks.h"
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
@@ -39,28 +40,6 @@ gfx::ImagePtr picture(double side, const gfx::Color& ink, const Draw& draw) {
 }
 
 // ---- Top buttons (120 × 120) ----
-
-// A hooked arrow turning back to the left (mirrored: to the right).
-void undoArrow(gfx::Context& c, bool redo) {
-    c.save();
-    if (redo) {
-        c.translate(kButtonSide, 0);
-        c.scaleBy(-1, 1);
-    }
-    gfx::Path hook;
-    hook.moveTo({34, 48});
-    hook.lineTo({70, 48});
-    hook.addArc({70, 68}, 20, -kPi / 2, kPi / 2, false);
-    hook.lineTo({44, 88});
-    c.strokePath(hook);
-    gfx::Path head;
-    head.moveTo({18, 48});
-    head.lineTo({42, 30});
-    head.lineTo({42, 66});
-    head.closeSubpath();
-    c.fillPath(head);
-    c.restore();
-}
 
 // A waste bin: lid, handle and a body with three ribs.
 void bin(gfx::Context& c) {
@@ -115,24 +94,6 @@ void threeDots(gfx::Context& c) {
 }
 
 // ---- Tool buttons (120 × 120) ----
-
-// A round brush lying from top right to bottom left: handle, ferrule, tip.
-void brush(gfx::Context& c) {
-    c.save();
-    c.translate(60, 60);
-    c.rotate(kPi / 4);
-    gfx::Path handle;
-    handle.addRoundedRect({-7, -56, 14, 50}, 7);
-    c.fillPath(handle);
-    c.fillRect({-10, -8, 20, 14});
-    gfx::Path tip;
-    tip.moveTo({-10, 8});
-    tip.curveTo({-14, 28}, {-4, 44}, {0, 54});
-    tip.curveTo({4, 44}, {14, 28}, {10, 8});
-    tip.closeSubpath();
-    c.fillPath(tip);
-    c.restore();
-}
 
 // A tilted block eraser with its sleeve.
 void eraser(gfx::Context& c, const gfx::Color& ink) {
@@ -245,21 +206,26 @@ std::vector<Resource> toolBarResources() {
         all.push_back({std::move(name), file, Encoding::PNG,
                        [side, ink, draw] { return picture(side, ink, draw); }, kGlyphSheet});
     };
+    // Drawn with the glyph pen at the grid's own scale: these are 120 wide.
+    auto glyph = [](void (*mark)(Glyph&)) {
+        return Draw([mark](gfx::Context& c, const gfx::Color& ink) {
+            Glyph g(c, ink, 1);
+            mark(g);
+        });
+    };
     auto plain = [](void (*draw)(gfx::Context&)) {
         return Draw([draw](gfx::Context& c, const gfx::Color&) { draw(c); });
     };
 
-    add("ctl_undo", kButtonSide, kInk,
-        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, false); });
-    add("ctl_redo", kButtonSide, kInk,
-        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, true); });
+    add("ctl_undo", kButtonSide, kInk, glyph(undoMark));
+    add("ctl_redo", kButtonSide, kInk, glyph(redoMark));
     add("ctl_clear", kButtonSide, kInk, plain(bin));
     add("ctl_filter", kButtonSide, kInk, plain(filterRings));
     add("ctl_layer", kButtonSide, kInk, plain(layerStack));
     add("ctl_more", kButtonSide, kInk, plain(threeDots));
 
     const std::pair<const char*, Draw> tools[] = {
-        {"brushes", plain(brush)},
+        {"brushes", glyph(brushMark)},
         {"eraser", eraser},
         {"smudge", plain(smudge)},
         {"ruler", plain(ruler)},
