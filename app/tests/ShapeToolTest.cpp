@@ -171,7 +171,12 @@ TEST_F(ShapeToolTest, TheButtonShowsTheGreyCopyAndTheColouredPictureWhenSelected
     screen->setSelectShapeIndex(5);
     const gfx::ImagePtr grey = screen->shapeTool->imageForState(ui::ControlStateNormal);
     ASSERT_NE(grey, nullptr);
-    EXPECT_EQ(screen->shapeTool->imageForState(ui::ControlStateSelected), picture);
+    const gfx::ImagePtr coloured = screen->shapeTool->imageForState(ui::ControlStateSelected);
+    ASSERT_NE(coloured, nullptr);
+    EXPECT_TRUE(std::equal(
+        coloured->bitmap().data(), coloured->bitmap().data() + coloured->bitmap().byteCount(),
+        picture->bitmap().data(), picture->bitmap().data() + picture->bitmap().byteCount()))
+        << "the selected state shows the picture itself";
     ASSERT_EQ(grey->pixelWidth(), picture->pixelWidth());
     // Both premultiplied: the grey of the colour channels, alpha kept.
     int checked = 0;
