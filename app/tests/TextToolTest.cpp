@@ -153,6 +153,42 @@ TEST_F(TextToolTest, AQuarterTurnedBoxStampsTheTurnedRectangle) {
     EXPECT_EQ(ink.outside, 0);
 }
 
+TEST_F(TextToolTest, OnATurnedCanvasTheTextLandsWhereTheBoxShowsIt) {
+    startWithTextTool();
+    host->typeText("Hi 你好");
+    host->advance(0.1);
+    tapOn(screen->keyboardView->doneButton());
+    auto canvas = screen->canvas();
+    canvas->setAngle(float(std::numbers::pi / 4));
+    canvas->rebuildViewTransform();
+    host->advance(0.1);
+    const auto& box = screen->editTextView;
+    const gfx::Rect f = box->textFrame();
+    // The label's corners as the box shows them, in the document.
+    const std::array<gfx::Point, 4> quad{canvas->convertPointToDocument({f.minX(), f.minY()}),
+                                         canvas->convertPointToDocument({f.maxX(), f.minY()}),
+                                         canvas->convertPointToDocument({f.maxX(), f.maxY()}),
+                                         canvas->convertPointToDocument({f.minX(), f.maxY()})};
+    // Inside the convex quad, with a pixel and a half of slack at its edges.
+    auto inside = [&](gfx::Point p) {
+        int sign = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const gfx::Point a = quad[i], b = quad[(i + 1) % 4];
+            const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            const double distance = cross / a.distanceTo(b);
+            if (std::abs(distance) < 1.5) continue;
+            const int s = distance > 0 ? 1 : -1;
+            if (sign != 0 && s != sign) return false;
+            sign = s;
+        }
+        return true;
+    };
+    tapOn(box->pasteBtn());
+    const Ink ink = inkOf(inside);
+    EXPECT_GT(ink.inside, 100);
+    EXPECT_EQ(ink.outside, 0) << "nothing outside the turned label";
+}
+
 TEST_F(TextToolTest, AVisibleSelectionElsewhereGivesTheTipAndChangesNothing) {
     startWithTextTool();
     host->typeText("Hi");
