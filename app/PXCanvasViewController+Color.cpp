@@ -9,6 +9,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "platform/ui/View.h"
+#include "screens/PXTextView.h"
 
 void PXCanvasViewController::didSelectColor(const std::shared_ptr<WDColor>& color) {
     if (!color) return;
@@ -17,7 +18,10 @@ void PXCanvasViewController::didSelectColor(const std::shared_ptr<WDColor>& colo
     if (AppSettings::Instance()->isRememberColor())
         if (auto brush = state.brush()) brush->setSelectedColor(color);
     state.setPaintColor(color);
-    if (colorBtn)
-        colorBtn->setBackgroundColour(
-            ui::Colour{color->red(), color->green(), color->blue(), color->alpha()});
+    const ui::Colour colour{color->red(), color->green(), color->blue(), color->alpha()};
+    if (colorBtn) colorBtn->setBackgroundColour(colour);
+    // While the text tool is in use the text takes the colour too.
+    const bool textToolInUse = rulerTool && rulerTool->tag() == 2070 && rulerTool->isSelected();
+    if (editTextView && textToolInUse && !(brushTool && brushTool->isSelected()))
+        editTextView->setFontColor(colour);
 }

@@ -36,6 +36,9 @@ class PXMoreDotsView;
 class PXSlider;
 class PXBrushChooserOwner;
 class TitleButton;
+class PXTextView;
+class PXKeyboardView;
+class PXTextToolDelegates;
 namespace ui {
 class AlertView;
 class Button;
@@ -44,6 +47,7 @@ class ImageView;
 class Label;
 class PopoverController;
 class PopoverControllerDelegate;
+class TextField;
 class View;
 } // namespace ui
 
@@ -216,11 +220,9 @@ public:
     void showErasers(const std::shared_ptr<ui::View>& anchor);
     void showSmudges();
     void showRulers();
-    // Hooks of the tools that come later: the shape chooser, the gradient
-    // and text tools, and the colour well's taps.
-    void clickShapeBtn() {}
+    // Hooks of the tools that come later: the gradient tool and the colour
+    // well's taps.
     void loadGradientTool() {}
-    void clickText() {}
     void tapColor() {}
     void doubleTapColor() {}
 
@@ -280,6 +282,31 @@ public:
     }
     void panRuler(ui::GestureRecognizer& recognizer);
     void rotateRuler(ui::GestureRecognizer& recognizer);
+
+    // ---- Text tool (+Text.cpp), shape tool (+Shapes.cpp), help (+Help.cpp) ----
+    void clickText();
+    void loadKeyboard();
+    void onTapTextView();
+    void textChanged();
+    void keyboardWillShow(const sys::Notification& note);
+    void keyboardWillHide(const sys::Notification& note);
+    void keyboardDidHide(const sys::Notification& note);
+    void moveInputBarWithKeyboardHeight(double height, double duration);
+    void keyboardDone();
+    void keyboardDidSelectWithFontName(const std::string& name);
+    void keyboardDidSelectWithColor(const gfx::Color& colour);
+    void textDidDeleted();
+    void textDidAcceptWithImage(const gfx::ImagePtr& image, const gfx::Rect& frame, double angle);
+    void clickShapeBtn();
+    void setSelectShapeType(int64_t type) { selectShapeType = type; }
+    void setSelectShapeIndex(int64_t index);
+    void showIntro();
+    void showPathHelping();
+    std::shared_ptr<PXTextView> editTextView;
+    std::shared_ptr<ui::TextField> inputTextFeild;
+    std::shared_ptr<PXKeyboardView> keyboardView;
+    std::shared_ptr<PXTextToolDelegates> textDelegates;
+    int64_t selectShapeType = 0, selectShapeIndex = 0;
 
     // ==== State ====
     // layout and interface mode

@@ -1,6 +1,7 @@
 // Pictures of the main screen for a person to look at: a fresh start on a
 // pad (main-pad.png, 1024 × 768) and on a phone (main-phone.png,
-// 1125 × 2436), each in its own process on its own fresh home.
+// 1125 × 2436), each in its own process on its own fresh home, followed in
+// the same process by the floating tools (ToolScenes.h).
 //
 //   screenshots OUTDIR
 
@@ -9,6 +10,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
+#include "tools/screenshots/ToolScenes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,29 +41,36 @@ int shoot(const ui::DeviceProfile& profile, const fs::path& file) {
         return 1;
     }
     host.advance(1);
-    auto frame = host.renderFrame();
-    if (!frame) {
-        std::fprintf(stderr, "screenshots: %s\n", frame.error().description().c_str());
-        return 1;
-    }
-    auto png = (*frame)->encodePNG();
-    if (!png ||
-        sys::FileIO::writeAtomically(
-            file, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()))) {
-        std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
-        return 1;
-    }
     const int width = int(profile.size.width * profile.scale);
     const int height = int(profile.size.height * profile.scale);
-    if (!decodesAs(file, width, height)) {
-        std::fprintf(stderr, "screenshots: %s does not decode as %d x %d\n", file.c_str(), width,
-                     height);
+    const FrameWriter write = [&](const fs::path& to) {
+        auto frame = host.renderFrame();
+        if (!frame) {
+            std::fprintf(stderr, "screenshots: %s\n", frame.error().description().c_str());
+            return false;
+        }
+        auto png = (*frame)->encodePNG();
+        if (!png ||
+            sys::FileIO::writeAtomically(
+                to, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()))) {
+            std::fprintf(stderr, "screenshots: cannot write %s\n", to.c_str());
+            return false;
+        }
+        if (!decodesAs(to, width, height)) {
+            std::fprintf(stderr, "screenshots: %s does not decode as %d x %d\n", to.c_str(), width,
+                         height);
+            return false;
+        }
+        std::printf("screenshots: %s (%d x %d)\n", to.c_str(), width, height);
+        return true;
+    };
+    if (!write(file)) return 1;
+    const std::string device = profile.idiom == ui::UserInterfaceIdiom::Pad ? "pad" : "phone";
+    if (shootToolScenes(host, *delegate->canvasViewController(), file.parent_path(), device,
+                        write) != 0)
         return 1;
-    }
     host.close();
     saveBeforeExit(*delegate, 60);
-    std::printf("screenshots: %s (%d x %d)\n", file.c_str(), (*frame)->pixelWidth(),
-                (*frame)->pixelHeight());
     return 0;
 }
 
