@@ -1,10 +1,12 @@
 #include "tools/resgen/ResourceSet.h"
 
 #include "tools/resgen/CanvasImages.h"
+#include "tools/resgen/GlyphIcons.h"
 #include "tools/resgen/Grains.h"
 #include "tools/resgen/OilExemplars.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
+#include "tools/resgen/Stickers.h"
 #include "tools/resgen/Tips.h"
 #include "tools/resgen/ToolBarImages.h"
 #include "tools/resgen/VoronoiPoints.h"
@@ -48,6 +50,9 @@ std::vector<Resource> makeResources() {
     for (auto& resource : stepPadResources())
         all.push_back(std::move(resource));
     for (auto& resource : toolBarResources())
+        all.push_back(std::move(resource));
+    addGlyphIcons(all);
+    for (auto& resource : stickerResources())
         all.push_back(std::move(resource));
     return all;
 }

@@ -23,6 +23,8 @@ struct Resource {
     std::string file; // relative to the resources folder
     Encoding encoding = Encoding::PNG;
     std::function<gfx::ImagePtr()> make;
+    // The contact sheet that shows it; empty: the general one.
+    std::string sheet = {};
 };
 
 // In a fixed order: tips, patterns, grains, the oil exemplar atlases, the

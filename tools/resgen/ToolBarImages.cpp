@@ -1,5 +1,7 @@
 #include "tools/resgen/ToolBarImages.h"
 
+#include "tools/resgen/Glyph.h"
+
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
@@ -20,8 +22,8 @@ constexpr double kFillModeSide = 90;
 
 // Off pictures in the interface's dark ink, on pictures in the colour the
 // tool bar marks its chosen tool with.
-const gfx::Color kInk{0.18, 0.15, 0.13, 1};
-const gfx::Color kAccent{0.95, 0.28, 0.12, 1};
+const gfx::Color& kInk = kGlyphInk;
+const gfx::Color& kAccent = kGlyphAccent;
 
 using Draw = std::function<void(gfx::Context&, const gfx::Color&)>;
 
@@ -151,19 +153,19 @@ void eraser(gfx::Context& c, const gfx::Color& ink) {
 // A fingertip dragging a wavy trail of paint.
 void smudge(gfx::Context& c) {
     gfx::Path trail;
-    trail.moveTo({16, 98});
-    trail.curveTo({34, 74}, {48, 100}, {64, 78});
+    trail.moveTo({20, 98});
+    trail.curveTo({36, 76}, {48, 100}, {62, 80});
     c.setLineWidth(10);
     c.strokePath(trail);
     c.save();
-    c.translate(78, 50);
+    c.translate(72, 52);
     c.rotate(kPi / 5);
     gfx::Path finger;
-    finger.addRoundedRect({-14, -40, 28, 70}, 14);
+    finger.addRoundedRect({-14, -36, 28, 64}, 14);
     c.setLineWidth(6);
     c.strokePath(finger);
     gfx::Path nail;
-    nail.addRoundedRect({-7, 10, 14, 14}, 5);
+    nail.addRoundedRect({-7, 8, 14, 14}, 5);
     c.fillPath(nail);
     c.restore();
 }
@@ -174,13 +176,13 @@ void ruler(gfx::Context& c) {
     c.translate(60, 60);
     c.rotate(-kPi / 4);
     gfx::Path body;
-    body.addRoundedRect({-52, -16, 104, 32}, 4);
+    body.addRoundedRect({-42, -16, 84, 32}, 4);
     c.setLineWidth(6);
     c.strokePath(body);
     c.setLineWidth(4);
     gfx::Path ticks;
     for (int i = 0; i < 9; ++i) {
-        const double x = -40 + i * 10;
+        const double x = -32 + i * 8;
         ticks.moveTo({x, -16});
         ticks.lineTo({x, i % 2 == 0 ? -2.0 : -8.0});
     }
@@ -210,11 +212,11 @@ void canvasMode(gfx::Context& c) {
     c.setLineWidth(5);
     gfx::Path legs;
     legs.moveTo({45, 56});
-    legs.lineTo({45, 78});
+    legs.lineTo({45, 76});
     legs.moveTo({32, 56});
-    legs.lineTo({22, 78});
+    legs.lineTo({23, 76});
     legs.moveTo({58, 56});
-    legs.lineTo({68, 78});
+    legs.lineTo({67, 76});
     c.strokePath(legs);
 }
 
@@ -234,32 +236,6 @@ void layerMode(gfx::Context& c) {
     c.fillPath(sheet(38));
 }
 
-// ---- The first sticker: a yellow star on a white sticker with a dark rim.
-gfx::ImagePtr sticker() {
-    auto context = gfx::Context::imageContext({kButtonSide, kButtonSide});
-    gfx::Path star;
-    for (int i = 0; i < 10; ++i) {
-        const double radius = i % 2 == 0 ? 50 : 22;
-        const double angle = -kPi / 2 + i * kPi / 5;
-        const gfx::Point p{60 + radius * std::cos(angle), 64 + radius * std::sin(angle)};
-        if (i == 0)
-            star.moveTo(p);
-        else
-            star.lineTo(p);
-    }
-    star.closeSubpath();
-    context->setLineJoin(gfx::LineJoin::Round);
-    context->setStrokeColor(gfx::Color::white());
-    context->setLineWidth(12);
-    context->strokePath(star);
-    context->setFillColor({1.0, 0.78, 0.16, 1});
-    context->fillPath(star);
-    context->setStrokeColor({0.55, 0.32, 0.05, 1});
-    context->setLineWidth(3);
-    context->strokePath(star);
-    return context->makeImage();
-}
-
 } // namespace
 
 std::vector<Resource> toolBarResources() {
@@ -267,7 +243,7 @@ std::vector<Resource> toolBarResources() {
     auto add = [&all](std::string name, double side, gfx::Color ink, Draw draw) {
         const std::string file = name + ".png";
         all.push_back({std::move(name), file, Encoding::PNG,
-                       [side, ink, draw] { return picture(side, ink, draw); }});
+                       [side, ink, draw] { return picture(side, ink, draw); }, kGlyphSheet});
     };
     auto plain = [](void (*draw)(gfx::Context&)) {
         return Draw([draw](gfx::Context& c, const gfx::Color&) { draw(c); });
@@ -302,8 +278,6 @@ std::vector<Resource> toolBarResources() {
         add(std::string(name) + "_off", kFillModeSide, kInk, plain(draw));
         add(std::string(name) + "_on", kFillModeSide, kAccent, plain(draw));
     }
-
-    all.push_back({"sticker0", "sticker0.png", Encoding::PNG, [] { return sticker(); }});
     return all;
 }
 
