@@ -180,11 +180,11 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
         colorBtn->setBackgroundColour(
             ui::Colour{colour->red(), colour->green(), colour->blue(), colour->alpha()});
     colorBtn->setTag(0);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock()) screen->tapColor();
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
+        if (auto screen = weak.lock()) screen->tapColor(r);
     });
-    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock()) screen->doubleTapColor();
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
+        if (auto screen = weak.lock()) screen->doubleTapColor(r);
     });
     doubleTap->setNumberOfTapsRequired(2);
     tap->requireGestureRecognizerToFail(doubleTap);

@@ -220,11 +220,19 @@ public:
     void showErasers(const std::shared_ptr<ui::View>& anchor);
     void showSmudges();
     void showRulers();
-    // Hooks of the tools that come later: the gradient tool and the colour
-    // well's taps.
+    // Hook of the tool that comes later: the gradient tool.
     void loadGradientTool() {}
-    void tapColor() {}
-    void doubleTapColor() {}
+
+    // ---- Colour choice (+ColorChoice.cpp) ----
+    // The colour button's tap opens the palette at the button (type 0, the
+    // paint colour); a tap while it shows closes it.
+    void tapColor(ui::GestureRecognizer& recognizer);
+    void selectColor(const std::shared_ptr<ui::View>& sender);
+    void showColorPicker(const std::shared_ptr<ui::View>& anchor, int type);
+    // The colour button's double tap shows or hides the brush sliders.
+    void doubleTapColor(ui::GestureRecognizer& recognizer);
+    // The palette's answer for a background colour: nothing uses it here.
+    void changeBgColor(const std::shared_ptr<WDColor>& /*color*/) {}
 
     // ---- Top buttons and fill modes (+TopButtons.cpp) ----
     // The top buttons' y: the top safe inset less 5, never below 0.

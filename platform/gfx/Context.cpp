@@ -220,11 +220,14 @@ void Context::applyStroke(cairo_t* cr) const {
     cairo_set_dash(cr, s.dashes.data(), static_cast<int>(s.dashes.size()), s.dashPhase);
 }
 
-CairoSurface Context::renderAlpha(const Drawing& drawing, bool coverageOnly) const {
-    CairoSurface alpha(surface_.width(), surface_.height(), CAIRO_FORMAT_A8);
+CairoSurface Context::renderAlpha(const Drawing& drawing, bool coverageOnly, int margin) const {
+    CairoSurface alpha(surface_.width() + 2 * margin, surface_.height() + 2 * margin,
+                       CAIRO_FORMAT_A8);
     cairo_t* cr = cairo_create(alpha.get());
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
+    m.x0 += margin;
+    m.y0 += margin;
     cairo_set_matrix(cr, &m);
     if (coverageOnly)
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -236,23 +239,34 @@ CairoSurface Context::renderAlpha(const Drawing& drawing, bool coverageOnly) con
     return alpha;
 }
 
-void Context::drawShadow(const CairoSurface& alpha) {
+int Context::shadowMargin() const {
+    // A shape just outside a clip casts the inner shadows of views: its
+    // plane must reach as far as the blur (three deviations) and the offset
+    // carry.
+    const State& s = state();
+    const Size offset = base_.apply(s.shadowOffset);
+    const double reach = 3 * s.shadowBlur * scale_ / 2 + std::hypot(offset.width, offset.height);
+    return int(std::ceil(std::min(reach, 4096.0)));
+}
+
+void Context::drawShadow(const CairoSurface& alpha, int margin) {
     const State& s = state();
     blurAlphaPlane(alpha.data(), alpha.width(), alpha.height(), alpha.stride(),
                    s.shadowBlur * scale_ / 2);
     cairo_surface_mark_dirty(alpha.get());
     const Size offset = base_.apply(s.shadowOffset);
+    const double dx = offset.width - margin, dy = offset.height - margin;
 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     setColor(cr_, s.shadowColor);
     if (!s.mask) {
-        cairo_mask_surface(cr_, alpha.get(), offset.width, offset.height);
+        cairo_mask_surface(cr_, alpha.get(), dx, dy);
     } else {
-        CairoSurface shifted(alpha.width(), alpha.height(), CAIRO_FORMAT_A8);
+        CairoSurface shifted(surface_.width(), surface_.height(), CAIRO_FORMAT_A8);
         cairo_t* cr = cairo_create(shifted.get());
-        cairo_set_source_surface(cr, alpha.get(), offset.width, offset.height);
+        cairo_set_source_surface(cr, alpha.get(), dx, dy);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
         cairo_set_source_surface(cr, s.mask->get(), 0, 0);
@@ -265,7 +279,10 @@ void Context::drawShadow(const CairoSurface& alpha) {
 
 void Context::render(const Drawing& drawing) {
     const State& s = state();
-    if (s.shadowColor.alpha > 0) drawShadow(renderAlpha(drawing, false));
+    if (s.shadowColor.alpha > 0) {
+        const int margin = shadowMargin();
+        drawShadow(renderAlpha(drawing, false, margin), margin);
+    }
 
     cairo_set_operator(cr_, cairoOperator(s.blend));
     if (!s.mask) {

@@ -194,8 +194,13 @@ private:
     void addPath(cairo_t* cr, const Path& path) const;
     void applyStroke(cairo_t* cr) const;
     void render(const Drawing& drawing);
-    [[nodiscard]] CairoSurface renderAlpha(const Drawing& drawing, bool coverageOnly) const;
-    void drawShadow(const CairoSurface& alpha);
+    // The drawing's alpha on a plane the size of the surface grown by
+    // `margin` pixels on every side.
+    [[nodiscard]] CairoSurface renderAlpha(const Drawing& drawing, bool coverageOnly,
+                                           int margin = 0) const;
+    // How far past the surface's edges a shape can still throw its shadow in.
+    [[nodiscard]] int shadowMargin() const;
+    void drawShadow(const CairoSurface& alpha, int margin);
     void drawGradientPattern(cairo_pattern_t* pattern);
     void drawImageRegion(const CairoSurface& source, const Rect& pixels, const Rect& rect);
 

@@ -1,7 +1,8 @@
 // Pictures of the main screen for a person to look at: a fresh start on a
 // pad (main-pad.png, 1024 × 768) and on a phone (main-phone.png,
-// 1125 × 2436), each in its own process on its own fresh home, followed in
-// the same process by the floating tools (ToolScenes.h).
+// 1125 × 2436), each followed in the same process by the floating tools
+// (ToolScenes.h), and the screens of the colour tools (ColourShots.h); each
+// shot in its own process on its own fresh home.
 //
 //   screenshots OUTDIR
 
@@ -10,6 +11,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
+#include "tools/screenshots/ColourShots.h"
+#include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
 
 #include <sys/wait.h>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +35,8 @@ bool decodesAs(const fs::path& file, int width, int height) {
     return (*image)->pixelWidth() == width && (*image)->pixelHeight() == height;
 }
 
-int shoot(const ui::DeviceProfile& profile, const fs::path& file) {
+int shoot(const Shot& shot, const fs::path& file) {
+    const ui::DeviceProfile& profile = shot.profile;
     prepareApplicationProcess();
     host::HeadlessHost host(profile);
     auto delegate = std::make_shared<AppDelegate>();
@@ -41,6 +46,10 @@ int shoot(const ui::DeviceProfile& profile, const fs::path& file) {
         return 1;
     }
     host.advance(1);
+    if (shot.scene && !shot.scene(*delegate, host)) {
+        std::fprintf(stderr, "screenshots: cannot set the scene of %s\n", file.c_str());
+        return 1;
+    }
     const int width = int(profile.size.width * profile.scale);
     const int height = int(profile.size.height * profile.scale);
     const FrameWriter write = [&](const fs::path& to) {
@@ -65,17 +74,19 @@ int shoot(const ui::DeviceProfile& profile, const fs::path& file) {
         return true;
     };
     if (!write(file)) return 1;
-    const std::string device = profile.idiom == ui::UserInterfaceIdiom::Pad ? "pad" : "phone";
-    if (shootToolScenes(host, *delegate->canvasViewController(), file.parent_path(), device,
-                        write) != 0)
-        return 1;
+    if (shot.withToolScenes) {
+        const std::string device = profile.idiom == ui::UserInterfaceIdiom::Pad ? "pad" : "phone";
+        if (shootToolScenes(host, *delegate->canvasViewController(), file.parent_path(), device,
+                            write) != 0)
+            return 1;
+    }
     host.close();
     saveBeforeExit(*delegate, 60);
     return 0;
 }
 
 // Runs one picture in a child process on a fresh home, removed afterwards.
-int shootInFreshProcess(const ui::DeviceProfile& profile, const fs::path& file) {
+int shootInFreshProcess(const Shot& shot, const fs::path& file) {
     std::string pattern = (fs::temp_directory_path() / "pentimo-shot-XXXXXX").string();
     const char* home = ::mkdtemp(pattern.data());
     if (!home) {
@@ -86,7 +97,7 @@ int shootInFreshProcess(const ui::DeviceProfile& profile, const fs::path& file) 
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("PENTIMO_HOME", home, 1);
-        const int status = shoot(profile, file);
+        const int status = shoot(shot, file);
         std::fflush(nullptr);
         std::_Exit(status);
     }
@@ -111,8 +122,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshots: cannot make %s\n", out.c_str());
         return 1;
     }
-    int status = shootInFreshProcess(ui::DeviceProfile::pad(), out / "main-pad.png");
-    if (status == 0)
-        status = shootInFreshProcess(ui::DeviceProfile::phone(), out / "main-phone.png");
-    return status;
+    std::vector<Shot> shots = {{"main-pad.png", ui::DeviceProfile::pad(), {}, true},
+                               {"main-phone.png", ui::DeviceProfile::phone(), {}, true}};
+    for (Shot& shot : colourShots())
+        shots.push_back(std::move(shot));
+    for (const Shot& shot : shots)
+        if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)
+            return status;
+    return 0;
 }

@@ -315,6 +315,30 @@ TEST(ContextTest, ShadowReachesPastTheShape) {
     EXPECT_EQ(at(bitmap, 25, 99 - 25), kRed);
 }
 
+TEST(ContextTest, ShapesBeyondTheEdgesCastTheirShadowIn) {
+    // A square wholly left of the surface throws its shadow onto it.
+    auto context = Context::imageContext({100, 100}, 2);
+    context->setShadow({15, 0}, 0, Color::black());
+    context->setFillColor(kRedColor);
+    context->fillRect({-10, 20, 10, 10});
+    ImagePtr image = context->makeImage();
+    EXPECT_EQ(at(image, 2 * 10, 2 * 25), kBlack);
+    EXPECT_EQ(at(image, 2 * 16, 2 * 25), kClear);
+
+    // An inner shadow: a frame just outside the clip, blurred, darkens the
+    // top edge (the offset is down) and leaves the middle.
+    auto inner = Context::imageContext({60, 60});
+    inner->clipToRect({0, 0, 60, 60});
+    inner->setShadow({0, 4}, 8, Color::black());
+    Path frame = Path::rect({-20, -20, 100, 100});
+    frame.addRect({-1, -1, 62, 62});
+    inner->fillPath(frame, FillRule::EvenOdd);
+    image = inner->makeImage();
+    EXPECT_GT(at(image, 30, 1)[3], 100);
+    EXPECT_GT(at(image, 30, 1)[3], at(image, 30, 58)[3]);
+    EXPECT_EQ(at(image, 30, 30)[3], 0);
+}
+
 TEST(ContextTest, RadialGradientExtends) {
     const Gradient gradient({{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}});
     struct Case {
