@@ -1,0 +1,205 @@
+// Paint is never lost between two launches: wet paint that has not dried
+// yet, edits followed by quiet and then a crash, and saves that fail. Each
+// scenario runs in fresh processes on one home.
+
+#include "app/tests/ApplicationProcess.h"
+
+#include "base/ViewAdditions.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "canvas/WDCanvas.h"
+#include "document/WDDocument.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/JSON.h"
+
+#include <algorithm>
+#include <csignal>
+
+namespace apptest {
+namespace {
+
+fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
+
+std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
+    const fs::path home = testRoot() / (name + "-home");
+    const fs::path out = testRoot() / (name + "-out");
+    fs::remove_all(home);
+    fs::remove_all(out);
+    fs::create_directories(home);
+    fs::create_directories(out);
+    return {home, out};
+}
+
+// The canvas as the person sees it, one byte per channel, top row first.
+std::string canvasOnScreen(LaunchedApplication& app) {
+    app.host().advance(1);
+    const auto& canvas = app.controller().canvas();
+    if (!canvas) return {};
+    const auto image = imageForViewWithScale(*canvas, 1);
+    if (!image) return {};
+    const gfx::Bitmap& bitmap = image->bitmap();
+    std::string bytes;
+    for (int y = 0; y < bitmap.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(bitmap.row(y)), size_t(bitmap.width()) * 4);
+    return bytes;
+}
+
+// The largest difference of one channel between two pictures of one size
+// (256 when the sizes differ), and how many bytes differ from the blank one.
+struct Comparison {
+    int largest = 0;
+    size_t painted = 0;
+};
+Comparison compare(const std::string& a, const std::string& b, const std::string& blank) {
+    Comparison result;
+    if (a.size() != b.size() || a.empty()) return {256, 0};
+    for (size_t i = 0; i < a.size(); ++i) {
+        result.largest =
+            std::max(result.largest, std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i]))));
+        if (i < blank.size() && a[i] != blank[i]) ++result.painted;
+    }
+    return result;
+}
+
+void paintWetStroke(LaunchedApplication& app) {
+    auto& controller = app.controller();
+    controller.didSelectBrush(WDActiveState::sharedInstance().wetBrush());
+    app.host().advance(1);
+    app.host().drag({300, 300}, {700, 420}, 30);
+    app.host().advance(1);
+}
+
+bool waitForSave(const std::shared_ptr<WDDocument>& document, bool autosave) {
+    std::optional<bool> saved;
+    auto done = [&saved](bool ok) { saved = ok; };
+    if (autosave)
+        document->autosaveWithCompletionHandler(done);
+    else
+        document->saveToURL(document->fileURL(), DocumentContainer::SaveOperation::ForOverwriting,
+                            done);
+    return turnMainLoopUntil([&] { return saved.has_value(); }, 60) && *saved;
+}
+
+// The stored painting's own record of its layers: whether each is clear.
+std::string storedClearFlags(const WDDocument& document) {
+    const auto root = sys::JSON::parse(readBytes(document.fileURL() / "painting.json"));
+    if (!root || !root->dictionary()) return "unreadable";
+    const auto* painting = root->dictionary()->find("painting");
+    const auto* layers =
+        painting && painting->dictionary() ? painting->dictionary()->find("layers") : nullptr;
+    if (!layers || !layers->isArray()) return "none";
+    std::string flags;
+    for (const auto& layer : *layers->array()) {
+        const auto* clear = layer.dictionary() ? layer.dictionary()->find("isClear") : nullptr;
+        flags += clear && clear->boolValue().value_or(false) ? '1' : '0';
+    }
+    return flags;
+}
+
+// First launch: a wet stroke as the last edit, then the window closes, or an
+// autosave runs while the paint is wet and the process is killed.
+int wetStrokeStep(const fs::path& out, const std::string& argument) {
+    LaunchedApplication app;
+    // Written before the process ends, however it ends.
+    auto report = std::make_unique<ReportWriter>(out / "first.txt");
+    if (!app.waitUntilReady()) return 10;
+    const std::string blank = canvasOnScreen(app);
+    if (!writeBytes(out / "blank.pixels", blank.data(), blank.size())) return 11;
+    paintWetStroke(app);
+    auto painting = app.controller().painting();
+    report->set("wet", painting->isWet());
+    const std::string shown = canvasOnScreen(app);
+    if (!writeBytes(out / "first.pixels", shown.data(), shown.size())) return 11;
+    if (argument == "quit") {
+        report->set("saved", app.quit());
+        report.reset();
+        return 0;
+    }
+    const auto document = app.controller().document();
+    report->set("saved", waitForSave(document, true));
+    if (argument == "undo") {
+        // The stroke taken back after the save: the next save must not
+        // bring it back from the stored layer.
+        app.controller().undo();
+        app.host().advance(1);
+        const std::string undone = canvasOnScreen(app);
+        if (!writeBytes(out / "first.pixels", undone.data(), undone.size())) return 11;
+        report->set("undoneIsBlank", undone == blank);
+        report->set("quit", app.quit());
+        report.reset();
+        return 0;
+    }
+    report->set("stillWet", painting->isWet());
+    report->set("canUndo", painting->canUndo());
+    report->set("storedClear", storedClearFlags(*document));
+    const std::string after = canvasOnScreen(app);
+    report->set("screenKept", after == shown);
+    report.reset();
+    std::fflush(nullptr);
+    ::raise(SIGKILL);
+    return 20;
+}
+const ChildStep wetStroke("keep-wet-stroke", wetStrokeStep);
+
+int reopenStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "second.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    report.set("isFromOpen", app.controller().isFromOpen());
+    const std::string shown = canvasOnScreen(app);
+    if (!writeBytes(out / "second.pixels", shown.data(), shown.size())) return 11;
+    return app.quit() ? 0 : 12;
+}
+const ChildStep reopen("keep-reopen", reopenStep);
+
+void expectSameCanvas(const fs::path& out) {
+    const std::string blank = readBytes(out / "blank.pixels");
+    const Comparison shown =
+        compare(readBytes(out / "first.pixels"), readBytes(out / "second.pixels"), blank);
+    // Stored layers keep straight colours in bytes; the screen blends
+    // premultiplied ones: a step of rounding is all that may differ.
+    EXPECT_LE(shown.largest, 2);
+    const Comparison stroke = compare(readBytes(out / "first.pixels"), blank, blank);
+    EXPECT_GT(stroke.painted, 1000u) << "the wet stroke did not show";
+}
+
+TEST(PaintKeeping, AWetStrokeAsTheLastEditSurvivesQuitting) {
+    auto [home, out] = freshPlaces("wet-quit");
+    ASSERT_EQ(runInChild(home, "keep-wet-stroke", out, "quit"), 0);
+    Report first = readReport(out / "first.txt");
+    EXPECT_EQ(first["wet"], "1");
+    EXPECT_EQ(first["saved"], "1");
+    ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
+    EXPECT_EQ(readReport(out / "second.txt")["isFromOpen"], "1");
+    expectSameCanvas(out);
+}
+
+TEST(PaintKeeping, AnAutosaveWhileThePaintIsWetKeepsItAndLeavesItWet) {
+    auto [home, out] = freshPlaces("wet-autosave");
+    // The first process is killed after its autosave.
+    EXPECT_EQ(runInChild(home, "keep-wet-stroke", out, "kill"), -1);
+    Report first = readReport(out / "first.txt");
+    EXPECT_EQ(first["wet"], "1");
+    EXPECT_EQ(first["saved"], "1");
+    EXPECT_EQ(first["stillWet"], "1");
+    EXPECT_EQ(first["canUndo"], "1");
+    EXPECT_EQ(first["screenKept"], "1");
+    EXPECT_EQ(first["storedClear"].find('0') != std::string::npos, true) << first["storedClear"];
+    ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
+    expectSameCanvas(out);
+}
+
+TEST(PaintKeeping, WetPaintSavedAndThenUndoneStaysUndone) {
+    auto [home, out] = freshPlaces("wet-undone");
+    ASSERT_EQ(runInChild(home, "keep-wet-stroke", out, "undo"), 0);
+    Report first = readReport(out / "first.txt");
+    EXPECT_EQ(first["saved"], "1");
+    EXPECT_EQ(first["undoneIsBlank"], "1");
+    EXPECT_EQ(first["quit"], "1");
+    ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
+    EXPECT_TRUE(readBytes(out / "second.pixels") == readBytes(out / "blank.pixels"));
+}
+
+} // namespace
+} // namespace apptest
