@@ -414,6 +414,7 @@ std::optional<sys::Error> WDDocument::writeContents(const Contents& contents, co
 
 void WDDocument::saveToURL(const fs::path& url, SaveOperation operation,
                            CompletionHandler handler) {
+    handler = trackSave(std::move(handler));
     adoptPreloadedPainting();
     auto finishAt = [handler](bool success) {
         sys::Queue::main().async([handler, success] {

@@ -3,7 +3,8 @@
 // The document of one painting: reads and writes the painting folder (the
 // root "painting.json", one side file per layer, "thumbnail.png" and
 // "image.png"), journals every change record until a save covers it, and
-// autosaves at most every 30 seconds outside a gesture.
+// autosaves outside a gesture: on an edit more than 30 seconds after the
+// last autosave, and after a few seconds of quiet (the container's rule).
 //
 // Made through create(). The painting and the journal are used on the main
 // thread; reads and writes run on the file-access queue.
@@ -94,6 +95,9 @@ public:
     [[nodiscard]] std::vector<sys::Data> history() const;
     // The queued records (JSON texts), oldest first.
     [[nodiscard]] std::vector<sys::Data> changeQueue() const;
+
+protected:
+    [[nodiscard]] bool canAutosaveNow() const override { return !gesture_; }
 
 private:
     void initialise(std::shared_ptr<WDPainting> painting);

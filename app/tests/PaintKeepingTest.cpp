@@ -142,6 +142,31 @@ int wetStrokeStep(const fs::path& out, const std::string& argument) {
 }
 const ChildStep wetStroke("keep-wet-stroke", wetStrokeStep);
 
+// Two strokes three seconds apart, then quiet; the process is killed, not
+// quit.
+int quietThenKilledStep(const fs::path& out, const std::string&) {
+    LaunchedApplication app;
+    auto report = std::make_unique<ReportWriter>(out / "first.txt");
+    if (!app.waitUntilReady()) return 10;
+    const std::string blank = canvasOnScreen(app);
+    if (!writeBytes(out / "blank.pixels", blank.data(), blank.size())) return 11;
+    app.host().drag({300, 300}, {700, 420}, 30);
+    app.host().advance(3);
+    app.host().drag({300, 500}, {700, 380}, 30);
+    const auto document = app.controller().document();
+    report->set("unsavedAfterStrokes", document->hasUnsavedChanges());
+    app.host().advance(6);
+    // The save itself runs on the file queue, in real time.
+    report->set("saved", turnMainLoopUntil([&] { return !document->hasUnsavedChanges(); }, 20));
+    const std::string shown = canvasOnScreen(app);
+    if (!writeBytes(out / "first.pixels", shown.data(), shown.size())) return 11;
+    report.reset();
+    std::fflush(nullptr);
+    ::raise(SIGKILL);
+    return 20;
+}
+const ChildStep quietThenKilled("keep-quiet-then-killed", quietThenKilledStep);
+
 int reopenStep(const fs::path& out, const std::string&) {
     ReportWriter report(out / "second.txt");
     LaunchedApplication app;
@@ -186,6 +211,16 @@ TEST(PaintKeeping, AnAutosaveWhileThePaintIsWetKeepsItAndLeavesItWet) {
     EXPECT_EQ(first["canUndo"], "1");
     EXPECT_EQ(first["screenKept"], "1");
     EXPECT_EQ(first["storedClear"].find('0') != std::string::npos, true) << first["storedClear"];
+    ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
+    expectSameCanvas(out);
+}
+
+TEST(PaintKeeping, EditsFollowedByQuietSurviveAKill) {
+    auto [home, out] = freshPlaces("quiet-kill");
+    EXPECT_EQ(runInChild(home, "keep-quiet-then-killed", out), -1);
+    Report first = readReport(out / "first.txt");
+    EXPECT_EQ(first["unsavedAfterStrokes"], "1");
+    EXPECT_EQ(first["saved"], "1");
     ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
     expectSameCanvas(out);
 }
