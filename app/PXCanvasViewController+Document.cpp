@@ -7,6 +7,7 @@
 #include "base/DeviceData.h"
 #include "base/PXData.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
 #include "canvas/WDCanvas.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -196,6 +197,9 @@ void PXCanvasViewController::continueInstalling(const std::shared_ptr<WDDocument
     const auto& brushes = state.brushes();
     if (brushes && !brushes->empty()) {
         auto first = brushes->front();
+        // A painting brush that paints is also the one the chooser marks
+        // and opens on, instead of the writing brush the start-up chose.
+        if (first->toolType() == 0) state.setCurrentBasedBrush(first);
         if (auto current = painting()) current->selectBrush(first);
         didSelectBrush(first);
     }
