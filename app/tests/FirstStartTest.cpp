@@ -1,15 +1,20 @@
-// What a person meets on a first start: the brush the chooser marks is the
-// brush that paints.
+// What a person meets on a first start and at the next one: the brush the
+// chooser marks is the brush that paints, and the paint colour comes back
+// when brushes do not carry their own.
 
 #include "app/tests/ApplicationProcess.h"
 
 #include "app/PXToolButton.h"
+#include "base/AppSettings.h"
+#include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brushlib/PXMBrushViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
+
+#include <cstdio>
 
 namespace apptest {
 namespace {
@@ -86,6 +91,38 @@ TEST(FirstStart, TheChooserMarksTheBrushThatPaints) {
     EXPECT_EQ(report["markedCount"], "1");
     EXPECT_EQ(report["paintsMarked"], "1");
     EXPECT_EQ(report["chooserGroupIsThePaintingBrushs"], "1");
+}
+
+std::string colorText(const std::shared_ptr<const WDColor>& color) {
+    if (!color) return "none";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f", color->red(), color->green(),
+                  color->blue(), color->alpha());
+    return text;
+}
+
+// With "RememberColor" off, a colour chosen in one launch is the paint
+// colour of the next.
+int colorStep(const fs::path& out, const std::string& argument) {
+    ReportWriter report(out / (argument + ".txt"));
+    if (argument == "first") AppSettings::Instance()->setIsRememberColor(false);
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    if (argument == "first")
+        app.controller().didSelectColor(WDColor::colorWithRed(0.2f, 0.4f, 0.6f, 1));
+    app.host().advance(1);
+    report.set("color", colorText(WDActiveState::sharedInstance().paintColor()));
+    return app.quit() ? 0 : 12;
+}
+const ChildStep colorLaunch("first-start-color", colorStep);
+
+TEST(FirstStart, ThePaintColourComesBackWhenBrushesDoNotRememberTheirs) {
+    auto [home, out] = freshPlaces("color-restart");
+    ASSERT_EQ(runInChild(home, "first-start-color", out, "first"), 0);
+    ASSERT_EQ(runInChild(home, "first-start-color", out, "second"), 0);
+    const std::string chosen = readReport(out / "first.txt")["color"];
+    EXPECT_EQ(chosen, "0.2000 0.4000 0.6000 1.0000");
+    EXPECT_EQ(readReport(out / "second.txt")["color"], chosen);
 }
 
 } // namespace
