@@ -255,8 +255,10 @@ public:
         [[nodiscard]] double panelThickness() const { return thickness + 12; }
     };
     [[nodiscard]] static SliderMetrics sliderMetrics();
-    // The panel's centre y for the view's present height.
+    // The panel's centre y for the view's present height, and its centre x
+    // while shown.
     [[nodiscard]] double sliderPanelCenterY(const SliderMetrics& metrics) const;
+    [[nodiscard]] static double shownSliderPanelX(const SliderMetrics& metrics);
     void setIsShowBrushSize(bool show);
     void brushSizeChanged(PXSlider& slider);
     void brushSizeChangeEnded(PXSlider& slider);
