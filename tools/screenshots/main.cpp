@@ -9,6 +9,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
+#include "tools/ToolUsage.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,10 +92,9 @@ int shootInFreshProcess(const ui::DeviceProfile& profile, const fs::path& file) 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR\n");
-        return 2;
-    }
+    constexpr const char* kUsage = "screenshots OUTDIR";
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
+    if (argc != 2 || tools::isOption(argv[1])) return tools::showUsage(kUsage, false);
     const fs::path out = argv[1];
     std::error_code error;
     fs::create_directories(out, error);
