@@ -116,10 +116,13 @@ struct SDLHost::Impl {
                 frames->request();
                 break;
             case HostInput::Kind::Quit:
+                // The application may first ask the person (a painting that
+                // could not be saved); it ends once it agrees.
                 app.cancelAllTouches(now());
-                app.terminate();
-                quit = true;
-                sys::RunLoop::main().stop();
+                app.requestTermination([this] {
+                    quit = true;
+                    sys::RunLoop::main().stop();
+                });
                 break;
             case HostInput::Kind::None:
                 break;
@@ -289,6 +292,13 @@ int SDLHost::run() {
         sys::RunLoop::main().run();
     impl_->stopWatcher();
     return 0;
+}
+
+void SDLHost::close() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    impl_->requestPump();
 }
 
 sys::Expected<gfx::ImagePtr> SDLHost::drawFrameAndReadBack() {
