@@ -25,6 +25,7 @@ class WDDataProvider;
 
 inline constexpr std::string_view WDDocumentStartedSavingNotification =
     "WDDocumentStartedSavingNotification";
+// After every save; a failed one carries its reason under "error".
 inline constexpr std::string_view WDDocumentFinishedSavingNotification =
     "WDDocumentFinishedSavingNotification";
 
@@ -104,6 +105,8 @@ private:
     void adoptPreloadedPainting();
     void completeSave(bool success, const std::vector<sys::Data>& covered,
                       const CompletionHandler& handler);
+    // Handles the error and keeps it for the save's finished notification.
+    void noteSaveFailure(const sys::Error& error);
     void saveCoordinated(const Contents& contents, const std::filesystem::path& url,
                          SaveOperation operation, const CompletionHandler& handler, int64_t token,
                          const std::vector<sys::Data>& covered);
@@ -125,6 +128,7 @@ private:
     std::shared_ptr<WDSynchronizer> synchronizer_;
     SaveOperation savingOperation_ = SaveOperation::ForCreating;
     std::atomic<bool> readFailed_{false};
+    std::optional<sys::Error> saveFailure_;
     mutable std::mutex stateMutex_;
     std::vector<sys::NotificationCenter::Observation> observations_;
     sys::NotificationCenter::Observation paintingObservation_;

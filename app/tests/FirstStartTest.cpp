@@ -19,24 +19,6 @@
 namespace apptest {
 namespace {
 
-fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
-
-std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
-    const fs::path home = testRoot() / (name + "-home");
-    const fs::path out = testRoot() / (name + "-out");
-    fs::remove_all(home);
-    fs::remove_all(out);
-    fs::create_directories(home);
-    fs::create_directories(out);
-    return {home, out};
-}
-
-void tapOn(LaunchedApplication& app, const std::shared_ptr<ui::View>& view) {
-    const gfx::Rect frame = view->convertRectToView(view->bounds(), nullptr);
-    app.host().tap({frame.midX(), frame.midY()});
-    app.host().advance(0.5);
-}
-
 std::shared_ptr<PXMBrushViewController> shownBrushChooser(PXCanvasViewController& controller) {
     if (!controller.popoverController) return nullptr;
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(

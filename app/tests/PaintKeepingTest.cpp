@@ -12,24 +12,20 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/JSON.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <stdexcept>
 
 namespace apptest {
 namespace {
-
-fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
-
-std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
-    const fs::path home = testRoot() / (name + "-home");
-    const fs::path out = testRoot() / (name + "-out");
-    fs::remove_all(home);
-    fs::remove_all(out);
-    fs::create_directories(home);
-    fs::create_directories(out);
-    return {home, out};
-}
 
 // The canvas as the person sees it, one byte per channel, top row first.
 std::string canvasOnScreen(LaunchedApplication& app) {
@@ -167,6 +163,120 @@ int quietThenKilledStep(const fs::path& out, const std::string&) {
 }
 const ChildStep quietThenKilled("keep-quiet-then-killed", quietThenKilledStep);
 
+// Counts the installed painting's failed saves.
+class FailedSaves {
+public:
+    explicit FailedSaves(const WDDocument& document)
+        : observation_(sys::NotificationCenter::defaultCenter().observe(
+              WDDocumentFinishedSavingNotification, &document,
+              [this](const sys::Notification& note) {
+                  if (note.userInfo().find("error")) ++count_;
+              })) {}
+    // Waits (in real time: the saves run on the file queue) for the count.
+    bool reach(int count) {
+        return turnMainLoopUntil([&] { return count_ >= count; }, 20);
+    }
+
+private:
+    int count_ = 0;
+    sys::NotificationCenter::Observation observation_;
+};
+
+// Two strokes whose saves fail, then the window closes twice: the first
+// time the person stays, the second time quits without saving.
+void failingSavesAndQuit(LaunchedApplication& app, ReportWriter& report) {
+    auto& controller = app.controller();
+    FailedSaves failed(*controller.document());
+    app.host().drag({300, 300}, {700, 420}, 30);
+    app.host().advance(6);
+    report.set("firstFailed", failed.reach(1));
+    if (auto alert = controller.saveFailureAlert()) {
+        report.set("alertTitle", alert->title());
+        report.set("alertMessage", alert->message());
+        report.set("alertShown", alert->isVisible());
+        alert->dismissWithClickedButtonIndex(0, false);
+    }
+    app.host().drag({300, 500}, {700, 380}, 30);
+    app.host().advance(6);
+    report.set("secondFailed", failed.reach(2));
+    report.set("secondAlert", controller.saveFailureAlert() != nullptr);
+
+    for (const char* answer : {"stay", "quit"}) {
+        app.host().close();
+        const bool asked =
+            turnMainLoopUntil([&] { return controller.quitQuestion() != nullptr; }, 20);
+        report.set(std::string(answer) + "Asked", asked);
+        const auto question = controller.quitQuestion();
+        if (!question) return;
+        report.set("questionTitle", question->title());
+        report.set("questionMessage", question->message());
+        report.set("questionButtons",
+                   question->buttonTitleAtIndex(0) + "/" + question->buttonTitleAtIndex(1));
+        tapOn(app, question->buttons().at(std::string(answer) == "stay" ? 0 : 1));
+        report.set(std::string(answer) + "Terminated", app.host().application().isTerminated());
+    }
+    report.set("quitsWithoutSaving", controller.quitsWithoutSaving());
+}
+
+// Without the right to write, as the person a home belongs to would be:
+// root writes anywhere, so a root test runs the child as nobody.
+constexpr uid_t kNobody = 65534;
+
+void dropRoot() {
+    if (::geteuid() != 0) return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        throw std::runtime_error("cannot become nobody");
+}
+
+int readOnlyStep(const fs::path& out, const std::string&) {
+    dropRoot();
+    ReportWriter report(out / "second.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    report.set("isFromOpen", app.controller().isFromOpen());
+    failingSavesAndQuit(app, report);
+    return 0;
+}
+const ChildStep readOnly("keep-read-only", readOnlyStep);
+
+// Every write past the first byte fails, as on a full disk, from the
+// second stroke on.
+int diskFullStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "full.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    const auto document = app.controller().document();
+    report.set("name", document->displayName());
+    app.host().drag({200, 200}, {500, 300}, 30);
+    app.host().advance(6);
+    report.set("firstSaved", turnMainLoopUntil([&] { return !document->hasUnsavedChanges(); }, 20));
+    const auto before = folderSnapshot(document->fileURL());
+
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t kept = limit.rlim_cur;
+    std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    failingSavesAndQuit(app, report);
+    limit.rlim_cur = kept;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    report.set("folderKept", folderSnapshot(document->fileURL()) == before);
+    return 0;
+}
+const ChildStep diskFull("keep-disk-full", diskFullStep);
+
+int paintAndQuitStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "first.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    report.set("name", app.controller().document()->displayName());
+    app.host().drag({300, 300}, {700, 420}, 30);
+    report.set("saved", app.quit());
+    return 0;
+}
+const ChildStep paintAndQuit("keep-paint-and-quit", paintAndQuitStep);
+
 int reopenStep(const fs::path& out, const std::string&) {
     ReportWriter report(out / "second.txt");
     LaunchedApplication app;
@@ -223,6 +333,71 @@ TEST(PaintKeeping, EditsFollowedByQuietSurviveAKill) {
     EXPECT_EQ(first["saved"], "1");
     ASSERT_EQ(runInChild(home, "keep-reopen", out), 0);
     expectSameCanvas(out);
+}
+
+void expectFailureReported(Report& report, const std::string& name, const std::string& reason) {
+    EXPECT_EQ(report["firstFailed"], "1");
+    EXPECT_EQ(report["alertTitle"], "Could Not Save Painting");
+    EXPECT_EQ(report["alertMessage"],
+              "There was a problem saving \u201c" + name + "\u201d: " + reason + ".");
+    EXPECT_EQ(report["alertShown"], "1");
+    EXPECT_EQ(report["secondFailed"], "1");
+    EXPECT_EQ(report["secondAlert"], "0") << "one alert for a streak of failures";
+    EXPECT_EQ(report["stayAsked"], "1");
+    EXPECT_EQ(report["stayTerminated"], "0");
+    EXPECT_EQ(report["quitAsked"], "1");
+    EXPECT_EQ(report["quitTerminated"], "1");
+    EXPECT_EQ(report["questionTitle"], "Could Not Save Painting");
+    EXPECT_EQ(report["questionMessage"], "There was a problem saving \u201c" + name +
+                                             "\u201d: " + reason + ". Quit without saving?");
+    EXPECT_EQ(report["questionButtons"], "Cancel/Quit Without Saving");
+    EXPECT_EQ(report["quitsWithoutSaving"], "1");
+}
+
+// Every file and folder below the root, as the owner leaves them, then the
+// paintings made unwritable for the next launch's user.
+void makePaintingsReadOnly(const fs::path& home, const fs::path& out, bool readOnly) {
+    const bool root = ::geteuid() == 0;
+    if (root && readOnly) {
+        ::chmod(testRoot().c_str(), 0711);
+        for (const fs::path& top : {home, out}) {
+            ::chown(top.c_str(), kNobody, kNobody);
+            for (const auto& entry : fs::recursive_directory_iterator(top))
+                ::lchown(entry.path().c_str(), kNobody, kNobody);
+        }
+    }
+    const fs::path paintings = home / "Documents" / "paintings";
+    const auto mode = readOnly ? fs::perms(0555) : fs::perms(0755);
+    fs::permissions(paintings, mode);
+    for (const auto& entry : fs::directory_iterator(paintings))
+        if (entry.is_directory()) fs::permissions(entry.path(), mode);
+}
+
+TEST(PaintKeeping, SavesIntoAReadOnlyFolderFailAloudAndTouchNothing) {
+    auto [home, out] = freshPlaces("read-only");
+    ASSERT_EQ(runInChild(home, "keep-paint-and-quit", out), 0);
+    Report first = readReport(out / "first.txt");
+    ASSERT_EQ(first["saved"], "1");
+    const fs::path folder =
+        home / "Documents" / "paintings" / (first["name"] + ".pentimo_unpacked");
+    makePaintingsReadOnly(home, out, true);
+    const auto before = folderSnapshot(folder);
+
+    ASSERT_EQ(runInChild(home, "keep-read-only", out), 0);
+    makePaintingsReadOnly(home, out, false);
+    Report second = readReport(out / "second.txt");
+    EXPECT_EQ(second["isFromOpen"], "1");
+    expectFailureReported(second, first["name"], "Permission denied");
+    EXPECT_TRUE(folderSnapshot(folder) == before) << "the saved painting was touched";
+}
+
+TEST(PaintKeeping, AWriteThatFailsIsReportedAndTheLastSaveStays) {
+    auto [home, out] = freshPlaces("disk-full");
+    ASSERT_EQ(runInChild(home, "keep-disk-full", out), 0);
+    Report report = readReport(out / "full.txt");
+    EXPECT_EQ(report["firstSaved"], "1");
+    expectFailureReported(report, report["name"], "File too large");
+    EXPECT_EQ(report["folderKept"], "1");
 }
 
 TEST(PaintKeeping, WetPaintSavedAndThenUndoneStaysUndone) {
