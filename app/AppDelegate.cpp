@@ -53,6 +53,12 @@ void AppDelegate::willResignActive(ui::Application& /*application*/) {
             document->autosaveWithCompletionHandler(nullptr);
 }
 
+void AppDelegate::shouldTerminate(ui::Application& /*application*/,
+                                  std::function<void(bool)> reply) {
+    if (!canvasViewController_) return reply(true);
+    canvasViewController_->saveBeforeQuitting(std::move(reply));
+}
+
 void AppDelegate::willEnterForeground(ui::Application& /*application*/) {
     useStartDate_ = currentDate();
 }

@@ -22,6 +22,9 @@ public:
     bool didFinishLaunching(ui::Application& application) override;
     void willResignActive(ui::Application& application) override;
     void willEnterForeground(ui::Application& application) override;
+    // The window is closing: the painting is saved first; should that fail,
+    // the person chooses between quitting without saving and staying.
+    void shouldTerminate(ui::Application& application, std::function<void(bool)> reply) override;
 
     // The orientations the window may take: the one the main screen settled
     // on.

@@ -117,7 +117,9 @@ int runApplication(const ApplicationRunOptions& options) {
     int status = options.renderOneFrame ? renderOneFrame(host, *delegate, *options.renderOneFrame)
                                         : host.run();
     // Quitting loses nothing: the process ends only once the painting is
-    // on disk.
+    // on disk, or once the person chose to quit without it.
+    const auto& controller = delegate->canvasViewController();
+    if (controller && controller->quitsWithoutSaving()) return status;
     if (!saveBeforeExit(*delegate, kSaveLimit) && status == 0) status = 1;
     return status;
 }

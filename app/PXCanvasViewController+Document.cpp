@@ -7,6 +7,7 @@
 #include "base/DeviceData.h"
 #include "base/PXData.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
 #include "canvas/WDCanvas.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -21,10 +22,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double kReopenDelay = 0.8;
+
+// Fills the "%@" places of a localised format, in order.
+std::string filled(std::string format, std::initializer_list<std::string> values) {
+    size_t from = 0;
+    for (const auto& value : values) {
+        const auto at = format.find("%@", from);
+        if (at == std::string::npos) break;
+        format.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return format;
+}
+
+// Hands the index of the button that closed an alert to a function.
+class AlertAnswer : public ui::AlertViewDelegate {
+public:
+    explicit AlertAnswer(std::function<void(int64_t)> answer) : answer_(std::move(answer)) {}
+    void alertViewDidDismissWithButtonIndex(ui::AlertView&, int64_t index) override {
+        if (auto answer = std::exchange(answer_, nullptr)) answer(index);
+    }
+
+private:
+    std::function<void(int64_t)> answer_;
+};
 
 using SaveOperation = DocumentContainer::SaveOperation;
 using DocumentState = DocumentContainer::State;
@@ -150,6 +176,7 @@ void PXCanvasViewController::setDocument(const std::shared_ptr<WDDocument>& docu
     }
 
     document_ = document;
+    observeSaves();
     if (!document) {
         if (canvas_) canvas_->setPainting(nullptr);
         return;
@@ -196,6 +223,9 @@ void PXCanvasViewController::continueInstalling(const std::shared_ptr<WDDocument
     const auto& brushes = state.brushes();
     if (brushes && !brushes->empty()) {
         auto first = brushes->front();
+        // A painting brush that paints is also the one the chooser marks
+        // and opens on, instead of the writing brush the start-up chose.
+        if (first->toolType() == 0) state.setCurrentBasedBrush(first);
         if (auto current = painting()) current->selectBrush(first);
         didSelectBrush(first);
     }
@@ -230,12 +260,85 @@ void PXCanvasViewController::documentStateChanged() {
     if (document_ && canvas_) canvas_->setHidden(false);
 }
 
+void PXCanvasViewController::observeSaves() {
+    saveObservation_.reset();
+    saveFailureStreak_ = false;
+    if (!document_) return;
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    saveObservation_ = sys::NotificationCenter::defaultCenter().observe(
+        WDDocumentFinishedSavingNotification, document_.get(),
+        [weak](const sys::Notification& note) {
+            if (auto self = weak.lock()) self->documentFinishedSaving(note);
+        });
+}
+
+void PXCanvasViewController::documentFinishedSaving(const sys::Notification& note) {
+    const sys::Value* error = note.userInfo().find("error");
+    if (!error || !error->isString()) {
+        saveFailureStreak_ = false;
+        return;
+    }
+    // Autosaves come often; one alert tells of a streak of failures.
+    if (saveFailureStreak_ || !document_) return;
+    saveFailureStreak_ = true;
+    sys::logErrorf("Could not save the painting %s: %s", document_->fileURL().c_str(),
+                   error->string()->c_str());
+    auto alert = ui::AlertView::create(
+        sys::localized("Could Not Save Painting"),
+        filled(sys::localized("There was a problem saving \u201c%@\u201d: %@."),
+               {document_->displayName(), *error->string()}),
+        {}, sys::localized("OK"), {});
+    saveFailureAlert_ = alert;
+    alert->show();
+}
+
+void PXCanvasViewController::saveBeforeQuitting(std::function<void(bool)> reply) {
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    saveDocument([weak, reply](bool saved) {
+        auto self = weak.lock();
+        const auto document = self ? self->document_ : nullptr;
+        // A save that found nothing left to write also answers NO.
+        if (saved || !document || !document->hasUnsavedChanges()) return reply(true);
+        // The question tells of this failure; no other alert joins it.
+        self->saveFailureStreak_ = true;
+        if (auto shown = self->saveFailureAlert_.lock())
+            shown->dismissWithClickedButtonIndex(0, false);
+        const auto error = document->lastError();
+        const std::string reason = error ? error->reason() : sys::localized("Unknown error");
+        auto listener = std::make_shared<AlertAnswer>([weak, reply](int64_t index) {
+            auto self = weak.lock();
+            const bool quit = index == 1;
+            if (self) {
+                self->quitQuestionListener_.reset();
+                self->quitsWithoutSaving_ = quit;
+            }
+            reply(quit);
+        });
+        auto question = ui::AlertView::create(
+            sys::localized("Could Not Save Painting"),
+            filled(sys::localized(
+                       "There was a problem saving \u201c%@\u201d: %@. Quit without saving?"),
+                   {document->displayName(), reason}),
+            listener, sys::localized("Cancel"), {sys::localized("Quit Without Saving")});
+        self->quitQuestionListener_ = listener;
+        self->quitQuestion_ = question;
+        question->show();
+    });
+}
+
 void PXCanvasViewController::showOpenFailure(const std::shared_ptr<WDDocument>& document) {
     if (!document) return;
-    const std::string format = sys::localized("There was a problem opening \u201c%@\u201d.");
-    std::string message = format;
-    if (auto at = message.find("%@"); at != std::string::npos)
-        message.replace(at, 2, document->displayName());
+    // The alert names the painting only; the log says which file and why.
+    std::string file = document->fileURL().string();
+    std::string reason = "no reason was given";
+    if (const auto error = document->lastError()) {
+        if (auto found = error->userInfo.find("path"); found != error->userInfo.end())
+            file = found->second;
+        reason = error->reason();
+    }
+    sys::logErrorf("Could not open the painting %s: %s", file.c_str(), reason.c_str());
+    const std::string message = filled(
+        sys::localized("There was a problem opening \u201c%@\u201d."), {document->displayName()});
     auto alert = ui::AlertView::create(sys::localized("Could Not Open Painting"), message, {},
                                        sys::localized("OK"), {});
     openFailureAlert_ = alert;

@@ -45,6 +45,10 @@ PXCanvasViewController::SliderMetrics PXCanvasViewController::sliderMetrics() {
     return {150, 25, std::min(s.width, s.height) < 321 ? 60.0 : 90.0};
 }
 
+double PXCanvasViewController::shownSliderPanelX(const SliderMetrics& m) {
+    return DeviceData::Instance()->safeAreaInsets().left + m.panelThickness() / 2;
+}
+
 double PXCanvasViewController::sliderPanelCenterY(const SliderMetrics& m) const {
     return view()->bounds().height() - m.panelLength() / 2 - m.bottomOffset;
 }
@@ -53,10 +57,10 @@ void PXCanvasViewController::initSliders(gfx::Size size) {
     const double W = size.width, H = size.height;
     const SliderMetrics m = sliderMetrics();
     if (brushSliderView) {
-        // Later layouts put the panel back off the left edge, whether or
-        // not it is meant to be shown.
-        brushSliderView->setCenter(
-            {-10 - m.panelThickness() / 2, H - m.panelLength() / 2 - m.bottomOffset});
+        // Later layouts (a window resize) keep the panel where it is meant
+        // to be: on the left edge while shown, off it while hidden.
+        const double x = isShowSlider_ ? shownSliderPanelX(m) : -10 - m.panelThickness() / 2;
+        brushSliderView->setCenter({x, H - m.panelLength() / 2 - m.bottomOffset});
         if (brushSizeView) brushSizeView->setCenter({W / 2, H / 2});
         return;
     }
@@ -116,8 +120,7 @@ void PXCanvasViewController::setIsShowSlider(bool show) {
     // selected state to keep in step.
     if (!brushSliderView) return;
     const SliderMetrics m = sliderMetrics();
-    const double x = show ? DeviceData::Instance()->safeAreaInsets().left + m.panelThickness() / 2
-                          : -2 - m.panelThickness() / 2;
+    const double x = show ? shownSliderPanelX(m) : -2 - m.panelThickness() / 2;
     const gfx::Point target{x, sliderPanelCenterY(m)};
     auto panel = brushSliderView;
     ui::View::animate(0.2, 0, ui::AnimationCurve::EaseInOut,

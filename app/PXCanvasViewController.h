@@ -41,6 +41,7 @@ class PXKeyboardView;
 class PXTextToolDelegates;
 namespace ui {
 class AlertView;
+class AlertViewDelegate;
 class Button;
 class GestureRecognizer;
 class ImageView;
@@ -121,6 +122,19 @@ public:
     // The alert of the last painting that could not be opened (tests).
     [[nodiscard]] std::shared_ptr<ui::AlertView> openFailureAlert() const {
         return openFailureAlert_.lock();
+    }
+    // The window is closing: saves, and when the save fails asks whether to
+    // quit without saving. The reply says whether to quit.
+    void saveBeforeQuitting(std::function<void(bool quit)> reply);
+    // Whether the person chose to quit although the painting was not saved.
+    [[nodiscard]] bool quitsWithoutSaving() const { return quitsWithoutSaving_; }
+    // The alert of the last failed save, and the question of the last quit
+    // whose save failed, while shown (tests).
+    [[nodiscard]] std::shared_ptr<ui::AlertView> saveFailureAlert() const {
+        return saveFailureAlert_.lock();
+    }
+    [[nodiscard]] std::shared_ptr<ui::AlertView> quitQuestion() const {
+        return quitQuestion_.lock();
     }
 
     // ---- Notifications (core) ----
@@ -265,8 +279,10 @@ public:
         [[nodiscard]] double panelThickness() const { return thickness + 12; }
     };
     [[nodiscard]] static SliderMetrics sliderMetrics();
-    // The panel's centre y for the view's present height.
+    // The panel's centre y for the view's present height, and its centre x
+    // while shown.
     [[nodiscard]] double sliderPanelCenterY(const SliderMetrics& metrics) const;
+    [[nodiscard]] static double shownSliderPanelX(const SliderMetrics& metrics);
     void setIsShowBrushSize(bool show);
     void brushSizeChanged(PXSlider& slider);
     void brushSizeChangeEnded(PXSlider& slider);
@@ -377,4 +393,14 @@ private:
     std::shared_ptr<PXCompasses> compassesView_;
     std::string lastTip_;
     std::weak_ptr<ui::AlertView> openFailureAlert_;
+    // Failed saves: one alert per streak of failures, the quit question and
+    // what answers it.
+    void observeSaves();
+    void documentFinishedSaving(const sys::Notification& note);
+    sys::NotificationCenter::Observation saveObservation_;
+    bool saveFailureStreak_ = false;
+    std::weak_ptr<ui::AlertView> saveFailureAlert_;
+    std::weak_ptr<ui::AlertView> quitQuestion_;
+    std::shared_ptr<ui::AlertViewDelegate> quitQuestionListener_;
+    bool quitsWithoutSaving_ = false;
 };

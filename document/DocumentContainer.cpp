@@ -4,6 +4,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/OutputStream.h"
+#include "platform/sys/RunLoop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,7 @@ std::optional<sys::Error> syncTree(const std::filesystem::path& folder) {
 DocumentContainer::DocumentContainer(std::filesystem::path fileURL)
     : fileURL_(std::move(fileURL)) {}
 
-DocumentContainer::~DocumentContainer() = default;
+DocumentContainer::~DocumentContainer() { sys::RunLoop::main().cancelPerforms(this); }
 
 std::string DocumentContainer::typeForPath(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
@@ -78,10 +79,41 @@ std::string DocumentContainer::extensionForType(std::string_view type) {
 std::string DocumentContainer::displayName() const { return fileURL_.stem().string(); }
 
 void DocumentContainer::updateChangeCount(ChangeKind kind) {
-    if (kind == ChangeKind::Done)
+    if (kind == ChangeKind::Done) {
         ++changeCount_;
-    else
+        scheduleQuietAutosave();
+    } else {
         savedCount_ = changeCount_.load();
+    }
+}
+
+void DocumentContainer::scheduleQuietAutosave() {
+    std::weak_ptr<sys::Object> weak = weak_from_this();
+    if (weak.expired()) return;
+    // A later change replaces the pending request: the delay counts from
+    // the last change.
+    sys::RunLoop::main().performAfterDelay(this, "quietAutosave", kQuietAutosaveDelay, [weak] {
+        if (auto self = std::static_pointer_cast<DocumentContainer>(weak.lock()))
+            self->quietAutosave();
+    });
+}
+
+void DocumentContainer::quietAutosave() {
+    if (!hasUnsavedChanges()) return;
+    if (savesInFlight_.load() > 0 || !canAutosaveNow()) {
+        scheduleQuietAutosave();
+        return;
+    }
+    autosaveWithCompletionHandler(nullptr);
+}
+
+DocumentContainer::CompletionHandler DocumentContainer::trackSave(CompletionHandler handler) {
+    ++savesInFlight_;
+    auto self = std::static_pointer_cast<DocumentContainer>(shared_from_this());
+    return [self, handler = std::move(handler)](bool success) {
+        --self->savesInFlight_;
+        if (handler) handler(success);
+    };
 }
 
 bool DocumentContainer::hasUnsavedChanges() const {
@@ -129,6 +161,7 @@ void DocumentContainer::closeWithCompletionHandler(CompletionHandler handler) {
 
 void DocumentContainer::saveToURL(const std::filesystem::path& url, SaveOperation operation,
                                   CompletionHandler handler) {
+    handler = trackSave(std::move(handler));
     auto self = std::static_pointer_cast<DocumentContainer>(shared_from_this());
     const int64_t token = changeCountTokenForSaveOperation(operation);
     auto contents = contentsForType(fileType());

@@ -33,6 +33,10 @@ public:
         std::shared_ptr<const sys::Data> bytes;
     };
 
+    // Seconds of quiet after the last change before a document with
+    // unsaved changes saves itself.
+    static constexpr double kQuietAutosaveDelay = 5;
+
     static constexpr std::string_view kPackedType = "com.varnel.pentimo";
     static constexpr std::string_view kFolderType = "com.varnel.pentimo-unpacked";
     static constexpr std::string_view kFolderExtension = "pentimo_unpacked";
@@ -53,7 +57,10 @@ public:
     [[nodiscard]] State documentState() const { return state_; }
 
     // Change counting. A token names the count a save started from; when the
-    // save finishes, only the changes up to it count as saved.
+    // save finishes, only the changes up to it count as saved. Each change
+    // (re)starts the quiet autosave: once no change came for
+    // kQuietAutosaveDelay seconds the document autosaves, never while a
+    // gesture is under way and never while another save is in flight.
     void updateChangeCount(ChangeKind kind);
     [[nodiscard]] bool hasUnsavedChanges() const;
     [[nodiscard]] int64_t changeCountTokenForSaveOperation(SaveOperation operation) const;
@@ -107,9 +114,18 @@ public:
 protected:
     static void noteSaveStep(const std::string& step);
     void setDocumentState(State state) { state_ = state; }
+    // Whether an autosave may start now; a document says no in the middle
+    // of a gesture.
+    [[nodiscard]] virtual bool canAutosaveNow() const { return true; }
+    // Counts the save as in flight until its completion runs.
+    [[nodiscard]] CompletionHandler trackSave(CompletionHandler handler);
 
 private:
+    void scheduleQuietAutosave();
+    void quietAutosave();
+
     std::filesystem::path fileURL_;
+    std::atomic<int> savesInFlight_{0};
     std::atomic<int64_t> changeCount_{0};
     std::atomic<int64_t> savedCount_{0};
     std::atomic<State> state_{State::Closed};

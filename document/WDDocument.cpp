@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <future>
 
 namespace fs = std::filesystem;
@@ -43,6 +44,12 @@ sys::Error documentError(int code, std::string key, std::string value) {
     auto error = sys::Error::make(std::string(WDDocument::kErrorDomain), code);
     if (!key.empty()) error.userInfo[std::move(key)] = std::move(value);
     return error;
+}
+
+// A file error's reason is the system's word for its errno.
+std::string reasonOf(const sys::Error& error) {
+    if (error.domain == "FileIO" && error.code > 0) return std::strerror(error.code);
+    return error.reason();
 }
 
 std::shared_ptr<const sys::Data> shared(std::optional<sys::Data> bytes) {
@@ -355,7 +362,7 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
             setThumbnail(image->scaledImage());
     // Encoding (layer compression, PNG) is most of a save: every entry is
     // encoded at once on its own thread; completions are noted in the map's order.
-    std::vector<std::pair<std::string, std::future<bool>>> pending;
+    std::vector<std::pair<std::string, std::future<std::optional<sys::Error>>>> pending;
     for (const auto& [name, provider] : files) {
         if (!sys::Paths::isPlainFileName(name))
             return documentError(1, "path", (url / name).string());
@@ -367,19 +374,22 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
         // fsyncs overlap instead of running one after another at the end
         // (the folder is still synced whole before the swap).
         const fs::path path = url / name;
-        pending.emplace_back(name, std::async(std::launch::async, [provider, path] {
-                                 auto bytes = provider ? provider->data() : nullptr;
-                                 // An entry without bytes would leave the painting incomplete.
-                                 return bytes && !writeNewFile(path, *bytes, true);
-                             }));
+        pending.emplace_back(
+            name, std::async(std::launch::async, [provider, path]() -> std::optional<sys::Error> {
+                auto bytes = provider ? provider->data() : nullptr;
+                // An entry without bytes would leave the painting incomplete.
+                if (!bytes) return documentError(1, "reason", "the contents could not be made");
+                return writeNewFile(path, *bytes, true);
+            }));
     }
     std::optional<sys::Error> failure;
     for (auto& [name, future] : pending) {
-        const bool written = future.get();
+        const std::optional<sys::Error> written = future.get();
         if (failure) continue; // still wait for every writer
         const fs::path path = url / name;
-        if (!written) {
+        if (written) {
             failure = documentError(1, "path", path.string());
+            failure->userInfo["reason"] = reasonOf(*written);
             continue;
         }
         noteSaveStep("file " + path.string());
@@ -414,6 +424,7 @@ std::optional<sys::Error> WDDocument::writeContents(const Contents& contents, co
 
 void WDDocument::saveToURL(const fs::path& url, SaveOperation operation,
                            CompletionHandler handler) {
+    handler = trackSave(std::move(handler));
     adoptPreloadedPainting();
     auto finishAt = [handler](bool success) {
         sys::Queue::main().async([handler, success] {
@@ -443,7 +454,7 @@ void WDDocument::saveToURL(const fs::path& url, SaveOperation operation,
         self->completeSave(success, covered, handler);
     };
     if (!*contents) {
-        handleError(contents->error(), false);
+        noteSaveFailure(contents->error());
         return wrapped(false);
     }
     Contents written = std::move(contents->value());
@@ -472,9 +483,10 @@ void WDDocument::saveCoordinated(const Contents& contents, const fs::path& url,
             auto wrapped = documentError(
                 1, "path", path != error->userInfo.end() ? path->second : url.string());
             wrapped.userInfo["description"] = error->description();
+            wrapped.userInfo["reason"] = reasonOf(*error);
             error = std::move(wrapped);
         }
-        handleError(*error, false);
+        noteSaveFailure(*error);
         return handler(false);
     }
     updateChangeCountWithToken(token, operation);
@@ -497,12 +509,25 @@ void WDDocument::completeSave(bool success, const std::vector<sys::Data>& covere
         if (auto current = self->painting())
             for (const auto& layer : current->layers())
                 if (layer->isSaved() == 1) layer->setIsSaved(success ? 2 : 0);
-        sys::Queue::main().async([self] {
-            sys::NotificationCenter::defaultCenter().post(
-                sys::Notification(std::string(WDDocumentFinishedSavingNotification), self.get()));
+        // A save that failed says why; one that found nothing to write does not.
+        sys::Dictionary info;
+        {
+            std::lock_guard lock(self->stateMutex_);
+            if (!success && self->saveFailure_) info.set("error", self->saveFailure_->reason());
+            self->saveFailure_.reset();
+        }
+        sys::Queue::main().async([self, info] {
+            sys::NotificationCenter::defaultCenter().post(sys::Notification(
+                std::string(WDDocumentFinishedSavingNotification), self.get(), info));
         });
         if (handler) handler(success);
     });
+}
+
+void WDDocument::noteSaveFailure(const sys::Error& error) {
+    handleError(error, false);
+    std::lock_guard lock(stateMutex_);
+    saveFailure_ = error;
 }
 
 void WDDocument::autosaveWithCompletionHandler(CompletionHandler handler) {

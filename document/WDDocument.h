@@ -3,7 +3,8 @@
 // The document of one painting: reads and writes the painting folder (the
 // root "painting.json", one side file per layer, "thumbnail.png" and
 // "image.png"), journals every change record until a save covers it, and
-// autosaves at most every 30 seconds outside a gesture.
+// autosaves outside a gesture: on an edit more than 30 seconds after the
+// last autosave, and after a few seconds of quiet (the container's rule).
 //
 // Made through create(). The painting and the journal are used on the main
 // thread; reads and writes run on the file-access queue.
@@ -24,6 +25,7 @@ class WDDataProvider;
 
 inline constexpr std::string_view WDDocumentStartedSavingNotification =
     "WDDocumentStartedSavingNotification";
+// After every save; a failed one carries its reason under "error".
 inline constexpr std::string_view WDDocumentFinishedSavingNotification =
     "WDDocumentFinishedSavingNotification";
 
@@ -95,11 +97,16 @@ public:
     // The queued records (JSON texts), oldest first.
     [[nodiscard]] std::vector<sys::Data> changeQueue() const;
 
+protected:
+    [[nodiscard]] bool canAutosaveNow() const override { return !gesture_; }
+
 private:
     void initialise(std::shared_ptr<WDPainting> painting);
     void adoptPreloadedPainting();
     void completeSave(bool success, const std::vector<sys::Data>& covered,
                       const CompletionHandler& handler);
+    // Handles the error and keeps it for the save's finished notification.
+    void noteSaveFailure(const sys::Error& error);
     void saveCoordinated(const Contents& contents, const std::filesystem::path& url,
                          SaveOperation operation, const CompletionHandler& handler, int64_t token,
                          const std::vector<sys::Data>& covered);
@@ -121,6 +128,7 @@ private:
     std::shared_ptr<WDSynchronizer> synchronizer_;
     SaveOperation savingOperation_ = SaveOperation::ForCreating;
     std::atomic<bool> readFailed_{false};
+    std::optional<sys::Error> saveFailure_;
     mutable std::mutex stateMutex_;
     std::vector<sys::NotificationCenter::Observation> observations_;
     sys::NotificationCenter::Observation paintingObservation_;

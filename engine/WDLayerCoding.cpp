@@ -31,23 +31,31 @@ std::string providerName(const WDDataProvider& provider) {
 } // namespace
 
 void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
+    // Wet paint that has not dried yet is stored as part of this layer.
+    const auto owner = painting();
+    const bool wet = owner && owner->holdsWetPaintFor(*this);
     coder.encodeString(name_ ? std::optional<std::string_view>(*name_) : std::nullopt, "name");
     coder.encodeBoolean(visible_, "visible");
     coder.encodeBoolean(locked_, "locked");
     coder.encodeBoolean(alphaLocked_, "alphaLocked");
     coder.encodeInteger(blendMode_, "blendMode");
     coder.encodeString(uuid_, "uuid");
-    coder.encodeBoolean(isClear_, "isClear");
+    coder.encodeBoolean(isClear_ && !wet, "isClear");
     coder.encodeBoolean(area_, "area");
     auto* self = const_cast<WDLayer*>(this);
     coder.encodeRect(self->dirtyRect(), "dirtyRect");
-    coder.encodeBoolean(dirty_, "dirty");
+    coder.encodeBoolean(dirty_ || wet, "dirty");
     if (opacity_ != 1) coder.encodeFloat(opacity_, "opacity");
     if (!deep) return;
-    const int32_t oldSaved = isSaved_;
-    self->isSaved_ = 1;
+    // Wet pixels are written every time and never count as saved: once the
+    // paint dries or is undone, the next save writes the layer anew.
+    const int32_t oldSaved = wet ? 0 : isSaved_;
+    self->isSaved_ = wet ? 0 : 1;
     std::shared_ptr<const sys::Data> pixels;
-    if (oldSaved != 2) pixels = self->imageData();
+    if (wet)
+        pixels = owner->pixelsWithWetPaint(*self);
+    else if (oldSaved != 2)
+        pixels = self->imageData();
     auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
         std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
     coder.encodeDataProvider(provider, "layerImage");

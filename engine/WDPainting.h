@@ -286,6 +286,11 @@ public:
     void commitWetWithCompleted(const std::function<void()>& completed);
     void clearWetTexture(bool clear);
     void clearWetUndoInfo();
+    // Saving while paint is wet (engine/WDPaintingWetSave.cpp): whether the
+    // layer holds wet paint that has not dried into it yet, and its pixels
+    // with that paint laid over as the canvas shows it. The wet state stays.
+    [[nodiscard]] bool holdsWetPaintFor(const WDLayer& layer) const;
+    [[nodiscard]] std::shared_ptr<const sys::Data> pixelsWithWetPaint(WDLayer& layer);
     void setStoreActiveLayer(std::shared_ptr<WDLayer> layer) {
         storeActiveLayer_ = std::move(layer);
     }

@@ -14,18 +14,6 @@
 namespace apptest {
 namespace {
 
-fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
-
-std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
-    const fs::path home = testRoot() / (name + "-home");
-    const fs::path out = testRoot() / (name + "-out");
-    fs::remove_all(home);
-    fs::remove_all(out);
-    fs::create_directories(home);
-    fs::create_directories(out);
-    return {home, out};
-}
-
 std::string sizeText(gfx::Size size) {
     std::ostringstream text;
     text << size.width << "x" << size.height;

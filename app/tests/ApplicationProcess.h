@@ -10,6 +10,7 @@
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
@@ -144,6 +146,37 @@ inline std::string readBytes(const fs::path& file) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// A tap in the middle of a view, and half a second for what it starts.
+inline void tapOn(LaunchedApplication& app, const std::shared_ptr<ui::View>& view) {
+    const gfx::Rect frame = view->convertRectToView(view->bounds(), nullptr);
+    app.host().tap({frame.midX(), frame.midY()});
+    app.host().advance(0.5);
+}
+
+// The folder every scenario's homes and outputs go below.
+inline fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
+
+// A fresh home and output folder for one scenario.
+inline std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
+    const fs::path home = testRoot() / (name + "-home");
+    const fs::path out = testRoot() / (name + "-out");
+    fs::remove_all(home);
+    fs::remove_all(out);
+    fs::create_directories(home);
+    fs::create_directories(out);
+    return {home, out};
+}
+
+// Every file below a folder (relative name → bytes), to see that nothing
+// changed.
+inline std::map<std::string, std::string> folderSnapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? readBytes(entry.path()) : "<folder>";
+    return files;
 }
 
 } // namespace apptest

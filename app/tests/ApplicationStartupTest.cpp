@@ -10,33 +10,13 @@
 #include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/AlertView.h"
 
 namespace apptest {
 namespace {
-
-fs::path testRoot() { return fs::path(std::getenv("PENTIMO_HOME")); }
-
-// A fresh home and output folder for one scenario.
-std::pair<fs::path, fs::path> freshPlaces(const std::string& name) {
-    const fs::path home = testRoot() / (name + "-home");
-    const fs::path out = testRoot() / (name + "-out");
-    fs::remove_all(home);
-    fs::remove_all(out);
-    fs::create_directories(home);
-    fs::create_directories(out);
-    return {home, out};
-}
-
-std::map<std::string, std::string> folderSnapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
-    return files;
-}
 
 std::string flattenedPixels(WDPainting& painting) {
     auto data = painting.canvasPixelsWithSize(painting.dimensions(), nullptr);
@@ -47,6 +27,14 @@ std::string flattenedPixels(WDPainting& painting) {
 // The argument names the report file.
 int launchAndReport(const fs::path& out, const std::string& argument) {
     ReportWriter report(out / argument);
+    // The error lines of this launch, one after another.
+    std::string errors;
+    sys::setLogSink([&errors](sys::LogLevel level, std::string_view line) {
+        if (level == sys::LogLevel::Error) errors.append(line).append(" | ");
+    });
+    struct Unsink {
+        ~Unsink() { sys::setLogSink(nullptr); }
+    } unsink;
     LaunchedApplication app;
     if (!app.waitUntilReady()) return 10;
     auto& controller = app.controller();
@@ -60,6 +48,7 @@ int launchAndReport(const fs::path& out, const std::string& argument) {
     }
     report.set("saved", app.quit());
     report.set("storedName", PXData::Instance()->lastOpenDocumentName().value_or("(none)"));
+    report.set("errors", errors);
     return 0;
 }
 
@@ -149,6 +138,11 @@ TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavin
     EXPECT_EQ(after["saved"], "1");
     EXPECT_EQ(after["storedName"], after["name"]);
     EXPECT_TRUE(folderSnapshot(folder) == before) << "the damaged painting was written over";
+    // The log names the damaged file and why it could not be read.
+    EXPECT_EQ(made["errors"], "");
+    const std::string expected = "Could not open the painting " +
+                                 (folder / "painting.json").string() + ": Error in JSON data";
+    EXPECT_EQ(after["errors"].rfind(expected, 0), 0u) << after["errors"];
 }
 
 TEST(ApplicationStartup, QuittingInTheMiddleOfAStrokeStillSavesEverything) {

@@ -271,20 +271,34 @@ TEST_F(MainScreenTest, APaintingTouchOnTheCanvasTestsTheBand) {
     EXPECT_EQ(screen->brushSliderView->center(), gfx::Point(-23, 440.5));
 }
 
-TEST_F(MainScreenTest, ALaterLayoutPutsThePanelBackOffTheEdge) {
+TEST_F(MainScreenTest, ThePanelKeepsItsPlaceThroughWindowResizes) {
     start(ui::DeviceProfile::pad());
-    showSliders();
     auto panel = screen->brushSliderView;
-    host->resize({768, 1024});
-    host->runUntilIdle();
-    screen->loadUIWithInterfaceSize({768, 1024});
-    EXPECT_EQ(screen->brushSliderView, panel);
-    EXPECT_EQ(panel->center(), gfx::Point(-31, 1024 - 187.5 - 140));
-    EXPECT_EQ(screen->brushSizeView->center(), gfx::Point(384, 512));
-    EXPECT_TRUE(screen->isShowSlider());
-    screen->setIsShowSlider(true);
-    host->advance(0.5);
-    EXPECT_EQ(panel->center(), gfx::Point(21, 1024 - 187.5 - 140));
+    // Its centre on the left edge when shown (21), off it when hidden (-31),
+    // 187.5 + 140 points above the bottom.
+    auto expectPanel = [&](bool shown, double height) {
+        EXPECT_EQ(screen->brushSliderView, panel);
+        EXPECT_EQ(screen->isShowSlider(), shown);
+        EXPECT_EQ(panel->center(), gfx::Point(shown ? 21 : -31, height - 187.5 - 140));
+        const gfx::Rect onScreen = panel->convertRectToView(panel->bounds(), nullptr);
+        if (shown)
+            EXPECT_NEAR(onScreen.minX(), 0, 1e-6);
+        else
+            EXPECT_LT(onScreen.maxX(), 0);
+    };
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        screen->setIsShowSlider(shown);
+        host->advance(0.5);
+        const gfx::Point shownCentre = panel->center();
+        for (const gfx::Size size : {gfx::Size{1200, 800}, gfx::Size{1024, 768}}) {
+            host->resize(size);
+            host->advance(0.5);
+            expectPanel(shown, size.height);
+            EXPECT_EQ(screen->brushSizeView->center(), gfx::Point(size.width / 2, size.height / 2));
+        }
+        EXPECT_EQ(panel->center(), shown ? shownCentre : gfx::Point(-31, shownCentre.y));
+    }
 }
 
 TEST_F(MainScreenTest, ColourAndBrushValuesReachTheSliders) {

@@ -3,6 +3,9 @@
 #include "engine/WDPaintingNotifications.h"
 #include "platform/sys/TestClock.h"
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace doctest;
 using Op = DocumentContainer::SaveOperation;
 
@@ -140,4 +143,77 @@ TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(std::string(queue[0].begin(), queue[0].end()), changetest::coded(second));
     EXPECT_TRUE(document->hasUnsavedChanges());
+}
+
+TEST_F(JournalTest, AQuietSpellAfterTheLastEditSavesIt) {
+    clock->advance(3);
+    edit();
+    clock->advance(4);
+    edit(); // the first edit's wait starts again from here
+    clock->advance(4.9);
+    changetest::endTurn();
+    EXPECT_EQ(started, 0);
+    clock->advance(0.2);
+    changetest::endTurn();
+    EXPECT_EQ(started, 1);
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    EXPECT_FALSE(document->hasUnsavedChanges());
+    EXPECT_TRUE(document->changeQueue().empty());
+
+    // Quiet with nothing left to save starts nothing.
+    clock->advance(60);
+    changetest::endTurn();
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(JournalTest, TheQuietAutosaveWaitsForTheGestureToEnd) {
+    edit();
+    sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureBegan)));
+    for (double wait : {6.0, 30.0}) {
+        clock->advance(wait);
+        changetest::endTurn();
+        EXPECT_EQ(started, 0) << "a finger is still down";
+    }
+    sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureEnded)));
+    clock->advance(DocumentContainer::kQuietAutosaveDelay + 0.1);
+    changetest::endTurn();
+    EXPECT_EQ(started, 1);
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    EXPECT_FALSE(document->hasUnsavedChanges());
+}
+
+TEST_F(JournalTest, TheQuietAutosaveNeverStartsBesideAnotherSave) {
+    // The save below is held on the file queue until released.
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool released = false;
+    DocumentContainer::setSaveStepHook([&](const std::string&) {
+        std::unique_lock lock(mutex);
+        condition.wait(lock, [&] { return released; });
+    });
+    struct Unhook {
+        ~Unhook() { DocumentContainer::setSaveStepHook(nullptr); }
+    } unhook;
+
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    std::optional<bool> saved;
+    document->saveToURL(url, Op::ForOverwriting, [&](bool ok) { saved = ok; });
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    clock->advance(DocumentContainer::kQuietAutosaveDelay + 1);
+    changetest::endTurn();
+    EXPECT_EQ(started, 1) << "the held save is the only one";
+
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    condition.notify_all();
+    ASSERT_TRUE(turnUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, true);
+    EXPECT_TRUE(document->hasUnsavedChanges()) << "the second edit came after the save began";
+    clock->advance(DocumentContainer::kQuietAutosaveDelay + 0.1);
+    changetest::endTurn();
+    EXPECT_EQ(started, 2);
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    EXPECT_FALSE(document->hasUnsavedChanges());
 }

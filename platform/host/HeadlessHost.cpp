@@ -178,7 +178,7 @@ void HeadlessHost::gainFocus() {
 
 void HeadlessHost::close() {
     application().cancelAllTouches(clock_->now());
-    application().terminate();
+    application().requestTermination(nullptr);
     runUntilIdle();
 }
 

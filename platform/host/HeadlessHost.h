@@ -59,7 +59,8 @@ public:
 
     // A window resize: an interface size change.
     void resize(gfx::Size size);
-    // Focus lost and regained, minimised and restored, closed.
+    // Focus lost and regained, minimised and restored, closed (the close
+    // button: the application may ask before it terminates).
     void loseFocus();
     void gainFocus();
     void close();

@@ -14,10 +14,13 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,9 +30,6 @@ namespace host {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;
-// How often the event watcher looks anyway: a safety net for events the
-// window system library read into its own queue while drawing.
-constexpr int kWatchTimeoutMs = 100;
 // Without a connection to watch, events are looked for this often.
 constexpr int kPollIntervalMs = 10;
 
@@ -48,13 +48,17 @@ struct SDLHost::Impl {
     sys::RunLoop::ObserverId observer = 0;
     bool quit = false;
 
-    // The watcher thread wakes the run loop when SDL has events.
+    // The watcher thread wakes the run loop when input reaches the display
+    // connection; events the library read into its own queue meanwhile are
+    // looked for after each frame. Idle, nothing wakes the loop.
     std::thread watcher;
     std::mutex mutex;
     std::condition_variable condition;
     bool stopWatching = false;
     bool pumpPending = false;
     int connectionFd = -1;
+    // Written once to end the watcher's wait on the connection.
+    int stopPipe[2] = {-1, -1};
 
     ~Impl() {
         stopWatcher();
@@ -116,10 +120,13 @@ struct SDLHost::Impl {
                 frames->request();
                 break;
             case HostInput::Kind::Quit:
+                // The application may first ask the person (a painting that
+                // could not be saved); it ends once it agrees.
                 app.cancelAllTouches(now());
-                app.terminate();
-                quit = true;
-                sys::RunLoop::main().stop();
+                app.requestTermination([this] {
+                    quit = true;
+                    sys::RunLoop::main().stop();
+                });
                 break;
             case HostInput::Kind::None:
                 break;
@@ -150,29 +157,47 @@ struct SDLHost::Impl {
         sys::RunLoop::main().post([this] { pump(); });
     }
 
+    // Answers when the connection has input (true) or the watcher is to
+    // stop (false).
+    bool waitForInput() {
+        if (connectionFd < 0) {
+            std::unique_lock wait(mutex);
+            return !condition.wait_for(wait, std::chrono::milliseconds(kPollIntervalMs),
+                                       [this] { return stopWatching; });
+        }
+        for (;;) {
+            pollfd watched[2] = {{connectionFd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (watched[1].revents != 0) return false;
+            if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                // The display went away: one last look lets the library
+                // report it; there is nothing more to watch.
+                requestPump();
+                return false;
+            }
+            if (watched[0].revents & POLLIN) return true;
+        }
+    }
+
     void watch() {
-        std::unique_lock lock(mutex);
-        while (!stopWatching) {
-            if (pumpPending) {
-                condition.wait_for(lock, std::chrono::milliseconds(kWatchTimeoutMs));
-                continue;
+        for (;;) {
+            {
+                // The pump asked for last reads the connection; wait for it.
+                std::unique_lock lock(mutex);
+                condition.wait(lock, [this] { return stopWatching || !pumpPending; });
+                if (stopWatching) return;
             }
-            lock.unlock();
-            if (connectionFd >= 0) {
-                pollfd p{connectionFd, POLLIN, 0};
-                ::poll(&p, 1, kWatchTimeoutMs);
-            } else {
-                std::unique_lock wait(mutex);
-                condition.wait_for(wait, std::chrono::milliseconds(kPollIntervalMs),
-                                   [this] { return stopWatching; });
-            }
+            if (!waitForInput()) return;
             requestPump();
-            lock.lock();
         }
     }
 
     void startWatcher() {
         connectionFd = displayConnectionFd(window);
+        if (connectionFd >= 0 && ::pipe2(stopPipe, O_CLOEXEC) != 0) connectionFd = -1;
         stopWatching = false;
         watcher = std::thread([this] { watch(); });
     }
@@ -184,7 +209,15 @@ struct SDLHost::Impl {
             stopWatching = true;
         }
         condition.notify_all();
+        if (stopPipe[1] >= 0) {
+            const char stop = 1;
+            [[maybe_unused]] const auto written = ::write(stopPipe[1], &stop, 1);
+        }
         watcher.join();
+        for (int& end : stopPipe) {
+            if (end >= 0) ::close(end);
+            end = -1;
+        }
     }
 
     // Composes the visible windows into the window's back buffer.
@@ -289,6 +322,13 @@ int SDLHost::run() {
         sys::RunLoop::main().run();
     impl_->stopWatcher();
     return 0;
+}
+
+void SDLHost::close() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    impl_->requestPump();
 }
 
 sys::Expected<gfx::ImagePtr> SDLHost::drawFrameAndReadBack() {

@@ -31,6 +31,9 @@ public:
     // Runs until the window is closed (the application then terminates).
     // Answers the process's exit status.
     int run();
+    // As the window's close button: the application is asked, then ends
+    // run() once it agrees.
+    void close();
     // Handles the events waiting now, draws a frame into the window and
     // reads it back (top row first) before showing it.
     sys::Expected<gfx::ImagePtr> drawFrameAndReadBack();

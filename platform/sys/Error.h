@@ -20,6 +20,15 @@ struct Error {
         return error;
     }
 
+    // The failure in words, for a person or a log: the stated reason,
+    // else the exception that stopped the work, else the description.
+    [[nodiscard]] std::string reason() const {
+        for (const char* key : {"reason", "exception"})
+            if (auto found = userInfo.find(key); found != userInfo.end() && !found->second.empty())
+                return found->second;
+        return description();
+    }
+
     [[nodiscard]] std::string description() const {
         auto found = userInfo.find("description");
         std::string text = domain + " error " + std::to_string(code);

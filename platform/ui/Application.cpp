@@ -21,6 +21,7 @@ void Application::reset() {
     state_ = ApplicationState::Inactive;
     launched_ = false;
     terminated_ = false;
+    terminationPending_ = false;
     windows_.clear();
     key_.reset();
     touchWindows_.clear();
@@ -87,6 +88,19 @@ void Application::terminate() {
     terminated_ = true;
     if (delegate_) delegate_->willTerminate(*this);
     post(ApplicationWillTerminateNotification);
+}
+
+void Application::requestTermination(std::function<void()> terminated) {
+    if (!launched_ || terminated_ || terminationPending_) return;
+    auto done = [this, terminated = std::move(terminated)](bool end) {
+        terminationPending_ = false;
+        if (!end || terminated_) return;
+        terminate();
+        if (terminated) terminated();
+    };
+    if (!delegate_) return done(true);
+    terminationPending_ = true;
+    delegate_->shouldTerminate(*this, std::move(done));
 }
 
 // Windows --------------------------------------------------------------------------

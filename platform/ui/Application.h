@@ -38,6 +38,12 @@ public:
     virtual void willEnterForeground(Application& /*application*/) {}
     virtual void didBecomeActive(Application& /*application*/) {}
     virtual void willTerminate(Application& /*application*/) {}
+    // The person asked to end the application (the window's close button):
+    // answer through the reply, at once or later, true to end, false to
+    // stay. Ends at once unless overridden.
+    virtual void shouldTerminate(Application& /*application*/, std::function<void(bool)> reply) {
+        reply(true);
+    }
 };
 
 enum class ApplicationState {
@@ -68,6 +74,11 @@ public:
     void enterBackground();
     void becomeActive();
     void terminate();
+    // The window's close button: asks the delegate, and once it agrees
+    // terminates and runs `terminated`. A request while another waits for
+    // its answer is ignored.
+    void requestTermination(std::function<void()> terminated);
+    [[nodiscard]] bool isTerminationPending() const { return terminationPending_; }
     [[nodiscard]] ApplicationState applicationState() const { return state_; }
     [[nodiscard]] bool isLaunched() const { return launched_; }
     [[nodiscard]] bool isTerminated() const { return terminated_; }
@@ -121,6 +132,7 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false;
     bool terminated_ = false;
+    bool terminationPending_ = false;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHandler_;
     std::vector<WindowEntry> windows_;

@@ -21,6 +21,7 @@
 #include "platform/host/SDLHost.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "tools/ToolUsage.h"
 
 #include <SDL.h>
 
@@ -183,6 +184,8 @@ int dragAndCheck(host::SDLHost& host, const std::string& path) {
 int main(int argc, char** argv) {
     std::optional<std::string> checkPath;
     constexpr std::string_view flag = "--drag-and-check";
+    constexpr const char* kUsage = "canvasdemo [--drag-and-check[=out.png]]";
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == flag) {
@@ -190,8 +193,7 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=') {
             checkPath = std::string(arg.substr(flag.size() + 1));
         } else {
-            std::fprintf(stderr, "usage: canvasdemo [--drag-and-check[=out.png]]\n");
-            return 2;
+            return tools::showUsage(kUsage, false);
         }
     }
     registerCodedClasses();

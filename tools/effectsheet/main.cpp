@@ -4,6 +4,7 @@
 #include "effects/GPUImageRenderProject.h"
 #include "platform/gles/Context.h"
 #include "platform/sys/Log.h"
+#include "tools/ToolUsage.h"
 #include "tools/effectsheet/EffectSheet.h"
 
 #include <GLES3/gl3.h>
@@ -12,6 +13,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "effectsheet [output.png]";
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
+    if (argc > 2 || (argc == 2 && tools::isOption(argv[1]))) return tools::showUsage(kUsage, false);
     const std::string output = argc > 1 ? argv[1] : "effectsheet.png";
     auto context = gles::Context::shared();
     if (!context || !context.value()->makeCurrent()) {

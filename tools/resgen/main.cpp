@@ -10,6 +10,7 @@
 // same bytes. The stamp file is written last, after every image succeeded,
 // so that the build reruns the generator when a write failed.
 
+#include "tools/ToolUsage.h"
 #include "tools/resgen/ContactSheet.h"
 #include "tools/resgen/ResourceSet.h"
 #include "tools/resgen/ShaderTexts.h"
@@ -28,10 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::fprintf(
-        stderr, "usage: resgen <resources folder> [--stamp <file>] [--contact-sheet <file.png>]\n");
-    return 2;
+int usage(bool asked = false) {
+    return tools::showUsage(
+        "resgen <resources folder> [--stamp <file>] [--contact-sheet <file.png>]", asked);
 }
 
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -60,12 +60,13 @@ bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    if (tools::asksForHelp(argc, argv)) return usage(true);
+    if (argc < 2 || tools::isOption(argv[1])) return usage();
     const fs::path folder = argv[1];
     fs::path stamp, contactSheet;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (i + 1 >= argc || tools::isOption(argv[i + 1])) return usage();
         if (flag == "--stamp")
             stamp = argv[++i];
         else if (flag == "--contact-sheet")

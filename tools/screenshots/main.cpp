@@ -14,6 +14,7 @@
 #include "tools/screenshots/ColourShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
+#include "tools/ToolUsage.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,10 +112,9 @@ int shootInFreshProcess(const Shot& shot, const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshots OUTDIR\n");
-        return 2;
-    }
+    constexpr const char* kUsage = "screenshots OUTDIR";
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
+    if (argc != 2 || tools::isOption(argv[1])) return tools::showUsage(kUsage, false);
     const fs::path out = argv[1];
     std::error_code error;
     fs::create_directories(out, error);

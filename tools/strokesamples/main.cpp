@@ -13,6 +13,7 @@
 #include "brushlib/PXBrushesCenter.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
+#include "tools/ToolUsage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,9 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: strokesamples <resources folder> [--stamp <file>]\n");
-    return 2;
+int usage(bool asked = false) {
+    return tools::showUsage("strokesamples <resources folder> [--stamp <file>]", asked);
 }
 
 // Replaced whole, so a reader never sees half a file; readable by everyone,
@@ -56,11 +56,12 @@ bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) return usage();
+    if (tools::asksForHelp(argc, argv)) return usage(true);
+    if ((argc != 2 && argc != 4) || tools::isOption(argv[1])) return usage();
     const fs::path folder = argv[1];
     fs::path stamp;
     if (argc == 4) {
-        if (std::string(argv[2]) != "--stamp") return usage();
+        if (std::string(argv[2]) != "--stamp" || tools::isOption(argv[3])) return usage();
         stamp = argv[3];
     }
     // The brushes read and count their use in the user defaults: a private

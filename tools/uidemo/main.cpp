@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "tools/ToolUsage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -183,6 +184,8 @@ int renderOneFrame(host::SDLHost& host, const std::string& path) {
 int main(int argc, char** argv) {
     std::optional<std::string> renderPath;
     constexpr std::string_view flag = "--render-one-frame";
+    constexpr const char* kUsage = "uidemo [--render-one-frame[=out.png]]";
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == flag) {
@@ -190,8 +193,7 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=') {
             renderPath = std::string(arg.substr(flag.size() + 1));
         } else {
-            std::fprintf(stderr, "usage: uidemo [--render-one-frame[=out.png]]\n");
-            return 2;
+            return tools::showUsage(kUsage, false);
         }
     }
     host::SDLHostOptions options;

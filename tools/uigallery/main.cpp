@@ -14,6 +14,7 @@
 #include "platform/host/SDLHost.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tools/ToolUsage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,9 +115,8 @@ int renderOneFrame(host::SDLHost& host, const std::string& path) {
     return 0;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: uigallery [--render-one-frame[=out.png] | --screenshots DIR]\n");
-    return 2;
+int usage(bool asked = false) {
+    return tools::showUsage("uigallery [--render-one-frame[=out.png] | --screenshots DIR]", asked);
 }
 
 } // namespace
@@ -124,10 +124,11 @@ int usage() {
 int main(int argc, char** argv) {
     std::optional<std::string> renderPath;
     constexpr std::string_view flag = "--render-one-frame";
+    if (tools::asksForHelp(argc, argv)) return usage(true);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--screenshots") {
-            if (i + 1 != argc - 1) return usage();
+            if (i + 1 != argc - 1 || tools::isOption(argv[i + 1])) return usage();
             return screenshots(argv[i + 1]);
         }
         if (arg == flag)

@@ -23,3 +23,14 @@ TEST(Exception, CarriesNameAndReason) {
         EXPECT_EQ(e.reason(), "WDNothing");
     }
 }
+
+TEST(Error, ReasonPrefersTheStatedReasonThenTheExceptionThenTheDescription) {
+    sys::Error error = sys::Error::make("FileIO", 13, "cannot make x: Permission denied");
+    EXPECT_EQ(error.reason(), "FileIO error 13: cannot make x: Permission denied");
+    error.userInfo["exception"] = "Error in JSON data: no painting";
+    EXPECT_EQ(error.reason(), "Error in JSON data: no painting");
+    error.userInfo["reason"] = "Permission denied";
+    EXPECT_EQ(error.reason(), "Permission denied");
+    error.userInfo["reason"] = "";
+    EXPECT_EQ(error.reason(), "Error in JSON data: no painting") << "an empty reason says nothing";
+}

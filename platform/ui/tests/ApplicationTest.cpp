@@ -286,3 +286,58 @@ TEST_F(ApplicationTest, TheIdleTimerFlagReachesTheHostOncePerChange) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+// Holds each termination question until the test answers it.
+class AskingDelegate : public RecordingDelegate {
+public:
+    std::vector<std::function<void(bool)>> questions;
+    void shouldTerminate(Application&, std::function<void(bool)> reply) override {
+        questions.push_back(std::move(reply));
+    }
+};
+
+TEST_F(ApplicationTest, ARequestToEndWaitsForTheDelegatesAnswer) {
+    Application& app = Application::shared();
+    auto asking = std::make_shared<AskingDelegate>();
+    app.setDelegate(asking);
+    int ended = 0;
+    app.requestTermination([&] { ++ended; }); // not launched: nothing
+    EXPECT_TRUE(asking->questions.empty());
+    app.launch();
+
+    app.requestTermination([&] { ++ended; });
+    ASSERT_EQ(asking->questions.size(), 1u);
+    EXPECT_TRUE(app.isTerminationPending());
+    app.requestTermination([&] { ++ended; }); // already asked
+    EXPECT_EQ(asking->questions.size(), 1u);
+    asking->questions[0](false); // the person stays
+    EXPECT_FALSE(app.isTerminated());
+    EXPECT_FALSE(app.isTerminationPending());
+    EXPECT_EQ(ended, 0);
+
+    app.requestTermination([&] { ++ended; });
+    ASSERT_EQ(asking->questions.size(), 2u);
+    asking->questions[1](true);
+    EXPECT_TRUE(app.isTerminated());
+    EXPECT_EQ(ended, 1);
+    asking->questions[1](true); // a second answer changes nothing
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(asking->calls, (std::vector<std::string>{"launched", "active", "resign", "background",
+                                                       "terminate"}));
+}
+
+TEST_F(ApplicationTest, WithoutADelegateARequestToEndEndsAtOnce) {
+    Application& app = Application::shared();
+    app.setDelegate(nullptr);
+    app.launch();
+    bool ended = false;
+    app.requestTermination([&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(app.isTerminated());
+}
+
+} // namespace
+} // namespace ui
