@@ -76,17 +76,25 @@ void WDLayer::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     if (deep && !area_) {
         if (!provider) return;
         auto self = std::static_pointer_cast<WDLayer>(shared_from_this());
-        decoder.dispatch([self, provider] {
+        // The size is known only through the painting; without one any
+        // canvas-sized layer is accepted (and checked once the layer has one).
+        const auto owner = painting();
+        const std::optional<size_t> expected =
+            owner ? std::optional(size_t(owner->pixelWidth()) * owner->pixelHeight() * 4)
+                  : std::nullopt;
+        decoder.dispatch([self, provider, expected] {
             const std::string name = providerName(*provider);
-            const auto owner = self->painting();
-            const auto stored = provider->data();
-            const auto compressed = stored ? *stored : sys::Data{};
-            // The size is known only through the painting; without one any
-            // canvas-sized layer is accepted.
-            const size_t expected = owner ? size_t(owner->pixelWidth()) * owner->pixelHeight() * 4
-                                          : kDefaultDecompressLimit;
-            auto bytes = decompress(compressed, expected);
-            if (!bytes || bytes->empty() || (owner && bytes->size() != expected)) {
+            const size_t limit = expected.value_or(kDefaultDecompressLimit);
+            // A side file is inflated straight from the file into one buffer
+            // of the layer's size: no whole compressed copy, no regrowth.
+            std::optional<sys::Data> bytes;
+            if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
+                bytes = decompressFile(file->path(), limit);
+            } else {
+                const auto stored = provider->data();
+                bytes = decompressExactly(stored ? *stored : sys::Data{}, limit);
+            }
+            if (!bytes || bytes->empty() || (expected && bytes->size() != *expected)) {
                 sys::logf("Layer decoding error: %s", name.c_str());
                 self->decodingError_ = name;
             } else {
