@@ -10,6 +10,9 @@ public:
     static std::shared_ptr<WDDeferredImage> image(gfx::ImagePtr image, std::string mediaType,
                                                   gfx::Size size);
 
+    // Set before the file is written (a picture read back while the rest of
+    // the save was being built).
+    void setImage(gfx::ImagePtr image) { image_ = std::move(image); }
     // The image itself at the target size, else a high-quality resize.
     [[nodiscard]] gfx::ImagePtr scaledImage() const;
     // PNG (fast setting) for "image/png", JPEG at quality 0.9 for "image/jpeg", nothing otherwise.

@@ -316,16 +316,22 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
         progress_->reset();
         WDJSONCoder coder(progress_);
         sys::log("start saving...");
-        auto flat = current->imageWithSize(current->dimensions(), current->bgColor());
+        // The painting is rendered once, and read back only after its layers
+        // were: the renderer draws it meanwhile.
+        const auto flatten = current->imageWithSizeLater(current->dimensions(), current->bgColor());
+        const auto thumbnail =
+            WDDeferredImage::image(nullptr, "image/png", current->thumbnailSize());
+        const auto image = WDDeferredImage::image(nullptr, "image/png", current->dimensions());
         const sys::Dictionary root{
             {"painting", sys::Value(std::static_pointer_cast<sys::Object>(current))},
-            {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(WDDeferredImage::image(
-                              flat, "image/png", current->thumbnailSize())))},
-            {"image", sys::Value(std::static_pointer_cast<sys::Object>(
-                          WDDeferredImage::image(flat, "image/png", current->dimensions())))},
+            {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(thumbnail))},
+            {"image", sys::Value(std::static_pointer_cast<sys::Object>(image))},
         };
         sys::log("images made");
         coder.encodeDictionary(&root, std::nullopt);
+        const gfx::ImagePtr flat = flatten ? flatten() : nullptr;
+        thumbnail->setImage(flat);
+        image->setImage(flat);
         sys::log("painting written");
         FileMap files = coder.dataWithRootNamed(std::string(kRootName));
         progress_->complete();

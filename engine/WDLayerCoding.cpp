@@ -40,14 +40,17 @@ void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     coder.encodeBoolean(isClear_, "isClear");
     coder.encodeBoolean(area_, "area");
     auto* self = const_cast<WDLayer*>(this);
+    // One read of the pixels (none when they are at hand) serves both the
+    // dirty rectangle and the side file.
+    const int32_t oldSaved = isSaved_;
+    std::shared_ptr<const sys::Data> pixels;
+    if (deep && oldSaved != 2) pixels = self->imageData();
+    if (pixels) self->toggleDirtyRectFrom(*pixels);
     coder.encodeRect(self->dirtyRect(), "dirtyRect");
     coder.encodeBoolean(dirty_, "dirty");
     if (opacity_ != 1) coder.encodeFloat(opacity_, "opacity");
     if (!deep) return;
-    const int32_t oldSaved = isSaved_;
     self->isSaved_ = 1;
-    std::shared_ptr<const sys::Data> pixels;
-    if (oldSaved != 2) pixels = self->imageData();
     auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
         std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
     coder.encodeDataProvider(provider, "layerImage");
