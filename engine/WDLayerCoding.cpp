@@ -53,6 +53,9 @@ void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     self->isSaved_ = 1;
     auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
         std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
+    // Packed while the save reads the other layers back; a read-back copy of
+    // the pixels is let go as soon as it is packed.
+    provider->compressAhead();
     coder.encodeDataProvider(provider, "layerImage");
 }
 
