@@ -316,12 +316,14 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
         progress_->reset();
         WDJSONCoder coder(progress_);
         sys::log("start saving...");
-        // The painting is rendered once, and read back only after its layers
-        // were: the renderer draws it meanwhile.
-        const auto flatten = current->imageWithSizeLater(current->dimensions(), current->bgColor());
-        const auto thumbnail =
-            WDDeferredImage::image(nullptr, "image/png", current->thumbnailSize());
-        const auto image = WDDeferredImage::image(nullptr, "image/png", current->dimensions());
+        // The painting is rendered and read back once, first, so that its two
+        // pictures are encoded on workers while the layers are read back.
+        const gfx::ImagePtr flat =
+            current->imageWithSize(current->dimensions(), current->bgColor());
+        const auto thumbnail = WDDeferredImage::image(flat, "image/png", current->thumbnailSize());
+        const auto image = WDDeferredImage::image(flat, "image/png", current->dimensions());
+        thumbnail->encodeAhead();
+        image->encodeAhead();
         const sys::Dictionary root{
             {"painting", sys::Value(std::static_pointer_cast<sys::Object>(current))},
             {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(thumbnail))},
@@ -329,9 +331,6 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
         };
         sys::log("images made");
         coder.encodeDictionary(&root, std::nullopt);
-        const gfx::ImagePtr flat = flatten ? flatten() : nullptr;
-        thumbnail->setImage(flat);
-        image->setImage(flat);
         sys::log("painting written");
         FileMap files = coder.dataWithRootNamed(std::string(kRootName));
         progress_->complete();
