@@ -27,7 +27,15 @@ public:
     // With compress set, a fresh gzip copy of the payload on every call;
     // otherwise the payload itself (nullptr stays nullptr).
     [[nodiscard]] std::shared_ptr<const sys::Data> data() const override;
-    void setData(std::shared_ptr<const sys::Data> data) { data_ = std::move(data); }
+    void setData(std::shared_ptr<const sys::Data> data) {
+        data_ = std::move(data);
+        ahead_.reset();
+    }
+    // With compress set, starts compressing the payload now on a worker
+    // thread and lets go of it once packed, so that a save packs each layer
+    // while it gathers the next; data() then waits for the packed bytes
+    // (the first call answers them, later calls a copy).
+    void compressAhead();
     [[nodiscard]] bool compress() const { return compress_; }
     void setCompress(bool compress) { compress_ = compress; }
     [[nodiscard]] int32_t isSaved() const override { return isSaved_; }
@@ -40,7 +48,10 @@ public:
     [[nodiscard]] std::string className() const override { return "WDTypedData"; }
 
 private:
+    struct Ahead;
+
     std::shared_ptr<const sys::Data> data_;
+    std::shared_ptr<Ahead> ahead_;
     bool compress_ = false;
     int32_t isSaved_ = 0;
     std::optional<std::string> mediaType_;

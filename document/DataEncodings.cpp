@@ -1,11 +1,16 @@
 #include "document/DataEncodings.h"
 
 #include "platform/sys/Base64.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/LargeData.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -17,6 +22,44 @@ bool isBase64Digit(char c) {
 }
 
 constexpr size_t kCompressChunk = 16384;
+
+// A gzip member: a 10-byte header, the deflate data and an 8-byte trailer
+// whose last four bytes are the inflated length (modulo 2^32).
+constexpr size_t kSmallestGzip = 18;
+constexpr size_t kInflatePiece = size_t{1} << 20;
+
+// The length the trailer states, for bytes that start as a gzip stream and
+// a length that is neither empty nor beyond the limit.
+std::optional<size_t> statedGzipLength(std::span<const uint8_t, 3> head,
+                                       std::span<const uint8_t, 4> tail, size_t limit) {
+    if (head[0] != 0x1f || head[1] != 0x8b || head[2] != Z_DEFLATED) return std::nullopt;
+    const size_t length =
+        size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
+    if (length == 0 || length > limit) return std::nullopt;
+    return length;
+}
+
+// Inflates the pieces that `next` hands over (an empty piece at the end of
+// the input) into `out`, which the stream must fill exactly.
+template <class NextPiece> bool inflateExactlyInto(sys::Data& out, NextPiece next) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (stream.avail_in == 0) {
+            const std::span<const uint8_t> piece = next();
+            if (piece.empty()) break;
+            stream.next_in = const_cast<Bytef*>(piece.data());
+            stream.avail_in = static_cast<uInt>(piece.size());
+        }
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const bool exact = status == Z_STREAM_END && stream.total_out == out.size();
+    inflateEnd(&stream);
+    return exact;
+}
 
 } // namespace
 
@@ -99,6 +142,55 @@ std::optional<sys::Data> decompress(const sys::Data& bytes, size_t limit) {
     if (!finished || produced > limit) return std::nullopt;
     out.resize(produced);
     return out;
+}
+
+std::optional<sys::Data> decompressExactly(const sys::Data& bytes, size_t limit) {
+    if (bytes.size() >= kSmallestGzip && bytes.size() <= std::numeric_limits<uInt>::max()) {
+        const auto length =
+            statedGzipLength(std::span<const uint8_t, 3>(bytes.data(), 3),
+                             std::span<const uint8_t, 4>(bytes.end() - 4, 4), limit);
+        if (length) {
+            sys::Data out = sys::largeData(*length);
+            bool handed = false;
+            if (inflateExactlyInto(out, [&] {
+                    if (handed) return std::span<const uint8_t>();
+                    handed = true;
+                    return std::span<const uint8_t>(bytes);
+                }))
+                return out;
+        }
+    }
+    return decompress(bytes, limit);
+}
+
+std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_t limit) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return std::nullopt;
+    std::array<uint8_t, 3> head{};
+    std::array<uint8_t, 4> tail{};
+    std::optional<size_t> length;
+    if (size_t(size) >= kSmallestGzip) {
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(head.data()), head.size());
+        in.seekg(size - std::streamoff(tail.size()));
+        in.read(reinterpret_cast<char*>(tail.data()), tail.size());
+        in.seekg(0);
+        if (in) length = statedGzipLength(head, tail, limit);
+    }
+    if (length) {
+        sys::Data out = sys::largeData(*length);
+        sys::Data piece(std::min(kInflatePiece, size_t(size)));
+        if (inflateExactlyInto(out, [&] {
+                in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
+                return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
+            }))
+            return out;
+    }
+    auto whole = sys::FileIO::read(file);
+    if (!whole) return std::nullopt;
+    return decompress(sys::Data(whole->begin(), whole->end()), limit);
 }
 
 std::string hexadecimalString(const sys::Data& bytes) {

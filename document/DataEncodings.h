@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,18 @@ inline constexpr size_t kDefaultDecompressLimit = size_t{4096} * 4096 * 4;
 // for damaged or truncated input, or when the output would exceed `limit`.
 [[nodiscard]] std::optional<sys::Data> decompress(const sys::Data& bytes,
                                                   size_t limit = kDefaultDecompressLimit);
+
+// The same result as decompress(), got faster for a gzip stream whose
+// trailer states its length: the stream is inflated in one call into a
+// buffer of exactly that length, never grown or copied. Anything else (another
+// wrapper, bytes after the stream, a wrong trailer, damage) goes through
+// decompress() itself.
+[[nodiscard]] std::optional<sys::Data> decompressExactly(const sys::Data& bytes,
+                                                         size_t limit = kDefaultDecompressLimit);
+// decompressExactly() of a file's bytes, read in pieces so that the
+// compressed bytes are never held whole; nothing when the file cannot be read.
+[[nodiscard]] std::optional<sys::Data> decompressFile(const std::filesystem::path& file,
+                                                      size_t limit = kDefaultDecompressLimit);
 
 // Two lower-case hexadecimal digits per byte.
 [[nodiscard]] std::string hexadecimalString(const sys::Data& bytes);

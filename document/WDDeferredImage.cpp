@@ -1,5 +1,7 @@
 #include "document/WDDeferredImage.h"
 
+#include "platform/sys/Queue.h"
+
 #include <cmath>
 
 WDDeferredImage::WDDeferredImage(gfx::ImagePtr image, std::string mediaType, gfx::Size size)
@@ -18,14 +20,35 @@ gfx::ImagePtr WDDeferredImage::scaledImage() const {
     return image_->resized(width, height);
 }
 
-std::shared_ptr<const sys::Data> WDDeferredImage::data() const {
-    if (mediaType_ != "image/png" && mediaType_ != "image/jpeg") return nullptr;
-    const gfx::ImagePtr scaled = scaledImage();
+namespace {
+
+// The picture at `size` (resized when it is not), in the file format of `mediaType`.
+std::shared_ptr<const sys::Data> encoded(const WDDeferredImage& image,
+                                         const std::string& mediaType) {
+    if (mediaType != "image/png" && mediaType != "image/jpeg") return nullptr;
+    const gfx::ImagePtr scaled = image.scaledImage();
     if (!scaled) return nullptr;
     // Written on every save: the fast PNG setting keeps a canvas-sized
     // picture from costing more than all the layers together.
-    auto encoded = mediaType_ == "image/png" ? scaled->encodePNG(gfx::PNGEffort::Fast)
-                                             : scaled->encodeJPEG(0.9);
-    if (!encoded) return nullptr;
-    return std::make_shared<const sys::Data>(std::move(encoded.value()));
+    auto bytes = mediaType == "image/png" ? scaled->encodePNG(gfx::PNGEffort::Fast)
+                                          : scaled->encodeJPEG(0.9);
+    if (!bytes) return nullptr;
+    return std::make_shared<const sys::Data>(std::move(bytes.value()));
+}
+
+} // namespace
+
+void WDDeferredImage::encodeAhead() {
+    if (ahead_.valid()) return;
+    // A copy, so that the worker does not depend on this object living on.
+    auto copy = std::make_shared<const WDDeferredImage>(image_, mediaType_, size_);
+    auto task = std::make_shared<std::packaged_task<std::shared_ptr<const sys::Data>()>>(
+        [copy] { return encoded(*copy, copy->mediaType_); });
+    ahead_ = task->get_future().share();
+    sys::Queue::global().async([task] { (*task)(); });
+}
+
+std::shared_ptr<const sys::Data> WDDeferredImage::data() const {
+    if (ahead_.valid()) return ahead_.get();
+    return encoded(*this, mediaType_);
 }

@@ -9,7 +9,14 @@ WDDictionaryDecoder::WDDictionaryDecoder(sys::Dictionary members,
                                          std::shared_ptr<WDCodingProgress> progress)
     : members_(std::move(members)), progress_(std::move(progress)) {}
 
-WDDictionaryDecoder::~WDDictionaryDecoder() { waitForQueue(); }
+WDDictionaryDecoder::WDDictionaryDecoder(sys::Dictionary members,
+                                         std::shared_ptr<WDCodingProgress> progress,
+                                         std::shared_ptr<DecodeJoin> join)
+    : members_(std::move(members)), progress_(std::move(progress)), join_(std::move(join)) {}
+
+WDDictionaryDecoder::~WDDictionaryDecoder() {
+    if (group_) group_->wait();
+}
 
 sys::Value WDDictionaryDecoder::objectForKey(std::string_view key) const {
     return members_.get(key);
@@ -187,13 +194,19 @@ std::string WDDictionaryDecoder::decodeStringForKeyDefaultTo(std::string_view ke
 }
 
 void WDDictionaryDecoder::dispatch(std::function<void()> work) {
+    if (join_) {
+        if (!joinedQueue_) joinedQueue_ = &join_->newQueue();
+        join_->async(*joinedQueue_, std::move(work));
+        return;
+    }
     if (!queue_) {
-        queue_ = std::make_unique<sys::SerialQueue>("com.Quorvel.queue.WDDictionaryDecoder");
+        queue_ = std::make_unique<sys::SerialQueue>(kDecoderQueueLabel);
         group_ = std::make_unique<sys::TaskGroup>();
     }
     group_->async(*queue_, std::move(work));
 }
 
 void WDDictionaryDecoder::waitForQueue() {
+    if (join_) join_->wait();
     if (group_) group_->wait();
 }

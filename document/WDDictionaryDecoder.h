@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DecodeJoin.h"
 #include "document/WDDecoder.h"
 #include "platform/sys/SerialQueue.h"
 #include "platform/sys/TaskGroup.h"
@@ -12,6 +13,12 @@
 class WDDictionaryDecoder : public WDDecoder {
 public:
     WDDictionaryDecoder(sys::Dictionary members, std::shared_ptr<WDCodingProgress> progress);
+    // A decoder of a read whose hand-offs the reader joins once: its queue
+    // belongs to the join, and waiting for it waits for the whole read's
+    // hand-offs so far.
+    WDDictionaryDecoder(sys::Dictionary members, std::shared_ptr<WDCodingProgress> progress,
+                        std::shared_ptr<DecodeJoin> join);
+    // Waits for its own queue; a decoder of a joined read leaves that to the reader.
     ~WDDictionaryDecoder() override;
     WDDictionaryDecoder(const WDDictionaryDecoder&) = delete;
     WDDictionaryDecoder& operator=(const WDDictionaryDecoder&) = delete;
@@ -85,4 +92,7 @@ private:
     // Made together on the first dispatch.
     std::unique_ptr<sys::SerialQueue> queue_;
     std::unique_ptr<sys::TaskGroup> group_;
+    std::shared_ptr<DecodeJoin> join_;
+    // The queue the join made for this decoder on its first dispatch.
+    sys::SerialQueue* joinedQueue_ = nullptr;
 };

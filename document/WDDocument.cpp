@@ -323,13 +323,18 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
         progress_->reset();
         WDJSONCoder coder(progress_);
         sys::logDebug("start saving...");
-        auto flat = current->imageWithSize(current->dimensions(), current->bgColor());
+        // The painting is rendered and read back once, first, so that its two
+        // pictures are encoded on workers while the layers are read back.
+        const gfx::ImagePtr flat =
+            current->imageWithSize(current->dimensions(), current->bgColor());
+        const auto thumbnail = WDDeferredImage::image(flat, "image/png", current->thumbnailSize());
+        const auto image = WDDeferredImage::image(flat, "image/png", current->dimensions());
+        thumbnail->encodeAhead();
+        image->encodeAhead();
         const sys::Dictionary root{
             {"painting", sys::Value(std::static_pointer_cast<sys::Object>(current))},
-            {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(WDDeferredImage::image(
-                              flat, "image/png", current->thumbnailSize())))},
-            {"image", sys::Value(std::static_pointer_cast<sys::Object>(
-                          WDDeferredImage::image(flat, "image/png", current->dimensions())))},
+            {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(thumbnail))},
+            {"image", sys::Value(std::static_pointer_cast<sys::Object>(image))},
         };
         sys::logDebug("images made");
         coder.encodeDictionary(&root, std::nullopt);

@@ -5,6 +5,7 @@
 #include "document/CodedClasses.h"
 #include "document/CoderNumbers.h"
 #include "document/DataEncodings.h"
+#include "document/DecodeJoin.h"
 #include "document/WDCoding.h"
 #include "document/WDCodingProgress.h"
 #include "document/WDDictionaryDecoder.h"
@@ -570,8 +571,11 @@ sys::Value rebuildData(const sys::Dictionary& members, const WDJSONCoder::FileMa
     return sys::Value(WDTypedData::dataMediaType(std::make_shared<const sys::Data>(), mediaType));
 }
 
+// Within a joined read the object's hand-offs (a layer's pixels) keep running
+// while the next objects are read; the reader joins them all once.
 sys::Value rebuildStoredObject(std::string_view typeName, sys::Dictionary members,
-                               const std::shared_ptr<WDCodingProgress>& progress) {
+                               const std::shared_ptr<WDCodingProgress>& progress,
+                               const std::shared_ptr<DecodeJoin>& join) {
     registerCodedClasses();
     const std::string name(currentClassName(typeName));
     auto& registry = sys::ClassRegistry::shared();
@@ -580,9 +584,9 @@ sys::Value rebuildStoredObject(std::string_view typeName, sys::Dictionary member
     auto* coding = dynamic_cast<WDCoding*>(object.get());
     if (!coding)
         throw sys::Exception("Unknown Class", "Type is not supported: " + std::string(typeName));
-    WDDictionaryDecoder decoder(std::move(members), progress);
+    WDDictionaryDecoder decoder(std::move(members), progress, join);
     coding->updateWithWDDecoder(decoder, true);
-    decoder.waitForQueue();
+    if (!join) decoder.waitForQueue();
     return sys::Value(object);
 }
 
@@ -616,7 +620,7 @@ sys::Value WDJSONCoder::reconstructDictionary(const sys::Dictionary& dictionary,
     if (*typeName == "size") return sys::Value(sys::Size{p("w"), p("h")});
     if (*typeName == "transform")
         return sys::Value(sys::Transform{p("a"), p("b"), p("c"), p("d"), p("tx"), p("ty")});
-    return rebuildStoredObject(*typeName, std::move(members), progress_);
+    return rebuildStoredObject(*typeName, std::move(members), progress_, readJoin_);
 }
 
 std::optional<sys::Data> WDJSONCoder::dataFrom(const sys::Value& value) {
@@ -630,7 +634,7 @@ std::optional<sys::Data> WDJSONCoder::dataFrom(const sys::Value& value) {
 sys::Value WDJSONCoder::decodeText(std::string_view text) {
     auto parsed = sys::JSON::parse(text);
     if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
-    return reconstruct(*parsed, nullptr);
+    return reconstructJoined(*parsed, nullptr);
 }
 
 sys::Value WDJSONCoder::decodeRoot(std::string_view rootName, const FileMap& files) {
@@ -640,7 +644,20 @@ sys::Value WDJSONCoder::decodeRoot(std::string_view rootName, const FileMap& fil
     auto parsed = sys::JSON::parse(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
-    return reconstruct(*parsed, &files);
+    return reconstructJoined(*parsed, &files);
+}
+
+sys::Value WDJSONCoder::reconstructJoined(const sys::Value& value, const FileMap* binary) {
+    readJoin_ = std::make_shared<DecodeJoin>();
+    // Also when the read fails: nothing handed off outlives it.
+    struct Join {
+        std::shared_ptr<DecodeJoin>& join;
+        ~Join() {
+            join->wait();
+            join.reset();
+        }
+    } scope{readJoin_};
+    return reconstruct(value, binary);
 }
 
 std::shared_ptr<sys::Object> WDJSONCoder::copy(const std::shared_ptr<const sys::Object>& object,

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+class DecodeJoin;
+
 class WDJSONCoder : public WDCoder {
 public:
     using FileMap = std::map<std::string, std::shared_ptr<WDDataProvider>, std::less<>>;
@@ -89,6 +91,8 @@ private:
     void writeQuoted(std::string_view text);
     void writeNumberG(std::string_view name, double value);
     std::string sideFileName(CoderKey key, std::string_view extension) const;
+    // reconstruct() of a whole read, whose hand-offs are joined once at its end.
+    sys::Value reconstructJoined(const sys::Value& value, const FileMap* binary);
 
     FileMap files_;
     std::string text_;
@@ -96,4 +100,6 @@ private:
     // Made together on the first dispatch.
     std::unique_ptr<sys::SerialQueue> queue_;
     std::unique_ptr<sys::TaskGroup> group_;
+    // The hand-offs of the read in progress, if any.
+    std::shared_ptr<DecodeJoin> readJoin_;
 };

@@ -354,6 +354,8 @@ private:
     [[nodiscard]] std::shared_ptr<const sys::Data> pendingBytes() const;
     [[nodiscard]] std::shared_ptr<const sys::Data> readSideFile() const;
     [[nodiscard]] size_t canvasByteCount() const;
+    // toggleDirtyRect() over pixels already read.
+    void toggleDirtyRectFrom(const sys::Data& pixels);
     [[nodiscard]] gfx::ImagePtr renderThumbnail(const std::string& program, bool areaColours);
     void drawCanvasQuad(WDPainting& painting) const;
     void blitWithProgram(const GLMatrix& projection, const std::string& program, GLuint texture,

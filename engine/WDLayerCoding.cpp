@@ -43,21 +43,25 @@ void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     coder.encodeBoolean(isClear_ && !wet, "isClear");
     coder.encodeBoolean(area_, "area");
     auto* self = const_cast<WDLayer*>(this);
+    // One read of the pixels (none when they are at hand) serves both the
+    // dirty rectangle and the side file.
+    const int32_t oldSaved = wet ? 0 : isSaved_;
+    std::shared_ptr<const sys::Data> pixels;
+    if (deep && !wet && oldSaved != 2) pixels = self->imageData();
+    if (pixels) self->toggleDirtyRectFrom(*pixels);
     coder.encodeRect(self->dirtyRect(), "dirtyRect");
     coder.encodeBoolean(dirty_ || wet, "dirty");
     if (opacity_ != 1) coder.encodeFloat(opacity_, "opacity");
     if (!deep) return;
     // Wet pixels are written every time and never count as saved: once the
     // paint dries or is undone, the next save writes the layer anew.
-    const int32_t oldSaved = wet ? 0 : isSaved_;
     self->isSaved_ = wet ? 0 : 1;
-    std::shared_ptr<const sys::Data> pixels;
-    if (wet)
-        pixels = owner->pixelsWithWetPaint(*self);
-    else if (oldSaved != 2)
-        pixels = self->imageData();
+    if (wet) pixels = owner->pixelsWithWetPaint(*self);
     auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
         std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
+    // Packed while the save reads the other layers back; a read-back copy of
+    // the pixels is let go as soon as it is packed.
+    provider->compressAhead();
     coder.encodeDataProvider(provider, "layerImage");
 }
 
@@ -84,17 +88,25 @@ void WDLayer::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     if (deep && !area_) {
         if (!provider) return;
         auto self = std::static_pointer_cast<WDLayer>(shared_from_this());
-        decoder.dispatch([self, provider] {
+        // The size is known only through the painting; without one any
+        // canvas-sized layer is accepted (and checked once the layer has one).
+        const auto owner = painting();
+        const std::optional<size_t> expected =
+            owner ? std::optional(size_t(owner->pixelWidth()) * owner->pixelHeight() * 4)
+                  : std::nullopt;
+        decoder.dispatch([self, provider, expected] {
             const std::string name = providerName(*provider);
-            const auto owner = self->painting();
-            const auto stored = provider->data();
-            const auto compressed = stored ? *stored : sys::Data{};
-            // The size is known only through the painting; without one any
-            // canvas-sized layer is accepted.
-            const size_t expected = owner ? size_t(owner->pixelWidth()) * owner->pixelHeight() * 4
-                                          : kDefaultDecompressLimit;
-            auto bytes = decompress(compressed, expected);
-            if (!bytes || bytes->empty() || (owner && bytes->size() != expected)) {
+            const size_t limit = expected.value_or(kDefaultDecompressLimit);
+            // A side file is inflated straight from the file into one buffer
+            // of the layer's size: no whole compressed copy, no regrowth.
+            std::optional<sys::Data> bytes;
+            if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
+                bytes = decompressFile(file->path(), limit);
+            } else {
+                const auto stored = provider->data();
+                bytes = decompressExactly(stored ? *stored : sys::Data{}, limit);
+            }
+            if (!bytes || bytes->empty() || (expected && bytes->size() != *expected)) {
                 sys::logf("Layer decoding error: %s", name.c_str());
                 self->decodingError_ = name;
             } else {

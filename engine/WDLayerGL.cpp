@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gles/Context.h"
+#include "platform/sys/LargeData.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Queue.h"
@@ -92,7 +93,7 @@ gfx::Rect toRect(const PixelRect& rect) {
 std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int width, int height,
                                      const PixelRect& rect) {
     if (rect.isEmpty() || texture == 0) return std::nullopt;
-    sys::Data bytes(rect.byteCount(), 0);
+    sys::Data bytes = sys::largeData(rect.byteCount());
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     const int x1 = std::min(rect.x + rect.width, width),
               y1 = std::min(rect.y + rect.height, height);

@@ -186,12 +186,15 @@ gfx::Rect WDLayer::dirtyRect() {
 }
 
 void WDLayer::toggleDirtyRect() {
-    if (!dirty_) return;
+    if (!dirty_ || !painting()) return;
+    if (const auto pixels = imageData()) toggleDirtyRectFrom(*pixels);
+}
+
+void WDLayer::toggleDirtyRectFrom(const sys::Data& pixels) {
     const auto owner = painting();
-    const auto pixels = imageData();
-    if (!owner || !pixels) return;
+    if (!dirty_ || !owner) return;
     dirtyRect_ = WDImageProcessTool::getDirtyRectForPixels(
-        std::span<const uint8_t>(pixels->data(), pixels->size()), owner->pixelWidth(),
+        std::span<const uint8_t>(pixels.data(), pixels.size()), owner->pixelWidth(),
         owner->pixelHeight(), 4);
     dirty_ = false;
     if (dirtyRect_.size.width == 0 && dirtyRect_.size.height == 0) isClear_ = true;

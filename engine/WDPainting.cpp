@@ -71,7 +71,7 @@ WDPainting::~WDPainting() {
     if (undoManager_) undoManager_->removeAllActions();
     if (context_) makeContextCurrent();
     for (GLuint texture : {activePaintTexture_, maskPaintTexture_, oilStrokingTexture_,
-                           flattenedTexture_, shapeTexture_, editScratchTexture_})
+                           flattenedTexture_, shapeTexture_, editScratchTexture_, flattenTexture_})
         wdgl::deleteTexture(texture);
     if (quadVBO_ != 0) glDeleteBuffers(1, &quadVBO_);
     if (quadVAO_ != 0) glDeleteVertexArrays(1, &quadVAO_);

@@ -414,6 +414,11 @@ public:
     imageDataWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
     [[nodiscard]] gfx::ImagePtr imageWithSize(const gfx::Size& size,
                                               const std::shared_ptr<const WDColor>& background);
+    // imageWithSize() drawn now and read back when the answer is called, so
+    // that the renderer draws while the caller does other work. Nothing else
+    // may flatten the painting in between; an empty function when refused.
+    [[nodiscard]] std::function<gfx::ImagePtr()>
+    imageWithSizeLater(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
     [[nodiscard]] std::optional<sys::Data>
     canvasPixelsWithSize(const gfx::Size& size, const std::shared_ptr<const WDColor>& background);
     [[nodiscard]] gfx::ImagePtr
@@ -433,6 +438,8 @@ public:
     // Straight RGBA bytes (canvas rows, row 0 on top) as a premultiplied
     // image; nullptr for short bytes or a refused size.
     [[nodiscard]] static gfx::ImagePtr imageForData(const sys::Data& bytes, const gfx::Size& size);
+    // The same, premultiplying the bytes in place and keeping them as the image's.
+    [[nodiscard]] static gfx::ImagePtr imageForData(sys::Data&& bytes, const gfx::Size& size);
     [[nodiscard]] gfx::ImagePtr image();
     [[nodiscard]] gfx::ImagePtr
     imageWithBackgroundColor(const std::shared_ptr<const WDColor>& background);
@@ -534,6 +541,14 @@ private:
     std::optional<sys::Data> flatten(const gfx::Size& size,
                                      const std::shared_ptr<const WDColor>& background, bool withWet,
                                      const std::shared_ptr<WDLayer>& replacement);
+    // Binds the reusable framebuffer with the flatten texture attached; false
+    // (and nothing bound) when it is not complete.
+    bool attachFlattenTexture();
+    void detachFlattenTexture();
+    // flatten() drawn now; the answer reads the pixels (empty when refused).
+    std::function<std::optional<sys::Data>()>
+    flattenLater(const gfx::Size& size, const std::shared_ptr<const WDColor>& background,
+                 bool withWet, const std::shared_ptr<WDLayer>& replacement);
 
     gfx::Size dimensions_;
     std::vector<std::shared_ptr<WDLayer>> layers_;
@@ -554,6 +569,9 @@ private:
     GLuint maskPaintTexture_ = 0, oilStrokingTexture_ = 0, editScratchTexture_ = 0;
     int32_t editingDirection_ = 0;
     GLuint shapeTexture_ = 0;
+    // Where canvas-sized flattening draws: made once, since a canvas-sized
+    // target costs more to make than the drawing itself.
+    GLuint flattenTexture_ = 0;
     std::weak_ptr<WDLayer> activeLayer_;
     std::shared_ptr<WDLayer> activeArea_;
     std::vector<std::shared_ptr<WDCompoundPath>> penPaths_;

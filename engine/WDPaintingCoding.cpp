@@ -69,15 +69,7 @@ void WDPainting::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     setDimensions(size);
     if (deep) {
         layers_ = layersFrom(decoder.decodeArrayForKeyDefaultTo("layers", {}));
-        for (const auto& layer : layers_) {
-            layer->setPainting(self());
-            layer->checkStoredPixels();
-        }
         areas_ = layersFrom(decoder.decodeArrayForKeyDefaultTo("areas", {}));
-        for (const auto& area : areas_) {
-            area->setArea(true);
-            area->setPainting(self());
-        }
         penPaths_.clear();
         for (const auto& value : decoder.decodeArrayForKeyDefaultTo("penPaths", {}))
             if (auto path = value.objectAs<WDCompoundPath>()) penPaths_.push_back(std::move(path));
@@ -105,7 +97,20 @@ void WDPainting::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
     editingDirection_ = decoder.decodeIntegerForKeyDefaultTo("editingDirection", 0);
     createdTime_ = decoder.decodeDoubleForKeyDefaultTo("createdTime", 0);
     lastModifiedTime_ = decoder.decodeDoubleForKeyDefaultTo("lastModifiedTime", 0);
+    // Made while the layers' pixels are still being decoded on their own
+    // threads; the layers are touched only once every one of them is in.
     createScratchState();
+    decoder.waitForQueue();
+    if (deep) {
+        for (const auto& layer : layers_) {
+            layer->setPainting(self());
+            layer->checkStoredPixels();
+        }
+        for (const auto& area : areas_) {
+            area->setArea(true);
+            area->setPainting(self());
+        }
+    }
     updateBlitGroup();
     for (const auto& path : penPaths_)
         path->setPainting(self());

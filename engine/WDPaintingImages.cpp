@@ -5,6 +5,7 @@
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/sys/LargeData.h"
 #include "platform/sys/Log.h"
 
 #include <algorithm>
@@ -46,6 +47,24 @@ private:
     bool ownsFramebuffer_ = false;
 };
 
+// The bound framebuffer's pixels from the origin, rows bottom first.
+sys::Data readPixels(int width, int height) {
+    sys::Data bytes = sys::largeData(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+// Straight RGBA rows to premultiplied ones; `target` may be `source`.
+void premultiply(const uint8_t* source, uint8_t* target, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        const unsigned a = source[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            target[i + c] = uint8_t((source[i + c] * a + 127) / 255);
+        target[i + 3] = uint8_t(a);
+    }
+}
+
 } // namespace
 
 void WDPainting::drawLayers(const GLMatrix& matrix, bool withWet,
@@ -63,40 +82,84 @@ void WDPainting::drawLayers(const GLMatrix& matrix, bool withWet,
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-std::optional<sys::Data> WDPainting::flatten(const gfx::Size& size,
-                                             const std::shared_ptr<const WDColor>& background,
-                                             bool withWet,
-                                             const std::shared_ptr<WDLayer>& replacement) {
+std::function<std::optional<sys::Data>()>
+WDPainting::flattenLater(const gfx::Size& size, const std::shared_ptr<const WDColor>& background,
+                         bool withWet, const std::shared_ptr<WDLayer>& replacement) {
     makeContextCurrent();
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return nullptr;
     const int width = int(size.width), height = int(size.height);
     GLint maximum = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maximum);
     if (width <= 0 || height <= 0 || width > maximum || height > maximum) {
         sys::logf("Flattening refused at %g x %g", size.width, size.height);
-        return std::nullopt;
+        return nullptr;
     }
-    RenderTarget target(0, width, height);
-    if (!target.complete()) {
+    const auto draw = [&] {
+        const int vw = std::max(pixelWidth(), width), vh = std::max(pixelHeight(), height);
+        glViewport(0, 0, vw, vh);
+        const GLMatrix matrix =
+            multiplyMatrix(projection_, matrixFromAffineTransform(gfx::AffineTransform::scale(
+                                            double(width) / vw, double(height) / vh)));
+        if (background)
+            glClearColor(background->red(), background->green(), background->blue(),
+                         float(background->alpha()));
+        else
+            glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawLayers(matrix, withWet, replacement);
+    };
+    if (width != pixelWidth() || height != pixelHeight()) {
+        RenderTarget target(0, width, height);
+        if (!target.complete()) {
+            sys::log(kIncomplete);
+            return nullptr;
+        }
+        draw();
+        return [bytes = readPixels(width, height)]() mutable { return std::move(bytes); };
+    }
+    if (flattenTexture_ == 0)
+        flattenTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
+    if (!attachFlattenTexture()) {
         sys::log(kIncomplete);
-        return std::nullopt;
+        return nullptr;
     }
-    const int vw = std::max(pixelWidth(), width), vh = std::max(pixelHeight(), height);
-    glViewport(0, 0, vw, vh);
-    const GLMatrix matrix =
-        multiplyMatrix(projection_, matrixFromAffineTransform(gfx::AffineTransform::scale(
-                                        double(width) / vw, double(height) / vh)));
-    if (background)
-        glClearColor(background->red(), background->green(), background->blue(),
-                     float(background->alpha()));
-    else
-        glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawLayers(matrix, withWet, replacement);
-    sys::Data bytes(size_t(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-    return bytes;
+    draw();
+    detachFlattenTexture();
+    // The renderer starts on it now; reading it back waits only for what is left.
+    glFlush();
+    std::weak_ptr<WDPainting> weak = self();
+    return [weak, width, height]() -> std::optional<sys::Data> {
+        const auto painting = weak.lock();
+        if (!painting) return std::nullopt;
+        painting->makeContextCurrent();
+        if (!painting->attachFlattenTexture()) return std::nullopt;
+        auto bytes = readPixels(width, height);
+        painting->detachFlattenTexture();
+        return bytes;
+    };
+}
+
+std::optional<sys::Data> WDPainting::flatten(const gfx::Size& size,
+                                             const std::shared_ptr<const WDColor>& background,
+                                             bool withWet,
+                                             const std::shared_ptr<WDLayer>& replacement) {
+    const auto read = flattenLater(size, background, withWet, replacement);
+    if (!read) return std::nullopt;
+    return read();
+}
+
+bool WDPainting::attachFlattenTexture() {
+    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, flattenTexture_, 0);
+    if (flattenTexture_ != 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    detachFlattenTexture();
+    return false;
+}
+
+void WDPainting::detachFlattenTexture() {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::optional<sys::Data>
@@ -107,9 +170,20 @@ WDPainting::imageDataWithSize(const gfx::Size& size,
 
 gfx::ImagePtr WDPainting::imageWithSize(const gfx::Size& size,
                                         const std::shared_ptr<const WDColor>& background) {
-    const auto bytes = imageDataWithSize(size, background);
-    return bytes ? imageForData(*bytes, {double(int(size.width)), double(int(size.height))})
-                 : nullptr;
+    const auto read = imageWithSizeLater(size, background);
+    return read ? read() : nullptr;
+}
+
+std::function<gfx::ImagePtr()>
+WDPainting::imageWithSizeLater(const gfx::Size& size,
+                               const std::shared_ptr<const WDColor>& background) {
+    auto read = flattenLater(size, background, true, nullptr);
+    if (!read) return nullptr;
+    const gfx::Size whole{double(int(size.width)), double(int(size.height))};
+    return [read = std::move(read), whole]() -> gfx::ImagePtr {
+        auto bytes = read();
+        return bytes ? imageForData(std::move(*bytes), whole) : nullptr;
+    };
 }
 
 std::optional<sys::Data>
@@ -140,25 +214,35 @@ gfx::ImagePtr WDPainting::imageForCurrentStateWithReplaceActiveLayer(
     return bytes ? imageForData(*bytes, dimensions_) : nullptr;
 }
 
-gfx::ImagePtr WDPainting::imageForData(const sys::Data& bytes, const gfx::Size& size) {
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return nullptr;
+namespace {
+std::optional<std::pair<int, int>> imageSize(size_t bytes, const gfx::Size& size) {
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
     const int width = int(size.width), height = int(size.height);
-    if (width <= 0 || height <= 0 || bytes.size() < size_t(width) * height * 4) {
+    if (width <= 0 || height <= 0 || bytes < size_t(width) * height * 4) {
         sys::log("imageForData: the bytes do not cover the size");
-        return nullptr;
+        return std::nullopt;
     }
+    return std::pair{width, height};
+}
+} // namespace
+
+gfx::ImagePtr WDPainting::imageForData(const sys::Data& bytes, const gfx::Size& size) {
+    const auto pixels = imageSize(bytes.size(), size);
+    if (!pixels) return nullptr;
+    const auto [width, height] = *pixels;
     gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = bytes.data() + size_t(y) * width * 4;
-        uint8_t* target = bitmap.row(y);
-        for (int x = 0; x < width * 4; x += 4) {
-            const unsigned a = source[x + 3];
-            for (int c = 0; c < 3; ++c)
-                target[x + c] = uint8_t((source[x + c] * a + 127) / 255);
-            target[x + 3] = uint8_t(a);
-        }
-    }
+    premultiply(bytes.data(), bitmap.data(), size_t(width) * height);
     return gfx::Image::create(std::move(bitmap));
+}
+
+gfx::ImagePtr WDPainting::imageForData(sys::Data&& bytes, const gfx::Size& size) {
+    const auto pixels = imageSize(bytes.size(), size);
+    if (!pixels) return nullptr;
+    const auto [width, height] = *pixels;
+    if (bytes.size() != size_t(width) * height * 4) return imageForData(bytes, size);
+    premultiply(bytes.data(), bytes.data(), size_t(width) * height);
+    return gfx::Image::create(
+        gfx::Bitmap::adopting(width, height, gfx::PixelFormat::RGBA8, std::move(bytes)));
 }
 
 gfx::ImagePtr WDPainting::image() { return imageWithSize(dimensions_, bgColor()); }

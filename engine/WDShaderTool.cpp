@@ -140,6 +140,37 @@ std::shared_ptr<WDTexture> WDShaderTool::grainTex() {
     return grainTex_;
 }
 
+namespace {
+// Clears a new texture to transparent black through a framebuffer of its own,
+// leaving the bindings and the state a clear depends on as they were.
+bool clearTexture(GLuint texture) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    GLfloat colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLuint target = 0;
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glDeleteFramebuffers(1, &target);
+    return complete;
+}
+} // namespace
+
 std::optional<GLuint> WDShaderTool::generateTexture(const uint8_t* bytes, const gfx::Size& size) {
     return generateTextureSizeDeepColor(bytes, size, false);
 }
@@ -157,16 +188,21 @@ std::optional<GLuint> WDShaderTool::generateTextureSizeDeepColor(const uint8_t* 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    std::vector<uint8_t> zeros;
-    if (!bytes) {
-        zeros.assign(size_t{pixels->width} * pixels->height * (deepColor ? 8 : 4), 0);
-        bytes = zeros.data();
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Deep colour is half floats; OpenGL ES 3 takes them with a sized format.
     glTexImage2D(GL_TEXTURE_2D, 0, deepColor ? GL_RGBA16F : GL_RGBA,
                  static_cast<GLsizei>(pixels->width), static_cast<GLsizei>(pixels->height), 0,
                  GL_RGBA, deepColor ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, bytes);
+    // Without pixels the texture is cleared where it lives, rather than from
+    // a canvas-sized buffer of zeros made, filled and copied for it.
+    if (!bytes && !clearTexture(name)) {
+        // Not renderable here: zeros uploaded instead.
+        const std::vector<uint8_t> zeros(
+            size_t{pixels->width} * pixels->height * (deepColor ? 8 : 4), 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pixels->width),
+                        static_cast<GLsizei>(pixels->height), GL_RGBA,
+                        deepColor ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, zeros.data());
+    }
     return name;
 }
 

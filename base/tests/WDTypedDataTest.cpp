@@ -30,6 +30,43 @@ TEST(WDTypedData, CompressedDataIsAFreshGzipCopyEachTime) {
     EXPECT_EQ(typed->uuid(), "layer");
 }
 
+TEST(WDTypedData, CompressingAheadAnswersTheSameGzipAndLetsThePayloadGo) {
+    sys::Data pattern(300000);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t(i * 7 % 251 < 90 ? 0 : i % 13);
+    auto bytes = std::make_shared<const sys::Data>(pattern);
+    const std::weak_ptr<const sys::Data> payload = bytes;
+    auto typed = WDTypedData::dataMediaTypeCompressUuidIsSaved(
+        std::move(bytes), std::string("image/x-daubery-layer"), true, std::string("layer"), 0);
+    typed->compressAhead();
+    typed->compressAhead(); // once is enough
+    const auto first = typed->data();
+    const auto second = typed->data();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*first, *compress(pattern));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(*second, *first);
+    EXPECT_EQ(decompress(*second), pattern);
+    EXPECT_TRUE(payload.expired());
+
+    // A new payload is compressed as it comes.
+    typed->setData(std::make_shared<const sys::Data>(sys::Data(5000, 3)));
+    EXPECT_EQ(decompress(*typed->data()), sys::Data(5000, 3));
+}
+
+TEST(WDTypedData, CompressingAheadLeavesUncompressedAndEmptyPayloadsAlone) {
+    auto bytes = std::make_shared<const sys::Data>(sys::Data{1, 2, 3});
+    auto plain = WDTypedData::dataMediaType(bytes, std::string("image/png"));
+    plain->compressAhead();
+    EXPECT_EQ(plain->data(), bytes);
+    auto empty = std::make_shared<const sys::Data>();
+    auto typed =
+        WDTypedData::dataMediaTypeCompressUuidIsSaved(empty, std::nullopt, true, std::nullopt, 0);
+    typed->compressAhead();
+    EXPECT_EQ(typed->data(), empty);
+}
+
 TEST(WDTypedData, CompressLeavesEmptyAndMissingPayloadsAlone) {
     auto empty = std::make_shared<const sys::Data>();
     auto typed =

@@ -1,6 +1,10 @@
 #include "document/DataEncodings.h"
 
+#include "platform/sys/FileIO.h"
+#include "platform/sys/Paths.h"
+
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <numeric>
 
@@ -82,6 +86,67 @@ TEST(Gzip, OutputBeyondTheLimitIsRefused) {
     EXPECT_FALSE(decompress(compressed, bomb.size() - 1));
     EXPECT_EQ(decompress(compressed, bomb.size()), bomb);
     EXPECT_EQ(decompress(compressed), bomb);
+}
+
+// The exact-size paths are a faster way to the same answer: for every
+// input, damaged and odd ones too, they give what decompress() gives, from
+// bytes in memory and from a file.
+TEST(Gzip, ExactInflationAnswersAsDecompressDoes) {
+    sys::Data varied(3 << 20); // larger than a huge page
+    for (size_t i = 0; i < varied.size(); ++i)
+        varied[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const sys::Data gzip = *compress(varied);
+    const sys::Data small = *compress(sequence(100));
+    const sys::Data zeros = *compress(sys::Data(1 << 20, 0));
+
+    sys::Data zlibWrapped(compressBound(uLong(varied.size())));
+    uLongf packed = uLongf(zlibWrapped.size());
+    ASSERT_EQ(compress2(zlibWrapped.data(), &packed, varied.data(), uLong(varied.size()), 1), Z_OK);
+    zlibWrapped.resize(packed);
+    sys::Data trailing = small;
+    for (const char c : std::string_view("junk after the stream"))
+        trailing.push_back(uint8_t(c));
+    sys::Data twoMembers = small;
+    twoMembers.insert(twoMembers.end(), gzip.begin(), gzip.end());
+    sys::Data lyingLength = gzip;
+    lyingLength[lyingLength.size() - 2] ^= 0x01;
+    sys::Data corrupted = gzip;
+    corrupted[gzip.size() / 2] ^= 0xff;
+    const sys::Data truncated(gzip.begin(), gzip.begin() + std::ptrdiff_t(gzip.size() - 5));
+
+    struct Case {
+        const char* name;
+        sys::Data bytes;
+        size_t limit;
+    };
+    const std::vector<Case> cases{
+        {"gzip", gzip, kDefaultDecompressLimit},
+        {"small gzip", small, kDefaultDecompressLimit},
+        {"exactly at the limit", zeros, 1 << 20},
+        {"one byte beyond the limit", zeros, (1 << 20) - 1},
+        {"zlib wrapper", zlibWrapped, kDefaultDecompressLimit},
+        {"bytes after the stream", trailing, kDefaultDecompressLimit},
+        {"two members", twoMembers, kDefaultDecompressLimit},
+        {"wrong length in the trailer", lyingLength, kDefaultDecompressLimit},
+        {"corrupted", corrupted, kDefaultDecompressLimit},
+        {"truncated", truncated, kDefaultDecompressLimit},
+        {"not compressed", textBytes("not a compressed stream at all"), kDefaultDecompressLimit},
+        {"empty", {}, kDefaultDecompressLimit},
+    };
+    const auto folder = sys::Paths::temporary() / "exact-inflation";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = decompress(c.bytes, c.limit);
+        EXPECT_EQ(decompressExactly(c.bytes, c.limit), expected);
+        const auto file = folder / c.name;
+        ASSERT_FALSE(sys::FileIO::writeAtomically(
+            file,
+            std::string_view(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size())));
+        EXPECT_EQ(decompressFile(file, c.limit), expected);
+    }
+    EXPECT_EQ(decompressExactly(gzip), varied);
+    EXPECT_FALSE(decompressFile(folder / "missing"));
 }
 
 TEST(Hexadecimal, TwoLowerCaseDigitsPerByte) {

@@ -57,4 +57,34 @@ TEST(WDDeferredImage, EncodesOnlyWhenAskedAndOnlyPngOrJpeg) {
     EXPECT_EQ(WDDeferredImage::image(image, "image/svg", {8, 4})->data(), nullptr);
 }
 
+TEST(WDDeferredImage, EncodingAheadGivesTheSameBytes) {
+    gfx::Bitmap bitmap(40, 30, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40 * 4; ++x)
+            bitmap.row(y)[x] = uint8_t(x * 3 + y * 5);
+    auto image = gfx::Image::create(bitmap);
+    for (const auto& [type, size] :
+         {std::pair{"image/png", gfx::Size{40, 30}}, std::pair{"image/png", gfx::Size{13, 10}},
+          std::pair{"image/jpeg", gfx::Size{20, 15}}}) {
+        SCOPED_TRACE(std::string(type) + " " + std::to_string(size.width));
+        const auto later = WDDeferredImage::image(image, type, size)->data();
+        auto ahead = WDDeferredImage::image(image, type, size);
+        ahead->encodeAhead();
+        ahead->encodeAhead(); // once is enough
+        ASSERT_TRUE(later);
+        ASSERT_TRUE(ahead->data());
+        EXPECT_EQ(*ahead->data(), *later);
+    }
+    // A picture set afterwards is the one encoded; other types stay unencoded.
+    auto replaced = WDDeferredImage::image(nullptr, "image/png", {40, 30});
+    replaced->encodeAhead();
+    EXPECT_EQ(replaced->data(), nullptr);
+    replaced->setImage(image);
+    ASSERT_TRUE(replaced->data());
+    EXPECT_EQ(*replaced->data(), *WDDeferredImage::image(image, "image/png", {40, 30})->data());
+    auto svg = WDDeferredImage::image(image, "image/svg", {40, 30});
+    svg->encodeAhead();
+    EXPECT_EQ(svg->data(), nullptr);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "base/WDTypedData.h"
+#include "document/tests/MeetingPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,30 @@ TEST(WDDictionaryDecoder, WaitForQueueRunsEveryDispatchedClosureInOrder) {
     ASSERT_EQ(order.size(), 50u);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(order[i], i);
+}
+
+// The decoders of one read hand their closures to a shared join: the
+// decoders' queues run side by side, each still in its own order, a decoder
+// left behind does not wait for its closures, and waiting waits for all.
+TEST(WDDictionaryDecoder, DecodersOfAJoinedReadRunSideBySideEachInOrder) {
+    auto join = std::make_shared<DecodeJoin>();
+    MeetingPoint meeting(2);
+    bool firstMet = false, secondMet = false;
+    std::vector<int> order;
+    {
+        WDDictionaryDecoder first({}, nullptr, join);
+        first.dispatch([&] {
+            firstMet = meeting.arrive();
+            order.push_back(1);
+        });
+        first.dispatch([&] { order.push_back(2); });
+    }
+    WDDictionaryDecoder second({}, nullptr, join);
+    second.dispatch([&] { secondMet = meeting.arrive(); });
+    second.waitForQueue();
+    EXPECT_TRUE(firstMet);
+    EXPECT_TRUE(secondMet);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/WDTypedData.h"
 #include "brush/WDStampGenerator.h"
 #include "document/tests/CoderTestNode.h"
+#include "document/tests/MeetingPoint.h"
 #include "platform/sys/CountedSet.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/JSON.h"
@@ -11,6 +12,25 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A stored object that hands one closure to its decoder; the closures of
+// every such object of a read must meet.
+class MeetingNode : public sys::Object, public WDCoding {
+public:
+    static inline MeetingPoint* meeting = nullptr;
+    bool met = false;
+
+    static void registerClass() {
+        sys::ClassRegistry::shared().registerClass("MeetingNode",
+                                                   [] { return std::make_shared<MeetingNode>(); });
+    }
+    [[nodiscard]] std::string className() const override { return "MeetingNode"; }
+    void encodeWithWDCoder(WDCoder&, bool) const override {}
+    void updateWithWDDecoder(WDDecoder& decoder, bool) override {
+        auto self = std::static_pointer_cast<MeetingNode>(shared_from_this());
+        decoder.dispatch([self] { self->met = meeting->arrive(); });
+    }
+};
 
 class WDJSONCoderTest : public ::testing::Test {
 protected:
@@ -210,6 +230,22 @@ TEST_F(WDJSONCoderTest, SideFilesWrittenByDispatchedWorkAreInTheFileMap) {
     EXPECT_NE(coder.jsonString().find(R"("src":"Layer-ID")"), std::string::npos);
     ASSERT_TRUE(files.contains("Layer-ID"));
     EXPECT_EQ(files.at("Layer-ID"), layer);
+}
+
+// Each object's hand-off keeps running while the next objects are read, and
+// the read returns once all of them have finished.
+TEST_F(WDJSONCoderTest, AReadDecodesItsObjectsSideBySideAndJoinsThemBeforeReturning) {
+    MeetingNode::registerClass();
+    MeetingPoint meeting(3);
+    MeetingNode::meeting = &meeting;
+    const sys::Value read =
+        WDJSONCoder().decodeText(R"([{"type":"MeetingNode"},{"type":"MeetingNode"},)"
+                                 R"({"type":"MeetingNode"}])");
+    MeetingNode::meeting = nullptr;
+    ASSERT_TRUE(read.array());
+    ASSERT_EQ(read.array()->size(), 3u);
+    for (const auto& value : *read.array())
+        EXPECT_TRUE(value.objectAs<MeetingNode>()->met);
 }
 
 TEST_F(WDJSONCoderTest, MediaTypesAndExtensions) {

@@ -11,6 +11,7 @@
 #include "engine/WDImageProcessTool.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/JSON.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Screen.h"
 
@@ -447,6 +448,46 @@ TEST_F(WDLayerTest, DirtyRectIsTheImageToolsScanOfTheLayerPixels) {
         std::span<const uint8_t>(pixels->data(), pixels->size()), 8, 6, 4);
     EXPECT_EQ(scanned, gfx::Rect(1, 0, 6, 5));
     EXPECT_EQ(layer->dirtyRect(), scanned);
+}
+
+// A save of a layer whose pixels live only in its texture: the one read of
+// the pixels gives both the dirty rectangle written into the text and the
+// side file's bytes, and no copy of the pixels stays behind.
+TEST_F(WDLayerTest, ADeepEncodeTakesTheRectangleAndTheSideFileFromOneRead) {
+    struct Case {
+        const char* name;
+        gfx::Rect painted;
+        gfx::Rect expected;
+    };
+    for (const Case& c : {Case{"painted", {1, 2, 3, 2}, {1, 2, 3, 2}},
+                          Case{"transparent", {}, {}}}) {
+        SCOPED_TRACE(c.name);
+        auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
+        (void)layer->textureName();
+        if (!c.painted.isZero())
+            layer->fillRectWithColor(c.painted, WDColor::colorWithRed(0, 1, 0, 1));
+        layer->setDirty(true);
+        ASSERT_FALSE(layer->loadedImageData());
+        const auto pixels = *layer->imageData();
+
+        WDJSONCoder writer;
+        writer.encodeObject(layer, std::nullopt, true);
+        const auto files = writer.dataWithRootNamed("layer.json");
+        const auto root = sys::JSON::parse(writer.jsonString());
+        ASSERT_TRUE(root && root->dictionary());
+        const sys::Value written = root->dictionary()->get("dirtyRect");
+        const auto* rect = written.dictionary();
+        ASSERT_TRUE(rect);
+        EXPECT_EQ(rect->get("x").doubleValue(), c.expected.origin.x);
+        EXPECT_EQ(rect->get("y").doubleValue(), c.expected.origin.y);
+        EXPECT_EQ(rect->get("w").doubleValue(), c.expected.size.width);
+        EXPECT_EQ(rect->get("h").doubleValue(), c.expected.size.height);
+        EXPECT_EQ(root->dictionary()->get("dirty").boolValue(), false);
+        EXPECT_EQ(layer->isClear(), c.painted.isZero());
+        ASSERT_TRUE(files.contains(layer->uuid()));
+        EXPECT_EQ(decompress(*files.at(layer->uuid())->data()), pixels);
+        EXPECT_FALSE(layer->loadedImageData());
+    }
 }
 
 TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {

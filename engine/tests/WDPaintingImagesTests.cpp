@@ -107,6 +107,42 @@ TEST_F(WDPaintingImagesTest, ImageForDataPremultipliesAndRefusesShortBytes) {
     EXPECT_EQ(image->bitmap().pixel(1, 1)[0], 100);
     EXPECT_EQ(image->bitmap().pixel(1, 1)[3], 128);
     EXPECT_FALSE(WDPainting::imageForData(sys::Data(15), {2, 2}));
+    // Bytes handed over are premultiplied where they are, with the same result.
+    sys::Data bytes(4 * 4 * 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 37 + 11);
+    const auto copied = WDPainting::imageForData(static_cast<const sys::Data&>(bytes), {4, 4});
+    const auto kept = WDPainting::imageForData(std::move(bytes), {4, 4});
+    ASSERT_TRUE(copied && kept);
+    EXPECT_EQ(copied->bitmap(), kept->bitmap());
+    sys::Data longer(4 * 4 * 4 + 3, 9);
+    EXPECT_EQ(WDPainting::imageForData(std::move(longer), {4, 4})->pixelWidth(), 4);
+}
+
+// A flattening read back later gives what an immediate one gives, also when
+// the layers are read back in between (as a save does); other sizes and
+// refused sizes behave as for the immediate one.
+TEST_F(WDPaintingImagesTest, AFlatteningReadLaterIsTheSameImage) {
+    auto painting = WDPainting::create({8, 4});
+    auto bottom = layerWith(painting, solid(8, 4, {0, 0, 255, 255}));
+    auto top = layerWith(painting, solid(8, 4, {255, 0, 0, 255}));
+    painting->insertLayer(bottom, 0);
+    painting->insertLayer(top, 1);
+    top->setOpacity(0.5f);
+    const auto white = WDColor::colorWithRed(1, 1, 1, 1);
+    for (const gfx::Size size : {gfx::Size{8, 4}, gfx::Size{4, 2}}) {
+        SCOPED_TRACE(size.width);
+        const auto now = painting->imageWithSize(size, white);
+        const auto later = painting->imageWithSizeLater(size, white);
+        ASSERT_TRUE(now && later);
+        EXPECT_EQ(pixelAt(*bottom->imageData(), 8, 1, 1), (Pixel{0, 0, 255, 255}));
+        EXPECT_EQ(pixelAt(*top->imageData(), 8, 1, 1), (Pixel{255, 0, 0, 255}));
+        const auto image = later();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->bitmap(), now->bitmap());
+    }
+    EXPECT_FALSE(painting->imageWithSizeLater({0, 4}, white));
+    EXPECT_FALSE(painting->imageWithSizeLater({NAN, 4}, white));
 }
 
 } // namespace

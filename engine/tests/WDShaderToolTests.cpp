@@ -156,6 +156,55 @@ TEST_F(WDShaderToolGL, GeneratedTexturesStartCleared) {
     testing::internal::GetCapturedStderr();
 }
 
+// A texture made without pixels is cleared where it lives: transparent
+// black even where the renderer's memory held other pixels before, and the
+// caller's framebuffer, clear colour, colour mask and scissor are left as
+// they were.
+TEST_F(WDShaderToolGL, ATextureMadeWithoutPixelsIsClearedAndLeavesTheStateAlone) {
+    gltest::Target target(*tool, 16, 16);
+    ASSERT_TRUE(target.complete());
+    target.clear({1, 1, 1, 1});
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 2, 3, 4);
+    const std::vector<uint8_t> full(16 * 16 * 4, 0xff);
+    for (int round = 0; round < 3; ++round) {
+        // Memory of a filled texture let go, then a new one made.
+        const auto filled = tool->generateTexture(full.data(), {16, 16});
+        ASSERT_TRUE(filled);
+        glDeleteTextures(1, &*filled);
+        const auto made = tool->generateTexture(nullptr, {16, 16});
+        ASSERT_TRUE(made);
+        GLint now = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &now);
+        EXPECT_EQ(now, bound);
+        GLfloat colour[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+        EXPECT_EQ(colour[1], 0.5f);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ(mask[1], GL_FALSE);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+
+        GLuint reader = 0;
+        glGenFramebuffers(1, &reader);
+        glBindFramebuffer(GL_FRAMEBUFFER, reader);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *made, 0);
+        std::vector<uint8_t> pixels(16 * 16 * 4, 7);
+        glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        glDeleteFramebuffers(1, &reader);
+        glDeleteTextures(1, &*made);
+        EXPECT_EQ(pixels, std::vector<uint8_t>(16 * 16 * 4, 0));
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+}
+
 TEST_F(WDShaderToolGL, GrainTextureLoadsOnceTheImageExists) {
     const BundledGrain restore(*tool);
     const auto resources = sys::Paths::home() / "grain-resources";

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -26,6 +27,22 @@ public:
         : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), format_(format),
           stride_(stride ? stride : static_cast<size_t>(width_) * gfx::bytesPerPixel(format)),
           pixels_(stride_ * height_, 0) {}
+
+    // Takes over tightly packed pixels of exactly width × height pixels in
+    // the format; any other count gives an empty bitmap.
+    [[nodiscard]] static Bitmap adopting(int width, int height, PixelFormat format,
+                                         std::vector<uint8_t>&& pixels) {
+        Bitmap bitmap;
+        if (width <= 0 || height <= 0 ||
+            pixels.size() != size_t(width) * size_t(height) * size_t(gfx::bytesPerPixel(format)))
+            return bitmap;
+        bitmap.width_ = width;
+        bitmap.height_ = height;
+        bitmap.format_ = format;
+        bitmap.stride_ = size_t(width) * size_t(gfx::bytesPerPixel(format));
+        bitmap.pixels_ = std::move(pixels);
+        return bitmap;
+    }
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }

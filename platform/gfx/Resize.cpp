@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -55,6 +56,26 @@ std::vector<Taps> tapsFor(int inSize, int outSize) {
     return all;
 }
 
+// One row of four-channel pixels along its length, the channels of a pixel
+// summed side by side: each channel's sum is taken in the same order as one
+// channel at a time, so the result is the same to the bit.
+void resizeRow4(const uint8_t* in, float* out, const std::vector<Taps>& columns) {
+    using Floats = float __attribute__((vector_size(16)));
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+    for (const Taps& taps : columns) {
+        Floats sums = {0, 0, 0, 0};
+        const uint8_t* sample = in + size_t(taps.first) * 4;
+        for (float weight : taps.weights) {
+            Bytes pixel;
+            std::memcpy(&pixel, sample, 4);
+            sums += weight * __builtin_convertvector(pixel, Floats);
+            sample += 4;
+        }
+        std::memcpy(out, &sums, sizeof sums);
+        out += 4;
+    }
+}
+
 uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
@@ -67,16 +88,27 @@ Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
     if (source.isEmpty()) return result;
 
     const int channels = source.bytesPerPixel();
-    const int inHeight = source.height();
     const std::vector<Taps> columns = tapsFor(source.width(), width);
-    const std::vector<Taps> rows = tapsFor(inHeight, height);
+    const std::vector<Taps> rows = tapsFor(source.height(), height);
 
-    // Along the rows first, into floats: width × source height.
+    // Along the rows first, into floats, then down the columns. Only the
+    // source rows that the current output row reads are kept across (a
+    // ring of them, since each output row starts at or below the one before),
+    // so that a large picture needs no float copy of its whole height.
     const size_t rowLength = size_t(width) * channels;
-    std::vector<float> across(rowLength * inHeight);
-    for (int y = 0; y < inHeight; ++y) {
+    size_t window = 1;
+    for (const Taps& taps : rows)
+        window = std::max(window, taps.weights.size());
+    std::vector<float> across(rowLength * window);
+    const auto acrossRow = [&](int y) { return across.data() + rowLength * (size_t(y) % window); };
+    int nextRow = 0; // the first source row not yet taken across
+    const auto takeAcross = [&](int y) {
         const uint8_t* in = source.row(y);
-        float* out = across.data() + rowLength * y;
+        float* out = acrossRow(y);
+        if (channels == 4) {
+            resizeRow4(in, out, columns);
+            return;
+        }
         for (int x = 0; x < width; ++x) {
             const Taps& taps = columns[size_t(x)];
             for (int c = 0; c < channels; ++c) {
@@ -89,16 +121,18 @@ Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
                 out[size_t(x) * channels + c] = sum;
             }
         }
-    }
+    };
 
-    // Then down the columns.
     std::vector<float> sums(rowLength);
     for (int y = 0; y < height; ++y) {
         const Taps& taps = rows[size_t(y)];
+        const int end = taps.first + int(taps.weights.size());
+        for (nextRow = std::max(nextRow, taps.first); nextRow < end; ++nextRow)
+            takeAcross(nextRow);
         std::fill(sums.begin(), sums.end(), 0.0f);
         for (size_t k = 0; k < taps.weights.size(); ++k) {
             const float weight = taps.weights[k];
-            const float* in = across.data() + rowLength * (size_t(taps.first) + k);
+            const float* in = acrossRow(taps.first + int(k));
             for (size_t i = 0; i < rowLength; ++i)
                 sums[i] += weight * in[i];
         }

@@ -27,6 +27,26 @@ Bitmap numbered(int width, int height) {
     return bitmap;
 }
 
+TEST(Bitmap, AdoptsOnlyPixelsOfExactlyItsSize) {
+    std::vector<uint8_t> pixels(3 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i);
+    const uint8_t* storage = pixels.data();
+    const Bitmap adopted = Bitmap::adopting(3, 2, PixelFormat::RGBA8, std::move(pixels));
+    EXPECT_EQ(adopted.width(), 3);
+    EXPECT_EQ(adopted.stride(), 12u);
+    EXPECT_EQ(adopted.data(), storage);
+    EXPECT_EQ(adopted.pixel(2, 1)[3], 23);
+    EXPECT_TRUE(Bitmap::adopting(3, 2, PixelFormat::RGBA8, std::vector<uint8_t>(23)).isEmpty());
+    EXPECT_TRUE(Bitmap::adopting(0, 2, PixelFormat::Grey8, std::vector<uint8_t>()).isEmpty());
+    EXPECT_EQ(Bitmap::adopting(3, 2, PixelFormat::Grey8, std::vector<uint8_t>(6, 1)),
+              [] {
+                  Bitmap grey(3, 2, PixelFormat::Grey8);
+                  grey.fill(1);
+                  return grey;
+              }());
+}
+
 TEST(Image, SizeIsInPointsAndBadScalesCountAsOne) {
     const ImagePtr image = Image::create(Bitmap(200, 100, PixelFormat::RGBA8), 2.0);
     EXPECT_EQ(image->pixelWidth(), 200);

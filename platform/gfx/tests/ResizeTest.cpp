@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace gfx {
 namespace {
 
@@ -78,6 +80,86 @@ TEST(Resize, EnlargingAHardEdgeKeepsPremultipliedDataValid) {
         }
     EXPECT_EQ(large.pixel(0, 1)[3], 0);
     EXPECT_EQ(large.pixel(39, 1)[3], 255);
+}
+
+// Each channel of a colour picture resizes exactly as that channel alone
+// would (the colour channels with opaque alpha, so that the clamp to alpha
+// stays out of it; the alpha channel under black).
+TEST(Resize, ColourChannelsResizeAsEachAloneWould) {
+    const auto pattern = [](int x, int y, int c) {
+        return uint8_t((x * (37 + 11 * c) + y * (53 - 7 * c) + x * y * (c + 1)) % 256);
+    };
+    const int sizes[][2] = {{512, 384}, {61, 17}, {150, 90}, {7, 200}};
+    for (bool alphaChannel : {false, true}) {
+        Bitmap colour(173, 129, PixelFormat::RGBA8);
+        for (int y = 0; y < colour.height(); ++y)
+            for (int x = 0; x < colour.width(); ++x)
+                for (int c = 0; c < 4; ++c)
+                    colour.pixel(x, y)[c] = alphaChannel ? (c == 3 ? pattern(x, y, c) : 0)
+                                                         : (c == 3 ? 255 : pattern(x, y, c));
+        for (const auto& size : sizes) {
+            const Bitmap resized = resizeBitmap(colour, size[0], size[1]);
+            for (int c = alphaChannel ? 3 : 0; c < (alphaChannel ? 4 : 3); ++c) {
+                SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) +
+                             " channel " + std::to_string(c));
+                Bitmap alone(colour.width(), colour.height(), PixelFormat::Grey8);
+                for (int y = 0; y < colour.height(); ++y)
+                    for (int x = 0; x < colour.width(); ++x)
+                        *alone.pixel(x, y) = colour.pixel(x, y)[c];
+                const Bitmap expected = resizeBitmap(alone, size[0], size[1]);
+                int differing = 0;
+                for (int y = 0; y < size[1]; ++y)
+                    for (int x = 0; x < size[0]; ++x)
+                        differing += resized.pixel(x, y)[c] != *expected.pixel(x, y);
+                EXPECT_EQ(differing, 0);
+            }
+        }
+    }
+}
+
+// The pixels of reductions and enlargements of noise, pinned: the filter's
+// arithmetic (the order of every sum) is part of what saved thumbnails hold.
+TEST(Resize, NoiseResizesToPinnedPixels) {
+    const auto noise = [](int width, int height, PixelFormat format) {
+        std::mt19937 random(uint32_t(width * 1000 + height));
+        Bitmap bitmap(width, height, format);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width * bitmap.bytesPerPixel(); ++x)
+                bitmap.row(y)[x] = uint8_t(random());
+        return bitmap;
+    };
+    const auto hashOf = [](const Bitmap& bitmap) {
+        uint64_t hash = 1469598103934665603ull;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width() * bitmap.bytesPerPixel(); ++x) {
+                hash ^= bitmap.row(y)[x];
+                hash *= 1099511628211ull;
+            }
+        return hash;
+    };
+    struct Case {
+        PixelFormat format;
+        int from[2], to[2];
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {PixelFormat::RGBA8, {300, 200}, {75, 50}, 0xd92e59e9e43c3a40ull},
+        {PixelFormat::RGBA8, {97, 13}, {31, 40}, 0x9a781776d4cd9d91ull},
+        {PixelFormat::RGBA8, {40, 30}, {123, 77}, 0xe29a14d3175d20c4ull},
+        {PixelFormat::RGBA8, {513, 257}, {128, 64}, 0xac6c73a547bebb2cull},
+        {PixelFormat::RGBA8, {10, 300}, {3, 900}, 0x8cf82a72a21ef632ull},
+        {PixelFormat::Grey8, {300, 200}, {75, 50}, 0xa7c45182e41bfdd6ull},
+        {PixelFormat::Grey8, {97, 13}, {31, 40}, 0xa88697447a6a353full},
+        {PixelFormat::Grey8, {40, 30}, {123, 77}, 0xdece9a63430d99e5ull},
+        {PixelFormat::Grey8, {513, 257}, {128, 64}, 0x499b75644671fbe0ull},
+        {PixelFormat::Grey8, {10, 300}, {3, 900}, 0x6b418dc4db2aab12ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from[0]) + " x " + std::to_string(c.from[1]) + " to " +
+                     std::to_string(c.to[0]) + " x " + std::to_string(c.to[1]));
+        EXPECT_EQ(hashOf(resizeBitmap(noise(c.from[0], c.from[1], c.format), c.to[0], c.to[1])),
+                  c.hash);
+    }
 }
 
 TEST(Resize, DegenerateSizes) {
