@@ -1,6 +1,7 @@
 #include "tools/corepictures/CorePictures.h"
 
 #include "platform/sys/FileIO.h"
+#include "tools/corepictures/HelpPictures.h"
 #include "tools/corepictures/ShapePictures.h"
 
 #include <string_view>
@@ -14,6 +15,8 @@ std::vector<CorePicture> corePictures() {
     for (const ShapePicture& shape : shapePictures())
         all.push_back({shape.name, shape.name + ".png", false, "shapes",
                        [shape] { return drawShapePicture(shape); }});
+    for (const HelpPicture& help : helpPictures())
+        all.push_back({help.name, help.name + ".png", false, "scenes", help.make});
     return all;
 }
 

@@ -1,5 +1,6 @@
 // corepictures: makes the bundle pictures that need the program's own code
-// (the shape overlay's outlines, ...) and writes them into the resources
+// (the shape overlay's outlines, the help scenes with the program's own
+// controls, ...) and writes them into the resources
 // folder.
 //
 //     corepictures <resources folder> [--stamp <file>] [--contact-sheet <file.png>]
@@ -10,6 +11,7 @@
 // that the build runs it again. With --contact-sheet, one sheet per kind of
 // picture is written beside the named file ("<name>-shapes.png", ...).
 
+#include "engine/WDShaderTool.h"
 #include "platform/sys/Paths.h"
 #include "tools/corepictures/CorePictures.h"
 #include "tools/corepictures/PictureSheet.h"
@@ -53,6 +55,13 @@ int main(int argc, char** argv) {
     fs::create_directories(home);
     setenv("PENTIMO_HOME", home.c_str(), 1);
     sys::Paths::setResourcesOverride(folder);
+    // The scenes are composited, the effects run, on the shared context.
+    const auto tool = WDShaderTool::sharedShader();
+    if (!tool || !tool->context()) {
+        std::fprintf(stderr, "corepictures: no GL context\n");
+        return 1;
+    }
+    tool->makeCurrent();
 
     std::vector<std::string> errors;
     std::map<std::string, std::vector<corepictures::SheetEntry>> sheets;

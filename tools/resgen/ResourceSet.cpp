@@ -2,6 +2,7 @@
 
 #include "tools/resgen/CanvasImages.h"
 #include "tools/resgen/Grains.h"
+#include "tools/resgen/IntroPictures.h"
 #include "tools/resgen/OilExemplars.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
@@ -51,6 +52,8 @@ std::vector<Resource> makeResources() {
     for (auto& resource : toolBarResources())
         all.push_back(std::move(resource));
     for (auto& resource : stickerResources())
+        all.push_back(std::move(resource));
+    for (auto& resource : introResources())
         all.push_back(std::move(resource));
     return all;
 }

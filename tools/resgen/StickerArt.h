@@ -8,11 +8,14 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
-#include "tools/resgen/Palette.h"
+#include "tools/illustration/Palette.h"
 
 #include <vector>
 
 namespace resgen {
+
+using illustration::Paint;
+namespace palette = illustration::palette;
 
 class StickerArt {
 public:

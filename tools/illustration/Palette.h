@@ -1,13 +1,14 @@
 #pragma once
 
 // The one palette of the illustrations (stickers, brush pictures, scenes and
-// photos): flat fills only, each with the darker twin that rims it where it
-// stands as a die-cut sticker. The first sticker's yellow and its rim, the
-// interface's ink and accent, and eight more.
+// photos), whichever build step draws them: flat fills only, each with the
+// darker twin that rims it where it stands as a die-cut sticker. The first
+// sticker's yellow and its rim, the interface's ink and accent, and eight
+// more.
 
 #include "platform/gfx/Color.h"
 
-namespace resgen {
+namespace illustration {
 
 // A fill and the darker rim drawn round it.
 struct Paint {
@@ -46,4 +47,4 @@ inline constexpr Paint kInkPaint{kInk, kInk};
 
 } // namespace palette
 
-} // namespace resgen
+} // namespace illustration
