@@ -45,7 +45,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& /*application*/) {
 }
 
 void AppDelegate::willResignActive(ui::Application& /*application*/) {
-    sys::log("applicationWillResignActive...");
+    sys::logDebug("applicationWillResignActive...");
     auto device = DeviceData::Instance();
     device->setInterfaceOrientationMask(uint64_t(1) << device->interfaceOrientation());
     if (canvasViewController_)

@@ -27,8 +27,8 @@ constexpr double kSaveLimit = 120;
 // The desktop window keeps the shape the person gave it: a turn of the
 // interface is refused, and a landscape painting fits into a tall window.
 std::optional<sys::Error> refuseRotation(uint64_t mask) {
-    sys::logf("rotation to mask %llu refused: the window keeps its shape",
-              static_cast<unsigned long long>(mask));
+    sys::logDebugf("rotation to mask %llu refused: the window keeps its shape",
+                   static_cast<unsigned long long>(mask));
     return sys::Error::make("SDLHost", 1, "the desktop window does not rotate");
 }
 

@@ -53,14 +53,14 @@ void PXCanvasViewController::initPainting() {
         name.reset();
     }
     if (!name) {
-        sys::log("document name = (null)");
+        sys::logDebug("document name = (null)");
         createStartupPainting();
         return;
     }
     const auto& names = library.paintingNames();
     std::optional<std::string> candidate = name;
     if (!names.empty() && !library.paintingExists(*name)) candidate = names.back();
-    sys::logf("document name = %s", candidate ? candidate->c_str() : "(null)");
+    sys::logDebugf("document name = %s", candidate ? candidate->c_str() : "(null)");
     if (!candidate || !library.paintingExists(*candidate)) {
         createStartupPainting();
         return;
@@ -171,7 +171,7 @@ void PXCanvasViewController::setDocument(const std::shared_ptr<WDDocument>& docu
     }
     if (!document->painting()) {
         document->closeWithCompletionHandler(nullptr);
-        sys::log("document disable");
+        sys::logDebug("document disable");
         std::weak_ptr<PXCanvasViewController> weak = sharedController();
         sys::Queue::main().after(kReopenDelay, [weak, document] {
             if (!weak.lock()) return;
@@ -257,4 +257,4 @@ void PXCanvasViewController::didResign() {
     if (document_) document_->saveToURL(document_->fileURL(), SaveOperation::ForOverwriting, {});
 }
 
-void PXCanvasViewController::didEnterBackground() { sys::log("enter background...."); }
+void PXCanvasViewController::didEnterBackground() { sys::logDebug("enter background...."); }

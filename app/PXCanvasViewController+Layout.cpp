@@ -61,11 +61,12 @@ void PXCanvasViewController::loadUIWithInterfaceSize(gfx::Size size) {
 
 void PXCanvasViewController::viewWillTransitionToSize(gfx::Size size) {
     auto device = DeviceData::Instance();
-    sys::logf("viewWillTransitionToSize [%f x %f] orientation=%d", size.width, size.height,
-              int(device->interfaceOrientation()));
+    sys::logDebugf("viewWillTransitionToSize [%f x %f] orientation=%d", size.width, size.height,
+                   int(device->interfaceOrientation()));
     orientationDidChanged();
     loadUIWithInterfaceSize(size);
-    sys::logf("viewWillTransitionToSize: %s", maskDescription(device->interfaceOrientationMask()));
+    sys::logDebugf("viewWillTransitionToSize: %s",
+                   maskDescription(device->interfaceOrientationMask()));
     ui::ViewController::viewWillTransitionToSize(size);
 }
 
@@ -74,13 +75,13 @@ void PXCanvasViewController::viewSafeAreaInsetsDidChange() {
     auto device = DeviceData::Instance();
     device->updateSafeArea();
     lockOrientationMask();
-    sys::logf("viewSafeAreaInsetsDidChange: %s",
-              maskDescription(device->interfaceOrientationMask()));
+    sys::logDebugf("viewSafeAreaInsetsDidChange: %s",
+                   maskDescription(device->interfaceOrientationMask()));
     if (isViewLoaded()) loadUIWithInterfaceSize(view()->bounds().size);
 }
 
 void PXCanvasViewController::orientationDidChanged() {
-    sys::log("orientationDidChanged: (null)");
+    sys::logDebug("orientationDidChanged: (null)");
     lockOrientationMask();
 }
 

@@ -15,7 +15,7 @@
 PXCanvasViewController::PXCanvasViewController() = default;
 
 PXCanvasViewController::~PXCanvasViewController() {
-    sys::logf("%s", "-[PXCanvasViewController dealloc]");
+    sys::logDebugf("%s", "-[PXCanvasViewController dealloc]");
     sys::NotificationCenter::defaultCenter().removeObserver(this);
     // The brush use counters; a screen that never loaded used no brush.
     if (isViewLoaded()) WDActiveState::sharedInstance().saveStatus();
@@ -35,7 +35,7 @@ void PXCanvasViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto root = view();
     root->setBackgroundColour(ui::Colour{kBackgroundRed, kBackgroundGreen, kBackgroundBlue, 1});
-    sys::log("viewDidLoad... ");
+    sys::logDebug("viewDidLoad... ");
     alphaHolders = std::make_shared<PXViewHolder>();
     // Views added before this marker lie under the canvas, later ones over it.
     separatorView = ui::View::create({0, 0, 2, 2});
@@ -51,12 +51,12 @@ void PXCanvasViewController::viewDidLoad() {
 
 void PXCanvasViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    sys::log("viewWillAppear... ");
+    sys::logDebug("viewWillAppear... ");
 }
 
 void PXCanvasViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    sys::log("viewDidAppear... ");
+    sys::logDebug("viewDidAppear... ");
     if (painting()) applyPaintingOrientation();
 }
 

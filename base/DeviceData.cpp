@@ -139,7 +139,7 @@ std::vector<sys::Dictionary> DeviceData::buildDefaultPaintingSizes() {
 }
 
 void DeviceData::setInterfaceOrientation(int64_t orientation) {
-    sys::logf("setInterfaceOrientation: %s", orientationName(orientation));
+    sys::logDebugf("setInterfaceOrientation: %s", orientationName(orientation));
     interfaceOrientation_ = orientation;
     interfaceOrientationMask_ = maskFor(orientation);
     auto& defaults = sys::UserDefaults::standard();
@@ -217,9 +217,9 @@ void DeviceData::requestOrientation(const std::function<void()>& supportedOrient
     if (!handler) return;
     const std::optional<sys::Error> refused = handler(maskFor(interfaceOrientation_));
     if (!refused) return;
-    sys::logf("%s", refused->description().c_str());
-    sys::logf("current: interfaceOrientation: %s, interfaceOrientationMask: %s",
-              orientationName(interfaceOrientation_), maskName(interfaceOrientationMask_));
+    sys::logDebugf("%s", refused->description().c_str());
+    sys::logDebugf("current: interfaceOrientation: %s, interfaceOrientationMask: %s",
+                   orientationName(interfaceOrientation_), maskName(interfaceOrientationMask_));
     if (!force) return;
     // The retry holds the object weakly: one that is gone by then asks nothing.
     std::weak_ptr<const sys::Object> weak = weak_from_this();

@@ -22,6 +22,6 @@ void logElapsedTime(unsigned tag) {
     // Without a start, the time counts from the first tagged call.
     if (!started.exchange(true)) startTicks = now;
     const std::chrono::steady_clock::duration elapsed{now - startTicks.load()};
-    sys::logf("cost time[%d] = %f", static_cast<int>(tag),
-              std::chrono::duration<double>(elapsed).count());
+    sys::logDebugf("cost time[%d] = %f", static_cast<int>(tag),
+                   std::chrono::duration<double>(elapsed).count());
 }

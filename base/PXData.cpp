@@ -72,7 +72,7 @@ int32_t PXData::localizeType() {
     return 0;
 }
 
-void PXData::printPlatform() { sys::logf("platform: %s", DeviceModel::identifier().c_str()); }
+void PXData::printPlatform() { sys::logDebugf("platform: %s", DeviceModel::identifier().c_str()); }
 
 bool PXData::isIphoneTypeSupportedIdentifier(std::string_view identifier) {
     static constexpr std::string_view kSupported[] = {
@@ -115,18 +115,18 @@ void PXData::logMemoryInfo() {
     const double inactive = kilobytes("Inactive");
     const double free = kilobytes("MemFree");
     const double resident = residentBytes(pageSize).value_or(0) / 1024;
-    sys::log("===================================================");
-    sys::logf("Total:%.4lfKb", wired + active + inactive + free);
-    sys::logf("Wired:%.4lfKb", wired);
-    sys::logf("Active:%.4lfKb", active);
-    sys::logf("Inactive:%.4lfKb", inactive);
-    sys::logf("Free:%.4lfKb", free);
-    sys::logf("Resident:%.4lfKb", resident);
+    sys::logDebug("===================================================");
+    sys::logDebugf("Total:%.4lfKb", wired + active + inactive + free);
+    sys::logDebugf("Wired:%.4lfKb", wired);
+    sys::logDebugf("Active:%.4lfKb", active);
+    sys::logDebugf("Inactive:%.4lfKb", inactive);
+    sys::logDebugf("Free:%.4lfKb", free);
+    sys::logDebugf("Resident:%.4lfKb", resident);
 }
 
 void PXData::logUsedMemory() {
     const auto resident = residentBytes(::sysconf(_SC_PAGESIZE));
     if (!resident) return;
-    sys::log("==============================================");
-    sys::logf("Usage: %.4lfMb", *resident / 1024 / 1024);
+    sys::logDebug("==============================================");
+    sys::logDebugf("Usage: %.4lfMb", *resident / 1024 / 1024);
 }

@@ -2,6 +2,8 @@
 // preferences file) beside its floor: building the catalogue's brushes,
 // coding the brush list once and writing the preferences file as many times
 // as the start-up does. "ratio" is how many times longer the start-up takes.
+#include "BenchReport.h"
+
 #include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -83,3 +85,5 @@ void ActiveStateFirstLaunchVersusFloor(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(ActiveStateFirstLaunchVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

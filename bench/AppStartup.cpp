@@ -6,6 +6,8 @@
 // outside the timing in both. "ratio" is how many times longer the start-up
 // takes.
 
+#include "BenchReport.h"
+
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
@@ -103,3 +105,5 @@ void StartupToFirstFrameVersusLoadAndFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(StartupToFirstFrameVersusLoadAndFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -8,10 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +40,38 @@ inline void printMachine() {
     std::fflush(stdout);
 }
 
+// CPU time of the whole process (every thread: the software renderer's,
+// a library's worker threads), in seconds.
+inline double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The middle value (the mean of the two middle ones for an even count); 0
+// for none.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 inline void printRatio(std::string_view label, double value) {
     std::printf("ratio %.*s: %.3f\n", int(label.size()), label.data(), value);
     std::fflush(stdout);
 }
 
 // The console table, remembering each run's real time per iteration in
-// seconds (keyed by the run's full name) and printing every counter whose
-// name contains "ratio" as a ratio line.
+// seconds and its counters (keyed by the run's full name; a run repeated
+// keeps every repetition's time) and printing every counter whose name
+// contains "ratio" as a ratio line (for a repeated run, its median's).
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    // Which repetition of a repeated run counts: the last one, or the
+    // fastest (other work on the machine only slows a run down).
+    enum class Pick { Last, Fastest };
+
     Reporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -54,9 +79,21 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Iteration)
-                seconds[name] =
+            if (run.run_type == Run::RT_Iteration) {
+                const double time =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[name] = time;
+                repetitions[name].push_back(time);
+                for (const auto& [counter, value] : run.counters)
+                    counters[name][counter] = double(value);
+            }
+            // A repeated run's ratios once, from the median of its
+            // repetitions.
+            const bool repeated = run.repetitions > 1;
+            const bool reported =
+                repeated ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                         : run.run_type == Run::RT_Iteration;
+            if (!reported) continue;
             for (const auto& [counter, value] : run.counters)
                 if (counter.find("ratio") != std::string::npos)
                     printRatio(name + " " + counter, double(value));
@@ -65,14 +102,45 @@ public:
 
     // Seconds per iteration of the first run whose name starts with
     // `prefix`, or a negative number when none ran.
-    [[nodiscard]] double secondsOf(std::string_view prefix) const {
-        for (const auto& [name, value] : seconds)
-            if (std::string_view(name).substr(0, prefix.size()) == prefix) return value;
+    [[nodiscard]] double secondsOf(std::string_view prefix, Pick pick = Pick::Last) const {
+        for (const auto& [name, times] : repetitions)
+            if (std::string_view(name).substr(0, prefix.size()) == prefix)
+                return pick == Pick::Last ? times.back()
+                                          : *std::min_element(times.begin(), times.end());
         return -1;
     }
 
+    // The time of the first run named with one prefix over the time of the
+    // first named with the other, when both ran.
+    [[nodiscard]] std::optional<double> timeRatio(std::string_view numerator,
+                                                  std::string_view denominator,
+                                                  Pick pick = Pick::Last) const {
+        const double a = secondsOf(numerator, pick);
+        const double b = secondsOf(denominator, pick);
+        if (a < 0 || b <= 0) return std::nullopt;
+        return a / b;
+    }
+
+    // A counter of the named run, or a negative number when it has none.
+    [[nodiscard]] double counterOf(const std::string& name, const std::string& counter) const {
+        const auto run = counters.find(name);
+        if (run == counters.end()) return -1;
+        const auto found = run->second.find(counter);
+        return found == run->second.end() ? -1 : found->second;
+    }
+
     std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> repetitions;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
+
+// Prints the ratio of two runs' times (named by prefix) when both ran.
+inline void printTimeRatio(const Reporter& reporter, std::string_view label,
+                           std::string_view numerator, std::string_view denominator,
+                           Reporter::Pick pick = Reporter::Pick::Last) {
+    if (const auto ratio = reporter.timeRatio(numerator, denominator, pick))
+        printRatio(label, *ratio);
+}
 
 // The body of a benchmark's main: the machine before and after (load
 // changes while a long benchmark runs), the table, the ratio lines, and

@@ -2,6 +2,8 @@
 // its row and a brush configured by its dry pass) against building 147
 // brushes on the base generator with the base dry pass, and the ratio.
 
+#include "BenchReport.h"
+
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "brushlib/PXBrushesCenter.h"
@@ -9,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -43,35 +44,15 @@ void BM_BaseGeneratorBrushes(benchmark::State& state) {
     }
 }
 
-// The console report, remembering each benchmark's time per iteration.
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaseGeneratorBrushes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto catalogue = reporter.seconds.find("BM_CatalogueBuild");
-    const auto base = reporter.seconds.find("BM_BaseGeneratorBrushes");
-    if (catalogue != reporter.seconds.end() && base != reporter.seconds.end() && base->second > 0)
-        std::printf("catalogue build / base generator brushes: %.2f (target at most 1.5)\n",
-                    catalogue->second / base->second);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "catalogue build / base generator brushes",
+                                    "BM_CatalogueBuild", "BM_BaseGeneratorBrushes");
+        std::printf("target: catalogue build / base generator brushes at most 1.5\n");
+    });
 }

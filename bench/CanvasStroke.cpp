@@ -5,6 +5,8 @@
 // texture, in the same run. Reported: the median and the worst move, the
 // blit's median, and both ratios.
 
+#include "BenchReport.h"
+
 #include "bench/CanvasBenchSupport.h"
 
 #include "base/WDColor.h"
@@ -126,3 +128,5 @@ void CanvasStroke(benchmark::State& state) {
 BENCHMARK(CanvasStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -4,6 +4,8 @@
 // (made once, attached while visible). Each frame lays out and draws the
 // visible part through the compositor. The ratio of the two times is printed.
 
+#include "BenchReport.h"
+
 #include "platform/gles/Context.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Compositor.h"
@@ -13,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -132,32 +133,12 @@ void BM_PlainTreeScroll(benchmark::State& state) {
 BENCHMARK(BM_CollectionViewScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTreeScroll)->Unit(benchmark::kMillisecond);
 
-// The console report, remembering each benchmark's time per iteration.
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto list = reporter.seconds.find("BM_CollectionViewScroll");
-    const auto plain = reporter.seconds.find("BM_PlainTreeScroll");
-    if (list != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
-        std::printf("collection view / plain tree: %.2f (target 1.5 or less)\n",
-                    list->second / plain->second);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "collection view / plain tree",
+                                    "BM_CollectionViewScroll", "BM_PlainTreeScroll");
+        std::printf("target: collection view / plain tree at most 1.5\n");
+    });
 }

@@ -5,6 +5,8 @@
 // multiple of it ("ratio") and its allowance ("target": twice the texture
 // reads a pixel of the project makes; 1.2 for "passthrough_effect").
 
+#include "BenchReport.h"
+
 #include "effects/GPUImageRenderProject.h"
 #include "effects/GPUImageRenderSource.h"
 #include "engine/WDShaderTool.h"
@@ -196,3 +198,5 @@ int registerAll() {
 const int registered = registerAll();
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

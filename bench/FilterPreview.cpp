@@ -6,6 +6,8 @@
 // bare run's time ("bare_ms"), the preview's ("preview_ms"), their ratio
 // and the target of 1.15.
 
+#include "BenchReport.h"
+
 #include "effects/GPUImageRenderFramebuffer.h"
 #include "effects/GPUImageRenderProcess.h"
 #include "effects/GPUImageRenderProject.h"
@@ -93,3 +95,5 @@ void BM_FilterPreview(benchmark::State& state) {
 BENCHMARK(BM_FilterPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

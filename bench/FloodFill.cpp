@@ -3,6 +3,8 @@
 // vector<bool> of visited pixels) making the same one-byte mask and
 // rectangle from the same buffers, and the ratio of the two times.
 
+#include "BenchReport.h"
+
 #include "engine/WDImageProcessTool.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +12,6 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,37 +141,13 @@ BENCHMARK(BM_BreadthFirstUniform)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FillMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BreadthFirstMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-namespace {
-
-// The console report, remembering each benchmark's time per iteration by
-// its bare name (without the "/min_time:" suffix).
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* shape : {"Uniform", "Maze"}) {
-        auto ours = reporter.seconds.find(std::string("BM_Fill") + shape);
-        auto plain = reporter.seconds.find(std::string("BM_BreadthFirst") + shape);
-        if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && ours->second > 0)
-            std::printf("%s: breadth-first / fill: %.2f (goal at least 2)\n", shape,
-                        plain->second / ours->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        for (const std::string shape : {"Uniform", "Maze"})
+            benchreport::printTimeRatio(reporter, shape + " breadth-first / fill",
+                                        "BM_BreadthFirst" + shape, "BM_Fill" + shape);
+        std::printf("goal: breadth-first / fill at least 2\n");
+    });
 }

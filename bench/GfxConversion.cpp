@@ -1,6 +1,8 @@
 // Converting a large RGBA bitmap to Cairo's ARGB32 and back: what every
 // bitmap context pays once at creation and once per flush.
 
+#include "BenchReport.h"
+
 #include "platform/gfx/CairoSurface.h"
 
 #include <benchmark/benchmark.h>
@@ -60,3 +62,5 @@ void BM_CairoToGrey(benchmark::State& state) {
 BENCHMARK(BM_CairoToGrey)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -2,6 +2,8 @@
 // premultiplied pixels into straight ones) beside libpng writing the same
 // bytes directly with the same settings, and the ratio of the two times.
 
+#include "BenchReport.h"
+
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PngCodec.h"
 
@@ -11,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -118,33 +118,11 @@ void BM_LibpngDirect(benchmark::State& state) {
 BENCHMARK(BM_EncodePNG)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDirect)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// The console report, remembering each benchmark's time per iteration.
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("BM_EncodePNG");
-    const auto direct = reporter.seconds.find("BM_LibpngDirect");
-    if (ours != reporter.seconds.end() && direct != reporter.seconds.end() && direct->second > 0)
-        std::printf("PNG encode / libpng direct: %.2f\n", ours->second / direct->second);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "PNG encode / libpng direct", "BM_EncodePNG",
+                                    "BM_LibpngDirect");
+    });
 }

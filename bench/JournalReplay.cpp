@@ -2,7 +2,10 @@
 // 2048 × 2048 painting, against painting the same paths with the stroke
 // call and committing each directly into a fresh painting's layer.
 
+#include "BenchReport.h"
+
 #include "base/WDColor.h"
+#include "bench/RunLoopWait.h"
 #include "bench/StrokeBenchSupport.h"
 #include "document/CodedClasses.h"
 #include "document/WDAddLayer.h"
@@ -17,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +88,10 @@ void BM_ReplayJournal(benchmark::State& state) {
             break;
         }
         replay->play();
-        while (!replay->isFinished())
-            sys::RunLoop::main().runOnce();
-        if (replay->errorCount() != 0) state.SkipWithError("replay errors");
+        if (!bench::turnUntil([&] { return replay->isFinished(); }))
+            state.SkipWithError("replay did not finish");
+        else if (replay->errorCount() != 0)
+            state.SkipWithError("replay errors");
         glFinish();
         benchmark::DoNotOptimize(replay);
     }
@@ -113,34 +116,16 @@ void BM_PaintAndCommitDirectly(benchmark::State& state) {
     }
 }
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_ReplayJournal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PaintAndCommitDirectly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto replay = reporter.seconds.find("BM_ReplayJournal/iterations:3/real_time");
-    const auto direct = reporter.seconds.find("BM_PaintAndCommitDirectly/iterations:3/real_time");
-    if (replay != reporter.seconds.end() && direct != reporter.seconds.end() && direct->second > 0)
-        std::printf("journal replay / paint and commit directly: %.2f (target 1.3)\n",
-                    replay->second / direct->second);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "journal replay / paint and commit directly",
+                                    "BM_ReplayJournal/iterations:3/real_time",
+                                    "BM_PaintAndCommitDirectly/iterations:3/real_time");
+        std::printf("target: journal replay / paint and commit directly at most 1.3\n");
+    });
 }

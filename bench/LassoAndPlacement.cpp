@@ -10,6 +10,8 @@
 // frame (glFinish), against one full-canvas display blit of the layer.
 // Reported: both medians and their ratio (target: within 4×).
 
+#include "BenchReport.h"
+
 #include "bench/CanvasBenchSupport.h"
 
 #include "base/WDColor.h"
@@ -171,3 +173,5 @@ BENCHMARK(LassoMask)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerPlacement)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

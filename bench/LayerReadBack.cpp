@@ -5,6 +5,8 @@
 // made, thumbnails built, writes done) against their raw RGBA, and what
 // parking one gives back.
 
+#include "BenchReport.h"
+
 #include "document/WDPaintingFragment.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -129,23 +130,6 @@ void BM_Thumbnail(benchmark::State& state) {
     }
 }
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The fastest repetition: other work on the machine only slows runs down.
-                const double time =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [entry, added] = seconds.try_emplace(run.run_name.function_name, time);
-                if (!added) entry->second = std::min(entry->second, time);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_ImageDataInRect256)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
@@ -167,23 +151,21 @@ BENCHMARK(BM_Thumbnail)
     ->Repetitions(3);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.seconds;
-    auto ratio = [&](const char* a, const char* b) {
-        return s.contains(a) && s.contains(b) && s[b] > 0 ? s[a] / s[b] : -1.0;
-    };
-    std::printf("imageDataInRect 256 / glReadPixels 256: %.2f (target 1.5)\n",
-                ratio("BM_ImageDataInRect256", "BM_ReadPixels256"));
-    std::printf("imageDataInRect whole / glReadPixels whole: %.2f (target 1.5)\n",
-                ratio("BM_ImageDataInRectWhole", "BM_ReadPixelsWhole"));
-    std::printf("thumbnail / glReadPixels whole: %.2f (target below 1)\n",
-                ratio("BM_Thumbnail", "BM_ReadPixelsWhole"));
-    std::printf("resident memory of 10 filled layers / their raw RGBA: %.2f (target 1.1)\n",
-                fixture().memoryRatio);
-    std::printf("parking one layer gave back %.0f MiB (target 64)\n", fixture().parkedMiB);
-    benchmark::Shutdown();
-    return 0;
+    // The fastest of each run's repetitions: other work on the machine only
+    // slows a run down.
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        constexpr auto fastest = benchreport::Reporter::Pick::Fastest;
+        benchreport::printTimeRatio(reporter, "imageDataInRect 256 / glReadPixels 256",
+                                    "BM_ImageDataInRect256", "BM_ReadPixels256", fastest);
+        benchreport::printTimeRatio(reporter, "imageDataInRect whole / glReadPixels whole",
+                                    "BM_ImageDataInRectWhole", "BM_ReadPixelsWhole", fastest);
+        benchreport::printTimeRatio(reporter, "thumbnail / glReadPixels whole", "BM_Thumbnail",
+                                    "BM_ReadPixelsWhole", fastest);
+        benchreport::printRatio("resident memory of 10 filled layers / their raw RGBA",
+                                fixture().memoryRatio);
+        std::printf("targets: imageDataInRect / glReadPixels at most 1.5 (256 and whole), "
+                    "thumbnail / glReadPixels whole below 1, resident memory / raw RGBA at most "
+                    "1.1\n");
+        std::printf("parking one layer gave back %.0f MiB (target 64)\n", fixture().parkedMiB);
+    });
 }

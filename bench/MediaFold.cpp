@@ -4,6 +4,8 @@
 // blurs alone on an image of the same size, in the same run. The fold's
 // target is at most 1.5 times the blurs.
 
+#include "BenchReport.h"
+
 #include "base/WDColor.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -110,3 +112,5 @@ void TwoBlursBaseline(benchmark::State& state) {
 BENCHMARK(TwoBlursBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

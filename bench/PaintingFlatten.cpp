@@ -3,6 +3,8 @@
 // buffer; and the resident memory the painting holds against the raw RGBA
 // of its layers and scratch textures.
 
+#include "BenchReport.h"
+
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,23 +101,6 @@ void BM_PlainBlitsAndRead(benchmark::State& state) {
     }
 }
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The fastest repetition: other work on the machine only slows runs down.
-                const double time =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [entry, added] = seconds.try_emplace(run.run_name.function_name, time);
-                if (!added) entry->second = std::min(entry->second, time);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_Flatten)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
@@ -127,17 +111,12 @@ BENCHMARK(BM_PlainBlitsAndRead)
     ->Repetitions(3);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("BM_Flatten");
-    const auto plain = reporter.seconds.find("BM_PlainBlitsAndRead");
-    if (ours != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0)
-        std::printf("flatten / plain blits and read: %.2f (target 1.3)\n",
-                    ours->second / plain->second);
-    std::printf("resident memory / raw RGBA of layers and scratch textures: %.2f (target 1.2)\n",
-                fixture().memoryRatio);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "flatten / plain blits and read", "BM_Flatten",
+                                    "BM_PlainBlitsAndRead");
+        benchreport::printRatio("resident memory / raw RGBA of layers and scratch textures",
+                                fixture().memoryRatio);
+        std::printf("targets: flatten / plain blits and read at most 1.3, resident memory / raw "
+                    "RGBA at most 1.2\n");
+    });
 }

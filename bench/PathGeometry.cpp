@@ -1,5 +1,7 @@
 // Curve fitting of a long hand-drawn stroke and flattening of a long path.
 
+#include "BenchReport.h"
+
 #include "geometry/FitBezierCurve.h"
 #include "geometry/WDPath.h"
 
@@ -51,3 +53,5 @@ void BM_FlattenPath1000(benchmark::State& state) {
 BENCHMARK(BM_FlattenPath1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

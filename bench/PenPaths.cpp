@@ -5,6 +5,8 @@
 //  - drawing a 1,000-node editing path with its node marks (mode 1) costs
 //    a small multiple of stroking its outline alone.
 
+#include "BenchReport.h"
+
 #include "geometry/WDPath.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -88,3 +90,5 @@ void BM_DrawEditingPath1000(benchmark::State& state) {
 BENCHMARK(BM_DrawEditingPath1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

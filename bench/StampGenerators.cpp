@@ -1,6 +1,8 @@
 // Renders each built-in generator's stamp at the default 512 × 512, with
 // the parameter values a brush typically gives it.
 
+#include "BenchReport.h"
+
 #include "brush/BrushClasses.h"
 #include "brush/WDStampGenerator.h"
 #include "platform/sys/ClassRegistry.h"
@@ -58,3 +60,5 @@ const bool kRegistered = [] {
 }();
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

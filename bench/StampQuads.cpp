@@ -1,6 +1,8 @@
 // Stamps per second: 10,000 stamp quads laid into a 2048 × 2048 texture
 // with the "brush" program, as a stroke lays them into the scratch texture.
 
+#include "BenchReport.h"
+
 #include "engine/GLMatrix.h"
 #include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
@@ -93,3 +95,5 @@ void StampQuads(benchmark::State& state) {
 BENCHMARK(StampQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -5,6 +5,8 @@
 // for the grain pencil; every event under half a frame for the oil, clay,
 // smudge and oil smudge brushes of the catalogue.
 
+#include "BenchReport.h"
+
 #include "StrokeBenchSupport.h"
 
 #include "brushlib/PXBrushDefinition.h"
@@ -43,7 +45,7 @@ void timeEvents(benchmark::State& state, WDPainting& painting,
     state.counters["p95_ms"] = events.empty() ? 0 : events[events.size() * 95 / 100];
     state.counters["max_ms"] = events.empty() ? 0 : events.back();
     // The target is half a 60 Hz frame for every event: under 1 meets it.
-    state.counters["max_per_half_frame"] = events.empty() ? 0 : events.back() / kHalfFrameMs;
+    state.counters["max_to_half_frame_ratio"] = events.empty() ? 0 : events.back() / kHalfFrameMs;
 }
 
 void replayEvents(benchmark::State& state, bool pencil) {
@@ -102,3 +104,5 @@ BENCHMARK(Smudge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(OilSmudge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -1,15 +1,25 @@
-// Stamps per second along a long zigzag on a 2048 × 2048 painting, round tip
-// of diameters 10, 40 and 120: one paintStroke (set-up, lay, draw) ending in
-// glFinish against
-// libmypaint drawing dabs at the same centres on its fixed tiled surface
-// (hardness 0.8, opaque 1, inside one atomic section, which it renders at
-// its end). Prints the ratio per diameter; above 1 we are faster.
+// Stamps along a long zigzag on a 2048 × 2048 painting, round tip of
+// diameters 10, 40 and 120: one paintStroke (set-up, lay, draw) ending in
+// glFinish, against libmypaint drawing dabs at the same centres on its fixed
+// tiled surface (hardness 0.8, opaque 1, inside one atomic section, which it
+// renders at its end), once on one thread and once with the surface's tile
+// requests marked thread-safe, so that it renders tiles on every core.
+//
+// The three sides run in five interleaved rounds (ours, one thread,
+// threaded, for each diameter in turn), so that a change of the machine's
+// load falls on all of them. Each run reports its process CPU time per
+// 1,000 stamps (every thread of the process: the software renderer's and
+// libmypaint's workers) and the load average at its end. Afterwards, per
+// diameter, the medians over the rounds and the ratios; above 1 we are
+// faster.
 
+#include "BenchReport.h"
 #include "StrokeBenchSupport.h"
 
 extern "C" {
 #include <mypaint-fixed-tiled-surface.h>
 #include <mypaint-surface.h>
+#include <mypaint-tiled-surface.h>
 }
 
 #include <benchmark/benchmark.h>
@@ -21,22 +31,37 @@ extern "C" {
 
 namespace {
 
+constexpr int kRounds = 5;
+constexpr int kDiameters[] = {10, 40, 120};
+
 // The centres our lay put down for a diameter, for the baseline to draw.
 std::map<int, std::vector<gfx::Point>>& laidCentres() {
     static std::map<int, std::vector<gfx::Point>> centres;
     return centres;
 }
 
-void Ours(benchmark::State& state) {
-    const int diameter = int(state.range(0));
-    auto painting = WDPainting::create({strokebench::kSide, strokebench::kSide});
+// One painting for every run: making a 2048 × 2048 painting is not what is
+// measured, and its textures would crowd the memory of later runs.
+std::shared_ptr<WDPainting>& sharedPainting() {
+    static auto painting = WDPainting::create({strokebench::kSide, strokebench::kSide});
+    return painting;
+}
+
+void reportCost(benchmark::State& state, double cpuSeconds, std::size_t stamps) {
+    state.counters["stamps"] = double(stamps);
+    state.counters["cpu_ms_per_1000_stamps"] =
+        stamps ? cpuSeconds * 1000 / double(state.iterations()) / (double(stamps) / 1000) : 0;
+    state.counters["load_1min"] = benchreport::loadAverage();
+}
+
+void Ours(benchmark::State& state, int diameter) {
+    const auto& painting = sharedPainting();
     if (!painting) {
         state.SkipWithError("no painting");
         return;
     }
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     auto path = strokebench::zigzag(strokebench::roundBrush(float(diameter)));
-    std::size_t stamps = 0;
     // Untimed: building the brush's textures (done when a brush is picked)
     // and the renderer's first compile of its shader variants.
     {
@@ -44,76 +69,123 @@ void Ours(benchmark::State& state) {
         painting->paintStroke(path, *random, true);
         glFinish();
     }
+    const double cpuStart = benchreport::processCpuSeconds();
     for (auto _ : state) {
         path->setRemainder(0);
         auto random = path->newRandomizer();
         painting->paintStroke(path, *random, false);
         glFinish();
-        stamps = path->stampPoints()->size();
     }
+    const double cpu = benchreport::processCpuSeconds() - cpuStart;
     auto& centres = laidCentres()[diameter];
     centres.clear();
     for (const auto& p : *path->stampPoints())
         centres.push_back(*p);
-    state.counters["stamps"] = double(stamps);
-    state.counters["stamps_per_second"] =
-        benchmark::Counter(double(stamps), benchmark::Counter::kIsIterationInvariantRate);
+    reportCost(state, cpu, centres.size());
 }
 
-void LibMyPaint(benchmark::State& state) {
-    const float diameter = float(state.range(0));
-    const auto& centres = laidCentres()[int(state.range(0))];
+void LibMyPaint(benchmark::State& state, int diameter, bool threaded) {
+    const auto& centres = laidCentres()[diameter];
     if (centres.empty()) {
         state.SkipWithError("run Ours first: it lays the centres");
         return;
     }
     MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(2048, 2048);
     MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+    // The fixed surface is a tiled surface: with thread-safe tile requests
+    // its atomic section ends by rendering the tiles in parallel.
+    reinterpret_cast<MyPaintTiledSurface*>(surface)->threadsafe_tile_requests = threaded;
+    const float radius = float(diameter) / 2;
+    const double cpuStart = benchreport::processCpuSeconds();
     for (auto _ : state) {
         mypaint_surface_begin_atomic(surface);
         for (const auto& c : centres)
-            mypaint_surface_draw_dab(surface, float(c.x), float(c.y), diameter / 2, 0, 0, 0, 1,
-                                     0.8f, 1, 1, 0, 0, 0);
+            mypaint_surface_draw_dab(surface, float(c.x), float(c.y), radius, 0, 0, 0, 1, 0.8f, 1,
+                                     1, 0, 0, 0);
         MyPaintRectangle roi;
         mypaint_surface_end_atomic(surface, &roi);
     }
+    const double cpu = benchreport::processCpuSeconds() - cpuStart;
     mypaint_surface_unref(surface);
-    state.counters["stamps"] = double(centres.size());
-    state.counters["stamps_per_second"] =
-        benchmark::Counter(double(centres.size()), benchmark::Counter::kIsIterationInvariantRate);
+    reportCost(state, cpu, centres.size());
 }
 
-// Real time: the software renderer and libmypaint both use threads.
-BENCHMARK(Ours)->Arg(10)->Arg(40)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LibMyPaint)->Arg(10)->Arg(40)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+std::string runName(const char* side, int diameter, int round) {
+    return std::string(side) + "/" + std::to_string(diameter) + "/round:" + std::to_string(round);
+}
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
+// Real time: the software renderer and threaded libmypaint use threads.
+void registerRounds() {
+    for (int round = 1; round <= kRounds; ++round) {
+        for (const int d : kDiameters) {
+            const auto add = [&](const char* side, auto body) {
+                benchmark::RegisterBenchmark(runName(side, d, round).c_str(), body)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            };
+            add("Ours", [d](benchmark::State& s) { Ours(s, d); });
+            add("LibMyPaint", [d](benchmark::State& s) { LibMyPaint(s, d, false); });
+            add("LibMyPaintThreaded", [d](benchmark::State& s) { LibMyPaint(s, d, true); });
+        }
     }
-    std::map<std::string, double> seconds;
-};
+}
+
+// Per diameter: the medians of the rounds' figures, then each ratio as the
+// median of the rounds' ratios (each round's ratio from runs side by side).
+void printSummary(const benchreport::Reporter& reporter) {
+    for (const int d : kDiameters) {
+        std::vector<double> ours, single, threaded, oursCpu, singleCpu, threadedCpu, load;
+        std::vector<double> singleRatio, threadedRatio, cpuRatio;
+        for (int round = 1; round <= kRounds; ++round) {
+            const auto o = runName("Ours", d, round) + "/real_time";
+            const auto s = runName("LibMyPaint", d, round) + "/real_time";
+            const auto t = runName("LibMyPaintThreaded", d, round) + "/real_time";
+            if (!reporter.seconds.contains(o) || !reporter.seconds.contains(s) ||
+                !reporter.seconds.contains(t))
+                continue;
+            const double os = reporter.seconds.at(o), ss = reporter.seconds.at(s),
+                         ts = reporter.seconds.at(t);
+            const double oc = reporter.counterOf(o, "cpu_ms_per_1000_stamps"),
+                         sc = reporter.counterOf(s, "cpu_ms_per_1000_stamps"),
+                         tc = reporter.counterOf(t, "cpu_ms_per_1000_stamps");
+            ours.push_back(os * 1000);
+            single.push_back(ss * 1000);
+            threaded.push_back(ts * 1000);
+            oursCpu.push_back(oc);
+            singleCpu.push_back(sc);
+            threadedCpu.push_back(tc);
+            load.push_back(reporter.counterOf(o, "load_1min"));
+            if (os > 0) {
+                singleRatio.push_back(ss / os);
+                threadedRatio.push_back(ts / os);
+            }
+            if (sc > 0) cpuRatio.push_back(oc / sc);
+        }
+        if (ours.empty()) continue;
+        using benchreport::median;
+        std::printf("d %d, medians of %zu rounds: time per stroke ours %.1f ms, libmypaint one "
+                    "thread %.1f ms, threaded %.1f ms; process CPU per 1,000 stamps ours %.2f ms, "
+                    "libmypaint one thread %.2f ms, threaded %.2f ms; load average %.1f (%.1f to "
+                    "%.1f), %d cores\n",
+                    d, ours.size(), median(ours), median(single), median(threaded), median(oursCpu),
+                    median(singleCpu), median(threadedCpu), median(load),
+                    *std::min_element(load.begin(), load.end()),
+                    *std::max_element(load.begin(), load.end()), benchreport::usableCores());
+        const std::string label = "d " + std::to_string(d);
+        benchreport::printRatio(label + " libmypaint one thread / ours", median(singleRatio));
+        benchreport::printRatio(label + " libmypaint threaded / ours", median(threadedRatio));
+        benchreport::printRatio(label + " CPU per stamp ours / libmypaint one thread",
+                                median(cpuRatio));
+    }
+    std::printf("targets: libmypaint one thread / ours at least 1 for every diameter; CPU per "
+                "stamp ours / libmypaint one thread at most 2 at d 10\n");
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* d : {"10", "40", "120"}) {
-        const auto ours = reporter.seconds.find(std::string("Ours/") + d + "/real_time");
-        const auto base = reporter.seconds.find(std::string("LibMyPaint/") + d + "/real_time");
-        if (ours != reporter.seconds.end() && base != reporter.seconds.end() && ours->second > 0)
-            std::printf("diameter %s: libmypaint time / our time = %.2f\n", d,
-                        base->second / ours->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    registerRounds();
+    const int status = benchreport::runAll(argc, argv, printSummary);
+    sharedPainting().reset();
+    return status;
 }

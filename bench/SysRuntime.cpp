@@ -1,5 +1,7 @@
 // Costs of the runtime's hottest paths: a notification reaching many
 // observers, and the registrations a long editing session piles up.
+#include "BenchReport.h"
+
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/TestClock.h"
@@ -49,3 +51,5 @@ void BM_RegisterHundredThousandUndoActions(benchmark::State& state) {
 BENCHMARK(BM_RegisterHundredThousandUndoActions)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

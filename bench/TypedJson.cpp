@@ -1,5 +1,7 @@
 // Writing and reading back 10,000 small coded objects through the typed
 // JSON coder, beside nlohmann-json parsing the same text.
+#include "BenchReport.h"
+
 #include "base/WDColor.h"
 #include "document/CodedClasses.h"
 #include "document/WDJSONCoder.h"
@@ -81,3 +83,5 @@ BENCHMARK(TypedJsonWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypedJsonRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypedRoundTripVersusNlohmann)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

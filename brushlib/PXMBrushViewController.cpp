@@ -193,8 +193,8 @@ PXMBrushViewController::collectionViewCellForItemAtIndexPath(ui::CollectionView&
     else
         page->setBrushes(state.brushesWithToolType(toolType_));
     page->setBrushDelegate(std::static_pointer_cast<PXMBrushViewController>(shared_from_this()));
-    sys::logf("row=%d, section=%d", static_cast<int>(indexPath.item),
-              static_cast<int>(indexPath.section));
+    sys::logDebugf("row=%d, section=%d", static_cast<int>(indexPath.item),
+                   static_cast<int>(indexPath.section));
     return page;
 }
 

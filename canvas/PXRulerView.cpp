@@ -112,8 +112,8 @@ void PXRulerView::touchesBegan(const ui::TouchSet&, const ui::Event& event) {
     beginAngle_ = rotaion_;
     beginCenter_ = center();
     showAngle_ = true;
-    sys::logf("begin center = [%f %f] count=%d", beginCenter_.x, beginCenter_.y,
-              static_cast<int>(touchesCount_));
+    sys::logDebugf("begin center = [%f %f] count=%d", beginCenter_.x, beginCenter_.y,
+                   static_cast<int>(touchesCount_));
 }
 
 void PXRulerView::touchesMoved(const ui::TouchSet&, const ui::Event& event) {

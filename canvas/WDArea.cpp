@@ -48,7 +48,7 @@ WDArea::~WDArea() {
         owner->makeContextCurrent();
         freeGLResources();
     }
-    sys::logf("%s", "-[WDArea dealloc]");
+    sys::logDebugf("%s", "-[WDArea dealloc]");
 }
 
 std::shared_ptr<sys::Object> WDArea::copy() const {

@@ -74,7 +74,7 @@ void WDCanvas::cancelStroke() {
 }
 
 void WDCanvas::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    sys::log("canvas touchBegin...");
+    sys::logDebug("canvas touchBegin...");
     const auto controller = controller_.lock();
     if (!controller || !controller->isEditing()) return;
     canUpdateArea_ = false;
@@ -401,7 +401,7 @@ void WDCanvas::touchesUpEvent(const ui::TouchSet& touches, const ui::Event& even
         canUpdateArea_ = true;
     };
     if (allEnded) {
-        sys::log("-----touch clear");
+        sys::logDebug("-----touch clear");
         clearAll();
         moving_ = 0;
         isLayerShow_ = false;
@@ -415,9 +415,9 @@ void WDCanvas::touchesUpEvent(const ui::TouchSet& touches, const ui::Event& even
         record->selected = false;
         std::erase(allTouches_, record);
         std::erase(pencilTouches_, record);
-        if (record->isPencil()) sys::log("------pencil touch up.");
+        if (record->isPencil()) sys::logDebug("------pencil touch up.");
         if (record == paintingTouch_) {
-            sys::log("------painting touch up.");
+            sys::logDebug("------painting touch up.");
             paintingTouch_ = nullptr;
         }
         if (record == zoomingTouchOne_) zoomingTouchOne_ = nullptr;

@@ -154,7 +154,7 @@ void WDFreehandTool::commitStroke(WDCanvas& canvas, gfx::Point) {
     } else {
         commitStrokeToActiveLayer(*painting, strokeBounds_, color, eraseMode_);
     }
-    sys::log("commit");
+    sys::logDebug("commit");
 }
 
 void WDFreehandTool::touchCancel(WDCanvas& canvas, gfx::Point location) {

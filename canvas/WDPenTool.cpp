@@ -106,7 +106,7 @@ void WDPenTool::beginGesture(WDCanvas& canvas, const std::shared_ptr<WDPath>& ac
 }
 
 void WDPenTool::touchBegan(WDCanvas& canvas, gfx::Point location) {
-    sys::log("pen touchBegin...");
+    sys::logDebug("pen touchBegin...");
     WDTool::touchBegan(canvas, location);
     resetTouch(location);
     const auto penPath = activePenPath(canvas);

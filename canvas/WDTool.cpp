@@ -20,7 +20,7 @@ void WDTool::touchMoved(WDCanvas&, gfx::Point) { moved_ = true; }
 void WDTool::touchEnd(WDCanvas&, gfx::Point) {}
 void WDTool::touchCancel(WDCanvas&, gfx::Point) {}
 
-void WDTool::longPressBegin(WDCanvas&, gfx::Point) { sys::log("long press: start"); }
-void WDTool::longPressMove(WDCanvas&, gfx::Point) { sys::log("long press: move"); }
-void WDTool::longPressEnd(WDCanvas&, gfx::Point) { sys::log("long press: end"); }
-void WDTool::doubleTap(WDCanvas&, gfx::Point) { sys::log("double tap"); }
+void WDTool::longPressBegin(WDCanvas&, gfx::Point) { sys::logDebug("long press: start"); }
+void WDTool::longPressMove(WDCanvas&, gfx::Point) { sys::logDebug("long press: move"); }
+void WDTool::longPressEnd(WDCanvas&, gfx::Point) { sys::logDebug("long press: end"); }
+void WDTool::doubleTap(WDCanvas&, gfx::Point) { sys::logDebug("double tap"); }

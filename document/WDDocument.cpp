@@ -106,7 +106,7 @@ void WDDocument::initialise(std::shared_ptr<WDPainting> painting) {
 }
 
 WDDocument::~WDDocument() {
-    sys::logf("%s : %s", "-[WDDocument dealloc]", displayName().c_str());
+    sys::logDebugf("%s : %s", "-[WDDocument dealloc]", displayName().c_str());
     observations_.clear();
     paintingObservation_.reset();
     std::lock_guard lock(queueMutex_);
@@ -315,7 +315,7 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
     } else if (type == kFolderType || type == kPackedType) {
         progress_->reset();
         WDJSONCoder coder(progress_);
-        sys::log("start saving...");
+        sys::logDebug("start saving...");
         auto flat = current->imageWithSize(current->dimensions(), current->bgColor());
         const sys::Dictionary root{
             {"painting", sys::Value(std::static_pointer_cast<sys::Object>(current))},
@@ -324,12 +324,12 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
             {"image", sys::Value(std::static_pointer_cast<sys::Object>(
                           WDDeferredImage::image(flat, "image/png", current->dimensions())))},
         };
-        sys::log("images made");
+        sys::logDebug("images made");
         coder.encodeDictionary(&root, std::nullopt);
-        sys::log("painting written");
+        sys::logDebug("painting written");
         FileMap files = coder.dataWithRootNamed(std::string(kRootName));
         progress_->complete();
-        sys::log("file map taken");
+        sys::logDebug("file map taken");
         if (type == kFolderType) {
             contents.files = std::move(files);
         } else {
@@ -448,7 +448,7 @@ void WDDocument::saveToURL(const fs::path& url, SaveOperation operation,
     }
     Contents written = std::move(contents->value());
     if (isApplicationActive()) {
-        sys::log("Async save....");
+        sys::logDebug("Async save....");
         fileAccessQueue().async([self, written, url, operation, wrapped, token, covered] {
             self->saveCoordinated(written, url, operation, wrapped, token, covered);
         });
@@ -461,9 +461,9 @@ void WDDocument::saveCoordinated(const Contents& contents, const fs::path& url,
                                  SaveOperation operation, const CompletionHandler& handler,
                                  int64_t token, const std::vector<sys::Data>&) {
     const bool changed = hasUnsavedChanges();
-    sys::logf("changed = %d", int(changed));
+    sys::logDebugf("changed = %d", int(changed));
     if (!changed && operation != SaveOperation::ForCreating) return handler(false);
-    sys::log("write contents...");
+    sys::logDebug("write contents...");
     if (auto error = writeSafely(contents, url, operation)) {
         sys::log("write error!");
         // A failed create, write or fsync names the file it failed on.
@@ -478,7 +478,7 @@ void WDDocument::saveCoordinated(const Contents& contents, const fs::path& url,
         return handler(false);
     }
     updateChangeCountWithToken(token, operation);
-    sys::logf("write complete = %d", 1);
+    sys::logDebugf("write complete = %d", 1);
     handler(true);
 }
 

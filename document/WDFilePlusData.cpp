@@ -11,7 +11,7 @@ WDFilePlusData::WDFilePlusData(std::filesystem::path path, sys::Data plusData,
     std::error_code error;
     const auto size = std::filesystem::file_size(path_, error);
     fileSize_ = error ? 0 : size;
-    sys::logf("history fileSize = %d", static_cast<int>(fileSize_));
+    sys::logDebugf("history fileSize = %d", static_cast<int>(fileSize_));
 }
 
 std::shared_ptr<WDFilePlusData> WDFilePlusData::withPath(std::filesystem::path path,

@@ -106,7 +106,7 @@ fs::path WDPaintingManager::pathForName(const std::string& name) const {
 
 fs::path WDPaintingManager::urlForName(const std::string& name) const {
     const fs::path path = pathForName(name);
-    sys::logf("path = %s", path.c_str());
+    sys::logDebugf("path = %s", path.c_str());
     return path;
 }
 
@@ -225,7 +225,7 @@ std::string WDPaintingManager::uniqueFilenameWithPrefix(const std::string& prefi
 std::shared_ptr<WDDocument> WDPaintingManager::paintingWithName(const std::string& name) const {
     if (!isPaintingName(name)) return nullptr;
     const fs::path url = pathForName(name);
-    sys::logf("url: %s", url.c_str());
+    sys::logDebugf("url: %s", url.c_str());
     auto document = WDDocument::create(url);
     document->setLoadOnlyThumbnail(false);
     return document;
@@ -259,7 +259,7 @@ void WDPaintingManager::installPaintingWithNameInitializerAfterSave(
     DocumentAction initializer, DocumentAction afterSave) {
     if (!name || !isPaintingName(*name)) name = uniqueFilename();
     const fs::path url = pathForName(*name);
-    sys::logf("create url: %s", url.c_str());
+    sys::logDebugf("create url: %s", url.c_str());
     if (painting) painting->setPath(url.string());
     auto document = WDDocument::create(url, painting);
     const std::string added = *name;

@@ -62,7 +62,9 @@ GPUImageRenderFilter::create(std::string name, const std::optional<std::string>&
     return node;
 }
 
-GPUImageRenderFilter::~GPUImageRenderFilter() { sys::logf("%s Filter Dealloc", name_.c_str()); }
+GPUImageRenderFilter::~GPUImageRenderFilter() {
+    sys::logDebugf("%s Filter Dealloc", name_.c_str());
+}
 
 void GPUImageRenderFilter::setBackground(float red, float green, float blue, float alpha) {
     background_ = {red, green, blue, alpha};
@@ -303,7 +305,7 @@ GLenum GPUImageRenderFilter::getAvaliGLTextureForIndex(int index) {
 
 void GPUImageRenderFilter::newFrameReadyForStream(int64_t stream, int64_t) {
     if (!isReadyForSteam(stream)) return;
-    sys::logf("(%s)processing %s", program_ ? program_->name().c_str() : "", name_.c_str());
+    sys::logDebugf("(%s)processing %s", program_ ? program_->name().c_str() : "", name_.c_str());
     const gfx::Size size = getOutputSizeForStream(stream);
     outputSize_ = size;
     renderToTextureForStream(stream, kQuadVertices, kQuadCoordinates);
@@ -337,7 +339,7 @@ void GPUImageRenderFilter::newFrameReadyForStream(int64_t stream, int64_t) {
     }
 
     releaseInputFramebuffersForStream(stream);
-    sys::logf("next filter");
+    sys::logDebugf("next filter");
     informNextConnectionForStream(stream);
 }
 

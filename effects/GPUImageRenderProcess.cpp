@@ -17,7 +17,7 @@ std::optional<int64_t> streamNumber(const std::string& key) {
 } // namespace
 
 GPUImageRenderProcess::~GPUImageRenderProcess() {
-    sys::logf("[%s - GPUImageRenderProcess dealloc]", projectName_.c_str());
+    sys::logDebugf("[%s - GPUImageRenderProcess dealloc]", projectName_.c_str());
 }
 
 GPUImageRenderFilterPtr GPUImageRenderProcess::filterNamed(const std::string& name) const {
@@ -36,8 +36,9 @@ void GPUImageRenderProcess::prepareOutput(const PixelsCallback& outputPixels,
                                           const ImageCallback& outputImage,
                                           const FramebufferCallback& outputFramebuffer,
                                           const GPUImageRenderFramebufferPtr& toFramebuffer) {
-    sys::logf("============================= GPUImage: process %s =============================",
-              projectName_.c_str());
+    sys::logDebugf(
+        "============================= GPUImage: process %s =============================",
+        projectName_.c_str());
     GPUImageRenderSource::activeContext();
     const int32_t bits = (outputPixels ? GPUImageRenderOutput::kPixels : 0) |
                          (outputImage ? GPUImageRenderOutput::kImage : 0) |

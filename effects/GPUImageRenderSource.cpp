@@ -150,7 +150,7 @@ void GPUImageRenderSource::loadShadersFromTable(std::string_view tableText,
         programs_.reset();
         return;
     }
-    sys::logf("GPUImageRender program sources build ...");
+    sys::logDebugf("GPUImageRender program sources build ...");
     for (const auto& [name, value] : *parsed->dictionary()) {
         const sys::Dictionary empty;
         const sys::Dictionary& definition = value.dictionary() ? *value.dictionary() : empty;

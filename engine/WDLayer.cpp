@@ -73,7 +73,7 @@ WDLayer::WDLayer(std::string uuid) : uuid_(std::move(uuid)) {}
 WDLayer::~WDLayer() {
     // The texture belongs to the shared context, which outlives every
     // painting: free it even when the painting has gone already.
-    if (textureName_ != 0 || hueChromaLuma_ != 0) sys::logf("%s", "-[WDLayer dealloc]");
+    if (textureName_ != 0 || hueChromaLuma_ != 0) sys::logDebugf("%s", "-[WDLayer dealloc]");
     wdgl::deleteTexture(textureName_);
     wdgl::deleteTexture(hueChromaLuma_);
 }
@@ -213,7 +213,7 @@ GLuint WDLayer::textureName() {
             fragment_.reset();
         }
     }
-    if (!loadedImageData_) sys::log("Tip: Generating an empty texture!");
+    if (!loadedImageData_) sys::logDebug("Tip: Generating an empty texture!");
     textureName_ = owner->generateTexture(loadedImageData_.get());
     if (textureName_ == 0 && loadedImageData_) {
         // Bytes of another size: note it, so that the blank texture made

@@ -331,7 +331,7 @@ void WDLayer::commitShapeStroke(const gfx::Rect& rect, const WDColor& color, boo
                                 bool undoable, bool textured) {
     const auto owner = painting();
     if (!owner) return;
-    sys::log("commit shape");
+    sys::logDebug("commit shape");
     owner->makeContextCurrent();
     if (undoable) registerUndoInRect(rect);
     const GLuint shape = owner->shapeTexture_;

@@ -44,11 +44,11 @@ std::shared_ptr<WDPainting> WDPainting::createPreview(const gfx::Size& size) {
 
 void WDPainting::initialise(const gfx::Size& size, bool preview) {
     isForPreview_ = preview;
-    sys::log(preview ? "init preview painting..." : "init painting...");
+    sys::logDebug(preview ? "init preview painting..." : "init painting...");
     beginSuppressingNotifications();
     createdTime_ = secondsSince1970();
     lastModifiedTime_ = createdTime_;
-    if (!preview) sys::logf("create time: %ld", long(createdTime_));
+    if (!preview) sys::logDebugf("create time: %ld", long(createdTime_));
     undoManager_ = std::make_shared<sys::UndoManager>();
     setDimensions(size);
     brushes_ = std::make_shared<sys::CountedSet>();
@@ -82,7 +82,7 @@ WDPainting::~WDPainting() {
         area->freeGLResources();
     if (maskLayer_) maskLayer_->freeGLResources();
     if (wetLayer_) wetLayer_->freeGLResources();
-    sys::log("-[WDPainting dealloc]");
+    sys::logDebug("-[WDPainting dealloc]");
 }
 
 void WDPainting::setDimensions(const gfx::Size& size) {

@@ -153,7 +153,10 @@ void WDPainting::configureColorBrush(const std::shared_ptr<WDBrush>& brush) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
         bindUnit(*shader, 0, t.t0, "texture");
-        if (t.t1) bindUnit(*shader, 1, t.t1, "texture2");
+        // A one-texture brush reads its stamp as the second texture too:
+        // left unbound, the unit would hold whatever an earlier brush or
+        // pass bound there, and the wet pass reads it.
+        bindUnit(*shader, 1, t.t1 ? t.t1 : t.t0, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(paintColor(), brush->alpha()));
@@ -219,7 +222,10 @@ void WDPainting::configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& br
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
         bindUnit(*shader, 0, t.t0, "texture");
-        if (t.t1) bindUnit(*shader, 1, t.t1, "texture2");
+        // A one-texture brush reads its stamp as the second texture too:
+        // left unbound, the unit would hold whatever an earlier brush or
+        // pass bound there, and the wet pass reads it.
+        bindUnit(*shader, 1, t.t1 ? t.t1 : t.t0, "texture2");
         glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                            GL_FALSE, projection_.data());
         setColor(*shader, "color", withAlphaTimes(rgba(color), brush->alpha()));

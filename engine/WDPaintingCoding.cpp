@@ -32,7 +32,7 @@ sys::Array arrayOf(const std::vector<std::shared_ptr<WDLayer>>& layers) {
 } // namespace
 
 void WDPainting::encodeWithWDCoder(WDCoder& coder, bool deep) const {
-    sys::log("painting encode...");
+    sys::logDebug("painting encode...");
     coder.encodeInteger(int64_t(indexOfActiveLayer()), "activeLayer");
     coder.encodeSize(dimensions_, "dimensions");
     coder.encodeInteger(int64_t(strokeCount_), "strokeCount");

@@ -47,7 +47,7 @@ GLuint WDPainting::generateTexture(const sys::Data* bytes) {
 
 GLuint WDPainting::generateTexture(const uint8_t* bytes) {
     makeContextCurrent();
-    if (!bytes) sys::log("generateTexture with null pixels...");
+    if (!bytes) sys::logDebug("generateTexture with null pixels...");
     const auto name = WDShaderTool::sharedShader()->generateTexture(bytes, dimensions_);
     if (!name) return 0;
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)

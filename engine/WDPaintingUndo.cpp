@@ -123,11 +123,11 @@ bool WDPainting::canRedo() const {
 }
 
 void WDPainting::undo() {
-    sys::log("---undo...");
+    sys::logDebug("---undo...");
     if (auto* manager = managerForActiveTool(); manager && manager->canUndo()) manager->undo();
 }
 
 void WDPainting::redo() {
-    sys::log("---redo...");
+    sys::logDebug("---redo...");
     if (auto* manager = managerForActiveTool(); manager && manager->canRedo()) manager->redo();
 }

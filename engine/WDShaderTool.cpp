@@ -49,7 +49,7 @@ std::shared_ptr<WDShaderTool> WDShaderTool::sharedShader() {
 
 void WDShaderTool::setUp() {
     logElapsedTime(0);
-    sys::logf("platform: %s", UIDeviceHardware::platform().c_str());
+    sys::logDebugf("platform: %s", UIDeviceHardware::platform().c_str());
     createContext();
     loadShaders();
     buildEffectGraph();
@@ -180,7 +180,7 @@ std::optional<std::filesystem::path> WDShaderTool::createOilPaintResDir() const 
         sys::log("create oil directory failed!");
         return std::nullopt;
     }
-    sys::log("create oil directory success!");
+    sys::logDebug("create oil directory success!");
     return path;
 }
 

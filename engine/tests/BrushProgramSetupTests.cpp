@@ -95,6 +95,22 @@ TEST_F(BrushProgramSetup, AColourBrushTakesTheBrushAlpha) {
     EXPECT_FLOAT_EQ(colour[3], 0.25f);
 }
 
+// A wet brush of one stamp texture: the wet pass reads the second unit, so
+// it must hold the stamp, not what an earlier brush bound there.
+TEST_F(BrushProgramSetup, AOneTextureWetBrushSitsOnBothUnits) {
+    auto wet = makeBrush();
+    wet->setIsWetBrush(true);
+    GLuint stray = 0;
+    glGenTextures(1, &stray);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, stray);
+    glActiveTexture(GL_TEXTURE0);
+    painting->configureBrush(wet);
+    EXPECT_NE(boundOnUnit(1), stray);
+    EXPECT_EQ(boundOnUnit(0), boundOnUnit(1));
+    glDeleteTextures(1, &stray);
+}
+
 TEST_F(BrushProgramSetup, GeneratorProgramsGetTheStoredActiveLayersOpacity) {
     layer->setOpacity(0.4f);
     auto brush = makeBrush();

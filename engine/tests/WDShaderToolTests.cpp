@@ -2,6 +2,7 @@
 
 #include "engine/ShaderBuild.h"
 #include "engine/shaders/ProgramTable.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 
 #include <fstream>
@@ -183,10 +184,14 @@ TEST_F(WDShaderToolGL, OilResourceFolderAndImages) {
     EXPECT_FALSE(tool->isOilResExistWithName(std::nullopt));
     EXPECT_EQ(tool->recoverOilImageWithName("acrylic"), nullptr);
 
+    // The success line is a debug line.
+    const bool debugBefore = sys::isLogging(sys::LogLevel::Debug);
+    sys::setDebugLogging(true);
     testing::internal::CaptureStderr();
     const auto folder = tool->createOilPaintResDir();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("create oil directory success!"),
               std::string::npos);
+    sys::setDebugLogging(debugBefore);
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(*folder, tool->dirDoc() / "OilPaintRes");
     EXPECT_TRUE(tool->isOilResExistWithName(std::nullopt));

@@ -13,6 +13,9 @@ class Font {
 public:
     // The family every unknown name falls back to.
     static constexpr const char* kSystemFamily = "DejaVu Sans";
+    // The sizes a label and a plain control use unless told otherwise.
+    static constexpr double kLabelFontSize = 17;
+    static constexpr double kSystemFontSize = 14;
 
     static Font systemFont(double size);
     static Font boldSystemFont(double size);

@@ -17,6 +17,7 @@ namespace ui {
 namespace {
 
 constexpr double kSpacing = 2;
+constexpr double kMarkSide = 24;
 
 class PictureCell : public CollectionViewCell {
 public:
@@ -25,14 +26,36 @@ public:
         image->setContentMode(ContentMode::ScaleAspectFill);
         image->setClipsToBounds(true);
         image->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        mark = View::create({0, 0, kMarkSide, kMarkSide});
+        mark->setCornerRadius(kMarkSide / 2);
+        mark->setBorderColour(Colour::white());
+        mark->setBorderWidth(2);
+        mark->setHidden(true);
+        cover = View::create(bounds());
+        cover->setHidden(true);
         setBackgroundColour(Colour::grey(0.9));
     }
     void layoutSubviews() override {
         CollectionViewCell::layoutSubviews();
-        if (!image->superview()) contentView()->addSubview(image);
+        if (!image->superview()) {
+            contentView()->addSubview(image);
+            contentView()->addSubview(mark);
+            contentView()->addSubview(cover);
+        }
         image->setFrame(bounds());
+        mark->setFrame({bounds().width() - kMarkSide - 4, 4, kMarkSide, kMarkSide});
+        cover->setFrame(bounds());
+    }
+    // Marked: the theme-coloured mark shows. Unchoosable: the cover shows.
+    void show(bool marked, bool choosable, const Colour& theme, const Colour& coverColour) {
+        mark->setHidden(!marked);
+        mark->setBackgroundColour(theme);
+        cover->setHidden(choosable);
+        cover->setBackgroundColour(coverColour);
     }
     std::shared_ptr<ImageView> image;
+    ViewPtr mark;
+    ViewPtr cover;
 };
 
 bool isPictureName(const std::filesystem::path& path) {
@@ -60,7 +83,11 @@ public:
     collectionViewCellForItemAtIndexPath(CollectionView& cv, const IndexPath& ip) override {
         auto cell = std::static_pointer_cast<PictureCell>(
             cv.dequeueReusableCellWithReuseIdentifier("pictureCellID", ip));
-        cell->image->setImage(picker_.pictures_[size_t(ip.item)]);
+        const auto index = size_t(ip.item);
+        cell->image->setImage(picker_.pictures_[index]);
+        const auto& marked = picker_.marked_;
+        cell->show(std::find(marked.begin(), marked.end(), index) != marked.end(),
+                   picker_.canChoosePictureAtIndex(index), picker_.theme_, picker_.cover_);
         return cell;
     }
     void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath& ip) override {
@@ -97,9 +124,18 @@ ImagePickerController::picturesInFolder(const std::filesystem::path& folder) {
     return out;
 }
 
+void ImagePickerController::setMaxImagesCount(size_t count) {
+    maxImages_ = std::max<size_t>(1, count);
+}
+
+void ImagePickerController::setColumnNumber(int columns) { columns_ = std::max(1, columns); }
+
 void ImagePickerController::loadView() {
     pictures_.clear();
-    for (const auto& path : picturesInFolder(folder_)) {
+    marked_.clear();
+    auto paths = picturesInFolder(folder_);
+    if (!ascending_) std::reverse(paths.begin(), paths.end());
+    for (const auto& path : paths) {
         auto image = gfx::Image::decodeFile(path);
         if (!image) {
             sys::logf("Skipping a picture that does not decode: %s",
@@ -122,10 +158,22 @@ void ImagePickerController::loadView() {
     auto cancelButton = Button::buttonWithType(ButtonType::Custom);
     cancelButton->setFrame({8, 0, 80, kBarHeight});
     cancelButton->setTitle(sys::localized("Cancel"), ControlStateNormal);
-    cancelButton->setTitleColour(Colour{0, 0.478, 1, 1}, ControlStateNormal);
+    cancelButton->setTitleColour(theme_, ControlStateNormal);
     cancelButton->addTarget(
         "cancel", [this](Control&, const Event*) { cancel(); }, ControlEventTouchUpInside);
     bar_->addSubview(cancelButton);
+    if (maxImages_ > 1) {
+        doneButton_ = Button::buttonWithType(ButtonType::Custom);
+        doneButton_->setFrame({root->bounds().width() - 88, 0, 80, kBarHeight});
+        doneButton_->setAutoresizingMask(AutoresizingFlexibleLeftMargin);
+        doneButton_->setTitle(sys::localized("Done"), ControlStateNormal);
+        doneButton_->setTitleColour(theme_, ControlStateNormal);
+        doneButton_->setTitleColour(Colour::grey(0.6), ControlStateDisabled);
+        doneButton_->setEnabled(false);
+        doneButton_->addTarget(
+            "done", [this](Control&, const Event*) { done(); }, ControlEventTouchUpInside);
+        bar_->addSubview(doneButton_);
+    }
 
     auto layout = std::make_shared<FlowLayout>();
     layout->setMinimumInteritemSpacing(kSpacing);
@@ -147,16 +195,47 @@ void ImagePickerController::viewWillLayoutSubviews() {
     const double top = safeAreaInsets().top;
     bar_->setFrame({0, top, b.width(), kBarHeight});
     grid_->setFrame({0, top + kBarHeight, b.width(), std::max(0.0, b.height() - top - kBarHeight)});
-    const double side = std::floor((b.width() - kSpacing * (kColumns - 1)) / kColumns);
+    const double side = std::floor((b.width() - kSpacing * (columns_ - 1)) / columns_);
     auto layout = std::static_pointer_cast<FlowLayout>(grid_->collectionViewLayout());
     if (layout->itemSize().width != side) layout->setItemSize({side, side});
 }
 
+bool ImagePickerController::canChoosePictureAtIndex(size_t index) const {
+    if (index >= pictures_.size()) return false;
+    return marked_.size() < maxImages_ ||
+           std::find(marked_.begin(), marked_.end(), index) != marked_.end();
+}
+
 void ImagePickerController::pickPictureAtIndex(size_t index) {
     if (finished_ || index >= pictures_.size()) return;
+    if (maxImages_ == 1) return finishWith({index});
+    const auto found = std::find(marked_.begin(), marked_.end(), index);
+    if (found != marked_.end())
+        marked_.erase(found);
+    else if (marked_.size() < maxImages_)
+        marked_.push_back(index);
+    else
+        return;
+    refreshMarks();
+}
+
+void ImagePickerController::refreshMarks() {
+    if (doneButton_) doneButton_->setEnabled(!marked_.empty());
+    if (grid_) grid_->reloadData();
+}
+
+void ImagePickerController::done() {
+    if (finished_ || marked_.empty()) return;
+    finishWith(marked_);
+}
+
+void ImagePickerController::finishWith(const std::vector<size_t>& indices) {
     finished_ = true;
+    std::vector<gfx::ImagePtr> photos;
+    for (size_t index : indices)
+        photos.push_back(pictures_[index]);
     if (auto d = delegate())
-        d->imagePickerControllerDidFinishPickingPhotos(*this, {pictures_[index]}, {}, true);
+        d->imagePickerControllerDidFinishPickingPhotos(*this, photos, {}, true);
 }
 
 void ImagePickerController::cancel() {

@@ -69,7 +69,7 @@ private:
     void drawTextIn(gfx::Context& context, const gfx::Rect& rect, const gfx::Font& font) const;
 
     std::string text_;
-    gfx::Font font_ = gfx::Font::systemFont(17);
+    gfx::Font font_ = gfx::Font::systemFont(gfx::Font::kLabelFontSize);
     Colour textColour_ = Colour::black();
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
     int lines_ = 1;

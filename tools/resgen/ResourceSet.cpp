@@ -1,6 +1,7 @@
 #include "tools/resgen/ResourceSet.h"
 
 #include "tools/resgen/CanvasImages.h"
+#include "tools/resgen/GlyphIcons.h"
 #include "tools/resgen/Grains.h"
 #include "tools/resgen/IntroPictures.h"
 #include "tools/resgen/OilExemplars.h"
@@ -51,6 +52,7 @@ std::vector<Resource> makeResources() {
         all.push_back(std::move(resource));
     for (auto& resource : toolBarResources())
         all.push_back(std::move(resource));
+    addGlyphIcons(all);
     for (auto& resource : stickerResources())
         all.push_back(std::move(resource));
     for (auto& resource : introResources())

@@ -8,14 +8,11 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
-#include "tools/illustration/Palette.h"
+#include "tools/resgen/Palette.h"
 
 #include <vector>
 
 namespace resgen {
-
-using illustration::Paint;
-namespace palette = illustration::palette;
 
 class StickerArt {
 public:

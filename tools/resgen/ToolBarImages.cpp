@@ -1,5 +1,8 @@
 #include "tools/resgen/ToolBarImages.h"
 
+#include "tools/resgen/Glyph.h"
+#include "tools/resgen/GlyphMarks.h"
+
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
@@ -20,8 +23,8 @@ constexpr double kFillModeSide = 90;
 
 // Off pictures in the interface's dark ink, on pictures in the colour the
 // tool bar marks its chosen tool with.
-const gfx::Color kInk{0.18, 0.15, 0.13, 1};
-const gfx::Color kAccent{0.95, 0.28, 0.12, 1};
+const gfx::Color& kInk = kGlyphInk;
+const gfx::Color& kAccent = kGlyphAccent;
 
 using Draw = std::function<void(gfx::Context&, const gfx::Color&)>;
 
@@ -37,28 +40,6 @@ gfx::ImagePtr picture(double side, const gfx::Color& ink, const Draw& draw) {
 }
 
 // ---- Top buttons (120 × 120) ----
-
-// A hooked arrow turning back to the left (mirrored: to the right).
-void undoArrow(gfx::Context& c, bool redo) {
-    c.save();
-    if (redo) {
-        c.translate(kButtonSide, 0);
-        c.scaleBy(-1, 1);
-    }
-    gfx::Path hook;
-    hook.moveTo({34, 48});
-    hook.lineTo({70, 48});
-    hook.addArc({70, 68}, 20, -kPi / 2, kPi / 2, false);
-    hook.lineTo({44, 88});
-    c.strokePath(hook);
-    gfx::Path head;
-    head.moveTo({18, 48});
-    head.lineTo({42, 30});
-    head.lineTo({42, 66});
-    head.closeSubpath();
-    c.fillPath(head);
-    c.restore();
-}
 
 // A waste bin: lid, handle and a body with three ribs.
 void bin(gfx::Context& c) {
@@ -114,24 +95,6 @@ void threeDots(gfx::Context& c) {
 
 // ---- Tool buttons (120 × 120) ----
 
-// A round brush lying from top right to bottom left: handle, ferrule, tip.
-void brush(gfx::Context& c) {
-    c.save();
-    c.translate(60, 60);
-    c.rotate(kPi / 4);
-    gfx::Path handle;
-    handle.addRoundedRect({-7, -56, 14, 50}, 7);
-    c.fillPath(handle);
-    c.fillRect({-10, -8, 20, 14});
-    gfx::Path tip;
-    tip.moveTo({-10, 8});
-    tip.curveTo({-14, 28}, {-4, 44}, {0, 54});
-    tip.curveTo({4, 44}, {14, 28}, {10, 8});
-    tip.closeSubpath();
-    c.fillPath(tip);
-    c.restore();
-}
-
 // A tilted block eraser with its sleeve.
 void eraser(gfx::Context& c, const gfx::Color& ink) {
     c.save();
@@ -151,19 +114,19 @@ void eraser(gfx::Context& c, const gfx::Color& ink) {
 // A fingertip dragging a wavy trail of paint.
 void smudge(gfx::Context& c) {
     gfx::Path trail;
-    trail.moveTo({16, 98});
-    trail.curveTo({34, 74}, {48, 100}, {64, 78});
+    trail.moveTo({20, 98});
+    trail.curveTo({36, 76}, {48, 100}, {62, 80});
     c.setLineWidth(10);
     c.strokePath(trail);
     c.save();
-    c.translate(78, 50);
+    c.translate(72, 52);
     c.rotate(kPi / 5);
     gfx::Path finger;
-    finger.addRoundedRect({-14, -40, 28, 70}, 14);
+    finger.addRoundedRect({-14, -36, 28, 64}, 14);
     c.setLineWidth(6);
     c.strokePath(finger);
     gfx::Path nail;
-    nail.addRoundedRect({-7, 10, 14, 14}, 5);
+    nail.addRoundedRect({-7, 8, 14, 14}, 5);
     c.fillPath(nail);
     c.restore();
 }
@@ -174,13 +137,13 @@ void ruler(gfx::Context& c) {
     c.translate(60, 60);
     c.rotate(-kPi / 4);
     gfx::Path body;
-    body.addRoundedRect({-52, -16, 104, 32}, 4);
+    body.addRoundedRect({-42, -16, 84, 32}, 4);
     c.setLineWidth(6);
     c.strokePath(body);
     c.setLineWidth(4);
     gfx::Path ticks;
     for (int i = 0; i < 9; ++i) {
-        const double x = -40 + i * 10;
+        const double x = -32 + i * 8;
         ticks.moveTo({x, -16});
         ticks.lineTo({x, i % 2 == 0 ? -2.0 : -8.0});
     }
@@ -210,11 +173,11 @@ void canvasMode(gfx::Context& c) {
     c.setLineWidth(5);
     gfx::Path legs;
     legs.moveTo({45, 56});
-    legs.lineTo({45, 78});
+    legs.lineTo({45, 76});
     legs.moveTo({32, 56});
-    legs.lineTo({22, 78});
+    legs.lineTo({23, 76});
     legs.moveTo({58, 56});
-    legs.lineTo({68, 78});
+    legs.lineTo({67, 76});
     c.strokePath(legs);
 }
 
@@ -241,23 +204,28 @@ std::vector<Resource> toolBarResources() {
     auto add = [&all](std::string name, double side, gfx::Color ink, Draw draw) {
         const std::string file = name + ".png";
         all.push_back({std::move(name), file, Encoding::PNG,
-                       [side, ink, draw] { return picture(side, ink, draw); }});
+                       [side, ink, draw] { return picture(side, ink, draw); }, kGlyphSheet});
+    };
+    // Drawn with the glyph pen at the grid's own scale: these are 120 wide.
+    auto glyph = [](void (*mark)(Glyph&)) {
+        return Draw([mark](gfx::Context& c, const gfx::Color& ink) {
+            Glyph g(c, ink, 1);
+            mark(g);
+        });
     };
     auto plain = [](void (*draw)(gfx::Context&)) {
         return Draw([draw](gfx::Context& c, const gfx::Color&) { draw(c); });
     };
 
-    add("ctl_undo", kButtonSide, kInk,
-        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, false); });
-    add("ctl_redo", kButtonSide, kInk,
-        [](gfx::Context& c, const gfx::Color&) { undoArrow(c, true); });
+    add("ctl_undo", kButtonSide, kInk, glyph(undoMark));
+    add("ctl_redo", kButtonSide, kInk, glyph(redoMark));
     add("ctl_clear", kButtonSide, kInk, plain(bin));
     add("ctl_filter", kButtonSide, kInk, plain(filterRings));
     add("ctl_layer", kButtonSide, kInk, plain(layerStack));
     add("ctl_more", kButtonSide, kInk, plain(threeDots));
 
     const std::pair<const char*, Draw> tools[] = {
-        {"brushes", plain(brush)},
+        {"brushes", glyph(brushMark)},
         {"eraser", eraser},
         {"smudge", plain(smudge)},
         {"ruler", plain(ruler)},

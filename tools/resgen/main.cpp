@@ -3,6 +3,9 @@
 //
 //     resgen <resources folder> [--stamp <file>] [--contact-sheet <file.png>]
 //
+// The contact sheet option writes the general sheet as <file.png> and the
+// sheet of each kind of picture beside it (<file>-glyphs-on-white.png, ...).
+//
 // The output depends only on this program's code: the same build writes the
 // same bytes. The stamp file is written last, after every image succeeded,
 // so that the build reruns the generator when a write failed.
@@ -103,12 +106,19 @@ int main(int argc, char** argv) {
     }
 
     if (!contactSheet.empty()) {
-        auto bytes = resgen::makeContactSheet()->encodePNG();
-        std::string error;
-        if (!bytes)
-            errors.push_back("contact sheet: " + bytes.error().description());
-        else if (!writeFile(contactSheet, *bytes, error))
-            errors.push_back(error);
+        // The general sheet under the name given, each kind's sheet beside
+        // it under that name with the kind added to its stem.
+        for (const auto& page : resgen::makeContactSheets()) {
+            const fs::path file =
+                contactSheet.parent_path() /
+                (contactSheet.stem().string() + page.suffix + contactSheet.extension().string());
+            auto bytes = page.image->encodePNG();
+            std::string error;
+            if (!bytes)
+                errors.push_back("contact sheet: " + bytes.error().description());
+            else if (!writeFile(file, *bytes, error))
+                errors.push_back(error);
+        }
     }
     for (const std::string& error : errors)
         std::fprintf(stderr, "resgen: %s\n", error.c_str());

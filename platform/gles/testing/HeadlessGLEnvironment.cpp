@@ -24,8 +24,8 @@ void HeadlessGLEnvironment::SetUp() {
     ASSERT_TRUE(shared.ok()) << "no headless GL context: " << shared.error().description();
     ASSERT_TRUE(shared.value()->makeCurrent()) << "the headless GL context cannot be made current";
     madeContext() = shared.value();
-    sys::logf("GL renderer: %s (%s)", shared.value()->renderer().value_or("?").c_str(),
-              shared.value()->version().value_or("?").c_str());
+    sys::logDebugf("GL renderer: %s (%s)", shared.value()->renderer().value_or("?").c_str(),
+                   shared.value()->version().value_or("?").c_str());
 }
 
 std::shared_ptr<Context> HeadlessGLEnvironment::context() { return madeContext(); }

@@ -59,12 +59,14 @@ TEST(FirstSet, AllFortyEightPatternsAndNoNameTwice) {
         EXPECT_TRUE(names.count("pattern" + std::to_string(n))) << n;
 }
 
-// The sheet holds one 128-pixel cell (and a 16-pixel label) per PNG image
-// but the Voronoi map, twelve to a row, and no cell is left empty.
+// The general sheet holds one 128-pixel cell (and a 16-pixel label) per PNG
+// image of no kind of its own but the Voronoi map, twelve to a row, and no
+// cell is left empty.
 TEST(ContactSheet, ShowsEveryTipAndPatternInItsOwnCell) {
     size_t shown = 0;
     for (const auto& resource : resgen::allResources())
-        if (resource.encoding == resgen::Encoding::PNG && resource.name != "voroni_points2.png")
+        if (resource.encoding == resgen::Encoding::PNG && resource.sheet.empty() &&
+            resource.name != "voroni_points2.png")
             ++shown;
     const auto sheet = resgen::makeContactSheet();
     ASSERT_NE(sheet, nullptr);
@@ -86,6 +88,33 @@ TEST(ContactSheet, ShowsEveryTipAndPatternInItsOwnCell) {
                              48;
             }
         EXPECT_GT(differing, 20) << "cell " << i << " is blank";
+    }
+}
+
+// Every kind has its sheet beside the general one, the glyphs two: on white
+// and on grey. A glyph cell shows the glyph at its own size, centred.
+TEST(ContactSheet, EachKindHasItsOwnSheet) {
+    const auto pages = resgen::makeContactSheets();
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_EQ(pages[0].suffix, "");
+    std::set<std::string> suffixes;
+    for (const auto& page : pages) {
+        ASSERT_NE(page.image, nullptr) << page.suffix;
+        EXPECT_TRUE(suffixes.insert(page.suffix).second) << page.suffix;
+    }
+    EXPECT_TRUE(suffixes.count("-glyphs-on-white"));
+    EXPECT_TRUE(suffixes.count("-glyphs-on-grey"));
+    for (const auto& page : pages) {
+        if (page.suffix != "-glyphs-on-white") continue;
+        // The first glyph's cell: white ground at its corner, ink inside.
+        const gfx::Bitmap& b = page.image->bitmap();
+        const uint8_t* corner = b.pixel(2, 2);
+        EXPECT_EQ(corner[0], 255);
+        int inked = 0;
+        for (int y = 8; y < 128; ++y)
+            for (int x = 8; x < 128; ++x)
+                inked += b.pixel(x, y)[0] < 128;
+        EXPECT_GT(inked, 200);
     }
 }
 

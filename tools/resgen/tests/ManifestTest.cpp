@@ -136,6 +136,36 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
     EXPECT_GT(checked, 140);
 }
 
+// Every picture marked present shows something: not blank (all clear or
+// all black) and not one flat colour.
+TEST(Manifest, EveryPresentPictureShowsMoreThanOneColour) {
+    int checked = 0;
+    for (const Row& row : readManifest()) {
+        if (row.present != "yes" || !(row.format.ends_with("PNG") || row.format.ends_with("JPEG")))
+            continue;
+        SCOPED_TRACE(row.name + " (" + row.file + ")");
+        auto decoded = gfx::Image::decodeFile(sys::Paths::resources() / fs::u8path(row.file), 1,
+                                              gfx::GreyDecoding::KeepGrey);
+        ASSERT_TRUE(decoded);
+        const gfx::Bitmap& b = (*decoded)->bitmap();
+        const int channels = b.bytesPerPixel();
+        const uint8_t* first = b.pixel(0, 0);
+        bool varies = false, somethingDrawn = false;
+        for (int y = 0; y < b.height() && !(varies && somethingDrawn); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const uint8_t* p = b.pixel(x, y);
+                for (int k = 0; k < channels; ++k) {
+                    varies = varies || p[k] != first[k];
+                    somethingDrawn = somethingDrawn || p[k] != 0;
+                }
+            }
+        EXPECT_TRUE(varies) << "one flat colour";
+        EXPECT_TRUE(somethingDrawn) << "blank";
+        ++checked;
+    }
+    EXPECT_GT(checked, 140);
+}
+
 TEST(Manifest, MarksEveryGeneratedFilePresent) {
     std::set<std::string> present;
     for (const Row& row : readManifest())
