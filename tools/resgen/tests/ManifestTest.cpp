@@ -93,6 +93,21 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
         if (row.present != "yes") continue;
         SCOPED_TRACE(row.name + " (" + row.file + ")");
         const fs::path file = sys::Paths::resources() / fs::u8path(row.file);
+        if (row.format == "folder of painting folders") {
+            // Paintings, each with its flattened picture at the listed size.
+            int paintings = 0;
+            for (const auto& entry : fs::directory_iterator(file)) {
+                if (entry.path().extension() != ".pentimo_unpacked") continue;
+                auto image = gfx::Image::decodeFile(entry.path() / "image.png");
+                ASSERT_TRUE(image) << entry.path();
+                EXPECT_EQ(std::to_string((*image)->pixelWidth()) + "x" +
+                              std::to_string((*image)->pixelHeight()),
+                          row.size);
+                ++paintings;
+            }
+            EXPECT_GT(paintings, 0);
+            continue;
+        }
         ASSERT_TRUE(fs::is_regular_file(file));
         if (row.format == "strings table") {
             auto text = sys::FileIO::read(file);
