@@ -65,7 +65,7 @@ TEST(Manifest, RowsAreWellFormedAndFilesUnique) {
         EXPECT_FALSE(row.name.empty());
         EXPECT_FALSE(row.kind.empty());
         EXPECT_FALSE(row.readers.empty());
-        EXPECT_TRUE(row.present == "yes" || row.present == "no") << row.present;
+        EXPECT_TRUE(row.present == "yes" || row.present.starts_with("no: ")) << row.present;
         EXPECT_TRUE(files.insert(row.file).second) << "listed twice";
         // Nothing above the platform names its sources' documents.
         EXPECT_EQ(row.readers.find("Part "), std::string::npos);
@@ -179,6 +179,25 @@ TEST(Manifest, EveryPresentPictureShowsMoreThanOneColour) {
         ++checked;
     }
     EXPECT_GT(checked, 140);
+}
+
+// Every resource is present but the few that nothing on a desktop shows,
+// and each of those says why.
+TEST(Manifest, OnlyTheResourcesNothingShowsAreAbsentEachWithItsReason) {
+    std::set<std::string> absent;
+    for (const Row& row : readManifest()) {
+        if (row.present == "yes") continue;
+        absent.insert(row.name);
+        EXPECT_GT(row.present.size(), std::string("no: ").size() + 10) << row.name;
+    }
+    std::set<std::string> expected = {
+        "Shaders.json",          "Samples HD",    "assist_tool_text", "DocSizes.plist",
+        "DocSizes_LowRes.plist", "ImportFormats", "Defaults.plist",   "helping"};
+    for (const char* design :
+         {"acrylic", "compass", "fenbi", "grain_pencil", "maobi", "marker", "pen", "penqiang",
+          "playdoh", "ruler", "scratch", "shuixing", "smudge", "watercolor"})
+        expected.insert(std::string("bg_") + design);
+    EXPECT_EQ(absent, expected);
 }
 
 TEST(Manifest, MarksEveryGeneratedFilePresent) {
