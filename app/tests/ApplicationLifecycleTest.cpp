@@ -126,14 +126,15 @@ TEST(ApplicationLifecycle, AStoredNameThatIsGoneOpensTheLibrarysLastPainting) {
     ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "first.txt -"), 0);
     ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "second.txt -"), 0);
     Report second = readReport(out / "second.txt");
-    EXPECT_EQ(second["count"], "2");
+    // A fresh home's library starts with the three sample paintings.
+    EXPECT_EQ(second["count"], "5");
     EXPECT_EQ(second["isFromOpen"], "0");
     EXPECT_NE(second["name"], readReport(out / "first.txt")["name"]);
 
     ASSERT_EQ(runInChild(home, "lifecycle-stored-name", out, "third.txt Gone"), 0);
     Report third = readReport(out / "third.txt");
     EXPECT_EQ(third["isFromOpen"], "1");
-    EXPECT_EQ(third["count"], "2");
+    EXPECT_EQ(third["count"], "5");
     EXPECT_EQ(third["name"], second["last"]);
 }
 

@@ -203,7 +203,7 @@ struct CompressJob {
     }
 };
 
-bool compress(CompressJob& job, const Bitmap& bitmap, int quality) {
+bool compress(CompressJob& job, const Bitmap& bitmap, int quality, JPEGChroma chroma) {
     installErrors(job.errors);
     job.info.err = &job.errors.base;
     if (setjmp(job.errors.jump)) return false;
@@ -222,6 +222,9 @@ bool compress(CompressJob& job, const Bitmap& bitmap, int quality) {
     job.info.in_color_space = rgba ? JCS_EXT_RGBA : JCS_GRAYSCALE;
     jpeg_set_defaults(&job.info);
     jpeg_set_quality(&job.info, quality, TRUE);
+    if (rgba && chroma == JPEGChroma::Full)
+        for (int c = 0; c < job.info.num_components; ++c)
+            job.info.comp_info[c].h_samp_factor = job.info.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&job.info, TRUE);
     while (job.info.next_scanline < job.info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(bitmap.row(int(job.info.next_scanline)));
@@ -259,7 +262,8 @@ sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding gr
     }
 }
 
-sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double quality) {
+sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double quality,
+                                               JPEGChroma chroma) {
     if (bitmap.format() == PixelFormat::Alpha8)
         return imageCodecError(ImageCodecError::Unsupported, "alpha-only bitmaps are not written");
     if (bitmap.isEmpty())
@@ -268,7 +272,7 @@ sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double qual
     const int libjpegQuality = std::max(1, int(std::lround(clamped * 100)));
     try {
         auto job = std::make_unique<CompressJob>();
-        if (!compress(*job, bitmap, libjpegQuality))
+        if (!compress(*job, bitmap, libjpegQuality, chroma))
             return imageCodecError(ImageCodecError::EncoderFailed,
                                    std::string("JPEG writing failed: ") + job->errors.message);
         return std::move(job->destination.bytes);

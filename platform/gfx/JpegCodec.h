@@ -19,8 +19,14 @@ namespace gfx {
 [[nodiscard]] sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes,
                                                GreyDecoding grey = GreyDecoding::ExpandToRGBA);
 
+// How a JPEG stores colour: at half the resolution across and down, as
+// pictures usually are, or at full resolution, for small pictures whose
+// fine coloured detail must survive (the effect thumbnails).
+enum class JPEGChroma { Halved, Full };
+
 // Quality in 0..1. RGBA8 is written as it shows over black (the stored
 // premultiplied colour, alpha dropped); Grey8 as a greyscale JPEG.
-[[nodiscard]] sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double quality);
+[[nodiscard]] sys::Expected<std::vector<uint8_t>>
+encodeJPEG(const Bitmap& bitmap, double quality, JPEGChroma chroma = JPEGChroma::Halved);
 
 } // namespace gfx

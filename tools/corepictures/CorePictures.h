@@ -23,7 +23,8 @@ struct CorePicture {
     std::function<gfx::ImagePtr()> make;
 };
 
-// In a fixed order: the shape pictures.
+// In a fixed order: the shape pictures, the help pictures, the effect
+// thumbnails. Some need the shared GL context current.
 [[nodiscard]] std::vector<CorePicture> corePictures();
 
 // The encoded bytes of a picture; an error when it could not be made.

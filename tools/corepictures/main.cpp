@@ -1,8 +1,12 @@
 // corepictures: makes the bundle pictures that need the program's own code
-// (the shape overlay's outlines, ...) and writes them into the resources
-// folder.
+// (the shape overlay's outlines, the help scenes with the program's own
+// controls, the effect thumbnails, the sample paintings) and writes them
+// into the resources folder.
 //
 //     corepictures <resources folder> [--stamp <file>] [--contact-sheet <file.png>]
+//
+// The sample paintings go into "Samples" there, each checked by opening it
+// again before the set replaces the old one.
 //
 // It reads what resgen and the text resources put into the same folder, so
 // the build runs it after them. A picture that cannot be made fails the
@@ -10,9 +14,14 @@
 // that the build runs it again. With --contact-sheet, one sheet per kind of
 // picture is written beside the named file ("<name>-shapes.png", ...).
 
+#include "engine/WDShaderTool.h"
 #include "platform/sys/Paths.h"
 #include "tools/corepictures/CorePictures.h"
 #include "tools/corepictures/PictureSheet.h"
+#include "tools/corepictures/SamplePaintings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +62,22 @@ int main(int argc, char** argv) {
     fs::create_directories(home);
     setenv("PENTIMO_HOME", home.c_str(), 1);
     sys::Paths::setResourcesOverride(folder);
+    // The scenes are composited, the effects run, on the shared context.
+    const auto tool = WDShaderTool::sharedShader();
+    if (!tool || !tool->context()) {
+        std::fprintf(stderr, "corepictures: no GL context\n");
+        return 1;
+    }
+    tool->makeCurrent();
+
+    // The engine and the effect graph report every texture, program and
+    // document step; the build shows only this program's own errors and
+    // summary.
+    const int errorOutput = dup(STDERR_FILENO);
+    if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+        close(quiet);
+    }
 
     std::vector<std::string> errors;
     std::map<std::string, std::vector<corepictures::SheetEntry>> sheets;
@@ -72,6 +97,16 @@ int main(int argc, char** argv) {
             sheets[picture.sheet].push_back({picture.name, image});
         }
     }
+    for (const std::string& error : corepictures::makeSamples(folder / "Samples"))
+        errors.push_back(error);
+    if (!contactSheet.empty()) {
+        sheetOrder.push_back("samples");
+        std::error_code code;
+        for (const auto& entry : fs::directory_iterator(folder / "Samples", code)) {
+            auto image = gfx::Image::decodeFile(entry.path() / "image.png");
+            if (image) sheets["samples"].push_back({entry.path().stem().string(), *image});
+        }
+    }
     for (const std::string& kind : sheetOrder) {
         const fs::path file =
             contactSheet.parent_path() / (contactSheet.stem().string() + "-" + kind + ".png");
@@ -82,16 +117,21 @@ int main(int argc, char** argv) {
             errors.push_back(*error);
     }
 
+    if (errorOutput >= 0) {
+        dup2(errorOutput, STDERR_FILENO);
+        close(errorOutput);
+    }
     for (const std::string& error : errors)
         std::fprintf(stderr, "corepictures: %s\n", error.c_str());
     if (!errors.empty()) return 1;
     if (!stamp.empty()) {
-        const std::string text = std::to_string(pictures.size()) + " pictures\n";
+        const std::string text = std::to_string(pictures.size()) + " pictures and the samples\n";
         if (auto error = corepictures::writeResource(stamp, {text.begin(), text.end()})) {
             std::fprintf(stderr, "corepictures: %s\n", error->c_str());
             return 1;
         }
     }
-    std::printf("corepictures: wrote %zu pictures into %s\n", pictures.size(), folder.c_str());
+    std::printf("corepictures: wrote %zu pictures and the sample paintings into %s\n",
+                pictures.size(), folder.c_str());
     return 0;
 }

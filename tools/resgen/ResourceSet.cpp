@@ -1,8 +1,11 @@
 #include "tools/resgen/ResourceSet.h"
 
+#include "tools/resgen/BrushPictures.h"
 #include "tools/resgen/CanvasImages.h"
 #include "tools/resgen/GlyphIcons.h"
 #include "tools/resgen/Grains.h"
+#include "tools/resgen/IntroPictures.h"
+#include "tools/resgen/NaturePhotos.h"
 #include "tools/resgen/OilExemplars.h"
 #include "tools/resgen/Patterns.h"
 #include "tools/resgen/StepPadImages.h"
@@ -53,6 +56,12 @@ std::vector<Resource> makeResources() {
         all.push_back(std::move(resource));
     addGlyphIcons(all);
     for (auto& resource : stickerResources())
+        all.push_back(std::move(resource));
+    for (auto& resource : introResources())
+        all.push_back(std::move(resource));
+    for (auto& resource : brushPictureResources())
+        all.push_back(std::move(resource));
+    for (auto& resource : naturePhotoResources())
         all.push_back(std::move(resource));
     return all;
 }

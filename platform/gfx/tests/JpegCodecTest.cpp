@@ -56,6 +56,27 @@ TEST(JpegRoundTrip, SmoothColourComesBackWithinTolerance) {
     EXPECT_LE(d.largest, 12);
 }
 
+// One-pixel stripes of red and blue: halved colour smears them into
+// purple, full colour keeps them apart.
+TEST(JpegRoundTrip, FullColourKeepsOnePixelColourDetail) {
+    Bitmap stripes(32, 32, PixelFormat::RGBA8);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = stripes.pixel(x, y);
+            p[0] = x % 2 ? 0 : 220;
+            p[1] = 40;
+            p[2] = x % 2 ? 220 : 0;
+            p[3] = 255;
+        }
+    auto halved = encodeJPEG(stripes, 0.95);
+    auto full = encodeJPEG(stripes, 0.95, JPEGChroma::Full);
+    ASSERT_TRUE(halved.ok() && full.ok());
+    const Difference smeared = compare(stripes, *decodeJPEG(*halved), 3);
+    const Difference kept = compare(stripes, *decodeJPEG(*full), 3);
+    EXPECT_GT(smeared.mean, 20.0);
+    EXPECT_LT(kept.mean, 6.0);
+}
+
 TEST(JpegRoundTrip, GreyStaysGreyWhenAsked) {
     Bitmap grey(32, 16, PixelFormat::Grey8);
     for (int y = 0; y < 16; ++y)

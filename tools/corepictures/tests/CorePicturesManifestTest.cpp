@@ -1,7 +1,6 @@
 // Every picture this step makes is listed present in the manifest, with
 // the size it has.
 
-#include "base/BundleImage.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
 #include "tools/corepictures/CorePictures.h"
@@ -43,9 +42,10 @@ TEST(CorePictures, AreListedPresentAtTheirSize) {
         const auto row = rows.find(picture.file);
         ASSERT_NE(row, rows.end()) << "not in the manifest";
         EXPECT_EQ(row->second.second, "yes");
-        const auto image = bundleImageNamed(picture.name);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()),
+        const auto image = gfx::Image::decodeFile(sys::Paths::resources() / picture.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(std::to_string((*image)->pixelWidth()) + "x" +
+                      std::to_string((*image)->pixelHeight()),
                   row->second.first);
     }
 }

@@ -65,7 +65,7 @@ TEST(Manifest, RowsAreWellFormedAndFilesUnique) {
         EXPECT_FALSE(row.name.empty());
         EXPECT_FALSE(row.kind.empty());
         EXPECT_FALSE(row.readers.empty());
-        EXPECT_TRUE(row.present == "yes" || row.present == "no") << row.present;
+        EXPECT_TRUE(row.present == "yes" || row.present.starts_with("no: ")) << row.present;
         EXPECT_TRUE(files.insert(row.file).second) << "listed twice";
         // Nothing above the platform names its sources' documents.
         EXPECT_EQ(row.readers.find("Part "), std::string::npos);
@@ -93,6 +93,21 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
         if (row.present != "yes") continue;
         SCOPED_TRACE(row.name + " (" + row.file + ")");
         const fs::path file = sys::Paths::resources() / fs::u8path(row.file);
+        if (row.format == "folder of painting folders") {
+            // Paintings, each with its flattened picture at the listed size.
+            int paintings = 0;
+            for (const auto& entry : fs::directory_iterator(file)) {
+                if (entry.path().extension() != ".pentimo_unpacked") continue;
+                auto image = gfx::Image::decodeFile(entry.path() / "image.png");
+                ASSERT_TRUE(image) << entry.path();
+                EXPECT_EQ(std::to_string((*image)->pixelWidth()) + "x" +
+                              std::to_string((*image)->pixelHeight()),
+                          row.size);
+                ++paintings;
+            }
+            EXPECT_GT(paintings, 0);
+            continue;
+        }
         ASSERT_TRUE(fs::is_regular_file(file));
         if (row.format == "strings table") {
             auto text = sys::FileIO::read(file);
@@ -164,6 +179,25 @@ TEST(Manifest, EveryPresentPictureShowsMoreThanOneColour) {
         ++checked;
     }
     EXPECT_GT(checked, 140);
+}
+
+// Every resource is present but the few that nothing on a desktop shows,
+// and each of those says why.
+TEST(Manifest, OnlyTheResourcesNothingShowsAreAbsentEachWithItsReason) {
+    std::set<std::string> absent;
+    for (const Row& row : readManifest()) {
+        if (row.present == "yes") continue;
+        absent.insert(row.name);
+        EXPECT_GT(row.present.size(), std::string("no: ").size() + 10) << row.name;
+    }
+    std::set<std::string> expected = {
+        "Shaders.json",          "Samples HD",    "assist_tool_text", "DocSizes.plist",
+        "DocSizes_LowRes.plist", "ImportFormats", "Defaults.plist",   "helping"};
+    for (const char* design :
+         {"acrylic", "compass", "fenbi", "grain_pencil", "maobi", "marker", "pen", "penqiang",
+          "playdoh", "ruler", "scratch", "shuixing", "smudge", "watercolor"})
+        expected.insert(std::string("bg_") + design);
+    EXPECT_EQ(absent, expected);
 }
 
 TEST(Manifest, MarksEveryGeneratedFilePresent) {
