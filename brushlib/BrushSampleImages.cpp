@@ -34,10 +34,7 @@ constexpr int kZigzagCorners = 9;
 constexpr int kFewestMarks = 20;
 constexpr int kVisibleAlpha = 16;
 
-gfx::Size pixelSize() {
-    return {BrushSampleImages::kSize.width * BrushSampleImages::kScale,
-            BrushSampleImages::kSize.height * BrushSampleImages::kScale};
-}
+gfx::Size pixelSize() { return BrushSampleImages::kPixels; }
 
 // The room between the frame's middle line and the margin, less half the
 // footprint: how far the stroke's line may swing.

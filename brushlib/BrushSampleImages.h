@@ -29,6 +29,8 @@ public:
     // The stored images' size in points and their scale.
     static constexpr gfx::Size kSize{300, 60};
     static constexpr double kScale = 2;
+    // The same in pixels: the frame every sample stroke is painted in.
+    static constexpr gfx::Size kPixels{kSize.width * kScale, kSize.height* kScale};
 
     // How a sample was made.
     enum class Road { Painted, PlainStamps, RoundTip, None };

@@ -30,10 +30,7 @@ constexpr double kGroundGrey = 0.5;
 constexpr int kMarkedBelow = 240;
 constexpr int kFewestMarks = 20;
 
-gfx::Size cellSize() {
-    return {BrushSampleImages::kSize.width * BrushSampleImages::kScale,
-            BrushSampleImages::kSize.height * BrushSampleImages::kScale};
-}
+gfx::Size cellSize() { return BrushSampleImages::kPixels; }
 
 // The rows run down in blocks of this many, side by side, so that the sheet
 // stays within what a picture decoder takes on a side.
