@@ -1,6 +1,7 @@
 #include "brushlib/BrushSampleImages.h"
 
 #include "base/WDColor.h"
+#include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDRandom.h"
@@ -19,33 +20,117 @@
 namespace {
 
 constexpr int kNodes = 100;
-// Points: the stroke keeps clear of the ends and swings about the middle.
-constexpr double kMargin = 30;
-constexpr double kAmplitude = 10;
+// Pixels: the sine keeps 60 clear of the ends and swings 20 about the
+// middle when the brush leaves room for it.
+constexpr double kEnds = 60;
+constexpr double kSwing = 20;
+// A brush is shown small enough that its line swings at least this much.
+constexpr double kLeastSwing = 12;
+// The scribble's nodes lie a few pixels apart, as a slow hand lays them;
+// the zigzag's corners are the only nodes of the fast stroke.
+constexpr int kScribbleNodes = 320;
+constexpr int kZigzagCorners = 9;
 // The fewest clearly visible pixels that make an image show marks.
 constexpr int kFewestMarks = 20;
 constexpr int kVisibleAlpha = 16;
 
-gfx::Size pixelSize() {
-    return {BrushSampleImages::kSize.width * BrushSampleImages::kScale,
-            BrushSampleImages::kSize.height * BrushSampleImages::kScale};
+gfx::Size pixelSize() { return BrushSampleImages::kPixels; }
+
+// The room between the frame's middle line and the margin, less half the
+// footprint: how far the stroke's line may swing.
+double swingFor(double footprint) {
+    const double room = pixelSize().height / 2 - BrushSampleImages::kFrameMargin - footprint / 2;
+    return std::clamp(room, 0.0, kSwing);
 }
 
-// One sine period across the painting, pressure rising from 0 to 1, in
-// painting pixels.
-std::shared_ptr<WDPath> samplePath(gfx::Size pixels) {
-    const double s = BrushSampleImages::kScale;
+std::shared_ptr<WDPath> pathThrough(const std::vector<WD3DPoint>& points) {
     auto nodes = std::make_shared<WDNodeList>();
-    nodes->reserve(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
-        const double t = static_cast<double>(i) / (kNodes - 1);
-        const double x = (pixels.width - 2 * kMargin * s) * t + kMargin * s;
-        const double y = pixels.height / 2 + kAmplitude * s * std::sin(2 * std::numbers::pi * t);
-        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
-            WD3DPoint(static_cast<float>(x), static_cast<float>(y), static_cast<float>(t))));
-    }
+    nodes->reserve(points.size());
+    for (const auto& point : points)
+        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(point));
     return WDPath::pathWithNodes(nodes);
 }
+
+WD3DPoint point(double x, double y, double pressure) {
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(pressure)};
+}
+
+// One sine period across the painting, pressure rising from 0 to 1.
+std::vector<WD3DPoint> sinePoints(gfx::Size pixels, double swing) {
+    std::vector<WD3DPoint> points;
+    for (int i = 0; i < kNodes; ++i) {
+        const double t = static_cast<double>(i) / (kNodes - 1);
+        points.push_back(point((pixels.width - 2 * kEnds) * t + kEnds,
+                               pixels.height / 2 + swing * std::sin(2 * std::numbers::pi * t), t));
+    }
+    return points;
+}
+
+// Two uneven waves over each other, as a hand wanders; the pressure swells
+// in from light, dips twice on the way and lifts off at the end.
+std::vector<WD3DPoint> scribblePoints(gfx::Size pixels, double swing) {
+    std::vector<WD3DPoint> points;
+    const double pi = std::numbers::pi;
+    for (int i = 0; i < kScribbleNodes; ++i) {
+        const double t = static_cast<double>(i) / (kScribbleNodes - 1);
+        const double wave =
+            0.65 * std::sin(2 * pi * 2.5 * t) + 0.35 * std::sin(2 * pi * 6.3 * t + 1);
+        const double pressure = 0.15 + 0.85 * std::sin(pi * t) * (0.8 + 0.2 * std::cos(6 * pi * t));
+        points.push_back(point((pixels.width - 2 * kEnds) * t + kEnds,
+                               pixels.height / 2 + swing * wave, pressure));
+    }
+    return points;
+}
+
+std::vector<WD3DPoint> zigzagPoints(gfx::Size pixels, double swing) {
+    std::vector<WD3DPoint> points;
+    for (int i = 0; i < kZigzagCorners; ++i) {
+        const double t = static_cast<double>(i) / (kZigzagCorners - 1);
+        const double side = i % 2 ? 1 : -1;
+        points.push_back(
+            point((pixels.width - 2 * kEnds) * t + kEnds, pixels.height / 2 + side * swing, 0.8));
+    }
+    return points;
+}
+
+// How far a stamp of the brush's current pass reaches across the line: the
+// largest stamp, its scatter off the line on both sides.
+double passReach(const WDBrush& brush) {
+    const auto value = [](const std::shared_ptr<WDProperty>& property) {
+        return property ? double(property->value()) : 0.0;
+    };
+    const double weight = value(brush.weight());
+    return weight * (1 + std::fabs(value(brush.sizeScatter()))) +
+           weight * std::fabs(value(brush.positionalScatter()));
+}
+
+std::shared_ptr<WDBrush> brushOn(const WDBrush& brush) {
+    const auto& generator = brush.generator();
+    if (!generator) return brush.copyBrush();
+    auto fresh = WDBrush::brushWithGenerator(generator);
+    generator->configureBrush(*fresh);
+    return fresh;
+}
+
+// Sets the painter's colour for a while, and puts the one before back.
+class PaintColourFor {
+public:
+    explicit PaintColourFor(const std::shared_ptr<WDColor>& colour)
+        : before_(WDActiveState::sharedInstance().paintColor()) {
+        if (colour && !(before_ && before_->isEqual(*colour)))
+            WDActiveState::sharedInstance().setPaintColor(colour);
+        else
+            before_ = nullptr;
+    }
+    ~PaintColourFor() {
+        if (before_) WDActiveState::sharedInstance().setPaintColor(before_);
+    }
+    PaintColourFor(const PaintColourFor&) = delete;
+    PaintColourFor& operator=(const PaintColourFor&) = delete;
+
+private:
+    std::shared_ptr<WDColor> before_;
+};
 
 bool marks(const gfx::ImagePtr& image) { return image && BrushSampleImages::showsMarks(*image); }
 
@@ -80,38 +165,103 @@ std::shared_ptr<WDBrush> roundTipLike(const WDBrush& brush) {
 gfx::ImagePtr BrushSampleImages::sampleImage(const std::shared_ptr<WDBrush>& brush, Road* road) {
     if (road) *road = Road::None;
     if (!brush) return nullptr;
-    if (auto image = paintedStroke(brush); marks(image)) {
+    const auto fitted = fittedBrush(brush);
+    if (!fitted) return nullptr;
+    const auto path = [&] { return strokePath(Stroke::Sine, footprint(*fitted)); };
+    if (auto image = paintedStroke(fitted, path()); marks(image)) {
         if (road) *road = Road::Painted;
         return image;
     }
-    if (auto plain = plainCopy(*brush))
-        if (auto image = paintedStroke(plain); marks(image)) {
+    if (auto plain = plainCopy(*fitted))
+        if (auto image = paintedStroke(plain, path()); marks(image)) {
             if (road) *road = Road::PlainStamps;
             return image;
         }
-    auto image = paintedStroke(roundTipLike(*brush));
+    auto round = roundTipLike(*fitted);
+    // Of the brush's size, so it takes the same path.
+    auto image = paintedStroke(round, path());
     if (road && image) *road = Road::RoundTip;
     return image;
 }
 
 gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& brush) {
-    return paintedStroke(brush, samplePath(pixelSize()));
+    const auto fitted = fittedBrush(brush);
+    if (!fitted) return nullptr;
+    return paintedStroke(fitted, strokePath(Stroke::Sine, footprint(*fitted)));
+}
+
+double BrushSampleImages::footprint(const WDBrush& brush) {
+    // Measured on a brush of its own at the same size: the wet passes change
+    // the values they set, and the brush keeps its dry set-up.
+    const auto& generator = brush.generator();
+    if (!generator) return passReach(brush);
+    const auto scratch = WDBrush::brushWithGenerator(generator->copyGenerator());
+    if (!scratch || !scratch->generator()) return passReach(brush);
+    if (const auto& size = brush.sizeProperty(); size && scratch->sizeProperty()) {
+        scratch->sizeProperty()->setMinimumValue(size->minimumValue());
+        scratch->sizeProperty()->setValue(size->value());
+    }
+    scratch->generator()->configureBrush(*scratch);
+    double reach = passReach(*scratch);
+    if (scratch->isWetBrush()) {
+        scratch->generator()->configureWetBrush(*scratch);
+        reach = std::max(reach, passReach(*scratch));
+        scratch->generator()->configureWetScreenBrush(*scratch);
+        reach = std::max(reach, passReach(*scratch));
+    }
+    return reach;
+}
+
+std::shared_ptr<WDBrush> BrushSampleImages::fittedBrush(const std::shared_ptr<WDBrush>& brush) {
+    if (!brush) return nullptr;
+    auto fitted = brushOn(*brush);
+    if (!fitted) return nullptr;
+    // Room for the widest stamp with the stroke's line still swinging.
+    const double room = pixelSize().height - 2 * kFrameMargin - 2 * kLeastSwing;
+    const double reach = footprint(*fitted);
+    const auto& size = fitted->sizeProperty();
+    if (reach <= room || !size || size->value() <= 0) return fitted;
+    // Every pass's weight follows the size, so the reach scales with it.
+    const float smaller = float(double(size->value()) * room / reach);
+    size->setMinimumValue(std::min(size->minimumValue(), smaller));
+    size->setValue(smaller);
+    if (const auto& generator = fitted->generator()) generator->configureBrush(*fitted);
+    return fitted;
+}
+
+std::shared_ptr<WDPath> BrushSampleImages::strokePath(Stroke stroke, double footprint) {
+    const gfx::Size pixels = pixelSize();
+    const double swing = swingFor(footprint);
+    switch (stroke) {
+    case Stroke::Sine:
+        return pathThrough(sinePoints(pixels, swing));
+    case Stroke::Scribble:
+        return pathThrough(scribblePoints(pixels, swing));
+    case Stroke::Zigzag:
+        return pathThrough(zigzagPoints(pixels, swing));
+    }
+    return nullptr;
 }
 
 gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& brush,
-                                               const std::shared_ptr<WDPath>& path) {
+                                               const std::shared_ptr<WDPath>& path,
+                                               const std::shared_ptr<WDColor>& ground) {
     if (!brush || !path) return nullptr;
     // A painting of its own for each stroke: a stroke leaves wet, smudge and
     // texture state behind that would change the next brush's picture.
     const auto painting = WDPainting::createPreview(pixelSize());
     if (!painting || !painting->activeLayer()) return nullptr;
+    painting->makeContextCurrent();
+    if (ground) painting->activeLayer()->fill(ground);
     path->setBrush(brush);
     const auto color = brush->defaultColor() ? brush->defaultColor() : WDColor::blackColor();
     path->setColor(color);
     path->setRemainder(0);
     auto randomizer = path->newRandomizer();
     if (!randomizer) return nullptr;
-    painting->makeContextCurrent();
+    // The media programs and the wet fold paint in the painter's colour:
+    // the brush's own colour here, the painter's put back after.
+    const PaintColourFor paintColour(color);
     const gfx::Rect rect = painting->paintStroke(path, *randomizer, true);
     // The stroke may have moved the painting onto its wet layer.
     const auto layer = painting->activeLayer();
@@ -120,8 +270,12 @@ gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& b
     if (type == 50 || type == 51 || brush->trueBlit())
         layer->commitStroke(rect, false, false);
     else
-        layer->commitStrokeColorEraseUndoable(rect, *color, false, false);
+        // At the brush's own opacity, not the painter's current brush's.
+        layer->commitStrokeColorEraseUndoable(
+            rect, *color, false, false,
+            brush->alphaProperty() ? std::optional(brush->alphaProperty()->value()) : std::nullopt);
     painting->setActivePath(nullptr);
+    if (painting->isWet()) painting->commitWetToDry();
     const auto image = painting->imageWithBackgroundColor(nullptr);
     return image ? gfx::Image::create(image->bitmap(), kScale) : nullptr;
 }

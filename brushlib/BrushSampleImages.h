@@ -5,6 +5,7 @@
 // engine itself, so that a chooser row shows what the brush paints.
 //
 // A brush is painted along one sine period, pressure rising from 0 to 1,
+// at a size that keeps the whole stroke inside the frame with a margin,
 // through a fresh preview painting with the whole stroke road (its own size,
 // its set-up passes, its wet, pencil, pattern and noise programs) and
 // committed into the layer in its default colour, over a transparent
@@ -20,6 +21,7 @@
 #include <memory>
 
 class WDBrush;
+class WDColor;
 class WDPath;
 
 class BrushSampleImages {
@@ -27,9 +29,19 @@ public:
     // The stored images' size in points and their scale.
     static constexpr gfx::Size kSize{300, 60};
     static constexpr double kScale = 2;
+    // The same in pixels: the frame every sample stroke is painted in.
+    static constexpr gfx::Size kPixels{kSize.width * kScale, kSize.height* kScale};
 
     // How a sample was made.
     enum class Road { Painted, PlainStamps, RoundTip, None };
+
+    // The strokes a brush is shown with: the chooser's sine; a slow
+    // hand-like scribble, many close nodes with the pressure rising and
+    // falling; a fast zigzag, few far-apart nodes at a firm pressure.
+    enum class Stroke { Sine, Scribble, Zigzag };
+
+    // Pixels kept clear between a stroke's widest stamp and the frame.
+    static constexpr double kFrameMargin = 8;
 
     // The sample stroke of the brush at kSize × kScale pixels, and the road
     // that made it; none without a GL context.
@@ -39,9 +51,26 @@ public:
     // Whether an image has at least a few visible pixels.
     [[nodiscard]] static bool showsMarks(const gfx::Image& image);
 
-    // The stroke of the brush through a preview painting of its own.
+    // The stroke of the brush along the sine, fitted to the frame, through a
+    // preview painting of its own.
     [[nodiscard]] static gfx::ImagePtr paintedStroke(const std::shared_ptr<WDBrush>& brush);
-    // The same along another path, in the painting's pixels, as one piece.
-    [[nodiscard]] static gfx::ImagePtr paintedStroke(const std::shared_ptr<WDBrush>& brush,
-                                                     const std::shared_ptr<WDPath>& path);
+    // The same along another path, in the painting's pixels, as one piece,
+    // at the brush's own size; over a layer painted in `ground` when given.
+    // Wet paint is dried into the layer, as it dries when the painter moves
+    // on, so the picture shows its edge.
+    [[nodiscard]] static gfx::ImagePtr
+    paintedStroke(const std::shared_ptr<WDBrush>& brush, const std::shared_ptr<WDPath>& path,
+                  const std::shared_ptr<WDColor>& ground = nullptr);
+
+    // A new brush on the brush's generator, set up by its definition, its
+    // size brought down (never up) so that its widest pass, scatter
+    // included, fits the frame's height with the margin.
+    [[nodiscard]] static std::shared_ptr<WDBrush>
+    fittedBrush(const std::shared_ptr<WDBrush>& brush);
+    // The widest a stamp of the brush reaches across the stroke's line over
+    // its dry and wet passes, in pixels, at its current size.
+    [[nodiscard]] static double footprint(const WDBrush& brush);
+    // The stroke in the frame's pixels for a brush of that footprint: its
+    // swing is narrowed so that the footprint stays inside the margin.
+    [[nodiscard]] static std::shared_ptr<WDPath> strokePath(Stroke stroke, double footprint);
 };

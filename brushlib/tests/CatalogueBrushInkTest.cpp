@@ -1,7 +1,9 @@
 // Every catalogue brush a user paints with leaves ink: one stroke through
 // the whole engine road (set-up passes, the brush's programs, the commit
-// into the layer) on a fresh painting on the headless context, read back
-// from the layer.
+// into the layer, the wet paint dried) on a fresh painting on the headless
+// context, read back from the layer. Along the slow scribble each stroke
+// also runs the whole length inside its frame, and wet paint that dries
+// with an edge dries darker there than in its middle.
 
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -75,6 +79,126 @@ std::shared_ptr<WDPath> scrub(int passes, float pressure) {
 
 bool inked(const gfx::ImagePtr& image) { return image && BrushSampleImages::showsMarks(*image); }
 
+// What a stroke along the scribble left in its 600 × 120 frame.
+struct Reading {
+    bool inked = false;
+    // Share of the scribble's columns with ink in them.
+    double columns = 0;
+    // Ink in the frame's outermost pixels: the stroke was cut off.
+    bool clipped = false;
+    // Mean alpha of the ink within 3 pixels of the stroke's edge, and of
+    // the ink 8 or more pixels inside it, down each column.
+    double edge = 0;
+    double middle = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Reading& r) {
+    return out << "ink " << r.inked << ", columns " << r.columns << ", clipped " << r.clipped
+               << ", edge " << r.edge << ", middle " << r.middle;
+}
+
+// A pixel with more alpha than this is ink.
+constexpr int kInk = 16;
+// The scribble runs between these columns of the frame.
+constexpr int kScribbleStart = 60;
+constexpr int kScribbleEnd = 540;
+
+Reading readStroke(const gfx::Image& image) {
+    Reading reading;
+    reading.inked = BrushSampleImages::showsMarks(image);
+    const gfx::Bitmap& b = image.bitmap();
+    const auto alpha = [&b](int x, int y) { return int(b.row(y)[4 * x + 3]); };
+    int columns = 0;
+    for (int x = kScribbleStart; x < kScribbleEnd; ++x)
+        for (int y = 0; y < b.height(); ++y)
+            if (alpha(x, y) > kInk) {
+                ++columns;
+                break;
+            }
+    reading.columns = double(columns) / (kScribbleEnd - kScribbleStart);
+    for (int x = 0; x < b.width(); ++x)
+        reading.clipped |= alpha(x, 0) > kInk || alpha(x, b.height() - 1) > kInk;
+    for (int y = 0; y < b.height(); ++y)
+        reading.clipped |= alpha(0, y) > kInk || alpha(b.width() - 1, y) > kInk;
+    double edge = 0, middle = 0;
+    int edges = 0, middles = 0;
+    for (int x = 0; x < b.width(); ++x)
+        for (int y = 0; y < b.height();) {
+            if (alpha(x, y) <= kInk) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end < b.height() && alpha(x, end) > kInk)
+                ++end;
+            for (int i = y; i < end; ++i) {
+                const int inside = std::min(i - y, end - 1 - i);
+                if (inside < 3) {
+                    edge += alpha(x, i);
+                    ++edges;
+                } else if (inside >= 8) {
+                    middle += alpha(x, i);
+                    ++middles;
+                }
+            }
+            y = end;
+        }
+    reading.edge = edges ? edge / edges : 0;
+    reading.middle = middles ? middle / middles : 0;
+    return reading;
+}
+
+// The share of the scribble's length a stroke must cover.
+constexpr double kWholeLength = 0.9;
+
+// Why a brush's own values keep it from running the scribble's length.
+enum class Broken {
+    // Its alpha falls as the pressure rises (a negative intensity dynamic,
+    // seen through its press limits), and its commit keeps only mask above
+    // a threshold: where the scribble presses, the stroke stops.
+    FadesUnderPressure,
+    // Scattered, hazy stamps at a low alpha: the ends of the stroke stay
+    // below what counts as ink here.
+    FaintEnds,
+};
+
+const std::map<std::string, Broken>& brokenStrokes() {
+    static const std::map<std::string, Broken> table = {
+        {"PXColorInk", Broken::FaintEnds},
+        {"PXQibi", Broken::FaintEnds},
+        {"PXWaterColorWet", Broken::FaintEnds},
+        {"PXWritingPiii", Broken::FadesUnderPressure},
+        {"PXWritingPiiii", Broken::FadesUnderPressure},
+        {"PXWritingMi", Broken::FadesUnderPressure},
+        {"PXWritingMii", Broken::FadesUnderPressure},
+        {"PXWritingMiiii", Broken::FadesUnderPressure},
+        {"PXWritingKiii", Broken::FadesUnderPressure},
+        {"PXWritingKv", Broken::FadesUnderPressure},
+        {"PXWritingHii", Broken::FadesUnderPressure},
+        {"PXWritingHiii", Broken::FadesUnderPressure},
+        {"PXWatercolorSi", Broken::FadesUnderPressure},
+        // Nothing passes its threshold along the scribble at all.
+        {"PXWatercolorSii", Broken::FadesUnderPressure},
+        {"PXWatercolorSiii", Broken::FadesUnderPressure},
+        {"PXWatercolorDiii", Broken::FadesUnderPressure},
+        {"PXWatercolorCi", Broken::FadesUnderPressure},
+        {"PXWatercolorCii", Broken::FadesUnderPressure},
+        {"PXWatercolorCiii", Broken::FadesUnderPressure},
+        {"PXPowderii", Broken::FadesUnderPressure},
+        {"PXPowderWiiii", Broken::FadesUnderPressure},
+    };
+    return table;
+}
+
+// Wet brushes whose dried paint shows no darker edge: the wet colour pass
+// of "Watercolor Wet" lays each stamp at alpha 0.3 × wet 0.14, so the
+// dried paint stays near alpha 20 of 255 and the fold's edge has nothing to
+// darken that the eye (or this reading) can tell from the middle.
+const std::set<std::string>& flatWetEdges() {
+    static const std::set<std::string> names = {"PXWaterColorWet"};
+    return names;
+}
+
 } // namespace
 
 TEST(CatalogueBrushInk, EveryPaintingBrushLeavesInkAlongACurve) {
@@ -111,4 +235,38 @@ TEST(CatalogueBrushInk, TheZiiDryColourInksWhereTheBrushGoesBackOverItsStroke) {
     // Harder pressure thins each stamp: it takes more passes.
     EXPECT_FALSE(inked(BrushSampleImages::paintedStroke(brush, scrub(3, 1))));
     EXPECT_TRUE(inked(BrushSampleImages::paintedStroke(brush, scrub(4, 1))));
+}
+
+TEST(CatalogueBrushInk, EveryBrushRunsTheScribblesLengthInsideItsFrame) {
+    const auto brushes = PXBrushesCenter::shareInstance().brushes();
+    ASSERT_EQ(brushes->size(), 147u);
+    for (const auto& catalogued : *brushes) {
+        const auto brush = BrushSampleImages::fittedBrush(catalogued);
+        ASSERT_TRUE(brush);
+        const std::string name = brush->generator()->className();
+        const auto path = BrushSampleImages::strokePath(BrushSampleImages::Stroke::Scribble,
+                                                        BrushSampleImages::footprint(*brush));
+        const auto image = BrushSampleImages::paintedStroke(brush, path);
+        ASSERT_TRUE(image) << name;
+        const Reading r = readStroke(*image);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(r.clipped) << r;
+        if (brushesWithoutInk().count(name)) {
+            EXPECT_FALSE(r.inked) << r;
+            continue;
+        }
+        if (brokenStrokes().count(name)) {
+            // Still short of the whole length: an entry that no longer
+            // holds is taken out.
+            EXPECT_LT(r.columns, kWholeLength) << r;
+        } else {
+            EXPECT_TRUE(r.inked) << r;
+            EXPECT_GE(r.columns, kWholeLength) << r;
+        }
+        // Wet paint that is not watercolour dries in the fold, which darkens
+        // the edge of what dried.
+        if (brush->isWetBrush() && !brush->isShuiCaiBrush() && !flatWetEdges().count(name)) {
+            EXPECT_GT(r.edge, r.middle) << r;
+        }
+    }
 }

@@ -31,11 +31,12 @@ std::vector<Resource> makeResources() {
         all.push_back({name, name + ".png", Encoding::PNG,
                        [n] { return gfx::Image::create(makePattern(n)); }});
     }
+    // The grain programs read these grains' colour channels, not their
+    // alpha: stored as colour images, they become RGBA textures where grey
+    // files would give alpha-only ones, whose colour reads black (the wet
+    // fold's grain merge would see no paper at all).
     all.push_back({"grain-small-grey", "grain-small-grey.png", Encoding::PNG,
-                   [] { return gfx::Image::create(paperGrain(256).toGrey()); }});
-    // The pencil and crayon programs read this grain's colour channels, not
-    // its alpha: stored as a colour image, it becomes an RGBA texture where a
-    // grey file would give an alpha-only one, whose colour reads black.
+                   [] { return gfx::Image::create(paperGrain(256).toOpaqueGreyRGBA()); }});
     all.push_back({"grain-pencil", "grain-pencil.png", Encoding::PNG,
                    [] { return gfx::Image::create(pencilGrain(512).toOpaqueGreyRGBA()); }});
     // The painting reads the oil-brush resources, "grain-pencil" among them,

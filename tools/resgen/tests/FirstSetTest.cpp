@@ -32,7 +32,7 @@ TEST(FirstSet, NamedImagesLoadInTheirFormat) {
         {"铅笔软", gfx::PixelFormat::Grey8},
         {"Brush.acrylic.2", gfx::PixelFormat::Grey8},
         {"Brush.Soft", gfx::PixelFormat::Grey8},
-        {"grain-small-grey.png", gfx::PixelFormat::Grey8},
+        {"grain-small-grey.png", gfx::PixelFormat::RGBA8},
         {"grain-pencil", gfx::PixelFormat::RGBA8},
         {"pattern0", gfx::PixelFormat::RGBA8},
         {"pattern47", gfx::PixelFormat::RGBA8},

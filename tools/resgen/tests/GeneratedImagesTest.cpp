@@ -156,7 +156,6 @@ TEST(GeneratedGrains, AreGreyAndTile) {
         EXPECT_GT(c.inside, 1);
         EXPECT_TRUE(seamless(c)) << "wrap " << c.wrap << ", inside " << c.inside;
     }
-    EXPECT_EQ(load("grain-small-grey.png")->format(), gfx::PixelFormat::Grey8);
 }
 
 // The pencil and crayon programs read the grain's colour: an opaque colour

@@ -9,6 +9,7 @@
 #include "platform/sys/StringsTable.h"
 #include "tools/resgen/ResourceSet.h"
 #include "tools/resgen/ShaderTexts.h"
+#include "tools/resgen/tests/ManifestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
-    std::string name, file, kind, readers, format, size, present;
-    size_t columns = 0; // as written, before padding
-};
-
-std::vector<Row> readManifest() {
-    auto text = sys::FileIO::read(sys::Paths::resources() / "manifest.tsv");
-    EXPECT_TRUE(text) << "manifest.tsv is not in the resources folder";
-    std::vector<Row> rows;
-    if (!text) return rows;
-    std::istringstream lines(*text);
-    std::string line;
-    bool header = true;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::vector<std::string> cells;
-        std::istringstream fields(line);
-        std::string cell;
-        while (std::getline(fields, cell, '\t'))
-            cells.push_back(cell);
-        // Counted from the tabs: getline drops an empty last cell.
-        const size_t columns = std::count(line.begin(), line.end(), '\t') + 1;
-        cells.resize(7);
-        rows.push_back(
-            {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], columns});
-    }
-    return rows;
-}
+using manifesttest::readManifest;
+using manifesttest::Row;
 
 TEST(Manifest, RowsAreWellFormedAndFilesUnique) {
     const auto rows = readManifest();
