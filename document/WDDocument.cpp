@@ -367,7 +367,7 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
         // fsyncs overlap instead of running one after another at the end
         // (the folder is still synced whole before the swap).
         const fs::path path = url / name;
-        pending.emplace_back(name, std::async(std::launch::async, [provider, path] {
+        pending.emplace_back(name, std::async(std::launch::async, [provider = provider, path] {
                                  auto bytes = provider ? provider->data() : nullptr;
                                  // An entry without bytes would leave the painting incomplete.
                                  return bytes && !writeNewFile(path, *bytes, true);
