@@ -25,30 +25,50 @@ namespace doctest {
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
-// Turns the main loop until done() holds (false after 20 s of real time:
-// a hung queue fails the test instead of hanging it).
-inline bool turnUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+inline constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(20);
+
+// Turns the main loop until done() holds (false after the limit of real
+// time: a hung queue fails the test instead of hanging it).
+inline bool turnUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = kWaitLimit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
-        if (std::chrono::steady_clock::now() > limit) return false;
+        if (std::chrono::steady_clock::now() > end) return false;
     }
     sys::RunLoop::main().runUntilIdle();
     return true;
 }
 
-inline std::optional<bool> open(WDDocument& document) {
-    std::optional<bool> result;
-    document.openWithCompletionHandler([&](bool ok) { result = ok; });
-    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
-    return result;
+// The answer of one completion handler. The handler shares its slot, so a
+// handler that runs after the wait gave up (the test has failed and
+// returned) writes into the slot, never into a finished stack frame.
+class Completion {
+public:
+    [[nodiscard]] DocumentContainer::CompletionHandler handler() const {
+        return [slot = slot_](bool ok) { *slot = ok; };
+    }
+    // The answer, or nothing when none came within the limit.
+    [[nodiscard]] std::optional<bool> wait(std::chrono::milliseconds limit = kWaitLimit) const {
+        if (!turnUntil([slot = slot_] { return slot->has_value(); }, limit)) return std::nullopt;
+        return *slot_;
+    }
+
+private:
+    std::shared_ptr<std::optional<bool>> slot_ = std::make_shared<std::optional<bool>>();
+};
+
+inline std::optional<bool> open(WDDocument& document,
+                                std::chrono::milliseconds limit = kWaitLimit) {
+    Completion done;
+    document.openWithCompletionHandler(done.handler());
+    return done.wait(limit);
 }
 
 inline std::optional<bool> save(WDDocument& document, DocumentContainer::SaveOperation operation) {
-    std::optional<bool> result;
-    document.saveToURL(document.fileURL(), operation, [&](bool ok) { result = ok; });
-    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
-    return result;
+    Completion done;
+    document.saveToURL(document.fileURL(), operation, done.handler());
+    return done.wait();
 }
 
 // Every entry of a folder: name → bytes (folders and links by kind).

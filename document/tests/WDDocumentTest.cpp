@@ -4,6 +4,7 @@
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
 
+#include <future>
 #include <sys/stat.h>
 
 using namespace doctest;
@@ -157,10 +158,9 @@ TEST_F(DocumentTest, DamagedFoldersFailToReadAndAreNeverSavedOver) {
         EXPECT_TRUE(document->readFailed());
 
         document->updateChangeCount(DocumentContainer::ChangeKind::Done);
-        std::optional<bool> autosaved;
-        document->autosaveWithCompletionHandler([&](bool ok) { autosaved = ok; });
-        ASSERT_TRUE(turnUntil([&] { return autosaved.has_value(); }));
-        EXPECT_EQ(autosaved, false);
+        Completion autosaved;
+        document->autosaveWithCompletionHandler(autosaved.handler());
+        EXPECT_EQ(autosaved.wait(), false);
         EXPECT_EQ(save(*document, Op::ForOverwriting), false);
         EXPECT_EQ(save(*document, Op::ForCreating), false);
         EXPECT_EQ(snapshot(url), damaged);
@@ -232,15 +232,14 @@ TEST_F(DocumentTest, ClosingSavesUnsavedChangesOnTheMainThread) {
         std::make_shared<const sys::Data>(painttest::solid(16, 12, {5, 6, 7, 255})));
     layer->setIsSaved(0);
     document->updateChangeCount(DocumentContainer::ChangeKind::Done);
-    std::optional<bool> closed;
-    bool onMain = false;
-    document->closeWithCompletionHandler([&](bool ok) {
-        closed = ok;
-        onMain = sys::RunLoop::isMainThread();
+    Completion closed;
+    auto onMain = std::make_shared<bool>(false);
+    document->closeWithCompletionHandler([handler = closed.handler(), onMain](bool ok) {
+        *onMain = sys::RunLoop::isMainThread();
+        handler(ok);
     });
-    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
-    EXPECT_EQ(closed, true);
-    EXPECT_TRUE(onMain);
+    EXPECT_EQ(closed.wait(), true);
+    EXPECT_TRUE(*onMain);
     EXPECT_EQ(document->documentState(), DocumentContainer::State::Closed);
     EXPECT_FALSE(document->hasUnsavedChanges());
 
@@ -299,4 +298,19 @@ TEST_F(DocumentTest, OpeningRestoresAnAsideAndReadsOnlyTheThumbnailWhenAsked) {
     ASSERT_TRUE(thumbnailOnly->thumbnail());
     EXPECT_FALSE(thumbnailOnly->painting());
     EXPECT_TRUE(fs::exists(url / "thumbnail.jpg")) << "the cache is made from thumbnail.png";
+}
+
+TEST_F(DocumentTest, AnOpenThatOutlivesItsWaitAnswersIntoItsOwnSlot) {
+    const fs::path url = freshFolder("late") / "L.pentimo_unpacked";
+    createSaved(url);
+    auto document = WDDocument::create(url);
+    // The open waits behind work already on the document's file queue, so
+    // the wait gives up first and the test's frame is gone when it answers.
+    std::promise<void> release;
+    document->fileAccessQueue().async([gate = release.get_future().share()] { gate.wait(); });
+    EXPECT_EQ(open(*document, std::chrono::milliseconds(0)), std::nullopt);
+    release.set_value();
+    ASSERT_TRUE(
+        turnUntil([&] { return document->documentState() == DocumentContainer::State::Normal; }));
+    EXPECT_TRUE(document->painting());
 }

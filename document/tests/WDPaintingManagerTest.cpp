@@ -233,9 +233,9 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
         },
         sys::Exception);
 
-    std::optional<bool> closed;
-    open->closeWithCompletionHandler([&](bool ok) { closed = ok; });
-    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    Completion closed;
+    open->closeWithCompletionHandler(closed.handler());
+    ASSERT_TRUE(closed.wait().has_value());
     const auto painting = open->painting();
     ASSERT_TRUE(painting);
     const std::string oldIdentifier = painting->uuid();
