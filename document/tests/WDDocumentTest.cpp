@@ -138,6 +138,15 @@ TEST_F(DocumentTest, DamagedFoldersFailToReadAndAreNeverSavedOver) {
         {"layer one byte", [](auto& url, auto& layer) { writeFile(url / layer, "x"); }},
         {"dimensions 0", setDimensions(0)},
         {"dimensions 5000", setDimensions(5000)},
+        {"eleven layers naming one file",
+         [editJSON](auto& url, auto&) {
+             editJSON(url, [](sys::Value& root) {
+                 auto* painting = root.dictionary()->find("painting")->dictionary();
+                 auto* layers = painting->find("layers")->array();
+                 while (layers->size() < 11)
+                     layers->push_back(layers->front());
+             });
+         }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
