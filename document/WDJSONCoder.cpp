@@ -26,8 +26,9 @@ namespace {
 
 constexpr const char* kQueueLabel = "com.Quorvel.queue.WDDictionaryDecoder";
 constexpr size_t kLargestInlineData = 256;
-// Counts above this are read as this, so that a damaged file cannot make a
-// counted set spin through billions of additions.
+// The most additions one counted set is rebuilt with, over all its members
+// (a count above what is left is read as what is left), so that a damaged
+// file cannot make a set spin through billions of additions.
 constexpr int32_t kLargestSetCount = 1 << 16;
 
 // What one read may rebuild, checked on the parsed text before anything in
@@ -543,13 +544,14 @@ sys::Value rebuildCountedSet(const sys::Dictionary& members) {
     auto set = std::make_shared<sys::CountedSet>();
     const sys::Value objects = members.get("objects");
     if (const auto* pairs = objects.array()) {
-        for (size_t i = 0; i + 1 < pairs->size(); i += 2) {
+        int32_t left = kLargestSetCount;
+        for (size_t i = 0; i + 1 < pairs->size() && left > 0; i += 2) {
             auto member = (*pairs)[i].object();
             if (!member) continue;
-            const int32_t count =
-                std::min(coderInteger((*pairs)[i + 1]).value_or(0), kLargestSetCount);
+            const int32_t count = std::min(coderInteger((*pairs)[i + 1]).value_or(0), left);
             for (int32_t n = 0; n < count; ++n)
                 set->add(member);
+            left -= std::max(count, 0);
         }
     }
     return sys::Value(set);

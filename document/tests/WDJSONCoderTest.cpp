@@ -385,7 +385,7 @@ TEST_F(WDJSONCoderTest, TypedValuesRead) {
             .objectAs<sys::CountedSet>();
     ASSERT_TRUE(set);
     EXPECT_EQ(set->countFor(*WDColor::blackColor()), 1u);
-    EXPECT_EQ(set->countFor(*WDColor::redColor()), 65536u);
+    EXPECT_EQ(set->countFor(*WDColor::redColor()), 65535u) << "what the first member left";
 }
 
 // Counts how often its bytes are asked for: a side file that is never read
@@ -445,6 +445,25 @@ TEST_F(WDJSONCoderTest, MoreLayersOrAreasThanAPaintingHoldsAreRefusedBeforeAnyPi
         reader.waitForQueue();
         EXPECT_EQ(pixels->reads, 0) << "no side file was inflated";
     }
+}
+
+TEST_F(WDJSONCoderTest, ACountedSetHoldsAtMostAFixedTotalOverAllItsMembers) {
+    // Two thousand members, each counted a billion times: capped overall,
+    // earlier members first.
+    std::string pairs = R"({"type":"color","r":0.5},60000,{"type":"color","g":0.5},9000)";
+    for (int i = 0; i < 2000; ++i)
+        pairs += R"(,{"type":"color","b":)" + std::to_string((i + 1) / 2001.0) + "},1000000000";
+    auto set = WDJSONCoder()
+                   .decodeText(R"({"type":"NSCountedSet","objects":[)" + pairs + "]}")
+                   .objectAs<sys::CountedSet>();
+    ASSERT_TRUE(set);
+    size_t total = 0;
+    for (const auto& member : set->allObjects())
+        total += set->countFor(*member);
+    EXPECT_EQ(total, 65536u);
+    EXPECT_EQ(set->countFor(*WDColor::colorWithRed(0.5, 0, 0, 1)), 60000u);
+    EXPECT_EQ(set->countFor(*WDColor::colorWithRed(0, 0.5, 0, 1)), 5536u);
+    EXPECT_EQ(set->size(), 2u) << "nothing is left for later members";
 }
 
 TEST_F(WDJSONCoderTest, SideFilesAreLookedUpOnlyByPlainNames) {
