@@ -236,11 +236,13 @@ std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
 }
 
 std::optional<sys::Error> WDDocument::readThumbnail(const fs::path& url) {
-    if (auto jpeg = gfx::Image::decodeFile(url / "thumbnail.jpg")) {
+    constexpr auto kGrey = gfx::GreyDecoding::ExpandToRGBA;
+    constexpr auto kLimits = WDPainting::kStoredImageLimits;
+    if (auto jpeg = gfx::Image::decodeFile(url / "thumbnail.jpg", 1.0, kGrey, kLimits)) {
         setThumbnail(*jpeg);
         return std::nullopt;
     }
-    auto png = gfx::Image::decodeFile(url / "thumbnail.png");
+    auto png = gfx::Image::decodeFile(url / "thumbnail.png", 1.0, kGrey, kLimits);
     if (!png) return documentError(1, "path", (url / "thumbnail.png").string());
     setThumbnail(*png);
     if (auto jpeg = (*png)->encodeJPEG(0.9))
@@ -278,7 +280,9 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
         setPainting(painting);
         gfx::ImagePtr thumbnail;
         if (auto bytes = WDJSONCoder::dataFrom(members->get("thumbnail")))
-            if (auto image = gfx::Image::decode(*bytes)) thumbnail = *image;
+            if (auto image = gfx::Image::decode(*bytes, 1.0, gfx::GreyDecoding::ExpandToRGBA,
+                                                WDPainting::kStoredImageLimits))
+                thumbnail = *image;
         setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
         readFailed_ = false;
     } catch (const sys::Exception& exception) {

@@ -72,6 +72,11 @@ sys::Notification notification(std::string_view name, const void* sender, sys::V
     return sys::Notification(std::string(name), sender, std::move(info), std::move(object));
 }
 
+sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
+    return gfx::Image::decodeFile(file, 1.0, gfx::GreyDecoding::ExpandToRGBA,
+                                  WDPainting::kStoredImageLimits);
+}
+
 std::optional<sys::Dictionary> paintingMembers(const fs::path& folder) {
     auto text = sys::FileIO::read(folder / "painting.json");
     if (!text) return std::nullopt;
@@ -469,8 +474,8 @@ void WDPaintingManager::getThumbnail(const std::string& name,
                                      const std::function<void(gfx::ImagePtr)>& handler) {
     if (!isPaintingName(name)) return handler(nullptr);
     const fs::path folder = pathForName(name);
-    if (auto jpeg = gfx::Image::decodeFile(folder / "thumbnail.jpg")) return handler(*jpeg);
-    auto png = gfx::Image::decodeFile(folder / "thumbnail.png");
+    if (auto jpeg = storedImage(folder / "thumbnail.jpg")) return handler(*jpeg);
+    auto png = storedImage(folder / "thumbnail.png");
     if (!png) return handler(nullptr);
     if (auto jpeg = (*png)->encodeJPEG(0.9))
         (void)sys::FileIO::writeAtomically(
@@ -481,7 +486,7 @@ void WDPaintingManager::getThumbnail(const std::string& name,
 
 gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
     if (!isPaintingName(name)) return nullptr;
-    auto image = gfx::Image::decodeFile(pathForName(name) / "image.png");
+    auto image = storedImage(pathForName(name) / "image.png");
     return image ? *image : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "document/WDAddLayer.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/tests/PaintingTestSupport.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
 
@@ -322,4 +323,26 @@ TEST_F(DocumentTest, AnOpenThatOutlivesItsWaitAnswersIntoItsOwnSlot) {
     ASSERT_TRUE(
         turnUntil([&] { return document->documentState() == DocumentContainer::State::Normal; }));
     EXPECT_TRUE(document->painting());
+}
+
+TEST_F(DocumentTest, AThumbnailLargerThanAnyPaintingIsNeverDecoded) {
+    const fs::path url = freshFolder("thumbnail") / "T.pentimo_unpacked";
+    createSaved(url);
+    // 8 KB of well-compressed one-bit rows declaring 8192 x 8192 pixels:
+    // a quarter of a gigabyte once decoded.
+    gfx::testing::PngSpec huge{8192, 8192, 1, 0, {}, {}, {}};
+    huge.rows.assign(8192, std::vector<uint8_t>(1024, 0));
+    const auto png = gfx::testing::buildPng(huge);
+    ASSERT_LT(png.size(), 64u * 1024);
+    writeFile(url / "thumbnail.png", std::string(png.begin(), png.end()));
+
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true) << "the painting itself is sound";
+    ASSERT_TRUE(document->thumbnail());
+    EXPECT_LE(document->thumbnail()->pixelWidth(), 512) << "made from the painting instead";
+
+    auto thumbnailOnly = WDDocument::create(url);
+    thumbnailOnly->setLoadOnlyThumbnail(true);
+    EXPECT_EQ(open(*thumbnailOnly), false);
+    EXPECT_FALSE(thumbnailOnly->thumbnail());
 }

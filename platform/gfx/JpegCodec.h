@@ -17,7 +17,8 @@ namespace gfx {
 // Opaque RGBA8, or Grey8 for a greyscale JPEG when asked to keep grey.
 // Data that ends before the picture does is an error, not a grey tail.
 [[nodiscard]] sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes,
-                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                               const DecodeLimits& limits = {});
 
 // Quality in 0..1. RGBA8 is written as it shows over black (the stored
 // premultiplied colour, alpha dropped); Grey8 as a greyscale JPEG.
