@@ -330,34 +330,33 @@ std::optional<std::string>
 WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys::Error>* error) {
     auto entries = WDTar::readTar(url, error);
     if (!entries || entries->empty()) return std::nullopt;
-    const std::string name = uniqueFilenameWithPrefix(url.stem().string());
-    const fs::path folder = pathForName(name);
-    auto fail = [&](std::optional<sys::Error> reason) -> std::optional<std::string> {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        removeName(name);
-        if (error && reason) *error = std::move(reason);
-        return std::nullopt;
-    };
-    std::error_code code;
-    if (!fs::create_directories(folder, code) || code) {
-        if (error) *error = sys::Error::make("FileIO", code.value(), code.message());
-        return std::nullopt;
-    }
     WDJSONCoder::FileMap files;
     for (const auto& [entry, bytes] : *entries)
         files[entry] =
             WDTypedData::dataMediaType(std::make_shared<const sys::Data>(bytes), std::nullopt);
-    // A damaged "painting.json" must not leave a folder behind.
-    try {
-        WDJSONCoder coder;
-        const sys::Value root = coder.decodeRoot("painting.json", files);
-        coder.waitForQueue();
-        const auto* members = root.dictionary();
-        if (!members || !members->get("painting").objectAs<WDPainting>())
-            return fail(sys::Error::make("WDPaintingManager", 1, "no painting"));
-    } catch (const std::exception& exception) {
-        return fail(sys::Error::make("WDPaintingManager", 1, exception.what()));
+    const std::string name = uniqueFilenameWithPrefix(url.stem().string());
+    const fs::path folder = pathForName(name);
+    // The reason keeps the details (the exception, the path) under the
+    // library's own domain and code.
+    auto fail = [&](sys::Error reason) -> std::optional<std::string> {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        removeName(name);
+        reason.domain = "WDPaintingManager";
+        reason.code = 1;
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    // The archive is read exactly as an open reads it (the painting, every
+    // layer's pixels), so that nothing the library cannot open lands in it.
+    auto document = WDDocument::create(folder);
+    if (auto refused =
+            document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
+        return fail(std::move(*refused));
+    std::error_code code;
+    if (!fs::create_directories(folder, code) || code) {
+        if (error) *error = sys::Error::make("FileIO", code.value(), code.message());
+        return std::nullopt;
     }
     for (const auto& [entry, bytes] : *entries) {
         const fs::path path = folder / entry;
@@ -370,9 +369,8 @@ WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys
         else if (auto closed = (*stream)->close())
             failed = closed;
         if (failed) {
-            auto reason = sys::Error::make("WDPaintingManager", 1);
-            reason.userInfo["path"] = path.string();
-            return fail(reason);
+            failed->userInfo["path"] = path.string();
+            return fail(std::move(*failed));
         }
     }
     savePaintingOrder();

@@ -1,5 +1,6 @@
 #include "document/WDPaintingManager.h"
 #include "base/WDTypedData.h"
+#include "document/DataEncodings.h"
 #include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "platform/sys/Exception.h"
@@ -46,6 +47,26 @@ protected:
 private:
     sys::NotificationCenter::Observation added_;
 };
+
+// An archive of the given entries, in the map's order.
+std::string archiveOf(const WDTar::Entries& entries) {
+    WDJSONCoder::FileMap files;
+    for (const auto& [name, bytes] : entries)
+        files[name] =
+            WDTypedData::dataMediaType(std::make_shared<const sys::Data>(bytes), std::nullopt);
+    sys::MemoryOutputStream stream;
+    EXPECT_FALSE(WDTar::writeTarToStream(stream, &files, {}, {}));
+    return std::string(stream.data().begin(), stream.data().end());
+}
+
+// The archive's entries with every layer file (the names without an
+// extension) replaced by the given bytes.
+std::string withLayers(const fs::path& archive, const sys::Data& bytes) {
+    auto entries = WDTar::readTar(archive, nullptr).value();
+    for (auto& [name, data] : entries)
+        if (name.find('.') == std::string::npos) data = bytes;
+    return archiveOf(entries);
+}
 
 std::vector<std::string> listing(const fs::path& folder) {
     std::vector<std::string> list;
@@ -117,7 +138,8 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
     ASSERT_EQ(open(*document), true);
     EXPECT_EQ(document->painting()->layers().size(), 2u);
 
-    const std::string good = sys::FileIO::read(packed("Good.pentimo")).value();
+    const fs::path goodFile = packed("Good.pentimo");
+    const std::string good = sys::FileIO::read(goodFile).value();
     WDJSONCoder::FileMap damagedJSON{
         {"painting.json",
          WDTypedData::dataMediaType(std::make_shared<const sys::Data>(5, '{'), std::nullopt)}};
@@ -131,6 +153,8 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
         {"truncated", good.substr(0, 700)},
         {"painting.json not a painting",
          std::string(damagedStream.data().begin(), damagedStream.data().end())},
+        {"layer of the wrong length", withLayers(goodFile, compress(sys::Data(100, 7)).value())},
+        {"layer not compressed", withLayers(goodFile, sys::Data{'x', 'y', 'z'})},
     };
     const auto names = manager->paintingNames();
     const auto before = listing(manager->paintingPath());
@@ -140,7 +164,9 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
         writeFile(file, archive);
         error.reset();
         EXPECT_EQ(manager->installPaintingFromURL(file, &error), std::nullopt);
-        EXPECT_TRUE(error.has_value());
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->domain == "WDPaintingManager" || error->domain == "WDTar")
+            << error->description();
         EXPECT_EQ(manager->paintingNames(), names);
         EXPECT_EQ(listing(manager->paintingPath()), before);
     }
