@@ -331,16 +331,15 @@ WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys
     auto entries = WDTar::readTar(url, error);
     if (!entries || entries->empty()) return std::nullopt;
     WDJSONCoder::FileMap files;
-    for (const auto& [entry, bytes] : *entries)
-        files[entry] =
-            WDTypedData::dataMediaType(std::make_shared<const sys::Data>(bytes), std::nullopt);
+    for (auto& [entry, bytes] : *entries)
+        files[entry] = WDTypedData::dataMediaType(
+            std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
+    entries.reset();
     const std::string name = uniqueFilenameWithPrefix(url.stem().string());
     const fs::path folder = pathForName(name);
     // The reason keeps the details (the exception, the path) under the
     // library's own domain and code.
     auto fail = [&](sys::Error reason) -> std::optional<std::string> {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
         removeName(name);
         reason.domain = "WDPaintingManager";
         reason.code = 1;
@@ -353,25 +352,14 @@ WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys
     if (auto refused =
             document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
         return fail(std::move(*refused));
-    std::error_code code;
-    if (!fs::create_directories(folder, code) || code) {
-        if (error) *error = sys::Error::make("FileIO", code.value(), code.message());
-        return std::nullopt;
-    }
-    for (const auto& [entry, bytes] : *entries) {
-        const fs::path path = folder / entry;
-        auto stream = sys::FileOutputStream::open(path, sys::FileOutputStream::Mode::Exclusive);
-        std::optional<sys::Error> failed;
-        if (!stream)
-            failed = stream.error();
-        else if (auto written = (*stream)->write(bytes))
-            failed = written;
-        else if (auto closed = (*stream)->close())
-            failed = closed;
-        if (failed) {
-            failed->userInfo["path"] = path.string();
-            return fail(std::move(*failed));
-        }
+    // Written as a save writes a new folder: into a hidden sibling, made
+    // durable, then renamed. An import cut short leaves only the sibling,
+    // which the next start removes.
+    const DocumentContainer::Contents contents{files, nullptr};
+    if (auto failed = document->writeSafely(contents, folder,
+                                            DocumentContainer::SaveOperation::ForCreating)) {
+        if (!failed->userInfo.contains("path")) failed->userInfo["path"] = folder.string();
+        return fail(std::move(*failed));
     }
     savePaintingOrder();
     postAdded(name, false);

@@ -18,7 +18,13 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace doctest {
 
@@ -69,6 +75,31 @@ inline std::optional<bool> save(WDDocument& document, DocumentContainer::SaveOpe
     Completion done;
     document.saveToURL(document.fileURL(), operation, done.handler());
     return done.wait();
+}
+
+// Starts this test executable again, running only the tests of `filter`
+// with the given variables added to the environment (a child that does one
+// thing and may be killed doing it); answers its wait status, or -1 when it
+// could not start.
+inline int runThisExecutable(const std::string& filter,
+                             const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries.emplace_back(*entry);
+    for (const auto& [name, value] : variables)
+        entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string only = "--gtest_filter=" + filter;
+    char* argv[] = {exe.data(), only.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
 }
 
 // Every entry of a folder: name → bytes (folders and links by kind).

@@ -7,7 +7,9 @@
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/PropertyList.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace doctest;
 
@@ -170,6 +172,48 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
         EXPECT_EQ(manager->paintingNames(), names);
         EXPECT_EQ(listing(manager->paintingPath()), before);
     }
+}
+
+constexpr const char* kImportDocuments = "PENTIMO_IMPORT_DOCUMENTS";
+constexpr const char* kImportArchive = "PENTIMO_IMPORT_ARCHIVE";
+// Files stop growing here; every file of the test painting is smaller.
+constexpr rlim_t kFileSizeLimit = 64 * 1024;
+
+class LibraryImportChild : public DocumentTest {};
+
+// The child: imports with a file-size limit that the archive's last entry
+// exceeds, so the system ends the process (SIGXFSZ) part-way through.
+TEST_F(LibraryImportChild, ImportCutShort) {
+    const char* documents = std::getenv(kImportDocuments);
+    const char* archive = std::getenv(kImportArchive);
+    if (!documents || !archive) GTEST_SKIP() << "runs only as the import test's child";
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    WDPaintingManager library(documents);
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<sys::Error> error;
+    (void)library.installPaintingFromURL(archive, &error);
+    ADD_FAILURE() << "the import was not cut short";
+}
+
+TEST_F(LibraryTest, AnImportCutShortLeavesNothingTheLibraryLists) {
+    auto manager = library("cut");
+    const auto before = listing(manager->paintingPath());
+    auto entries = WDTar::readTar(packed("Garden.pentimo"), nullptr).value();
+    entries["zz-notes.bin"] = sys::Data(2 * kFileSizeLimit, 'n');
+    const fs::path archive = freshFolder("cut-archive") / "Garden.pentimo";
+    writeFile(archive, archiveOf(entries));
+
+    const int status = runThisExecutable("LibraryImportChild.ImportCutShort",
+                                         {{kImportDocuments, manager->documentDirectory().string()},
+                                          {kImportArchive, archive.string()}});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    // The next start finds no painting and nothing left over.
+    WDPaintingManager next(manager->documentDirectory());
+    EXPECT_TRUE(next.paintingNames().empty());
+    EXPECT_EQ(listing(next.paintingPath()), before);
 }
 
 TEST_F(LibraryTest, FirstStartCopiesSamplesSortedNumerically) {
