@@ -77,6 +77,25 @@ sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
                                   WDPainting::kStoredImageLimits);
 }
 
+// An older painting.json names its folder by the full path, the user's home
+// and name with it: a packed copy gets it with the folder's own name. Nothing
+// when the file needs no change (it is then packed as it is).
+std::shared_ptr<WDDataProvider> rootWithoutFullPath(const fs::path& folder) {
+    auto text = sys::FileIO::read(folder / "painting.json");
+    if (!text) return nullptr;
+    auto root = sys::JSON::parse(*text);
+    auto* members = root && root->dictionary() ? root->dictionary()->find("painting") : nullptr;
+    auto* painting = members ? members->dictionary() : nullptr;
+    const auto* path = painting ? painting->find("path") : nullptr;
+    if (!path || !path->string() || !fs::path(*path->string()).is_absolute()) return nullptr;
+    painting->set("path", sys::Value(fs::path(*path->string()).filename().string()));
+    auto written = sys::JSON::write(*root);
+    if (!written) return nullptr;
+    return WDTypedData::dataMediaType(
+        std::make_shared<const sys::Data>(written->begin(), written->end()),
+        std::string("application/json"));
+}
+
 std::optional<sys::Dictionary> paintingMembers(const fs::path& folder) {
     auto text = sys::FileIO::read(folder / "painting.json");
     if (!text) return std::nullopt;
@@ -402,6 +421,7 @@ std::optional<sys::Data> WDPaintingManager::packedPainting(const std::string& na
         order.push_back(entry);
         files[entry] = nullptr;
     }
+    if (auto root = rootWithoutFullPath(folder)) files["painting.json"] = root;
     sys::MemoryOutputStream stream;
     if (code || WDTar::writeTarToStream(stream, &files, folder, order)) return std::nullopt;
     return stream.takeData();

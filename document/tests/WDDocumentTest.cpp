@@ -221,6 +221,9 @@ TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {
     auto contents = source->contentsForType("com.varnel.pentimo");
     ASSERT_TRUE(contents);
     ASSERT_TRUE(contents->bytes);
+    const std::string archive(contents->bytes->begin(), contents->bytes->end());
+    EXPECT_EQ(archive.find(sys::Paths::home().string()), std::string::npos)
+        << "the archive names no folder of this machine";
     writeFile(parent / "S.pentimo",
               std::string_view(reinterpret_cast<const char*>(contents->bytes->data()),
                                contents->bytes->size()));

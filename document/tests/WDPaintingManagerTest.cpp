@@ -4,6 +4,8 @@
 #include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/InputStream.h"
+#include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/PropertyList.h"
 
@@ -287,8 +289,31 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     ASSERT_TRUE(manager->getFullImage("Harbour"));
     EXPECT_EQ(manager->getFullImage("Harbour")->pixelWidth(), 16);
 
+    // A painting.json of an older version names its folder by the full
+    // path: it still opens, and a packed copy carries the folder's name only.
+    const fs::path harbour = manager->pathForName("Harbour");
+    auto root = sys::JSON::parse(sys::FileIO::read(harbour / "painting.json").value()).value();
+    root.dictionary()
+        ->find("painting")
+        ->dictionary()
+        ->set("path", sys::Value("/home/someone/paintings/Harbour.pentimo_unpacked"));
+    writeFile(harbour / "painting.json", sys::JSON::write(root).value());
+    auto old = manager->paintingWithName("Harbour");
+    ASSERT_EQ(doctest::open(*old), true);
+    EXPECT_EQ(old->painting()->path(), "/home/someone/paintings/Harbour.pentimo_unpacked");
     auto packedBytes = manager->packedPainting("Harbour");
     ASSERT_TRUE(packedBytes);
+    EXPECT_EQ(std::string(packedBytes->begin(), packedBytes->end()).find("/home/someone"),
+              std::string::npos);
+    sys::MemoryInputStream packedStream(*packedBytes);
+    auto packedEntries = WDTar::readTarFromStream(packedStream, nullptr);
+    ASSERT_TRUE(packedEntries && packedEntries->contains("painting.json"));
+    const auto& packedText = packedEntries->at("painting.json");
+    const auto packedRoot = sys::JSON::parse(std::string(packedText.begin(), packedText.end()));
+    ASSERT_TRUE(packedRoot);
+    const auto packedPainting = packedRoot->dictionary()->get("painting");
+    ASSERT_TRUE(packedPainting.dictionary());
+    EXPECT_EQ(packedPainting.dictionary()->get("path").stringValue(), "Harbour.pentimo_unpacked");
 
     auto open = manager->paintingWithName("Painting 1");
     ASSERT_EQ(doctest::open(*open), true);
