@@ -3,12 +3,14 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 APP := $(BUILD_DIR)/bin/pentimo
+SANITIZE_DIR ?= $(BUILD_DIR)-sanitize
+FUZZ_SECONDS ?= 20
 
 # Let ccache share results between clones of the repository on one machine.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build test run bench fuzz format clean
+.PHONY: all deps configure build test run bench fuzz sanitize format clean
 
 all: build
 
@@ -37,8 +39,19 @@ fuzz: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPENTIMO_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_all
 
+# One clang tree with AddressSanitizer and UndefinedBehaviorSanitizer over
+# everything, the fuzz targets included (so the clang build and the fuzzers
+# stay alive): the whole suite runs in it with leak detection, then every
+# fuzz target over its corpus and FUZZ_SECONDS of fuzzing. Any report fails.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPENTIMO_SANITIZE=ON -DPENTIMO_FUZZ=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@scripts/run-sanitized $(SANITIZE_DIR) $(JOBS) $(FUZZ_SECONDS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-fuzz $(SANITIZE_DIR)

@@ -9,7 +9,9 @@
 #include "platform/host/SDLHost.h"
 #include "platform/sys/Error.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/View.h"
 
@@ -57,9 +59,30 @@ int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesy
     return 0;
 }
 
+// Tells the person why nothing starts: on the terminal always, and in a
+// desktop alert unless only a frame was asked for.
+int refuseStart(const sys::Error& error, const ApplicationRunOptions& options) {
+    if (error.domain != sys::FolderLock::kErrorDomain) {
+        std::fprintf(stderr, "pentimo: %s\n", error.description().c_str());
+        return 1;
+    }
+    const auto [title, message] = homeInUseAlert(sys::Paths::home());
+    std::fprintf(stderr, "pentimo: %s\n%s\n", title.c_str(), message.c_str());
+    if (!options.renderOneFrame) host::SDLHost::showStartupAlert(title, message);
+    return 1;
+}
+
 } // namespace
 
 void prepareApplicationProcess() { registerCodedClasses(); }
+
+sys::Expected<sys::FolderLock> holdHome() { return sys::FolderLock::acquire(sys::Paths::home()); }
+
+std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& home) {
+    return {sys::localized("Pentimo is already running"),
+            sys::localized("Another copy of Pentimo is using this folder:") + "\n" + home.string() +
+                "\n" + sys::localized("Close it first, then start Pentimo again.")};
+}
 
 bool turnMainLoopUntil(const std::function<bool()>& done, double seconds) {
     const auto limit = std::chrono::steady_clock::now() +
@@ -102,6 +125,9 @@ bool saveBeforeExit(AppDelegate& delegate, double seconds) {
 }
 
 int runApplication(const ApplicationRunOptions& options) {
+    // Held until the process ends, after the final save.
+    auto home = holdHome();
+    if (!home) return refuseStart(home.error(), options);
     prepareApplicationProcess();
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;

@@ -4,10 +4,15 @@
 // render, and the orderly end that lets the painting reach the disk before
 // the process goes.
 
+#include "platform/sys/Error.h"
+#include "platform/sys/FolderLock.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 class AppDelegate;
 class PXCanvasViewController;
@@ -20,6 +25,14 @@ struct ApplicationRunOptions {
 // Everything the process needs before the delegate is made: the classes a
 // painting file may name.
 void prepareApplicationProcess();
+
+// The start's first step: this process's hold on its home. A second copy of
+// the program on the same home would take the first one's saves in progress
+// for leftovers of a crash and remove them, so it is refused before it
+// touches anything there.
+[[nodiscard]] sys::Expected<sys::FolderLock> holdHome();
+// What the refused start tells the person: a title and a message.
+[[nodiscard]] std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& home);
 
 // Runs the application in its desktop window until the window is closed;
 // answers the process's exit status.

@@ -187,8 +187,9 @@ int registerAll() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     for (const auto& [name, reads] : kReadsPerPixel)
-        benchmark::RegisterBenchmark(("Project/" + name).c_str(),
-                                     [name](benchmark::State& state) { Project(state, name); })
+        benchmark::RegisterBenchmark(
+            ("Project/" + name).c_str(),
+            [name = name](benchmark::State& state) { Project(state, name); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->MinTime(0.3);

@@ -117,8 +117,7 @@ void WDCanvas::setPainting(const std::shared_ptr<WDPainting>& painting) {
         stopObserving();
         old->makeContextCurrent();
         freeShadowSegments();
-        // The region holds this view: letting it go ends the cycle, and a
-        // new painting gets a region of its own.
+        // A new painting gets a region of its own.
         if (mainRegion_) mainRegion_->freeGLResources();
         mainRegion_ = nullptr;
     }

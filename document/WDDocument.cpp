@@ -243,11 +243,13 @@ std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
 }
 
 std::optional<sys::Error> WDDocument::readThumbnail(const fs::path& url) {
-    if (auto jpeg = gfx::Image::decodeFile(url / "thumbnail.jpg")) {
+    constexpr auto kGrey = gfx::GreyDecoding::ExpandToRGBA;
+    constexpr auto kLimits = WDPainting::kStoredImageLimits;
+    if (auto jpeg = gfx::Image::decodeFile(url / "thumbnail.jpg", 1.0, kGrey, kLimits)) {
         setThumbnail(*jpeg);
         return std::nullopt;
     }
-    auto png = gfx::Image::decodeFile(url / "thumbnail.png");
+    auto png = gfx::Image::decodeFile(url / "thumbnail.png", 1.0, kGrey, kLimits);
     if (!png) return documentError(1, "path", (url / "thumbnail.png").string());
     setThumbnail(*png);
     if (auto jpeg = (*png)->encodeJPEG(0.9))
@@ -285,7 +287,9 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
         setPainting(painting);
         gfx::ImagePtr thumbnail;
         if (auto bytes = WDJSONCoder::dataFrom(members->get("thumbnail")))
-            if (auto image = gfx::Image::decode(*bytes)) thumbnail = *image;
+            if (auto image = gfx::Image::decode(*bytes, 1.0, gfx::GreyDecoding::ExpandToRGBA,
+                                                WDPainting::kStoredImageLimits))
+                thumbnail = *image;
         setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
         readFailed_ = false;
     } catch (const sys::Exception& exception) {
@@ -379,13 +383,17 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
         // fsyncs overlap instead of running one after another at the end
         // (the folder is still synced whole before the swap).
         const fs::path path = url / name;
-        pending.emplace_back(
-            name, std::async(std::launch::async, [provider, path]() -> std::optional<sys::Error> {
-                auto bytes = provider ? provider->data() : nullptr;
-                // An entry without bytes would leave the painting incomplete.
-                if (!bytes) return documentError(1, "reason", "the contents could not be made");
-                return writeNewFile(path, *bytes, true);
-            }));
+        pending.emplace_back(name,
+                             std::async(std::launch::async,
+                                        [provider = provider, path]() -> std::optional<sys::Error> {
+                                            auto bytes = provider ? provider->data() : nullptr;
+                                            // An entry without bytes would leave the painting
+                                            // incomplete.
+                                            if (!bytes)
+                                                return documentError(
+                                                    1, "reason", "the contents could not be made");
+                                            return writeNewFile(path, *bytes, true);
+                                        }));
     }
     std::optional<sys::Error> failure;
     for (auto& [name, future] : pending) {

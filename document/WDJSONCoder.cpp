@@ -9,6 +9,7 @@
 #include "document/WDCoding.h"
 #include "document/WDCodingProgress.h"
 #include "document/WDDictionaryDecoder.h"
+#include "engine/WDPainting.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/CountedSet.h"
 #include "platform/sys/Exception.h"
@@ -26,9 +27,25 @@ namespace {
 
 constexpr const char* kQueueLabel = "com.Quorvel.queue.WDDictionaryDecoder";
 constexpr size_t kLargestInlineData = 256;
-// Counts above this are read as this, so that a damaged file cannot make a
-// counted set spin through billions of additions.
+// The most additions one counted set is rebuilt with, over all its members
+// (a count above what is left is read as what is left), so that a damaged
+// file cannot make a set spin through billions of additions.
 constexpr int32_t kLargestSetCount = 1 << 16;
+
+// What one read may rebuild, checked on the parsed text before anything in
+// it is rebuilt (and so before any side file is inflated). A painting holds
+// at most its layers and its areas; nothing else holds canvas-sized pixels.
+struct StoredArrayLimit {
+    std::string_view className;
+    std::string_view key;
+    size_t most;
+};
+constexpr StoredArrayLimit kStoredArrayLimits[] = {
+    {"WDPainting", "layers", WDPainting::kMaxLayers},
+    {"WDPainting", "areas", WDPainting::kMaxAreas},
+};
+constexpr std::string_view kPixelClasses[] = {"WDLayer", "WDArea"};
+constexpr size_t kMostPixelObjects = WDPainting::kMaxLayers + WDPainting::kMaxAreas;
 
 struct MediaTypeExtension {
     std::string_view mediaType;
@@ -528,16 +545,55 @@ sys::Value rebuildCountedSet(const sys::Dictionary& members) {
     auto set = std::make_shared<sys::CountedSet>();
     const sys::Value objects = members.get("objects");
     if (const auto* pairs = objects.array()) {
-        for (size_t i = 0; i + 1 < pairs->size(); i += 2) {
+        int32_t left = kLargestSetCount;
+        for (size_t i = 0; i + 1 < pairs->size() && left > 0; i += 2) {
             auto member = (*pairs)[i].object();
             if (!member) continue;
-            const int32_t count =
-                std::min(coderInteger((*pairs)[i + 1]).value_or(0), kLargestSetCount);
+            const int32_t count = std::min(coderInteger((*pairs)[i + 1]).value_or(0), left);
             for (int32_t n = 0; n < count; ++n)
                 set->add(member);
+            left -= std::max(count, 0);
         }
     }
     return sys::Value(set);
+}
+
+// Walks parsed text before anything in it is rebuilt, and refuses a stored
+// object whose arrays hold more than its class can, and more pixel-holding
+// objects than one read may rebuild.
+void checkStoredLimits(const sys::Value& value, size_t& pixelObjects) {
+    if (const auto* array = value.array()) {
+        for (const auto& element : *array)
+            checkStoredLimits(element, pixelObjects);
+        return;
+    }
+    const auto* dictionary = value.dictionary();
+    if (!dictionary) return;
+    const auto* type = dictionary->find("type");
+    if (const auto* name = type ? type->string() : nullptr) {
+        const std::string_view className = currentClassName(*name);
+        for (const auto& limit : kStoredArrayLimits) {
+            if (limit.className != className) continue;
+            const auto* member = dictionary->find(limit.key);
+            const auto* array = member ? member->array() : nullptr;
+            if (array && array->size() > limit.most)
+                throw sys::Exception(
+                    "Error in JSON data",
+                    std::string(className) + " holds " + std::to_string(array->size()) + " " +
+                        std::string(limit.key) + ", more than " + std::to_string(limit.most));
+        }
+        if (std::find(std::begin(kPixelClasses), std::end(kPixelClasses), className) !=
+                std::end(kPixelClasses) &&
+            ++pixelObjects > kMostPixelObjects)
+            throw sys::Exception("Error in JSON data", "more layers than a painting can hold");
+    }
+    for (const auto& [key, member] : *dictionary)
+        checkStoredLimits(member, pixelObjects);
+}
+
+void checkStoredLimits(const sys::Value& parsed) {
+    size_t pixelObjects = 0;
+    checkStoredLimits(parsed, pixelObjects);
 }
 
 sys::Value rebuildColor(const sys::Dictionary& members) {
@@ -634,6 +690,7 @@ std::optional<sys::Data> WDJSONCoder::dataFrom(const sys::Value& value) {
 sys::Value WDJSONCoder::decodeText(std::string_view text) {
     auto parsed = sys::JSON::parse(text);
     if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
+    checkStoredLimits(*parsed);
     return reconstructJoined(*parsed, nullptr);
 }
 
@@ -644,6 +701,7 @@ sys::Value WDJSONCoder::decodeRoot(std::string_view rootName, const FileMap& fil
     auto parsed = sys::JSON::parse(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
+    checkStoredLimits(*parsed);
     return reconstructJoined(*parsed, &files);
 }
 

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] sys::Array reconstructArray(const sys::Array& array, const FileMap* binary);
     [[nodiscard]] sys::Value reconstructDictionary(const sys::Dictionary& dictionary,
                                                    const FileMap* binary);
+    // Both refuse ("Error in JSON data"), before anything is rebuilt, text
+    // that holds more layers or areas than a painting can.
     [[nodiscard]] sys::Value decodeRoot(std::string_view rootName, const FileMap& files);
     // Parses a JSON text and rebuilds it without side files.
     [[nodiscard]] sys::Value decodeText(std::string_view text);

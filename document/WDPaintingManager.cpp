@@ -72,6 +72,30 @@ sys::Notification notification(std::string_view name, const void* sender, sys::V
     return sys::Notification(std::string(name), sender, std::move(info), std::move(object));
 }
 
+sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
+    return gfx::Image::decodeFile(file, 1.0, gfx::GreyDecoding::ExpandToRGBA,
+                                  WDPainting::kStoredImageLimits);
+}
+
+// An older painting.json names its folder by the full path, the user's home
+// and name with it: a packed copy gets it with the folder's own name. Nothing
+// when the file needs no change (it is then packed as it is).
+std::shared_ptr<WDDataProvider> rootWithoutFullPath(const fs::path& folder) {
+    auto text = sys::FileIO::read(folder / "painting.json");
+    if (!text) return nullptr;
+    auto root = sys::JSON::parse(*text);
+    auto* members = root && root->dictionary() ? root->dictionary()->find("painting") : nullptr;
+    auto* painting = members ? members->dictionary() : nullptr;
+    const auto* path = painting ? painting->find("path") : nullptr;
+    if (!path || !path->string() || !fs::path(*path->string()).is_absolute()) return nullptr;
+    painting->set("path", sys::Value(fs::path(*path->string()).filename().string()));
+    auto written = sys::JSON::write(*root);
+    if (!written) return nullptr;
+    return WDTypedData::dataMediaType(
+        std::make_shared<const sys::Data>(written->begin(), written->end()),
+        std::string("application/json"));
+}
+
 std::optional<sys::Dictionary> paintingMembers(const fs::path& folder) {
     auto text = sys::FileIO::read(folder / "painting.json");
     if (!text) return std::nullopt;
@@ -325,50 +349,36 @@ std::optional<std::string>
 WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys::Error>* error) {
     auto entries = WDTar::readTar(url, error);
     if (!entries || entries->empty()) return std::nullopt;
+    WDJSONCoder::FileMap files;
+    for (auto& [entry, bytes] : *entries)
+        files[entry] = WDTypedData::dataMediaType(
+            std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
+    entries.reset();
     const std::string name = uniqueFilenameWithPrefix(url.stem().string());
     const fs::path folder = pathForName(name);
-    auto fail = [&](std::optional<sys::Error> reason) -> std::optional<std::string> {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+    // The reason keeps the details (the exception, the path) under the
+    // library's own domain and code.
+    auto fail = [&](sys::Error reason) -> std::optional<std::string> {
         removeName(name);
-        if (error && reason) *error = std::move(reason);
+        reason.domain = "WDPaintingManager";
+        reason.code = 1;
+        if (error) *error = std::move(reason);
         return std::nullopt;
     };
-    std::error_code code;
-    if (!fs::create_directories(folder, code) || code) {
-        if (error) *error = sys::Error::make("FileIO", code.value(), code.message());
-        return std::nullopt;
-    }
-    WDJSONCoder::FileMap files;
-    for (const auto& [entry, bytes] : *entries)
-        files[entry] =
-            WDTypedData::dataMediaType(std::make_shared<const sys::Data>(bytes), std::nullopt);
-    // A damaged "painting.json" must not leave a folder behind.
-    try {
-        WDJSONCoder coder;
-        const sys::Value root = coder.decodeRoot("painting.json", files);
-        coder.waitForQueue();
-        const auto* members = root.dictionary();
-        if (!members || !members->get("painting").objectAs<WDPainting>())
-            return fail(sys::Error::make("WDPaintingManager", 1, "no painting"));
-    } catch (const std::exception& exception) {
-        return fail(sys::Error::make("WDPaintingManager", 1, exception.what()));
-    }
-    for (const auto& [entry, bytes] : *entries) {
-        const fs::path path = folder / entry;
-        auto stream = sys::FileOutputStream::open(path, sys::FileOutputStream::Mode::Exclusive);
-        std::optional<sys::Error> failed;
-        if (!stream)
-            failed = stream.error();
-        else if (auto written = (*stream)->write(bytes))
-            failed = written;
-        else if (auto closed = (*stream)->close())
-            failed = closed;
-        if (failed) {
-            auto reason = sys::Error::make("WDPaintingManager", 1);
-            reason.userInfo["path"] = path.string();
-            return fail(reason);
-        }
+    // The archive is read exactly as an open reads it (the painting, every
+    // layer's pixels), so that nothing the library cannot open lands in it.
+    auto document = WDDocument::create(folder);
+    if (auto refused =
+            document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
+        return fail(std::move(*refused));
+    // Written as a save writes a new folder: into a hidden sibling, made
+    // durable, then renamed. An import cut short leaves only the sibling,
+    // which the next start removes.
+    const DocumentContainer::Contents contents{files, nullptr};
+    if (auto failed = document->writeSafely(contents, folder,
+                                            DocumentContainer::SaveOperation::ForCreating)) {
+        if (!failed->userInfo.contains("path")) failed->userInfo["path"] = folder.string();
+        return fail(std::move(*failed));
     }
     savePaintingOrder();
     postAdded(name, false);
@@ -411,6 +421,7 @@ std::optional<sys::Data> WDPaintingManager::packedPainting(const std::string& na
         order.push_back(entry);
         files[entry] = nullptr;
     }
+    if (auto root = rootWithoutFullPath(folder)) files["painting.json"] = root;
     sys::MemoryOutputStream stream;
     if (code || WDTar::writeTarToStream(stream, &files, folder, order)) return std::nullopt;
     return stream.takeData();
@@ -469,8 +480,8 @@ void WDPaintingManager::getThumbnail(const std::string& name,
                                      const std::function<void(gfx::ImagePtr)>& handler) {
     if (!isPaintingName(name)) return handler(nullptr);
     const fs::path folder = pathForName(name);
-    if (auto jpeg = gfx::Image::decodeFile(folder / "thumbnail.jpg")) return handler(*jpeg);
-    auto png = gfx::Image::decodeFile(folder / "thumbnail.png");
+    if (auto jpeg = storedImage(folder / "thumbnail.jpg")) return handler(*jpeg);
+    auto png = storedImage(folder / "thumbnail.png");
     if (!png) return handler(nullptr);
     if (auto jpeg = (*png)->encodeJPEG(0.9))
         (void)sys::FileIO::writeAtomically(
@@ -481,7 +492,7 @@ void WDPaintingManager::getThumbnail(const std::string& name,
 
 gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
     if (!isPaintingName(name)) return nullptr;
-    auto image = gfx::Image::decodeFile(pathForName(name) / "image.png");
+    auto image = storedImage(pathForName(name) / "image.png");
     return image ? *image : nullptr;
 }
 

@@ -11,7 +11,7 @@ WDGLRegion::regionWithContext(const std::shared_ptr<gles::Context>& context,
 
 WDGLRegion::WDGLRegion(const std::shared_ptr<gles::Context>& context,
                        std::shared_ptr<ui::GLView> layer)
-    : layer_(std::move(layer)), context_(context) {
+    : layer_(layer), context_(context) {
     if (context) context->makeCurrent();
     // The view's storage is made by resize(), as a drawable's is.
 }
@@ -20,20 +20,21 @@ WDGLRegion::~WDGLRegion() { freeGLResources(); }
 
 bool WDGLRegion::resize() {
     if (auto current = context()) current->makeCurrent();
-    if (!layer_) return false;
-    layer_->layoutSubviews();
-    if (!layer_->bindFramebuffer()) {
+    const auto view = layer();
+    if (!view) return false;
+    view->layoutSubviews();
+    if (!view->bindFramebuffer()) {
         width_ = height_ = 0;
         return false;
     }
-    framebuffer_ = layer_->framebuffer();
-    renderbuffer_ = layer_->texture();
+    framebuffer_ = view->framebuffer();
+    renderbuffer_ = view->texture();
     GLint stencil = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
     stencilBuffer_ = GLuint(stencil);
-    width_ = layer_->pixelWidth();
-    height_ = layer_->pixelHeight();
+    width_ = view->pixelWidth();
+    height_ = view->pixelHeight();
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -53,7 +54,7 @@ void WDGLRegion::present() {
     // The compositor samples the view's texture: make the frame's drawing
     // complete before it does.
     glFlush();
-    if (layer_) layer_->framebufferContentsChanged();
+    if (const auto view = layer()) view->framebufferContentsChanged();
 }
 
 void WDGLRegion::freeGLResources() {

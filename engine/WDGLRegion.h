@@ -3,7 +3,8 @@
 // The canvas view's on-screen render target: the framebuffer of its GL view
 // (a colour texture of the view's pixel size with an 8-bit stencil, kept
 // between frames), resized with the view and presented at the end of each
-// redraw. The view owns the GL objects; the region names them.
+// redraw. The view owns the GL objects and the region; the region names
+// the objects and holds the view weakly, so the two never keep each other.
 
 #include "platform/sys/Object.h"
 
@@ -48,7 +49,8 @@ public:
     [[nodiscard]] int32_t height() const { return height_; }
     // The stencil storage's size as GL reports it.
     [[nodiscard]] std::pair<int32_t, int32_t> stencilSize() const;
-    [[nodiscard]] const std::shared_ptr<ui::GLView>& layer() const { return layer_; }
+    // Nothing once the view is gone.
+    [[nodiscard]] std::shared_ptr<ui::GLView> layer() const { return layer_.lock(); }
     [[nodiscard]] std::shared_ptr<WDGLRegionDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<WDGLRegionDelegate>& delegate) { delegate_ = delegate; }
     [[nodiscard]] std::shared_ptr<gles::Context> context() const { return context_.lock(); }
@@ -59,7 +61,7 @@ private:
     GLuint stencilBuffer_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::shared_ptr<ui::GLView> layer_;
+    std::weak_ptr<ui::GLView> layer_;
     std::weak_ptr<WDGLRegionDelegate> delegate_;
     std::weak_ptr<gles::Context> context_;
 };

@@ -54,6 +54,10 @@ public:
     static constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
     static constexpr size_t kMaxLayers = 10;
     static constexpr size_t kMaxAreas = 10;
+    static constexpr int kMaxSide = 4096;
+    // What decoding a picture kept with a painting (its thumbnail, its
+    // flattened image) may hand out: never more than the largest painting.
+    static constexpr gfx::DecodeLimits kStoredImageLimits{kMaxSide, uint64_t(kMaxSide) * kMaxSide};
 
     // A new empty painting; nullptr (logged) for a size that is not finite
     // whole sides of 1..4096 pixels.

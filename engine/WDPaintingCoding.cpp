@@ -22,6 +22,19 @@ std::vector<std::shared_ptr<WDLayer>> layersFrom(const sys::Array& array) {
     return layers;
 }
 
+// Only the folder's own name is written: the file travels (packed exports,
+// copies), and the full path would carry the user's home and name with it.
+// Nothing reads it back to find files.
+std::optional<std::string> storedPath(const std::optional<std::string>& path) {
+    if (!path) return std::nullopt;
+    std::string_view name = *path;
+    while (name.size() > 1 && name.back() == '/')
+        name.remove_suffix(1);
+    if (const size_t slash = name.rfind('/'); slash != std::string_view::npos && name.size() > 1)
+        name.remove_prefix(slash + 1);
+    return std::string(name);
+}
+
 sys::Array arrayOf(const std::vector<std::shared_ptr<WDLayer>>& layers) {
     sys::Array array;
     for (const auto& layer : layers)
@@ -39,7 +52,8 @@ void WDPainting::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     coder.encodeString(uuid_, "uuid");
     coder.encodeInteger(changeCount_, "changeCount");
     coder.encodeColor(bgColor(), "paintingBGColor");
-    coder.encodeString(path_ ? std::optional<std::string_view>(*path_) : std::nullopt, "path");
+    const auto path = storedPath(path_);
+    coder.encodeString(path ? std::optional<std::string_view>(*path) : std::nullopt, "path");
     coder.encodeInteger(editingDirection_, "editingDirection");
     coder.encodeDouble(createdTime_, "createdTime");
     coder.encodeDouble(lastModifiedTime_, "lastModifiedTime");

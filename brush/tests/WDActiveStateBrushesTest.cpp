@@ -269,8 +269,9 @@ TEST_F(WDActiveStateBrushesTest, ToolButtonBrushesMoveTheSelectionAndAreStored) 
     active.setCurrentSmudgeBrush(smudges[1]);
     EXPECT_TRUE(smudges[0]->selected());
 
-    EXPECT_EQ(restart().currentSmudgeBrush()->brushType(), smudges[1]->brushType())
-        << "found again by its type";
+    // Taken before the restart: it ends the state that owns the list.
+    const int32_t chosen = smudges[1]->brushType();
+    EXPECT_EQ(restart().currentSmudgeBrush()->brushType(), chosen) << "found again by its type";
 }
 
 TEST_F(WDActiveStateBrushesTest, DeletingABrushOfBothModesLeavesTheOtherToBeFilled) {

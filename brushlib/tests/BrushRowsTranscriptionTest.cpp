@@ -487,8 +487,9 @@ TEST_P(BrushRowsTranscriptionTest, RowMatchesTheSecondTranscription) {
     generator->configureBrush(*brush);
     expectValues(*brush, told.dry, "dry");
     for (const auto& [key, base] : baseValues()) {
-        const bool listed = std::any_of(told.dry.begin(), told.dry.end(),
-                                        [&](const auto& value) { return value.first == key; });
+        const bool listed =
+            std::any_of(told.dry.begin(), told.dry.end(),
+                        [&key = key](const auto& value) { return value.first == key; });
         // Rows typed here in part list only what they check; for the others
         // every flag and scalar not listed keeps the brush's base value.
         if (!listed && !kPartlyTyped.contains(told.className)) {

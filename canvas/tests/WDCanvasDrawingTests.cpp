@@ -2,6 +2,7 @@
 
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
+#include "engine/WDGLRegion.h"
 
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDTexture.h"
@@ -35,6 +36,19 @@ TEST_F(WDCanvasDrawing, InvalidationsOfOneTurnDrawOnceOverTheirUnion) {
     sys::RunLoop::main().runUntilIdle();
     EXPECT_EQ(canvas->drawCount(), before + 2);
     EXPECT_EQ(canvas->lastDrawnRect(), canvas->visibleRect());
+}
+
+TEST_F(WDCanvasDrawing, ACanvasLetGoWhileShowingAPaintingGoesWithItsRegion) {
+    auto shown = WDCanvas::create({0, 0, 64, 64});
+    shown->setPainting(painting);
+    host->runUntilIdle();
+    const std::weak_ptr<WDCanvas> canvasLeft = shown;
+    const std::weak_ptr<WDGLRegion> regionLeft = shown->mainRegion();
+    ASSERT_FALSE(regionLeft.expired());
+    shown.reset();
+    host->runUntilIdle();
+    EXPECT_TRUE(canvasLeft.expired()) << "nothing keeps the canvas";
+    EXPECT_TRUE(regionLeft.expired());
 }
 
 TEST_F(WDCanvasDrawing, NotificationsOfAnotherPaintingAreIgnored) {

@@ -7,11 +7,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace doctest;
 using Op = DocumentContainer::SaveOperation;
@@ -31,24 +26,9 @@ void restore(const fs::path& url, const Snapshot& version) {
 
 // Runs the child for one step; answers its wait status.
 int runChild(const fs::path& url, int step, const fs::path& log) {
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry)
-        variables.emplace_back(*entry);
-    variables.push_back(std::string(kURL) + "=" + url.string());
-    variables.push_back(std::string(kStep) + "=" + std::to_string(step));
-    variables.push_back(std::string(kLog) + "=" + log.string());
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DocumentCrashChild.SaveKilledAtStep";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    return runThisExecutable(
+        "DocumentCrashChild.SaveKilledAtStep",
+        {{kURL, url.string()}, {kStep, std::to_string(step)}, {kLog, log.string()}});
 }
 
 std::string lastLine(const fs::path& log) {

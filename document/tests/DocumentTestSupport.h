@@ -18,37 +18,88 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace doctest {
 
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
-// Turns the main loop until done() holds (false after 20 s of real time:
-// a hung queue fails the test instead of hanging it).
-inline bool turnUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+inline constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(20);
+
+// Turns the main loop until done() holds (false after the limit of real
+// time: a hung queue fails the test instead of hanging it).
+inline bool turnUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = kWaitLimit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
-        if (std::chrono::steady_clock::now() > limit) return false;
+        if (std::chrono::steady_clock::now() > end) return false;
     }
     sys::RunLoop::main().runUntilIdle();
     return true;
 }
 
-inline std::optional<bool> open(WDDocument& document) {
-    std::optional<bool> result;
-    document.openWithCompletionHandler([&](bool ok) { result = ok; });
-    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
-    return result;
+// The answer of one completion handler. The handler shares its slot, so a
+// handler that runs after the wait gave up (the test has failed and
+// returned) writes into the slot, never into a finished stack frame.
+class Completion {
+public:
+    [[nodiscard]] DocumentContainer::CompletionHandler handler() const {
+        return [slot = slot_](bool ok) { *slot = ok; };
+    }
+    // The answer, or nothing when none came within the limit.
+    [[nodiscard]] std::optional<bool> wait(std::chrono::milliseconds limit = kWaitLimit) const {
+        if (!turnUntil([slot = slot_] { return slot->has_value(); }, limit)) return std::nullopt;
+        return *slot_;
+    }
+
+private:
+    std::shared_ptr<std::optional<bool>> slot_ = std::make_shared<std::optional<bool>>();
+};
+
+inline std::optional<bool> open(WDDocument& document,
+                                std::chrono::milliseconds limit = kWaitLimit) {
+    Completion done;
+    document.openWithCompletionHandler(done.handler());
+    return done.wait(limit);
 }
 
 inline std::optional<bool> save(WDDocument& document, DocumentContainer::SaveOperation operation) {
-    std::optional<bool> result;
-    document.saveToURL(document.fileURL(), operation, [&](bool ok) { result = ok; });
-    if (!turnUntil([&] { return result.has_value(); })) return std::nullopt;
-    return result;
+    Completion done;
+    document.saveToURL(document.fileURL(), operation, done.handler());
+    return done.wait();
+}
+
+// Starts this test executable again, running only the tests of `filter`
+// with the given variables added to the environment (a child that does one
+// thing and may be killed doing it); answers its wait status, or -1 when it
+// could not start.
+inline int runThisExecutable(const std::string& filter,
+                             const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries.emplace_back(*entry);
+    for (const auto& [name, value] : variables)
+        entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string only = "--gtest_filter=" + filter;
+    char* argv[] = {exe.data(), only.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
 }
 
 // Every entry of a folder: name → bytes (folders and links by kind).

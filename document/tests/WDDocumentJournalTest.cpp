@@ -131,14 +131,13 @@ TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreKept) {
 TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
     auto first = WDAnyChange::anyChange();
     changeDocument(*document->painting(), first);
-    std::optional<bool> saved;
-    document->saveToURL(url, Op::ForOverwriting, [&](bool ok) { saved = ok; });
+    Completion saved;
+    document->saveToURL(url, Op::ForOverwriting, saved.handler());
     // The save took its contents and its copy of the queue; this record
     // comes after both.
     auto second = WDAnyChange::anyChange();
     changeDocument(*document->painting(), second);
-    ASSERT_TRUE(turnUntil([&] { return saved.has_value(); }));
-    EXPECT_EQ(saved, true);
+    ASSERT_EQ(saved.wait(), true);
     const auto queue = document->changeQueue();
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(std::string(queue[0].begin(), queue[0].end()), changetest::coded(second));

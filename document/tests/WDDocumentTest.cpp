@@ -1,9 +1,11 @@
 #include "document/WDAddLayer.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/tests/PaintingTestSupport.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
 
+#include <future>
 #include <sys/stat.h>
 
 using namespace doctest;
@@ -137,6 +139,15 @@ TEST_F(DocumentTest, DamagedFoldersFailToReadAndAreNeverSavedOver) {
         {"layer one byte", [](auto& url, auto& layer) { writeFile(url / layer, "x"); }},
         {"dimensions 0", setDimensions(0)},
         {"dimensions 5000", setDimensions(5000)},
+        {"eleven layers naming one file",
+         [editJSON](auto& url, auto&) {
+             editJSON(url, [](sys::Value& root) {
+                 auto* painting = root.dictionary()->find("painting")->dictionary();
+                 auto* layers = painting->find("layers")->array();
+                 while (layers->size() < 11)
+                     layers->push_back(layers->front());
+             });
+         }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -157,10 +168,9 @@ TEST_F(DocumentTest, DamagedFoldersFailToReadAndAreNeverSavedOver) {
         EXPECT_TRUE(document->readFailed());
 
         document->updateChangeCount(DocumentContainer::ChangeKind::Done);
-        std::optional<bool> autosaved;
-        document->autosaveWithCompletionHandler([&](bool ok) { autosaved = ok; });
-        ASSERT_TRUE(turnUntil([&] { return autosaved.has_value(); }));
-        EXPECT_EQ(autosaved, false);
+        Completion autosaved;
+        document->autosaveWithCompletionHandler(autosaved.handler());
+        EXPECT_EQ(autosaved.wait(), false);
         EXPECT_EQ(save(*document, Op::ForOverwriting), false);
         EXPECT_EQ(save(*document, Op::ForCreating), false);
         EXPECT_EQ(snapshot(url), damaged);
@@ -211,6 +221,9 @@ TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {
     auto contents = source->contentsForType("com.varnel.pentimo");
     ASSERT_TRUE(contents);
     ASSERT_TRUE(contents->bytes);
+    const std::string archive(contents->bytes->begin(), contents->bytes->end());
+    EXPECT_EQ(archive.find(sys::Paths::home().string()), std::string::npos)
+        << "the archive names no folder of this machine";
     writeFile(parent / "S.pentimo",
               std::string_view(reinterpret_cast<const char*>(contents->bytes->data()),
                                contents->bytes->size()));
@@ -232,15 +245,14 @@ TEST_F(DocumentTest, ClosingSavesUnsavedChangesOnTheMainThread) {
         std::make_shared<const sys::Data>(painttest::solid(16, 12, {5, 6, 7, 255})));
     layer->setIsSaved(0);
     document->updateChangeCount(DocumentContainer::ChangeKind::Done);
-    std::optional<bool> closed;
-    bool onMain = false;
-    document->closeWithCompletionHandler([&](bool ok) {
-        closed = ok;
-        onMain = sys::RunLoop::isMainThread();
+    Completion closed;
+    auto onMain = std::make_shared<bool>(false);
+    document->closeWithCompletionHandler([handler = closed.handler(), onMain](bool ok) {
+        *onMain = sys::RunLoop::isMainThread();
+        handler(ok);
     });
-    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
-    EXPECT_EQ(closed, true);
-    EXPECT_TRUE(onMain);
+    EXPECT_EQ(closed.wait(), true);
+    EXPECT_TRUE(*onMain);
     EXPECT_EQ(document->documentState(), DocumentContainer::State::Closed);
     EXPECT_FALSE(document->hasUnsavedChanges());
 
@@ -299,4 +311,41 @@ TEST_F(DocumentTest, OpeningRestoresAnAsideAndReadsOnlyTheThumbnailWhenAsked) {
     ASSERT_TRUE(thumbnailOnly->thumbnail());
     EXPECT_FALSE(thumbnailOnly->painting());
     EXPECT_TRUE(fs::exists(url / "thumbnail.jpg")) << "the cache is made from thumbnail.png";
+}
+
+TEST_F(DocumentTest, AnOpenThatOutlivesItsWaitAnswersIntoItsOwnSlot) {
+    const fs::path url = freshFolder("late") / "L.pentimo_unpacked";
+    createSaved(url);
+    auto document = WDDocument::create(url);
+    // The open waits behind work already on the document's file queue, so
+    // the wait gives up first and the test's frame is gone when it answers.
+    std::promise<void> release;
+    document->fileAccessQueue().async([gate = release.get_future().share()] { gate.wait(); });
+    EXPECT_EQ(open(*document, std::chrono::milliseconds(0)), std::nullopt);
+    release.set_value();
+    ASSERT_TRUE(
+        turnUntil([&] { return document->documentState() == DocumentContainer::State::Normal; }));
+    EXPECT_TRUE(document->painting());
+}
+
+TEST_F(DocumentTest, AThumbnailLargerThanAnyPaintingIsNeverDecoded) {
+    const fs::path url = freshFolder("thumbnail") / "T.pentimo_unpacked";
+    createSaved(url);
+    // 8 KB of well-compressed one-bit rows declaring 8192 x 8192 pixels:
+    // a quarter of a gigabyte once decoded.
+    gfx::testing::PngSpec huge{8192, 8192, 1, 0, {}, {}, {}};
+    huge.rows.assign(8192, std::vector<uint8_t>(1024, 0));
+    const auto png = gfx::testing::buildPng(huge);
+    ASSERT_LT(png.size(), 64u * 1024);
+    writeFile(url / "thumbnail.png", std::string(png.begin(), png.end()));
+
+    auto document = WDDocument::create(url);
+    ASSERT_EQ(open(*document), true) << "the painting itself is sound";
+    ASSERT_TRUE(document->thumbnail());
+    EXPECT_LE(document->thumbnail()->pixelWidth(), 512) << "made from the painting instead";
+
+    auto thumbnailOnly = WDDocument::create(url);
+    thumbnailOnly->setLoadOnlyThumbnail(true);
+    EXPECT_EQ(open(*thumbnailOnly), false);
+    EXPECT_FALSE(thumbnailOnly->thumbnail());
 }

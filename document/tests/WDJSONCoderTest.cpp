@@ -421,7 +421,85 @@ TEST_F(WDJSONCoderTest, TypedValuesRead) {
             .objectAs<sys::CountedSet>();
     ASSERT_TRUE(set);
     EXPECT_EQ(set->countFor(*WDColor::blackColor()), 1u);
-    EXPECT_EQ(set->countFor(*WDColor::redColor()), 65536u);
+    EXPECT_EQ(set->countFor(*WDColor::redColor()), 65535u) << "what the first member left";
+}
+
+// Counts how often its bytes are asked for: a side file that is never read
+// was never inflated.
+class CountingProvider : public WDDataProvider {
+public:
+    [[nodiscard]] std::shared_ptr<const sys::Data> data() const override {
+        ++reads;
+        return std::make_shared<const sys::Data>(16, 0);
+    }
+    [[nodiscard]] int32_t isSaved() const override { return 0; }
+    [[nodiscard]] std::optional<std::string> mediaType() const override { return std::nullopt; }
+    [[nodiscard]] std::optional<std::string> uuid() const override { return "pixels"; }
+    mutable int reads = 0;
+};
+
+std::string repeated(const std::string& element, size_t count) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += (i ? "," : "") + element;
+    return list;
+}
+
+TEST_F(WDJSONCoderTest, MoreLayersOrAreasThanAPaintingHoldsAreRefusedBeforeAnyPixelIsRead) {
+    const std::string layer =
+        R"({"type":"WDLayer","uuid":"l","layerImage":{"type":"data","encoding":"binary","src":"pixels"}})";
+    const std::string area =
+        R"({"type":"WDArea","uuid":"a","imageData":{"type":"data","encoding":"binary","src":"pixels"}})";
+    const std::string painting =
+        R"({"type":"WDPainting","dimensions":{"type":"size","w":8,"h":8},)";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"eleven layers", painting + R"("layers":[)" + repeated(layer, 11) + "]}"},
+        {"eleven areas", painting + R"("layers":[],"areas":[)" + repeated(layer, 11) + "]}"},
+        {"layers hidden in another list",
+         painting + R"("penPaths":[)" + repeated(layer, 300) + "]}"},
+        {"a list of layers and areas", "[" + repeated(layer, 15) + "," + repeated(area, 15) + "]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pixels = std::make_shared<CountingProvider>();
+        WDJSONCoder::FileMap files{
+            {"pixels", pixels},
+            {"painting.json", WDTypedData::dataMediaType(
+                                  std::make_shared<const sys::Data>(c.text.begin(), c.text.end()),
+                                  std::string("application/json"))}};
+        WDJSONCoder reader;
+        try {
+            (void)reader.decodeRoot("painting.json", files);
+            ADD_FAILURE() << "read without complaint";
+        } catch (const sys::Exception& error) {
+            EXPECT_EQ(error.name(), "Error in JSON data");
+        }
+        reader.waitForQueue();
+        EXPECT_EQ(pixels->reads, 0) << "no side file was inflated";
+    }
+}
+
+TEST_F(WDJSONCoderTest, ACountedSetHoldsAtMostAFixedTotalOverAllItsMembers) {
+    // Two thousand members, each counted a billion times: capped overall,
+    // earlier members first.
+    std::string pairs = R"({"type":"color","r":0.5},60000,{"type":"color","g":0.5},9000)";
+    for (int i = 0; i < 2000; ++i)
+        pairs += R"(,{"type":"color","b":)" + std::to_string((i + 1) / 2001.0) + "},1000000000";
+    auto set = WDJSONCoder()
+                   .decodeText(R"({"type":"NSCountedSet","objects":[)" + pairs + "]}")
+                   .objectAs<sys::CountedSet>();
+    ASSERT_TRUE(set);
+    size_t total = 0;
+    for (const auto& member : set->allObjects())
+        total += set->countFor(*member);
+    EXPECT_EQ(total, 65536u);
+    EXPECT_EQ(set->countFor(*WDColor::colorWithRed(0.5, 0, 0, 1)), 60000u);
+    EXPECT_EQ(set->countFor(*WDColor::colorWithRed(0, 0.5, 0, 1)), 5536u);
+    EXPECT_EQ(set->size(), 2u) << "nothing is left for later members";
 }
 
 TEST_F(WDJSONCoderTest, SideFilesAreLookedUpOnlyByPlainNames) {

@@ -1,12 +1,17 @@
 #include "document/WDPaintingManager.h"
 #include "base/WDTypedData.h"
+#include "document/DataEncodings.h"
 #include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/InputStream.h"
+#include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/PropertyList.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace doctest;
 
@@ -46,6 +51,26 @@ protected:
 private:
     sys::NotificationCenter::Observation added_;
 };
+
+// An archive of the given entries, in the map's order.
+std::string archiveOf(const WDTar::Entries& entries) {
+    WDJSONCoder::FileMap files;
+    for (const auto& [name, bytes] : entries)
+        files[name] =
+            WDTypedData::dataMediaType(std::make_shared<const sys::Data>(bytes), std::nullopt);
+    sys::MemoryOutputStream stream;
+    EXPECT_FALSE(WDTar::writeTarToStream(stream, &files, {}, {}));
+    return std::string(stream.data().begin(), stream.data().end());
+}
+
+// The archive's entries with every layer file (the names without an
+// extension) replaced by the given bytes.
+std::string withLayers(const fs::path& archive, const sys::Data& bytes) {
+    auto entries = WDTar::readTar(archive, nullptr).value();
+    for (auto& [name, data] : entries)
+        if (name.find('.') == std::string::npos) data = bytes;
+    return archiveOf(entries);
+}
 
 std::vector<std::string> listing(const fs::path& folder) {
     std::vector<std::string> list;
@@ -117,7 +142,8 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
     ASSERT_EQ(open(*document), true);
     EXPECT_EQ(document->painting()->layers().size(), 2u);
 
-    const std::string good = sys::FileIO::read(packed("Good.pentimo")).value();
+    const fs::path goodFile = packed("Good.pentimo");
+    const std::string good = sys::FileIO::read(goodFile).value();
     WDJSONCoder::FileMap damagedJSON{
         {"painting.json",
          WDTypedData::dataMediaType(std::make_shared<const sys::Data>(5, '{'), std::nullopt)}};
@@ -131,6 +157,8 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
         {"truncated", good.substr(0, 700)},
         {"painting.json not a painting",
          std::string(damagedStream.data().begin(), damagedStream.data().end())},
+        {"layer of the wrong length", withLayers(goodFile, compress(sys::Data(100, 7)).value())},
+        {"layer not compressed", withLayers(goodFile, sys::Data{'x', 'y', 'z'})},
     };
     const auto names = manager->paintingNames();
     const auto before = listing(manager->paintingPath());
@@ -140,10 +168,54 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
         writeFile(file, archive);
         error.reset();
         EXPECT_EQ(manager->installPaintingFromURL(file, &error), std::nullopt);
-        EXPECT_TRUE(error.has_value());
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->domain == "WDPaintingManager" || error->domain == "WDTar")
+            << error->description();
         EXPECT_EQ(manager->paintingNames(), names);
         EXPECT_EQ(listing(manager->paintingPath()), before);
     }
+}
+
+constexpr const char* kImportDocuments = "PENTIMO_IMPORT_DOCUMENTS";
+constexpr const char* kImportArchive = "PENTIMO_IMPORT_ARCHIVE";
+// Files stop growing here; every file of the test painting is smaller.
+constexpr rlim_t kFileSizeLimit = 64 * 1024;
+
+class LibraryImportChild : public DocumentTest {};
+
+// The child: imports with a file-size limit that the archive's last entry
+// exceeds, so the system ends the process (SIGXFSZ) part-way through.
+TEST_F(LibraryImportChild, ImportCutShort) {
+    const char* documents = std::getenv(kImportDocuments);
+    const char* archive = std::getenv(kImportArchive);
+    if (!documents || !archive) GTEST_SKIP() << "runs only as the import test's child";
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    WDPaintingManager library(documents);
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<sys::Error> error;
+    (void)library.installPaintingFromURL(archive, &error);
+    ADD_FAILURE() << "the import was not cut short";
+}
+
+TEST_F(LibraryTest, AnImportCutShortLeavesNothingTheLibraryLists) {
+    auto manager = library("cut");
+    const auto before = listing(manager->paintingPath());
+    auto entries = WDTar::readTar(packed("Garden.pentimo"), nullptr).value();
+    entries["zz-notes.bin"] = sys::Data(2 * kFileSizeLimit, 'n');
+    const fs::path archive = freshFolder("cut-archive") / "Garden.pentimo";
+    writeFile(archive, archiveOf(entries));
+
+    const int status = runThisExecutable("LibraryImportChild.ImportCutShort",
+                                         {{kImportDocuments, manager->documentDirectory().string()},
+                                          {kImportArchive, archive.string()}});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    // The next start finds no painting and nothing left over.
+    WDPaintingManager next(manager->documentDirectory());
+    EXPECT_TRUE(next.paintingNames().empty());
+    EXPECT_EQ(listing(next.paintingPath()), before);
 }
 
 TEST_F(LibraryTest, FirstStartCopiesSamplesSortedNumerically) {
@@ -217,8 +289,31 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     ASSERT_TRUE(manager->getFullImage("Harbour"));
     EXPECT_EQ(manager->getFullImage("Harbour")->pixelWidth(), 16);
 
+    // A painting.json of an older version names its folder by the full
+    // path: it still opens, and a packed copy carries the folder's name only.
+    const fs::path harbour = manager->pathForName("Harbour");
+    auto root = sys::JSON::parse(sys::FileIO::read(harbour / "painting.json").value()).value();
+    root.dictionary()
+        ->find("painting")
+        ->dictionary()
+        ->set("path", sys::Value("/home/someone/paintings/Harbour.pentimo_unpacked"));
+    writeFile(harbour / "painting.json", sys::JSON::write(root).value());
+    auto old = manager->paintingWithName("Harbour");
+    ASSERT_EQ(doctest::open(*old), true);
+    EXPECT_EQ(old->painting()->path(), "/home/someone/paintings/Harbour.pentimo_unpacked");
     auto packedBytes = manager->packedPainting("Harbour");
     ASSERT_TRUE(packedBytes);
+    EXPECT_EQ(std::string(packedBytes->begin(), packedBytes->end()).find("/home/someone"),
+              std::string::npos);
+    sys::MemoryInputStream packedStream(*packedBytes);
+    auto packedEntries = WDTar::readTarFromStream(packedStream, nullptr);
+    ASSERT_TRUE(packedEntries && packedEntries->contains("painting.json"));
+    const auto& packedText = packedEntries->at("painting.json");
+    const auto packedRoot = sys::JSON::parse(std::string(packedText.begin(), packedText.end()));
+    ASSERT_TRUE(packedRoot);
+    const auto packedPainting = packedRoot->dictionary()->get("painting");
+    ASSERT_TRUE(packedPainting.dictionary());
+    EXPECT_EQ(packedPainting.dictionary()->get("path").stringValue(), "Harbour.pentimo_unpacked");
 
     auto open = manager->paintingWithName("Painting 1");
     ASSERT_EQ(doctest::open(*open), true);
@@ -233,9 +328,9 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
         },
         sys::Exception);
 
-    std::optional<bool> closed;
-    open->closeWithCompletionHandler([&](bool ok) { closed = ok; });
-    ASSERT_TRUE(turnUntil([&] { return closed.has_value(); }));
+    Completion closed;
+    open->closeWithCompletionHandler(closed.handler());
+    ASSERT_TRUE(closed.wait().has_value());
     const auto painting = open->painting();
     ASSERT_TRUE(painting);
     const std::string oldIdentifier = painting->uuid();

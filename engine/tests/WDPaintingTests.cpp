@@ -94,7 +94,7 @@ TEST_F(WDPaintingTest, CodedFormRoundTripsInTableOrder) {
     auto painting = paintingWithLayers(3);
     painting->activateLayerAtIndex(1);
     painting->setEditingDirection(3);
-    painting->setPath(std::string("file:///x.daub"));
+    painting->setPath(std::string("/home/someone/paintings/x.pentimo_unpacked"));
     painting->setChangeCount(7);
     WDJSONCoder writer;
     writer.encodeObject(painting, std::nullopt, true);
@@ -115,7 +115,8 @@ TEST_F(WDPaintingTest, CodedFormRoundTripsInTableOrder) {
     EXPECT_EQ(read->uuid(), painting->uuid());
     EXPECT_EQ(read->changeCount(), 7);
     EXPECT_EQ(read->editingDirection(), 3);
-    EXPECT_EQ(read->path(), painting->path());
+    EXPECT_EQ(text.find("/home/someone"), std::string::npos) << "only the folder's own name";
+    EXPECT_EQ(read->path(), "x.pentimo_unpacked");
     EXPECT_NEAR(read->createdTime(), painting->createdTime(), 1e-3);
     ASSERT_EQ(read->layers().size(), 3u);
     EXPECT_EQ(read->activeLayer(), read->layers()[1]);

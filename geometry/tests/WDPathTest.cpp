@@ -272,12 +272,9 @@ TEST_F(WDPathTest, DecodingWithoutScaleOrBrush) {
 }
 
 TEST_F(WDPathTest, BrushesResolveThroughTheLookup) {
-    // Brushes are opaque here: stand-in addresses that are never followed.
-    auto owner = std::make_shared<int>(0);
-    int tokens[2];
-    const auto brushAt = [&](int i) {
-        return std::shared_ptr<WDBrush>(owner, reinterpret_cast<WDBrush*>(&tokens[i]));
-    };
+    // Two plain brushes: the path only passes them through the lookup.
+    const std::shared_ptr<WDBrush> brushes[] = {WDBrush::create(), WDBrush::create()};
+    const auto brushAt = [&](int i) { return brushes[i]; };
     std::map<const WDBrush*, std::string> names{{brushAt(0).get(), "first"},
                                                 {brushAt(1).get(), "pencil"}};
 

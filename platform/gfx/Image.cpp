@@ -46,19 +46,19 @@ ImagePtr Image::withColor(double red, double green, double blue, double alpha) {
 }
 
 sys::Expected<ImagePtr> Image::decode(std::span<const uint8_t> bytes, double scale,
-                                      GreyDecoding grey) {
+                                      GreyDecoding grey, const DecodeLimits& limits) {
     sys::Expected<Bitmap> bitmap = imageCodecError(ImageCodecError::UnknownFormat,
                                                    "the data is neither a PNG nor a JPEG picture");
     if (hasPNGSignature(bytes))
-        bitmap = decodePNG(bytes, grey);
+        bitmap = decodePNG(bytes, grey, limits);
     else if (hasJPEGSignature(bytes))
-        bitmap = decodeJPEG(bytes, grey);
+        bitmap = decodeJPEG(bytes, grey, limits);
     if (!bitmap) return bitmap.error();
     return create(std::move(bitmap).value(), scale);
 }
 
 sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, double scale,
-                                          GreyDecoding grey) {
+                                          GreyDecoding grey, const DecodeLimits& limits) {
     std::error_code error;
     const std::uintmax_t length = std::filesystem::file_size(path, error);
     if (error)
@@ -71,7 +71,7 @@ sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, dou
     if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length)))
         return imageCodecError(ImageCodecError::FileUnreadable,
                                path.string() + ": the file cannot be read");
-    return decode(bytes, scale, grey);
+    return decode(bytes, scale, grey, limits);
 }
 
 sys::Expected<std::vector<uint8_t>> Image::encodePNG(PNGEffort effort) const {

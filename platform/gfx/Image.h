@@ -31,11 +31,13 @@ public:
     static ImagePtr withColor(double red, double green, double blue, double alpha = 1.0);
 
     // PNG or JPEG, told apart by their signatures. Damaged, truncated or
-    // oversized input answers an error.
+    // oversized input (beyond the limits) answers an error.
     static sys::Expected<ImagePtr> decode(std::span<const uint8_t> bytes, double scale = 1.0,
-                                          GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+                                          GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                          const DecodeLimits& limits = {});
     static sys::Expected<ImagePtr> decodeFile(const std::filesystem::path& path, double scale = 1.0,
-                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                              const DecodeLimits& limits = {});
 
     [[nodiscard]] const Bitmap& bitmap() const { return bitmap_; }
     [[nodiscard]] double scale() const { return scale_; }

@@ -6,6 +6,7 @@
 
 #include "platform/sys/Error.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,15 @@ enum class GreyDecoding {
 inline constexpr int kMaxDecodedSide = 16384;
 inline constexpr uint64_t kMaxDecodedPixels = 256'000'000;
 
+// The largest picture a decoder hands out. The defaults are the codecs'
+// own; a caller that knows what a picture is for passes tighter ones (a
+// painting's thumbnail is never larger than a painting). Both are checked
+// from the header, before any pixel memory is taken.
+struct DecodeLimits {
+    int maxSide = kMaxDecodedSide;
+    uint64_t maxPixels = kMaxDecodedPixels;
+};
+
 inline constexpr const char* kImageCodecErrorDomain = "gfx.ImageCodec";
 
 enum class ImageCodecError {
@@ -43,14 +53,17 @@ enum class ImageCodecError {
 }
 
 // The reason a header's dimensions are refused, if they are.
-[[nodiscard]] inline std::optional<std::string> refusedDimensions(uint64_t width, uint64_t height) {
+[[nodiscard]] inline std::optional<std::string> refusedDimensions(uint64_t width, uint64_t height,
+                                                                  const DecodeLimits& limits = {}) {
     if (width == 0 || height == 0) return "the picture has no pixels";
-    if (width > kMaxDecodedSide || height > kMaxDecodedSide)
+    const uint64_t side = uint64_t(std::max(0, std::min(limits.maxSide, kMaxDecodedSide)));
+    const uint64_t pixels = std::min(limits.maxPixels, kMaxDecodedPixels);
+    if (width > side || height > side)
         return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels, more than " + std::to_string(kMaxDecodedSide) + " on a side";
-    if (width * height > kMaxDecodedPixels)
+               " pixels, more than " + std::to_string(side) + " on a side";
+    if (width * height > pixels)
         return "the picture has " + std::to_string(width * height) + " pixels, more than " +
-               std::to_string(kMaxDecodedPixels);
+               std::to_string(pixels);
     return std::nullopt;
 }
 

@@ -100,7 +100,8 @@ struct DecompressJob {
     }
 };
 
-ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey) {
+ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey,
+                       const DecodeLimits& limits) {
     installErrors(job.errors);
     job.info.err = &job.errors.base;
     if (setjmp(job.errors.jump)) return ReadOutcome::Damaged;
@@ -119,7 +120,7 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     job.info.progress = &job.progress;
 
     jpeg_read_header(&job.info, TRUE);
-    if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height)) {
+    if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height, limits)) {
         job.refusal = std::move(*refusal);
         return ReadOutcome::TooLarge;
     }
@@ -240,12 +241,13 @@ bool hasJPEGSignature(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
-sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey) {
+sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                 const DecodeLimits& limits) {
     if (!hasJPEGSignature(bytes))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a JPEG");
     try {
         DecompressJob job;
-        switch (decompress(job, bytes, grey)) {
+        switch (decompress(job, bytes, grey, limits)) {
         case ReadOutcome::Damaged:
             return imageCodecError(ImageCodecError::Damaged,
                                    std::string("damaged JPEG data: ") + job.errors.message);

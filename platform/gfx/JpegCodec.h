@@ -17,7 +17,8 @@ namespace gfx {
 // Opaque RGBA8, or Grey8 for a greyscale JPEG when asked to keep grey.
 // Data that ends before the picture does is an error, not a grey tail.
 [[nodiscard]] sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes,
-                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                               const DecodeLimits& limits = {});
 
 // How a JPEG stores colour: at half the resolution across and down, as
 // pictures usually are, or at full resolution, for small pictures whose

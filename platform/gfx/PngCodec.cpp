@@ -20,6 +20,9 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr png_uint_32 kLargestPNGSide = 0x7fffffff;
+// Deflate never expands more than this: a 258-byte match costs at least two
+// bits.
+constexpr uint64_t kLargestDeflateRatio = 1032;
 
 struct CodecState {
     char message[256] = "";
@@ -38,6 +41,7 @@ void onWarning(png_structp, png_const_charp) {}
 struct ReadState : CodecState {
     std::span<const uint8_t> bytes;
     size_t offset = 0;
+    DecodeLimits limits;
 };
 
 void readBytes(png_structp png, png_bytep out, size_t count) {
@@ -61,6 +65,21 @@ struct ReadTarget {
     std::string refusal;
 };
 
+// The reason a header is refused: more pixels than the limits, or stored
+// rows (each a filter byte and the packed samples) that the whole file
+// could not hold even at deflate's largest expansion.
+std::optional<std::string> refusedHeader(png_structp png, png_infop info, const ReadState& state) {
+    const uint64_t width = png_get_image_width(png, info);
+    const uint64_t height = png_get_image_height(png, info);
+    if (auto refusal = refusedDimensions(width, height, state.limits)) return refusal;
+    const uint64_t bits = uint64_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    const uint64_t stored = height * (1 + (width * bits + 7) / 8);
+    if (stored > kLargestDeflateRatio * state.bytes.size())
+        return "the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, more than its " + std::to_string(state.bytes.size()) + " bytes can hold";
+    return std::nullopt;
+}
+
 ReadOutcome readPixels(ReadStructs& structs, GreyDecoding grey, ReadTarget& target) {
     png_structp png = structs.png;
     png_infop info = structs.info;
@@ -70,7 +89,8 @@ ReadOutcome readPixels(ReadStructs& structs, GreyDecoding grey, ReadTarget& targ
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
-    if (auto refusal = refusedDimensions(width, height)) {
+    if (auto refusal =
+            refusedHeader(png, info, *static_cast<const ReadState*>(png_get_io_ptr(png)))) {
         target.refusal = std::move(*refusal);
         return ReadOutcome::TooLarge;
     }
@@ -193,12 +213,14 @@ bool hasPNGSignature(std::span<const uint8_t> bytes) {
            std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey) {
+sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                const DecodeLimits& limits) {
     if (!hasPNGSignature(bytes))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a PNG");
     try {
         ReadState state;
         state.bytes = bytes;
+        state.limits = limits;
         ReadStructs structs;
         structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
         if (structs.png) structs.info = png_create_info_struct(structs.png);

@@ -16,9 +16,12 @@ namespace gfx {
 
 // Any colour type and bit depth becomes premultiplied RGBA8 (or Grey8 for
 // a grey picture without alpha when asked to keep grey). 16-bit samples are
-// rounded to 8 bits; gamma and colour profiles are not applied.
+// rounded to 8 bits; gamma and colour profiles are not applied. A header
+// declaring more pixels than the limits, or than the file's compressed
+// data could ever hold, is refused as too large before anything is taken.
 [[nodiscard]] sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes,
-                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA);
+                                              GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                              const DecodeLimits& limits = {});
 
 // RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
 // Any valid premultiplied pixel (no component above its alpha) comes back

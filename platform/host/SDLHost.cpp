@@ -315,6 +315,11 @@ void SDLHost::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
     app.launch();
 }
 
+bool SDLHost::showStartupAlert(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
+}
+
 int SDLHost::run() {
     impl_->startWatcher();
     impl_->requestPump();

@@ -193,7 +193,7 @@ void CollectionView::updateVisibleCells(bool animated, const std::set<IndexPath>
             const auto& cell = found->second;
             if (animated)
                 View::animate(kUpdateDuration, 0, AnimationCurve::EaseInOut,
-                              [&] { cell->setFrame(frame); });
+                              [&cell, target = frame] { cell->setFrame(target); });
             else if (!cell->isAnimating())
                 cell->setFrame(frame);
             continue;

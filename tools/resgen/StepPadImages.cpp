@@ -116,7 +116,7 @@ std::vector<Resource> stepPadResources() {
     std::vector<Resource> all;
     for (const auto& [name, draw] : buttons) {
         all.push_back({name, std::string(name) + ".png", Encoding::PNG,
-                       [draw] { return picture(kSide, draw); }});
+                       [draw = draw] { return picture(kSide, draw); }});
     }
     // The pivot: a ring with a dot, readable on light and dark paintings.
     all.push_back({"cursor", "cursor.png", Encoding::PNG, [] {

@@ -217,6 +217,47 @@ TEST(PngDecode, DamagedOrOversizedDataAnswersAnError) {
     }
 }
 
+// A header of any size over one short row: the data a few dozen bytes hold.
+std::vector<uint8_t> declaring(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType) {
+    const std::vector<uint8_t> palette =
+        colorType == 3 ? std::vector<uint8_t>{0, 0, 0} : std::vector<uint8_t>{};
+    return buildPng({width, height, depth, colorType, {{0, 0, 0, 0}}, palette, {}});
+}
+
+TEST(PngDecode, ASizeTheCompressedDataCannotHoldIsRefusedBeforeAnyPixelIsTaken) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        DecodeLimits limits;
+    };
+    const Case cases[] = {
+        {"a gigabyte of RGBA in 80 bytes", declaring(16384, 15625, 8, 6), {}},
+        {"one-bit grey, 256 megapixels", declaring(16384, 15625, 1, 0), {}},
+        {"a palette picture", declaring(12000, 12000, 8, 3), {}},
+        {"wider than the caller allows", declaring(65, 1, 8, 6), {64, 64 * 64}},
+        {"more pixels than the caller allows", declaring(64, 65, 8, 6), {100, 64 * 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 100u);
+        auto decoded = decodePNG(c.bytes, GreyDecoding::ExpandToRGBA, c.limits);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().code, int(ImageCodecError::TooLarge))
+            << decoded.error().description();
+    }
+    // Data that compresses as well as deflate allows still reads.
+    PngSpec solid{2048, 2048, 8, 6, {}, {}, {}};
+    solid.rows.assign(2048, std::vector<uint8_t>(2048 * 4, 0));
+    const auto compact = buildPng(solid);
+    EXPECT_LT(compact.size(), 2048u * 2048 * 4 / 500) << "close to deflate's best";
+    auto read = decodePNG(compact);
+    ASSERT_TRUE(read.ok()) << read.error().description();
+    EXPECT_EQ(read->width(), 2048);
+    PngSpec edge{64, 64, 8, 6, {}, {}, {}};
+    edge.rows.assign(64, std::vector<uint8_t>(256, 9));
+    EXPECT_TRUE(decodePNG(buildPng(edge), GreyDecoding::ExpandToRGBA, {64, 64 * 64}).ok());
+}
+
 TEST(ImageCodecLimits, SidesAndPixelCountAreCheckedInclusively) {
     struct Case {
         uint64_t width, height;

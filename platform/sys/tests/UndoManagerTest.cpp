@@ -41,12 +41,13 @@ protected:
             {NSUndoManagerDidRedoChangeNotification, "did redo"},
         };
         for (const auto& [name, label] : names) {
-            tokens.push_back(center.observe(name, &undo, [this, label](const Notification&) {
-                std::string event = label;
-                if (undo.isUndoing()) event += " (undoing)";
-                if (undo.isRedoing()) event += " (redoing)";
-                events.push_back(event);
-            }));
+            tokens.push_back(
+                center.observe(name, &undo, [this, label = label](const Notification&) {
+                    std::string event = label;
+                    if (undo.isUndoing()) event += " (undoing)";
+                    if (undo.isRedoing()) event += " (redoing)";
+                    events.push_back(event);
+                }));
         }
     }
 };

@@ -175,7 +175,9 @@ TEST_F(CollectionViewTest, InsertAndDeleteMoveTheCellsOrReloadWhenCountsDisagree
     // No cell from the data source: logged, a blank cell stands in.
     source->giveNoCell = true;
     list->reloadData();
-    EXPECT_NE(cell(0), nullptr);
+    const auto standIn = list->cellForItemAtIndexPath(IndexPath::forItem(0));
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<NumberCell>(standIn), nullptr) << "not the source's kind";
 }
 
 TEST_F(CollectionViewTest, PerItemSizesHeadersAndHorizontalFlow) {
