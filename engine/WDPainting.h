@@ -567,6 +567,9 @@ private:
     std::shared_ptr<WDColor> bgColor_;
     int64_t transformLayerIndex_ = 0;
     std::shared_ptr<WDBrush> currentBrush_;
+    // The stamp texture when the last set-up was the plain stamp program
+    // (the "brush" program over one stamp texture), else none.
+    std::shared_ptr<WDTexture> plainStampTexture_;
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
     std::shared_ptr<const sys::Data> fillData_;
@@ -581,6 +584,9 @@ private:
     // the canvas viewport and clears when asked.
     bool attachTexture(GLuint texture, bool clear);
     void leaveWetMode();
+    // paint() of a standard piece after its set-up, by the processor where
+    // that draws the set-up's plain stamps as GL would.
+    gfx::Rect paintPlainStamps(WDPath& path, WDRandom& randomizer, bool clear);
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
     uint32_t smudgeSize_ = 0;
     std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,

@@ -6,12 +6,15 @@
 
 #include "geometry/WDPath.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 class WDBrush;
 class WDRandom;
+class WDTexture;
 
 // A piece is refused above this many stamps.
 inline constexpr std::size_t kMaxStampsPerPiece = 1000000;
@@ -45,6 +48,17 @@ struct WDPathLaying {
         // Draws what is left; answers the joined bounds of every stamp.
         gfx::Rect finish(WDPath& path);
     };
+
+    // Where a piece's plain stamps go when the processor draws them.
+    struct SoftwareDraw {
+        std::shared_ptr<WDTexture> stamp;
+        GLuint target = 0;
+        int canvasWidth = 0, canvasHeight = 0;
+        bool targetIsClear = false;
+    };
+    // paint(): lays the piece and draws its stamps, through `software` when
+    // given and every stamp of the piece can go there, else with GL.
+    static gfx::Rect paintPiece(WDPath& path, WDRandom& randomizer, const SoftwareDraw* software);
 
     // Empties (making first) the four stamp lists.
     static void resetStamps(WDPath& path);

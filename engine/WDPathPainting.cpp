@@ -1,6 +1,7 @@
 // Laying a piece and drawing its stamps: paint, the wet pass, tap stamps and
 // the stamp strips.
 
+#include "engine/SoftwareStamps.h"
 #include "engine/StampQuadBuffers.h"
 #include "engine/StampVertices.h"
 #include "engine/WDPathLaying.h"
@@ -129,30 +130,49 @@ std::shared_ptr<WDRandom> WDPath::newRandomizer() const {
 }
 
 gfx::Rect WDPath::paint(WDRandom& randomizer) {
-    WDPathLaying::resetStamps(*this);
-    const auto brush = this->brush();
+    return WDPathLaying::paintPiece(*this, randomizer, nullptr);
+}
+
+gfx::Rect WDPathLaying::paintPiece(WDPath& path, WDRandom& randomizer,
+                                   const SoftwareDraw* software) {
+    resetStamps(path);
+    const auto brush = path.brush();
     if (!brush) return {};
-    const auto points = WDPathLaying::layablePoints(*this, remainder_);
+    const auto points = layablePoints(path, path.remainder_);
     if (!points) return {};
-    if (nodes()->size() == 1 && brush->isTapStamps()) {
-        paintStamp(randomizer);
-        return drawData();
+    if (path.nodes()->size() == 1 && brush->isTapStamps()) {
+        path.paintStamp(randomizer);
+        return path.drawData();
     }
     storeBrushFlattenedPoints(*brush, *points);
+    const int32_t type = brush->brushType();
+    // The processor takes the plain stamps of every brush but the bristle
+    // smear (its own layout) and the dip brush (stamp by stamp).
+    if (type == 50 || type == 51) software = nullptr;
     // The dip brush draws stamp by stamp once all are laid; every other
-    // brush draws while it lays.
-    const bool chunked = brush->brushType() != 51;
-    WDPathLaying::ChunkedDraw chunks(brush->brushType() == 50);
+    // brush draws while it lays, unless the processor draws the piece.
+    const bool chunked = type != 51 && !software;
+    ChunkedDraw chunks(type == 50);
     const auto lay = [&](const WD3DPoint& a, const WD3DPoint& b) {
-        WDPathLaying::layRun(*this, a, b, randomizer, WDPathLaying::Kind::Standard, nullptr,
-                             chunked ? &chunks : nullptr);
+        layRun(path, a, b, randomizer, Kind::Standard, nullptr, chunked ? &chunks : nullptr);
     };
     for (std::size_t i = 0; i + 1 < points->size(); ++i)
         lay(*(*points)[i], *(*points)[i + 1]);
     // A tap without tap stamps still leaves a dot: one stamp at the anchor,
     // laid as the first stamp of a run would be.
-    if (nodes()->size() == 1 && points->size() == 1) lay(*points->front(), *points->front());
-    return chunked ? chunks.finish(*this) : drawData();
+    if (path.nodes()->size() == 1 && points->size() == 1) lay(*points->front(), *points->front());
+    if (software) {
+        const std::size_t count = path.points_->size();
+        if (count == 0) return {};
+        if (const auto drawn = SoftwareStamps::shared().draw(
+                *path.points_, *path.sizes_, *path.angles_, *path.alphas_, count, software->stamp,
+                software->target, software->canvasWidth, software->canvasHeight,
+                software->targetIsClear))
+            return *drawn;
+        // A stamp the canvas edge would clip: GL draws the piece.
+        return path.drawData();
+    }
+    return chunked ? chunks.finish(path) : path.drawData();
 }
 
 namespace {
