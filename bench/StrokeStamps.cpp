@@ -5,13 +5,15 @@
 // renders at its end), once on one thread and once with the surface's tile
 // requests marked thread-safe, so that it renders tiles on every core.
 //
-// The three sides run in five interleaved rounds (ours, one thread,
+// Ours runs twice: as the painting draws (under a software renderer, plain
+// stamps are drawn by the processor) and with every stamp on GL. The four
+// sides run in five interleaved rounds (ours, ours on GL alone, one thread,
 // threaded, for each diameter in turn), so that a change of the machine's
 // load falls on all of them. Each run reports its process CPU time per
-// 1,000 stamps (every thread of the process: the software renderer's and
-// libmypaint's workers) and the load average at its end. Afterwards, per
-// diameter, the medians over the rounds and the ratios; above 1 we are
-// faster.
+// 1,000 stamps (every thread of the process: the software renderer's, the
+// stamp bands' and libmypaint's workers) and the load average at its end.
+// Afterwards, per diameter, the medians over the rounds and the ratios;
+// above 1 we are faster.
 
 #include "BenchReport.h"
 #include "StrokeBenchSupport.h"
