@@ -19,6 +19,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -595,6 +596,11 @@ private:
     float smudgeAmount_ = 0;
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
+    // Draws a smudge pass's quad (x, y at the corners, texture 0..1 over
+    // them) from a vertex array and buffer kept for it.
+    void drawSmudgePassQuad(const std::array<gfx::Point, 4>& corners);
+    GLuint smudgeQuadArray_ = 0, smudgeQuadBuffer_ = 0;
+    std::shared_ptr<void> smudgeQuadOwner_;
     const float* pxOilStrokeDatas_ = nullptr;
     int64_t inStrokeStartLineIndex_ = 0, outStrokeStartLineIndex_ = 0;
     int64_t inStrokePointCount_ = 0, outStrokePointCount_ = 0;
