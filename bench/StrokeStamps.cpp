@@ -5,16 +5,19 @@
 // renders at its end), once on one thread and once with the surface's tile
 // requests marked thread-safe, so that it renders tiles on every core.
 //
-// The three sides run in five interleaved rounds (ours, one thread,
+// Ours runs twice: as the painting draws (under a software renderer, plain
+// stamps are drawn by the processor) and with every stamp on GL. The four
+// sides run in five interleaved rounds (ours, ours on GL alone, one thread,
 // threaded, for each diameter in turn), so that a change of the machine's
 // load falls on all of them. Each run reports its process CPU time per
-// 1,000 stamps (every thread of the process: the software renderer's and
-// libmypaint's workers) and the load average at its end. Afterwards, per
-// diameter, the medians over the rounds and the ratios; above 1 we are
-// faster.
+// 1,000 stamps (every thread of the process: the software renderer's, the
+// stamp bands' and libmypaint's workers) and the load average at its end.
+// Afterwards, per diameter, the medians over the rounds and the ratios;
+// above 1 we are faster.
 
 #include "BenchReport.h"
 #include "StrokeBenchSupport.h"
+#include "engine/SoftwareStamps.h"
 
 extern "C" {
 #include <mypaint-fixed-tiled-surface.h>
@@ -54,7 +57,10 @@ void reportCost(benchmark::State& state, double cpuSeconds, std::size_t stamps) 
     state.counters["load_1min"] = benchreport::loadAverage();
 }
 
-void Ours(benchmark::State& state, int diameter) {
+void Ours(benchmark::State& state, int diameter, bool processor) {
+    // The processor's drawing of plain stamps (taken when GL runs on the
+    // processor) on or off, so that both ways are measured side by side.
+    SoftwareStamps::shared().setEnabled(processor);
     const auto& painting = sharedPainting();
     if (!painting) {
         state.SkipWithError("no painting");
@@ -82,6 +88,7 @@ void Ours(benchmark::State& state, int diameter) {
     for (const auto& p : *path->stampPoints())
         centres.push_back(*p);
     reportCost(state, cpu, centres.size());
+    SoftwareStamps::shared().setEnabled(true);
 }
 
 void LibMyPaint(benchmark::State& state, int diameter, bool threaded) {
@@ -123,7 +130,8 @@ void registerRounds() {
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             };
-            add("Ours", [d](benchmark::State& s) { Ours(s, d); });
+            add("Ours", [d](benchmark::State& s) { Ours(s, d, true); });
+            add("OursGLOnly", [d](benchmark::State& s) { Ours(s, d, false); });
             add("LibMyPaint", [d](benchmark::State& s) { LibMyPaint(s, d, false); });
             add("LibMyPaintThreaded", [d](benchmark::State& s) { LibMyPaint(s, d, true); });
         }
@@ -134,24 +142,29 @@ void registerRounds() {
 // median of the rounds' ratios (each round's ratio from runs side by side).
 void printSummary(const benchreport::Reporter& reporter) {
     for (const int d : kDiameters) {
-        std::vector<double> ours, single, threaded, oursCpu, singleCpu, threadedCpu, load;
-        std::vector<double> singleRatio, threadedRatio, cpuRatio;
+        std::vector<double> ours, glOnly, single, threaded, oursCpu, glOnlyCpu, singleCpu,
+            threadedCpu, load;
+        std::vector<double> singleRatio, threadedRatio, glOnlyRatio, cpuRatio, glOnlyCpuRatio;
         for (int round = 1; round <= kRounds; ++round) {
             const auto o = runName("Ours", d, round) + "/real_time";
+            const auto g = runName("OursGLOnly", d, round) + "/real_time";
             const auto s = runName("LibMyPaint", d, round) + "/real_time";
             const auto t = runName("LibMyPaintThreaded", d, round) + "/real_time";
-            if (!reporter.seconds.contains(o) || !reporter.seconds.contains(s) ||
-                !reporter.seconds.contains(t))
+            if (!reporter.seconds.contains(o) || !reporter.seconds.contains(g) ||
+                !reporter.seconds.contains(s) || !reporter.seconds.contains(t))
                 continue;
-            const double os = reporter.seconds.at(o), ss = reporter.seconds.at(s),
-                         ts = reporter.seconds.at(t);
+            const double os = reporter.seconds.at(o), gs = reporter.seconds.at(g),
+                         ss = reporter.seconds.at(s), ts = reporter.seconds.at(t);
             const double oc = reporter.counterOf(o, "cpu_ms_per_1000_stamps"),
+                         gc = reporter.counterOf(g, "cpu_ms_per_1000_stamps"),
                          sc = reporter.counterOf(s, "cpu_ms_per_1000_stamps"),
                          tc = reporter.counterOf(t, "cpu_ms_per_1000_stamps");
             ours.push_back(os * 1000);
+            glOnly.push_back(gs * 1000);
             single.push_back(ss * 1000);
             threaded.push_back(ts * 1000);
             oursCpu.push_back(oc);
+            glOnlyCpu.push_back(gc);
             singleCpu.push_back(sc);
             threadedCpu.push_back(tc);
             load.push_back(reporter.counterOf(o, "load_1min"));
@@ -159,23 +172,31 @@ void printSummary(const benchreport::Reporter& reporter) {
                 singleRatio.push_back(ss / os);
                 threadedRatio.push_back(ts / os);
             }
-            if (sc > 0) cpuRatio.push_back(oc / sc);
+            if (gs > 0) glOnlyRatio.push_back(ss / gs);
+            if (sc > 0) {
+                cpuRatio.push_back(oc / sc);
+                glOnlyCpuRatio.push_back(gc / sc);
+            }
         }
         if (ours.empty()) continue;
         using benchreport::median;
-        std::printf("d %d, medians of %zu rounds: time per stroke ours %.1f ms, libmypaint one "
-                    "thread %.1f ms, threaded %.1f ms; process CPU per 1,000 stamps ours %.2f ms, "
-                    "libmypaint one thread %.2f ms, threaded %.2f ms; load average %.1f (%.1f to "
-                    "%.1f), %d cores\n",
-                    d, ours.size(), median(ours), median(single), median(threaded), median(oursCpu),
-                    median(singleCpu), median(threadedCpu), median(load),
-                    *std::min_element(load.begin(), load.end()),
+        std::printf("d %d, medians of %zu rounds: time per stroke ours %.1f ms (GL alone %.1f "
+                    "ms), libmypaint one thread %.1f ms, threaded %.1f ms; process CPU per 1,000 "
+                    "stamps ours %.2f ms (GL alone %.2f ms), libmypaint one thread %.2f ms, "
+                    "threaded %.2f ms; load average %.1f (%.1f to %.1f), %d cores\n",
+                    d, ours.size(), median(ours), median(glOnly), median(single), median(threaded),
+                    median(oursCpu), median(glOnlyCpu), median(singleCpu), median(threadedCpu),
+                    median(load), *std::min_element(load.begin(), load.end()),
                     *std::max_element(load.begin(), load.end()), benchreport::usableCores());
         const std::string label = "d " + std::to_string(d);
         benchreport::printRatio(label + " libmypaint one thread / ours", median(singleRatio));
         benchreport::printRatio(label + " libmypaint threaded / ours", median(threadedRatio));
+        benchreport::printRatio(label + " libmypaint one thread / ours on GL alone",
+                                median(glOnlyRatio));
         benchreport::printRatio(label + " CPU per stamp ours / libmypaint one thread",
                                 median(cpuRatio));
+        benchreport::printRatio(label + " CPU per stamp ours on GL alone / libmypaint one thread",
+                                median(glOnlyCpuRatio));
     }
     std::printf("targets: libmypaint one thread / ours at least 1 for every diameter; CPU per "
                 "stamp ours / libmypaint one thread at most 2 at d 10\n");

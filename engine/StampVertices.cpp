@@ -24,7 +24,12 @@ StampQuad stampQuad(gfx::Point centre, float size, float angle) {
     const double h = double(size) / 2;
     const double minX = centre.x - h, minY = centre.y - h;
     const double maxX = minX + double(size), maxY = minY + double(size);
-    const double c = std::cos(double(angle)), s = std::sin(double(angle));
+    // An unturned stamp (the usual case) skips the sine and cosine; the
+    // corners still go through the same arithmetic, so they come out the
+    // same to the last bit.
+    const bool turnedAtAll = angle != 0;
+    const double c = turnedAtAll ? std::cos(double(angle)) : 1.0;
+    const double s = turnedAtAll ? std::sin(double(angle)) : 0.0;
     StampQuad quad;
     quad.corners = {turned({minX, minY}, centre, c, s), turned({maxX, minY}, centre, c, s),
                     turned({minX, maxY}, centre, c, s), turned({maxX, maxY}, centre, c, s)};
@@ -87,6 +92,36 @@ std::optional<StampStrip> stampStrip(const WDStrokePoints& points, const WDStrok
     return strip;
 }
 
+gfx::Rect writeStampQuads(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                          const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
+                          std::size_t first, std::size_t count, bool withCentres, float* out) {
+    static constexpr float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    gfx::Rect bounds;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
+        const StampQuad quad = stampQuad(centre, sizes[i], angles[i]);
+        bounds = bounds.unionIgnoringZero(quad.bounds);
+        const float alpha = alphas[i];
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            *out++ = float(quad.corners[corner].x);
+            *out++ = float(quad.corners[corner].y);
+            *out++ = uv[corner][0];
+            *out++ = uv[corner][1];
+            if (withCentres) {
+                *out++ = float(centre.x);
+                *out++ = float(centre.y);
+            }
+            *out++ = alpha;
+        }
+    }
+    return bounds;
+}
+
+bool stampQuadsFit(std::size_t count, bool withCentres) {
+    // Six indices a stamp must fit the draw's count as well.
+    return fits(count, 4 * std::size_t(withCentres ? 7 : 5)) && fits(count, 6);
+}
+
 std::optional<gfx::Rect>
 stampQuadVertices(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
                   const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t first,
@@ -94,45 +129,37 @@ stampQuadVertices(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     const std::size_t available =
         std::min({points.size(), sizes.size(), angles.size(), alphas.size()});
     if (first > available || count > available - first) return std::nullopt;
-    const std::size_t per = withCentres ? 7 : 5;
-    // Six indices a stamp must fit the draw's count as well.
-    if (!fits(count, 4 * per) || !fits(count, 6)) return std::nullopt;
-    vertices.resize(4 * per * count);
-    gfx::Rect bounds;
-    float* out = vertices.data();
-    for (std::size_t i = first; i < first + count; ++i) {
-        const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
-        const StampQuad quad = stampQuad(centre, sizes[i], angles[i]);
-        bounds = bounds.unionIgnoringZero(quad.bounds);
-        const auto four = stampVertices(quad, alphas[i]);
-        for (std::size_t corner = 0; corner < 4; ++corner) {
-            const float* v = four.data() + corner * 5;
-            *out++ = v[0];
-            *out++ = v[1];
-            *out++ = v[2];
-            *out++ = v[3];
-            if (withCentres) {
-                *out++ = float(centre.x);
-                *out++ = float(centre.y);
-            }
-            *out++ = v[4];
-        }
-    }
-    return bounds;
+    if (!stampQuadsFit(count, withCentres)) return std::nullopt;
+    vertices.resize(4 * std::size_t(withCentres ? 7 : 5) * count);
+    return writeStampQuads(points, sizes, angles, alphas, first, count, withCentres,
+                           vertices.data());
 }
 
-void stampTriangleIndices(std::size_t count, std::vector<uint32_t>& indices) {
+namespace {
+
+template <typename Index>
+void writeTriangleIndices(std::size_t count, std::vector<Index>& indices) {
     indices.resize(6 * count);
-    uint32_t* out = indices.data();
+    Index* out = indices.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const auto base = uint32_t(4 * i);
+        const auto base = Index(4 * i);
         *out++ = base;
-        *out++ = base + 1;
-        *out++ = base + 2;
-        *out++ = base + 2;
-        *out++ = base + 1;
-        *out++ = base + 3;
+        *out++ = Index(base + 1);
+        *out++ = Index(base + 2);
+        *out++ = Index(base + 2);
+        *out++ = Index(base + 1);
+        *out++ = Index(base + 3);
     }
+}
+
+} // namespace
+
+void stampTriangleIndices(std::size_t count, std::vector<uint32_t>& indices) {
+    writeTriangleIndices(count, indices);
+}
+
+void stampTriangleIndices(std::size_t count, std::vector<uint16_t>& indices) {
+    writeTriangleIndices(std::min<std::size_t>(count, kMaxShortIndexedQuads), indices);
 }
 
 std::optional<OilRibbon>

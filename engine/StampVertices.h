@@ -41,7 +41,6 @@ struct StampStrip {
                                                    const WDStrokeNumbers& alphas, std::size_t first,
                                                    std::size_t count, bool withCentres);
 
-// The four vertices (x, y, u, v, alpha) of one stamp in strip order.
 // The same stamps as separate quads: four vertices each in corner order,
 // without the strip's joining repeats, written over `vertices` (storage the
 // caller may reuse). Nothing when the lists are short or the data too big.
@@ -49,14 +48,26 @@ struct StampStrip {
 stampQuadVertices(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
                   const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t first,
                   std::size_t count, bool withCentres, std::vector<float>& vertices);
+// The same written to `out` (room for 4 × count vertices), for callers that
+// write straight into buffer storage and have checked the lists' lengths
+// and stampQuadsFit; answers the stamps' joined bounds.
+gfx::Rect writeStampQuads(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                          const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
+                          std::size_t first, std::size_t count, bool withCentres, float* out);
+// Whether the vertex data and indices of `count` quads fit a draw.
+[[nodiscard]] bool stampQuadsFit(std::size_t count, bool withCentres);
 
 // Indices of `count` such quads as a triangle list, written over `indices`:
 // triangles (0, 1, 2) and (2, 1, 3) of each quad, the very triangles, vertex
 // order included, that a strip makes of a stamp (an odd strip triangle
 // swaps its first two vertices), so both paint the same pixels; only the
-// strip's empty joining triangles are left out.
+// strip's empty joining triangles are left out. Short indices reach
+// kMaxShortIndexedQuads quads at most.
+inline constexpr std::size_t kMaxShortIndexedQuads = 65536 / 4;
 void stampTriangleIndices(std::size_t count, std::vector<uint32_t>& indices);
+void stampTriangleIndices(std::size_t count, std::vector<uint16_t>& indices);
 
+// The four vertices (x, y, u, v, alpha) of one stamp in strip order.
 [[nodiscard]] std::array<float, 20> stampVertices(const StampQuad& quad, float alpha);
 
 // The oil ribbon of n stamps: 4n vertices of ten floats (x, y, in u, in v,

@@ -19,6 +19,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -594,6 +595,9 @@ private:
     std::shared_ptr<WDColor> bgColor_;
     int64_t transformLayerIndex_ = 0;
     std::shared_ptr<WDBrush> currentBrush_;
+    // The stamp texture when the last set-up was the plain stamp program
+    // (the "brush" program over one stamp texture), else none.
+    std::shared_ptr<WDTexture> plainStampTexture_;
     std::shared_ptr<WDLayer> maskLayer_, wetLayer_;
     std::shared_ptr<WDLayer> storeActiveLayer_;
     std::shared_ptr<const sys::Data> fillData_;
@@ -608,6 +612,9 @@ private:
     // the canvas viewport and clears when asked.
     bool attachTexture(GLuint texture, bool clear);
     void leaveWetMode();
+    // paint() of a standard piece after its set-up, by the processor where
+    // that draws the set-up's plain stamps as GL would.
+    gfx::Rect paintPlainStamps(WDPath& path, WDRandom& randomizer, bool clear);
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
     uint32_t smudgeSize_ = 0;
     std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,
@@ -616,6 +623,11 @@ private:
     float smudgeAmount_ = 0;
     GLuint smudgeReusableFramebuffer_ = 0;
     std::shared_ptr<void> smudgeFramebufferOwner_;
+    // Draws a smudge pass's quad (x, y at the corners, texture 0..1 over
+    // them) from a vertex array and buffer kept for it.
+    void drawSmudgePassQuad(const std::array<gfx::Point, 4>& corners);
+    GLuint smudgeQuadArray_ = 0, smudgeQuadBuffer_ = 0;
+    std::shared_ptr<void> smudgeQuadOwner_;
     const float* pxOilStrokeDatas_ = nullptr;
     int64_t inStrokeStartLineIndex_ = 0, outStrokeStartLineIndex_ = 0;
     int64_t inStrokePointCount_ = 0, outStrokePointCount_ = 0;

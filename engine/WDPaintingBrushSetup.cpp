@@ -96,6 +96,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
     const auto& generator = brush->generator();
     const int32_t type = brush->brushType();
     const int32_t active = activeBrushType();
+    plainStampTexture_.reset();
     if (brush->isWetBrush()) {
         configureColorBrush(brush);
     } else if (brush->isPencil()) {
@@ -137,6 +138,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
             bindUnit(*shader, 0, textures.t0, "texture");
             glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1,
                                GL_FALSE, projection_.data());
+            plainStampTexture_ = textures.t0;
         }
     }
     glEnable(GL_BLEND);

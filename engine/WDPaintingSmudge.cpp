@@ -19,30 +19,6 @@
 
 namespace {
 
-// One quad of four vertices, position then texture coordinate, as a strip.
-void drawQuad(const std::array<gfx::Point, 4>& corners) {
-    const float vertices[16] = {float(corners[0].x), float(corners[0].y), 0, 0,
-                                float(corners[1].x), float(corners[1].y), 1, 0,
-                                float(corners[2].x), float(corners[2].y), 0, 1,
-                                float(corners[3].x), float(corners[3].y), 1, 1};
-    GLuint array = 0, buffer = 0;
-    glGenVertexArrays(1, &array);
-    glBindVertexArray(array);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &array);
-}
-
 std::array<gfx::Point, 4> cornersOf(const gfx::Rect& r) {
     return {gfx::Point{r.minX(), r.minY()}, gfx::Point{r.maxX(), r.minY()},
             gfx::Point{r.minX(), r.maxY()}, gfx::Point{r.maxX(), r.maxY()}};
@@ -98,6 +74,38 @@ GLuint WDPainting::smudgeReusableFramebuffer() {
             });
     }
     return smudgeReusableFramebuffer_;
+}
+
+void WDPainting::drawSmudgePassQuad(const std::array<gfx::Point, 4>& corners) {
+    // Two quads a stamp: one vertex array and buffer kept for them, the
+    // buffer given new storage each time so that no draw waits on another.
+    if (!smudgeQuadArray_) {
+        glGenVertexArrays(1, &smudgeQuadArray_);
+        glGenBuffers(1, &smudgeQuadBuffer_);
+        glBindVertexArray(smudgeQuadArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, smudgeQuadBuffer_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                              reinterpret_cast<const void*>(2 * sizeof(float)));
+        // Deleted with the painting, on the thread that has the context.
+        smudgeQuadOwner_ = std::shared_ptr<void>(
+            nullptr, [array = smudgeQuadArray_, buffer = smudgeQuadBuffer_](void*) {
+                glDeleteVertexArrays(1, &array);
+                glDeleteBuffers(1, &buffer);
+            });
+    }
+    const float vertices[16] = {float(corners[0].x), float(corners[0].y), 0, 0,
+                                float(corners[1].x), float(corners[1].y), 1, 0,
+                                float(corners[2].x), float(corners[2].y), 0, 1,
+                                float(corners[3].x), float(corners[3].y), 1, 1};
+    glBindVertexArray(smudgeQuadArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, smudgeQuadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void WDPainting::clearSmudgeMergeTexture() {
@@ -188,7 +196,7 @@ void WDPainting::copySmudge(GLuint source, const std::shared_ptr<WDTexture>& buf
     wdgl::bindTexture(1, previous);
     wdgl::bindTexture(2, mask ? mask->textureName() : 0);
     glBlendFunc(GL_ONE, GL_ZERO);
-    drawQuad(cornersOf({{0, 0}, {double(side), double(side)}}));
+    drawSmudgePassQuad(cornersOf({{0, 0}, {double(side), double(side)}}));
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -223,7 +231,7 @@ void WDPainting::smudgeBack(GLuint target, const std::shared_ptr<WDTexture>& buf
     wdgl::bindTexture(1, buffer->textureName());
     wdgl::bindTexture(2, mask ? mask->textureName() : 0);
     glBlendFunc(GL_ONE, GL_ZERO);
-    drawQuad(cornersOf(square));
+    drawSmudgePassQuad(cornersOf(square));
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

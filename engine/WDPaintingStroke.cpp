@@ -11,8 +11,10 @@
 #include "brush/WDRandom.h"
 #include "engine/BrushUniforms.h"
 #include "engine/PXOilSegment.h"
+#include "engine/SoftwareStamps.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPaintingNotifications.h"
+#include "engine/WDPathLaying.h"
 #include "engine/WDShader.h"
 #include "engine/WDTexture.h"
 #include "geometry/WDPath.h"
@@ -184,7 +186,7 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
         if (attachTexture(activePaintTexture(), clear)) {
             const float s0 = path->remainder();
             configureBrush(brush);
-            r = path->paint(randomizer);
+            r = paintPlainStamps(*path, randomizer, clear);
             if (brush->isNoiseBrush()) {
                 const float s1 = path->remainder();
                 path->setRemainder(s0);
@@ -201,6 +203,21 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     post(WDStrokeAddedNotification, sys::Dictionary{{"rect", boxedRect(r)}});
     return r;
+}
+
+gfx::Rect WDPainting::paintPlainStamps(WDPath& path, WDRandom& randomizer, bool clear) {
+    // With GL on the processor, the plain stamp program is drawn here, on
+    // several threads, into the live texture's rectangle; the result is the
+    // renderer's own within one step of 255.
+    auto& software = SoftwareStamps::shared();
+    if (plainStampTexture_ && SoftwareStamps::canSample(*plainStampTexture_) &&
+        float(pixelWidth()) == width() && float(pixelHeight()) == height() &&
+        software.available()) {
+        const WDPathLaying::SoftwareDraw job{plainStampTexture_, activePaintTexture(), pixelWidth(),
+                                             pixelHeight(), clear};
+        return WDPathLaying::paintPiece(path, randomizer, &job);
+    }
+    return path.paint(randomizer);
 }
 
 gfx::Rect WDPainting::paintStrokes(const std::vector<std::shared_ptr<WDPath>>& paths,

@@ -76,6 +76,8 @@ template <typename List> void makeEmpty(std::shared_ptr<List>& list) {
 
 void WDPathLaying::resetStamps(WDPath& path) {
     makeEmpty(path.points_);
+    // A block nothing else holds any more is handed out again from its start.
+    if (path.centreBlock_ && path.centreBlock_.use_count() == 1) path.centreBlockUsed_ = 0;
     makeEmpty(path.sizes_);
     makeEmpty(path.angles_);
     makeEmpty(path.alphas_);
@@ -99,10 +101,22 @@ void WDPathLaying::resetSmooth(WDPath& path) {
     path.setSmoothPressures(pressures);
 }
 
+std::shared_ptr<gfx::Point> WDPathLaying::newCentre(WDPath& path, gfx::Point value) {
+    constexpr std::size_t kBlock = 512;
+    if (!path.centreBlock_ || path.centreBlockUsed_ == kBlock) {
+        path.centreBlock_ = std::shared_ptr<gfx::Point[]>(new gfx::Point[kBlock]);
+        path.centreBlockUsed_ = 0;
+    }
+    gfx::Point* slot = &path.centreBlock_[path.centreBlockUsed_++];
+    *slot = value;
+    // Shares the block's ownership: no allocation of its own.
+    return std::shared_ptr<gfx::Point>(path.centreBlock_, slot);
+}
+
 void WDPathLaying::appendStamp(WDPath& path, gfx::Point centre, float size, float angle,
                                float alpha) {
     if (!path.points_) resetStamps(path);
-    path.points_->push_back(std::make_shared<gfx::Point>(centre));
+    path.points_->push_back(newCentre(path, centre));
     path.sizes_->push_back(size);
     path.angles_->push_back(angle);
     path.alphas_->push_back(alpha);
@@ -115,7 +129,8 @@ float WDPathLaying::fullWeight(const WDPath& path) {
 }
 
 void WDPathLaying::layRun(WDPath& path, const WD3DPoint& a, const WD3DPoint& b,
-                          WDRandom& randomizer, Kind kind, const Taper* taper) {
+                          WDRandom& randomizer, Kind kind, const Taper* taper,
+                          ChunkedDraw* chunks) {
     const auto brush = path.brush();
     if (!brush) return;
     if (!path.points_) resetStamps(path);
@@ -190,7 +205,7 @@ void WDPathLaying::layRun(WDPath& path, const WD3DPoint& a, const WD3DPoint& b,
                             float(2 * kPi) * r1 * v.rotationalScatter + v.baseAngleRadians();
 
         if (kind == Kind::Unit) {
-            auto point = std::make_shared<gfx::Point>(centre);
+            auto point = newCentre(path, centre);
             path.smoothPoints_->push_back(point);
             path.smoothSizes_->push_back(S);
             path.smoothAngles_->push_back(angle);
@@ -213,6 +228,7 @@ void WDPathLaying::layRun(WDPath& path, const WD3DPoint& a, const WD3DPoint& b,
         }
 
         appendStamp(path, centre, S, angle, alpha);
+        if (chunks) chunks->drawDue(path);
         const float step = standardUAngle ? atLeastOne((1 - 0.65f * N) * v.spacing * S)
                                           : atLeastOne(S * v.spacing);
         cx += double(ux) * double(step);

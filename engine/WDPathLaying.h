@@ -6,12 +6,15 @@
 
 #include "geometry/WDPath.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 class WDBrush;
 class WDRandom;
+class WDTexture;
 
 // A piece is refused above this many stamps.
 inline constexpr std::size_t kMaxStampsPerPiece = 1000000;
@@ -29,6 +32,34 @@ struct WDPathLaying {
         WD3DPoint end;
     };
 
+    // Draws a lay's stamps while it runs, a chunk at a time, each chunk
+    // handed to the renderer at once (a flush), so that rasterising one
+    // chunk overlaps laying the next. The stamps stay in the path's lists.
+    struct ChunkedDraw {
+        explicit ChunkedDraw(bool centres) : withCentres(centres) {}
+
+        bool withCentres;
+        std::size_t drawn = 0;
+        gfx::Rect bounds;
+
+        // Draws and flushes the stamps laid since the last chunk once a
+        // chunk's worth is waiting.
+        void drawDue(WDPath& path);
+        // Draws what is left; answers the joined bounds of every stamp.
+        gfx::Rect finish(WDPath& path);
+    };
+
+    // Where a piece's plain stamps go when the processor draws them.
+    struct SoftwareDraw {
+        std::shared_ptr<WDTexture> stamp;
+        GLuint target = 0;
+        int canvasWidth = 0, canvasHeight = 0;
+        bool targetIsClear = false;
+    };
+    // paint(): lays the piece and draws its stamps, through `software` when
+    // given and every stamp of the piece can go there, else with GL.
+    static gfx::Rect paintPiece(WDPath& path, WDRandom& randomizer, const SoftwareDraw* software);
+
     // Empties (making first) the four stamp lists.
     static void resetStamps(WDPath& path);
     static void resetSmooth(WDPath& path);
@@ -36,7 +67,11 @@ struct WDPathLaying {
     // Walks one run from a to b. Needs the path's brush; without one nothing
     // is laid.
     static void layRun(WDPath& path, const WD3DPoint& a, const WD3DPoint& b, WDRandom& randomizer,
-                       Kind kind, const Taper* taper = nullptr);
+                       Kind kind, const Taper* taper = nullptr, ChunkedDraw* chunks = nullptr);
+    // A stamp centre with the given value, kept in storage the path hands
+    // out a block at a time, so that laying allocates per block, not per
+    // stamp.
+    static std::shared_ptr<gfx::Point> newCentre(WDPath& path, gfx::Point value);
     // The flattened polyline when every coordinate is finite and the piece
     // stays within the stamp limit (from the given remainder); otherwise a
     // log line and nothing.

@@ -1,6 +1,8 @@
 // Laying a piece and drawing its stamps: paint, the wet pass, tap stamps and
 // the stamp strips.
 
+#include "engine/SoftwareStamps.h"
+#include "engine/StampQuadBuffers.h"
 #include "engine/StampVertices.h"
 #include "engine/WDPathLaying.h"
 
@@ -61,42 +63,6 @@ struct StampTarget {
     }
 };
 
-// Drawn as one indexed triangle list: four vertices a stamp instead of the
-// strip's six, and no empty joining triangles for the renderer to set up.
-gfx::Rect drawQuads(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
-                    const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas, std::size_t count,
-                    bool withCentres) {
-    // Kept between pieces so that a long stroke does not fault fresh pages
-    // in on every piece; let go of when a huge piece made them big.
-    thread_local std::vector<float> vertices;
-    thread_local std::vector<uint32_t> indices;
-    constexpr std::size_t kKeptEntries = std::size_t(1) << 22;
-    const auto bounds =
-        stampQuadVertices(points, sizes, angles, alphas, 0, count, withCentres, vertices);
-    if (!bounds) return {};
-    stampTriangleIndices(count, indices);
-    // The element binding belongs to whatever vertex array is bound: put it
-    // back afterwards.
-    GLint elements = 0;
-    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
-    GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
-    setStripAttributes(withCentres);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elements));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(2, buffers);
-    if (vertices.capacity() > kKeptEntries) vertices = {};
-    if (indices.capacity() > kKeptEntries) indices = {};
-    return *bounds;
-}
-
 // The wet pass of a tap follows the dry pass's rule: the one anchor lays one
 // wet stamp, as the first stamp of a wet run would be.
 void layWetTapStamp(WDPath& path, const std::vector<WD3DPoint>& points, WDRandom& randomizer) {
@@ -106,12 +72,33 @@ void layWetTapStamp(WDPath& path, const std::vector<WD3DPoint>& points, WDRandom
 
 } // namespace
 
+void WDPathLaying::ChunkedDraw::drawDue(WDPath& path) {
+    if (path.points_->size() - drawn < StampQuadBuffers::kChunk) return;
+    const std::size_t count = path.points_->size() - drawn;
+    bounds = bounds.unionIgnoringZero(StampQuadBuffers::shared().draw(
+        *path.points_, *path.sizes_, *path.angles_, *path.alphas_, drawn, count, withCentres));
+    drawn += count;
+    glFlush();
+}
+
+gfx::Rect WDPathLaying::ChunkedDraw::finish(WDPath& path) {
+    if (!path.points_) return bounds;
+    const std::size_t count = path.points_->size() - drawn;
+    if (count > 0)
+        bounds = bounds.unionIgnoringZero(StampQuadBuffers::shared().draw(
+            *path.points_, *path.sizes_, *path.angles_, *path.alphas_, drawn, count, withCentres));
+    drawn += count;
+    return bounds;
+}
+
 gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
                                    const WDStrokeNumbers& sizes, const WDStrokeNumbers& angles,
                                    const WDStrokeNumbers& alphas, std::size_t count,
                                    bool stampByStamp, bool withCentres) {
     if (count == 0) return {};
-    if (!stampByStamp) return drawQuads(points, sizes, angles, alphas, count, withCentres);
+    if (!stampByStamp)
+        return StampQuadBuffers::shared().draw(points, sizes, angles, alphas, 0, count,
+                                               withCentres);
     const auto strip = stampStrip(points, sizes, angles, alphas, 0, count, withCentres);
     if (!strip) return {};
     GLuint buffer = 0;
@@ -143,35 +130,76 @@ std::shared_ptr<WDRandom> WDPath::newRandomizer() const {
 }
 
 gfx::Rect WDPath::paint(WDRandom& randomizer) {
-    WDPathLaying::resetStamps(*this);
-    const auto brush = this->brush();
+    return WDPathLaying::paintPiece(*this, randomizer, nullptr);
+}
+
+gfx::Rect WDPathLaying::paintPiece(WDPath& path, WDRandom& randomizer,
+                                   const SoftwareDraw* software) {
+    resetStamps(path);
+    const auto brush = path.brush();
     if (!brush) return {};
-    const auto points = WDPathLaying::layablePoints(*this, remainder_);
+    const auto points = layablePoints(path, path.remainder_);
     if (!points) return {};
-    if (nodes()->size() == 1 && brush->isTapStamps()) {
-        paintStamp(randomizer);
-        return drawData();
+    if (path.nodes()->size() == 1 && brush->isTapStamps()) {
+        path.paintStamp(randomizer);
+        return path.drawData();
     }
     storeBrushFlattenedPoints(*brush, *points);
+    const int32_t type = brush->brushType();
+    // The processor takes the plain stamps of every brush but the bristle
+    // smear (its own layout) and the dip brush (stamp by stamp).
+    if (type == 50 || type == 51) software = nullptr;
+    // The dip brush draws stamp by stamp once all are laid; every other
+    // brush draws while it lays, unless the processor draws the piece.
+    const bool chunked = type != 51 && !software;
+    ChunkedDraw chunks(type == 50);
+    const auto lay = [&](const WD3DPoint& a, const WD3DPoint& b) {
+        layRun(path, a, b, randomizer, Kind::Standard, nullptr, chunked ? &chunks : nullptr);
+    };
     for (std::size_t i = 0; i + 1 < points->size(); ++i)
-        noisePaintFromPoint(*(*points)[i], *(*points)[i + 1], randomizer);
+        lay(*(*points)[i], *(*points)[i + 1]);
     // A tap without tap stamps still leaves a dot: one stamp at the anchor,
     // laid as the first stamp of a run would be.
-    if (nodes()->size() == 1 && points->size() == 1)
-        noisePaintFromPoint(*points->front(), *points->front(), randomizer);
-    return drawData();
+    if (path.nodes()->size() == 1 && points->size() == 1) lay(*points->front(), *points->front());
+    if (software) {
+        const std::size_t count = path.points_->size();
+        if (count == 0) return {};
+        if (const auto drawn = SoftwareStamps::shared().draw(
+                *path.points_, *path.sizes_, *path.angles_, *path.alphas_, count, software->stamp,
+                software->target, software->canvasWidth, software->canvasHeight,
+                software->targetIsClear))
+            return *drawn;
+        // A stamp the canvas edge would clip: GL draws the piece.
+        return path.drawData();
+    }
+    return chunked ? chunks.finish(path) : path.drawData();
 }
+
+namespace {
+
+// The wet lay along the brush's polyline, drawn as it goes (the dip brush's
+// stamps once all are laid).
+gfx::Rect layWetPass(WDPath& path, const WDBrush& brush, const std::vector<WD3DPoint>& points,
+                     WDRandom& randomizer) {
+    const bool chunked = brush.brushType() != 51;
+    WDPathLaying::ChunkedDraw chunks(brush.brushType() == 50);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        WDPathLaying::layRun(path, points[i], points[i + 1], randomizer, WDPathLaying::Kind::Wet,
+                             nullptr, chunked ? &chunks : nullptr);
+    layWetTapStamp(path, points, randomizer);
+    return chunked ? chunks.finish(path) : path.drawData();
+}
+
+} // namespace
 
 gfx::Rect WDPath::wetPaint(WDRandom& randomizer) {
     WDPathLaying::resetStamps(*this);
     const auto brush = this->brush();
     if (!brush) return {};
     const auto points = brushFlattenedPoints(*brush);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        wetPaintFromPoint(points[i], points[i + 1], randomizer);
-    layWetTapStamp(*this, points, randomizer);
+    const gfx::Rect r = layWetPass(*this, *brush, points, randomizer);
     clearBrushFlattenedPoints(*brush);
-    return drawData();
+    return r;
 }
 
 gfx::Rect WDPath::wetPaintClear(WDRandom& randomizer, bool clear) {
@@ -180,11 +208,9 @@ gfx::Rect WDPath::wetPaintClear(WDRandom& randomizer, bool clear) {
     const auto brush = this->brush();
     if (!brush) return {};
     const auto points = brushFlattenedPoints(*brush);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        wetPaintFromPoint(points[i], points[i + 1], randomizer);
-    layWetTapStamp(*this, points, randomizer);
+    const gfx::Rect r = layWetPass(*this, *brush, points, randomizer);
     if (clear) clearBrushFlattenedPoints(*brush);
-    return drawData();
+    return r;
 }
 
 void WDPath::paintStamp(WDRandom& randomizer) { WDPathLaying::layTapStamps(*this, randomizer); }

@@ -585,5 +585,9 @@ private:
     std::shared_ptr<WDStrokeNumbers> angles_;
     std::shared_ptr<WDStrokeNumbers> alphas_;
     float wetRemainder_ = 0;
+    // The block the lays take stamp centres from, and how much of it is
+    // handed out.
+    std::shared_ptr<gfx::Point[]> centreBlock_;
+    std::size_t centreBlockUsed_ = 0;
     friend struct WDPathLaying;
 };

@@ -164,14 +164,17 @@ TEST_F(PinnedStrokePixels, AWetStrokePaintsThePinnedMaskAndLivePixels) {
     auto brush = makeBrush({.weight = 18, .intensity = 0.8f, .hardness = 0.8f});
     brush->setIsWetBrush(true);
     brush->setWet(0.6f);
+    // Two images: the wet pass samples the second, which the set-up binds
+    // only when there is one.
+    brush->generator()->setImageNames({"acrylic_alpha", "playdoh_alpha"});
     WDRandom random(6);
     painting->paintStroke(zigzag(brush, 0.4f, 1), random, true);
     const auto mask = readTexture(painting->maskPaintTexture(), 128, 128);
     const auto live = readTexture(painting->activePaintTexture(), 128, 128);
     EXPECT_GT(coveredPixels(mask), 1500u);
     EXPECT_GT(coveredPixels(live), 1500u);
-    EXPECT_EQ(hashOf(mask), 18156320186971992824ull);
-    EXPECT_EQ(hashOf(live), 13776967209194368310ull);
+    EXPECT_EQ(hashOf(mask), 77458307289601593ull);
+    EXPECT_EQ(hashOf(live), 16493798038849334025ull);
 }
 
 TEST_F(PinnedStrokePixels, MediaReplaysMoveExactlyThePinnedPixels) {

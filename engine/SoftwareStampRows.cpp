@@ -1,0 +1,174 @@
+#include "engine/SoftwareStampRows.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr uint32_t kTexelMask = ~uint32_t((1u << 13) - 1);
+
+inline int filtered(const StampRow& row, int level, int i) {
+    const uint32_t tap = row.columns[level][i];
+    const int index = int(tap & 0xffff), weight = int(tap >> 16);
+    const uint8_t* a = row.rowA[level] + index;
+    const uint8_t* b = row.rowB[level] + index;
+    return lerp8(lerp8(a[0], a[1], weight), lerp8(b[0], b[1], weight), row.rowWeight[level]);
+}
+
+inline uint32_t packedTap(int fixed, int size) {
+    const int whole = fixed >> 8, weight = fixed & 255;
+    if (whole >= 0 && whole + 1 <= size - 1) return uint32_t(whole) | uint32_t(weight) << 16;
+    if (whole < 0 || size == 1) return 0;
+    return uint32_t(size - 2) | 256u << 16;
+}
+
+void tapsScalar(float a0, float step, int first, int count, int size, uint32_t* taps) {
+    const float scale = float(size * 256);
+    for (int i = 0; i < count; ++i) {
+        const float coordinate = std::fma(step, float(first + i), a0);
+        taps[i] = packedTap(roundEven(coordinate * scale) - 128, size);
+    }
+}
+
+void drawScalar(const StampRow& row, int from) {
+    uint8_t* pixel = row.pixels + size_t(from) * 4;
+    for (int i = from; i < row.count; ++i, pixel += 4) {
+        int k = filtered(row, 0, i);
+        if (row.levels == 2) k = lerp8(k, filtered(row, 1, i), row.levelWeight);
+        blendStampPixel(pixel, row.sources[k]);
+    }
+}
+
+#if defined(__x86_64__)
+
+#define WIDE __attribute__((target("avx2")))
+
+// (left, right) bytes of each lane's pair blended by the lane's weight.
+WIDE inline __m256i lerpPairs(__m256i words, __m256i weights) {
+    const __m256i bytes = _mm256_set1_epi32(0xff);
+    const __m256i left = _mm256_and_si256(words, bytes);
+    const __m256i right = _mm256_and_si256(_mm256_srli_epi32(words, 8), bytes);
+    const __m256i pairs = _mm256_or_si256(left, _mm256_slli_epi32(right, 16));
+    const __m256i factors = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), weights),
+                                            _mm256_slli_epi32(weights, 16));
+    const __m256i sum = _mm256_madd_epi16(pairs, factors);
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
+}
+
+// a towards b by a weight the same in every lane, given as its factors.
+WIDE inline __m256i lerpLanes(__m256i a, __m256i b, __m256i factors) {
+    const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(b, 16));
+    const __m256i sum = _mm256_madd_epi16(pairs, factors);
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
+}
+
+WIDE inline __m256i factorsOf(int weight) {
+    return _mm256_set1_epi32((256 - weight) | (weight << 16));
+}
+
+WIDE inline __m256i filteredLanes(const StampRow& row, int level, int i) {
+    const __m256i taps =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.columns[level] + i));
+    const __m256i index = _mm256_and_si256(taps, _mm256_set1_epi32(0xffff));
+    const __m256i weight = _mm256_srli_epi32(taps, 16);
+    // Four bytes from each pair's index: the pair and padding after it.
+    const __m256i a =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row.rowA[level]), index, 1);
+    const __m256i b =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row.rowB[level]), index, 1);
+    return lerpLanes(lerpPairs(a, weight), lerpPairs(b, weight), factorsOf(row.rowWeight[level]));
+}
+
+// x × y / 255 per lane as the renderer rounds it.
+WIDE inline __m256i multiplyLanes(__m256i x, __m256i y) {
+    const __m256i t = _mm256_mullo_epi32(x, y);
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), _mm256_set1_epi32(128)), 8);
+}
+
+WIDE void drawWide(const StampRow& row) {
+    const __m256i second = factorsOf(row.levelWeight);
+    const __m256 alpha = _mm256_set1_ps(row.alpha);
+    const __m256i bytes = _mm256_set1_epi32(0xff);
+    int i = 0;
+    for (; i + 8 <= row.count; i += 8) {
+        __m256i k = filteredLanes(row, 0, i);
+        if (row.levels == 2) k = lerpLanes(k, filteredLanes(row, 1, i), second);
+        // The source alpha byte, as the program computes and converts it.
+        __m256 texel = _mm256_mul_ps(_mm256_cvtepi32_ps(k), _mm256_set1_ps(float(1.0 / 255.0)));
+        texel = _mm256_and_ps(texel, _mm256_castsi256_ps(_mm256_set1_epi32(int(kTexelMask))));
+        __m256 x = _mm256_mul_ps(alpha, texel);
+        x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+        x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f / 256.0f)),
+                          _mm256_set1_ps(32768.0f));
+        const __m256i source = _mm256_and_si256(_mm256_castps_si256(x), bytes);
+        const __m256i keep = _mm256_sub_epi32(bytes, source);
+
+        auto* at = reinterpret_cast<__m256i*>(row.pixels + size_t(i) * 4);
+        const __m256i pixels = _mm256_loadu_si256(at);
+        const __m256i oldAlpha = _mm256_srli_epi32(pixels, 24);
+        __m256i result =
+            _mm256_slli_epi32(_mm256_add_epi32(source, multiplyLanes(oldAlpha, keep)), 24);
+        const __m256i colour = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00ffffff));
+        if (!_mm256_testz_si256(colour, colour)) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const __m256i channel = _mm256_and_si256(_mm256_srli_epi32(pixels, shift), bytes);
+                result = _mm256_or_si256(result, _mm256_sll_epi32(multiplyLanes(channel, keep),
+                                                                  _mm_cvtsi32_si128(shift)));
+            }
+        }
+        _mm256_storeu_si256(at, result);
+    }
+    drawScalar(row, i);
+}
+
+WIDE __attribute__((target("fma"))) void tapsWide(float a0, float step, int first, int count,
+                                                  int size, uint32_t* taps) {
+    const float scale = float(size * 256);
+    for (int i = 0; i < count; ++i) {
+        const float coordinate = __builtin_fmaf(step, float(first + i), a0);
+        taps[i] = packedTap(roundEven(coordinate * scale) - 128, size);
+    }
+}
+
+bool wideAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+#endif
+
+} // namespace
+
+float stampTexel(int k) {
+    float f = float(k) * float(1.0 / 255.0);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    bits &= kTexelMask;
+    std::memcpy(&f, &bits, sizeof bits);
+    return f;
+}
+
+void drawStampRow(const StampRow& row) {
+#if defined(__x86_64__)
+    if (wideAvailable()) {
+        drawWide(row);
+        return;
+    }
+#endif
+    drawScalar(row, 0);
+}
+
+void stampTaps(float a0, float step, int first, int count, int size, uint32_t* taps) {
+#if defined(__x86_64__)
+    if (wideAvailable()) {
+        tapsWide(a0, step, first, count, size, taps);
+        return;
+    }
+#endif
+    tapsScalar(a0, step, first, count, size, taps);
+}

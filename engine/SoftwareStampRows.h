@@ -1,0 +1,71 @@
+#pragma once
+
+// One row of an unturned stamp, the innermost loop of SoftwareStampRaster:
+// for each pixel the filtered texel of one or two levels (taps worked out
+// per column and per row), the source alpha it gives, and the blend over
+// the pixel with the renderer's 8-bit arithmetic. A wide version runs eight
+// pixels at a time where the processor can; both compute the same bytes.
+
+#include <cstdint>
+
+struct StampRow {
+    // The first pixel (RGBA bytes) and how many follow in a row.
+    uint8_t* pixels = nullptr;
+    int count = 0;
+    // Per level: each pixel's column tap (pair index | right weight << 16),
+    // the two texture rows and the weight of the second.
+    const uint32_t* columns[2] = {nullptr, nullptr};
+    const uint8_t* rowA[2] = {nullptr, nullptr};
+    const uint8_t* rowB[2] = {nullptr, nullptr};
+    int rowWeight[2] = {0, 0};
+    // 1 or 2 levels, and the weight of the second.
+    int levels = 1;
+    int levelWeight = 0;
+    // The stamp's alpha, and the source alpha byte of each filtered texel
+    // for it.
+    float alpha = 1;
+    const uint8_t* sources = nullptr;
+};
+
+// The alpha byte of a texel as the program reads it: k / 255 with the
+// float's last 13 bits cut off.
+float stampTexel(int k);
+
+// a × b / 255 for bytes, as the renderer rounds it.
+inline int multiply8(int a, int b) {
+    const int t = a * b;
+    return (t + (t >> 8) + 128) >> 8;
+}
+
+// An 8-bit blend of a towards b by weight/256 (weight up to 256), rounded.
+inline int lerp8(int a, int b, int weight) { return (a * 256 + (b - a) * weight + 128) >> 8; }
+
+// Round to nearest even for |x| < 2^22, in float arithmetic alone.
+inline int roundEven(float x) {
+    constexpr float kMagic = 12582912.0f; // 1.5 × 2^23
+    const float shifted = x + kMagic;
+    return int(shifted - kMagic);
+}
+
+// A black source of alpha `source` over an RGBA pixel, one over one minus
+// source alpha, with the renderer's 8-bit arithmetic.
+inline void blendStampPixel(uint8_t* pixel, int source) {
+    const int keep = 255 - source;
+    pixel[3] = uint8_t(source + multiply8(pixel[3], keep));
+    if ((pixel[0] | pixel[1] | pixel[2]) == 0) return;
+    pixel[0] = uint8_t(multiply8(pixel[0], keep));
+    pixel[1] = uint8_t(multiply8(pixel[1], keep));
+    pixel[2] = uint8_t(multiply8(pixel[2], keep));
+}
+
+// Draws the row.
+void drawStampRow(const StampRow& row);
+
+// The taps of `count` consecutive pixels from `first` along one axis of a
+// level `size` texels long, the coordinate being a0 + step × pixel (one
+// fused multiply-add, as the renderer interpolates it): each the index of a
+// pair of neighbouring texels | the weight of the second (0 to 256) << 16.
+// A tap clamped at an edge, whose two texels are the same, becomes the pair
+// next to it weighted wholly to that texel (levels one texel long read
+// their padding at weight 0).
+void stampTaps(float a0, float step, int first, int count, int size, uint32_t* taps);

@@ -1,0 +1,442 @@
+#include "engine/SoftwareStamps.h"
+
+#include "engine/GLMatrix.h"
+#include "engine/ShaderBuild.h"
+#include "engine/StampQuadBuffers.h"
+#include "engine/StampVertices.h"
+#include "engine/WDShaderTool.h"
+#include "engine/WDTexture.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// Puts back, when it goes, the GL state that measuring and reading levels
+// change: framebuffer, viewport, program, vertex array and buffer, unit 0's
+// texture and the active unit, blending and the scissor test.
+class KeptGLState {
+public:
+    KeptGLState() {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray_);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer_);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture0_);
+        blend_ = glIsEnabled(GL_BLEND);
+        scissor_ = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb_);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb_);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha_);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha_);
+    }
+    ~KeptGLState() {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer_));
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        glUseProgram(GLuint(program_));
+        glBindVertexArray(GLuint(vertexArray_));
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer_));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture0_));
+        glActiveTexture(GLenum(activeTexture_));
+        if (blend_)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        if (scissor_)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        glBlendFuncSeparate(GLenum(blendSrcRgb_), GLenum(blendDstRgb_), GLenum(blendSrcAlpha_),
+                            GLenum(blendDstAlpha_));
+    }
+    KeptGLState(const KeptGLState&) = delete;
+    KeptGLState& operator=(const KeptGLState&) = delete;
+
+private:
+    GLint framebuffer_ = 0, viewport_[4] = {0, 0, 0, 0}, program_ = 0, vertexArray_ = 0,
+          arrayBuffer_ = 0, activeTexture_ = GL_TEXTURE0, texture0_ = 0;
+    GLboolean blend_ = GL_FALSE, scissor_ = GL_FALSE;
+    GLint blendSrcRgb_ = GL_ONE, blendDstRgb_ = GL_ZERO, blendSrcAlpha_ = GL_ONE,
+          blendDstAlpha_ = GL_ZERO;
+};
+
+// A full-screen triangle from the vertex index alone.
+constexpr const char* kFullScreenVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// One texel of a level per pixel, its alpha written out unchanged.
+constexpr const char* kLevelFragment = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D levels;
+uniform int level;
+out vec4 colour;
+void main() {
+    colour = vec4(0.0, 0.0, 0.0, texelFetch(levels, ivec2(gl_FragCoord.xy), level).a);
+}
+)";
+
+// Black of alpha row/255 on every row: drawn over a target whose column x
+// holds x in every channel, it shows the blend of every pair.
+constexpr const char* kBlendFragment = R"(#version 300 es
+precision highp float;
+out vec4 colour;
+void main() {
+    colour = vec4(0.0, 0.0, 0.0, floor(gl_FragCoord.y) / 255.0);
+}
+)";
+
+GLuint buildProgram(const char* fragment) {
+    GLuint vertexShader = 0, fragmentShader = 0;
+    const GLuint program = glCreateProgram();
+    if (!compileShaderSource(vertexShader, GL_VERTEX_SHADER, kFullScreenVertex) ||
+        !compileShaderSource(fragmentShader, GL_FRAGMENT_SHADER, fragment)) {
+        deleteShaderObjects(vertexShader, fragmentShader, program);
+        return 0;
+    }
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    const bool linked = linkProgram(program) != 0;
+    deleteShaderObjects(vertexShader, fragmentShader, linked ? 0 : program);
+    return linked ? program : 0;
+}
+
+// An RGBA texture with a framebuffer drawing into it; both deleted with it.
+struct Canvas {
+    GLuint texture = 0, framebuffer = 0;
+    int width = 0, height = 0;
+
+    Canvas(int w, int h, const uint8_t* pixels) : width(w), height(h) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glViewport(0, 0, w, h);
+    }
+    ~Canvas() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    [[nodiscard]] bool complete() const {
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    [[nodiscard]] std::vector<uint8_t> read() const {
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+};
+
+// Runs body(0) … body(count - 1), each once, on the caller and the global
+// queue's threads. Bands not yet taken when a helper starts are taken by
+// whoever is free, so a busy queue only makes the caller do more of them.
+void runBands(std::size_t count, const std::function<void(std::size_t)>& body) {
+    struct Job {
+        std::function<void(std::size_t)> body;
+        std::size_t count = 0;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t done = 0;
+
+        void work() {
+            for (std::size_t i = next++; i < count; i = next++) {
+                body(i);
+                const std::lock_guard lock(mutex);
+                if (++done == count) finished.notify_all();
+            }
+        }
+    };
+    if (count == 0) return;
+    auto job = std::make_shared<Job>();
+    job->body = body;
+    job->count = count;
+    const std::size_t helpers =
+        std::min<std::size_t>(count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::size_t i = 0; i < helpers; ++i)
+        sys::Queue::global(sys::Queue::Priority::High).async([job] { job->work(); });
+    job->work();
+    std::unique_lock lock(job->mutex);
+    job->finished.wait(lock, [&] { return job->done == job->count; });
+}
+
+// Rows a band holds: small enough that the bands spread over the threads,
+// large enough that a stamp rarely falls into two.
+constexpr int kBandRows = 16;
+
+} // namespace
+
+SoftwareStamps& SoftwareStamps::shared() {
+    static SoftwareStamps stamps;
+    return stamps;
+}
+
+bool SoftwareStamps::available() {
+    if (!enabled_) return false;
+    if (state_ == State::Unknown) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software =
+            renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
+        state_ = software && calibrate() ? State::Ready : State::Unavailable;
+    }
+    return state_ == State::Ready;
+}
+
+bool SoftwareStamps::canSample(const WDTexture& texture) {
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    return texture.format() == GL_ALPHA && powerOfTwo(texture.getWidth()) &&
+           powerOfTwo(texture.getHeight()) && texture.getWidth() == texture.getHeight();
+}
+
+bool SoftwareStamps::calibrate() {
+    const KeptGLState kept;
+    glBindVertexArray(0);
+    levelProgram_ = buildProgram(kLevelFragment);
+    const GLuint blendProgram = buildProgram(kBlendFragment);
+    const auto shader = WDShaderTool::sharedShader()->getShader("brush");
+    if (!levelProgram_ || !blendProgram || !shader) {
+        if (blendProgram) glDeleteProgram(blendProgram);
+        return false;
+    }
+
+    // The blend of every destination byte with every source alpha byte.
+    {
+        std::vector<uint8_t> columns(256 * 256 * 4);
+        for (size_t i = 0; i < columns.size(); ++i)
+            columns[i] = uint8_t((i / 4) % 256);
+        const Canvas canvas(256, 256, columns.data());
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(blendProgram);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const auto out = canvas.read();
+        for (size_t source = 0; source < 256; ++source)
+            for (size_t dest = 0; dest < 256; ++dest) {
+                const size_t at = (source * 256 + dest) * 4;
+                blend_.colour[dest * 256 + source] = out[at];
+                blend_.alpha[dest * 256 + source] = out[at + 3];
+            }
+        blend_.recognise();
+    }
+    glDeleteProgram(blendProgram);
+
+    // A soft, grainy tip drawn as stamps of many sizes, angles and alphas
+    // over random pixels, by GL and here: they must agree.
+    constexpr int kTip = 64, kWidth = 200, kHeight = 150, kStamps = 80;
+    std::mt19937 random(20240611);
+    std::vector<uint8_t> tip(size_t(kTip) * kTip);
+    for (int y = 0; y < kTip; ++y)
+        for (int x = 0; x < kTip; ++x) {
+            const double r = std::hypot(x - 31.5, y - 31.5) / 32;
+            const double soft = std::clamp((1 - r) * 2.5, 0.0, 1.0);
+            tip[size_t(y) * kTip + size_t(x)] = uint8_t(soft * double(160 + random() % 96));
+        }
+    const auto stamp = WDTexture::alphaTextureWithPixels(tip.data(), {kTip, kTip});
+    if (!stamp) return false;
+    const StampMipLevels* levels = levelsOf(stamp);
+    if (!levels) return false;
+
+    WDStrokePoints points;
+    WDStrokeNumbers sizes, angles, alphas;
+    std::uniform_real_distribution<float> unit(0, 1);
+    while (points.size() < std::size_t(kStamps)) {
+        const float size = 1 + 70 * unit(random) * unit(random);
+        const double x = 2 + size + double(unit(random)) * (kWidth - 4 - 2 * size);
+        const double y = 2 + size + double(unit(random)) * (kHeight - 4 - 2 * size);
+        if (x < 0 || y < 0) continue;
+        points.push_back(std::make_shared<gfx::Point>(x, y));
+        sizes.push_back(size);
+        angles.push_back(points.size() % 3 ? 6.2831853f * unit(random) : 0.0f);
+        alphas.push_back(0.01f + 0.99f * unit(random));
+    }
+    std::vector<uint8_t> start(size_t(kWidth) * kHeight * 4);
+    for (auto& byte : start)
+        byte = uint8_t(random());
+    const Canvas canvas(kWidth, kHeight, start.data());
+    if (!canvas.complete()) return false;
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    shader->use();
+    const GLMatrix projection = orthoMatrix(0, float(kWidth), 0, float(kHeight), -1, 1);
+    glUniformMatrix4fv(GLint(shader->locationForUniform("modelViewProjectionMatrix")), 1, GL_FALSE,
+                       projection.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stamp->textureName());
+    glUniform1i(GLint(shader->locationForUniform("texture")), 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    StampQuadBuffers::shared().draw(points, sizes, angles, alphas, 0, points.size(), false);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vertexArray);
+    const auto drawnByGL = canvas.read();
+
+    const SoftwareStampRaster raster(kWidth, kHeight, *levels, blend_);
+    std::vector<uint8_t> drawnHere = start;
+    const StampPixels target{drawnHere.data(), 0, 0, kWidth, kHeight};
+    SoftwareStampRaster::Quad quad;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data());
+        raster.draw(quad, target, 0, kHeight);
+    }
+    std::size_t differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < drawnHere.size(); ++i) {
+        const int d = std::abs(int(drawnHere[i]) - int(drawnByGL[i]));
+        differing += d != 0;
+        largest = std::max(largest, d);
+    }
+    const bool agree = largest <= 1 && differing * 1000 <= drawnHere.size();
+    if (!agree)
+        sys::logf("Stamps stay on GL: the processor's drawing differs (%zu bytes, up to %d)",
+                  differing, largest);
+    return agree;
+}
+
+const StampMipLevels* SoftwareStamps::levelsOf(const std::shared_ptr<WDTexture>& stamp) {
+    if (!stamp) return nullptr;
+    if (levelsOwner_.lock() == stamp) return &levels_;
+    if (!levelProgram_) return nullptr;
+    const KeptGLState kept;
+    glBindVertexArray(0);
+    const GLuint name = stamp->textureName();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0, base = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &base);
+    if (minFilter != GL_LINEAR_MIPMAP_LINEAR || magFilter != GL_LINEAR ||
+        wrapS != GL_CLAMP_TO_EDGE || wrapT != GL_CLAMP_TO_EDGE || base != 0)
+        return nullptr;
+    StampMipLevels levels;
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    for (int side = stamp->getWidth(), level = 0; side >= 1; side /= 2, ++level) {
+        const Canvas canvas(side, side, nullptr);
+        if (!canvas.complete()) return nullptr;
+        glUseProgram(levelProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glUniform1i(glGetUniformLocation(levelProgram_, "levels"), 0);
+        glUniform1i(glGetUniformLocation(levelProgram_, "level"), level);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const auto out = canvas.read();
+        StampMipLevels::Level read;
+        read.width = read.height = side;
+        read.alpha.assign(size_t(side) * size_t(side) + StampMipLevels::kPadding, 0);
+        for (size_t i = 0; i < size_t(side) * size_t(side); ++i)
+            read.alpha[i] = out[i * 4 + 3];
+        levels.levels.push_back(std::move(read));
+    }
+    levels_ = std::move(levels);
+    levelsOwner_ = stamp;
+    return &levels_;
+}
+
+std::optional<gfx::Rect>
+SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                     const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
+                     std::size_t count, const std::shared_ptr<WDTexture>& stamp, GLuint target,
+                     int canvasWidth, int canvasHeight, bool targetIsClear) {
+    const std::size_t available =
+        std::min({points.size(), sizes.size(), angles.size(), alphas.size()});
+    if (count > available || count == 0 || !stampQuadsFit(count, false)) return std::nullopt;
+    const StampMipLevels* levels = levelsOf(stamp);
+    if (!levels) return std::nullopt;
+    const SoftwareStampRaster raster(canvasWidth, canvasHeight, *levels, blend_);
+
+    quads_.resize(count);
+    gfx::Rect bounds;
+    int left = canvasWidth, right = -1, bottom = canvasHeight, top = -1;
+    std::vector<std::pair<int, int>> rows(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& quad = quads_[i];
+        bounds = bounds.unionIgnoringZero(
+            writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data()));
+        if (raster.needsClipping(quad)) return std::nullopt;
+        int first = 0, last = 0;
+        raster.columnSpan(quad, first, last);
+        left = std::min(left, first);
+        right = std::max(right, last);
+        raster.rowSpan(quad, first, last);
+        bottom = std::min(bottom, first);
+        top = std::max(top, last);
+        rows[i] = {first, last};
+    }
+    if (right < left || top < bottom) {
+        ++piecesDrawn_;
+        return bounds;
+    }
+
+    StampPixels region{nullptr, left, bottom, right - left + 1, top - bottom + 1};
+    pixels_.resize(size_t(region.width) * size_t(region.height) * 4);
+    region.pixels = pixels_.data();
+    if (targetIsClear) {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+    } else {
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     region.pixels);
+    }
+
+    // Each band draws, in order, the stamps that reach into its rows.
+    const std::size_t bandCount = std::size_t((region.height + kBandRows - 1) / kBandRows);
+    std::vector<std::size_t> starts(bandCount + 1, 0);
+    for (const auto& [first, last] : rows)
+        for (int b = (first - region.y) / kBandRows; b <= (last - region.y) / kBandRows; ++b)
+            ++starts[size_t(b) + 1];
+    for (std::size_t b = 0; b < bandCount; ++b)
+        starts[b + 1] += starts[b];
+    std::vector<uint32_t> members(starts.back());
+    std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < count; ++i)
+        for (int b = (rows[i].first - region.y) / kBandRows;
+             b <= (rows[i].second - region.y) / kBandRows; ++b)
+            members[fill[size_t(b)]++] = uint32_t(i);
+    runBands(bandCount, [&](std::size_t band) {
+        const int rowBegin = region.y + int(band) * kBandRows;
+        const int rowEnd = std::min(rowBegin + kBandRows, region.y + region.height);
+        for (std::size_t m = starts[band]; m < starts[band + 1]; ++m)
+            raster.draw(quads_[members[m]], region, rowBegin, rowEnd);
+    });
+
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, region.pixels);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    ++piecesDrawn_;
+    return bounds;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Plain stamps laid by the processor when GL itself runs on the processor
+// (a software renderer): the live texture's rectangle under a piece is read
+// once, every stamp of the piece is drawn into it on several threads (rows
+// split into bands, each band taking its stamps in order), and the
+// rectangle goes back in one upload. The drawing computes what the renderer
+// computes (SoftwareStampRaster); before it is first used, the renderer's
+// blend is measured and a set of stamps is drawn both ways and compared, and
+// any difference over one step of 255 leaves every stamp to GL.
+//
+// Main thread, with the painting's context current.
+
+#include "engine/SoftwareStampRaster.h"
+#include "geometry/WDPath.h"
+#include "platform/gfx/Geometry.h"
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class WDTexture;
+
+class SoftwareStamps {
+public:
+    static SoftwareStamps& shared();
+
+    // Whether stamps may be drawn here: the renderer is a software one, the
+    // drawing was checked against it, and it is not switched off.
+    [[nodiscard]] bool available();
+    // Switches the drawing here off (every stamp then goes to GL) or back on.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    // How many pieces have been drawn here so far.
+    [[nodiscard]] std::size_t piecesDrawn() const { return piecesDrawn_; }
+
+    // Whether a stamp texture can be drawn from: a mipmapped alpha texture.
+    [[nodiscard]] static bool canSample(const WDTexture& texture);
+
+    // Draws stamps [0, count) of the lists with the plain stamp program into
+    // `target` (a canvas-sized RGBA texture attached to the bound
+    // framebuffer), sampling `stamp`; `targetIsClear` when the target was
+    // just cleared. Answers the stamps' joined bounds, or nothing, having
+    // drawn nothing, when a stamp would be clipped by the canvas edge or
+    // the lists are short (GL then draws them).
+    std::optional<gfx::Rect> draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
+                                  const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
+                                  std::size_t count, const std::shared_ptr<WDTexture>& stamp,
+                                  GLuint target, int canvasWidth, int canvasHeight,
+                                  bool targetIsClear);
+
+private:
+    SoftwareStamps() = default;
+    bool calibrate();
+    const StampMipLevels* levelsOf(const std::shared_ptr<WDTexture>& stamp);
+
+    enum class State { Unknown, Ready, Unavailable };
+    State state_ = State::Unknown;
+    bool enabled_ = true;
+    std::size_t piecesDrawn_ = 0;
+    StampBlendTables blend_;
+    GLuint levelProgram_ = 0;
+    // The levels of the last stamp texture drawn from.
+    std::weak_ptr<WDTexture> levelsOwner_;
+    StampMipLevels levels_;
+    // Reused between pieces.
+    std::vector<SoftwareStampRaster::Quad> quads_;
+    std::vector<uint8_t> pixels_;
+};
