@@ -208,7 +208,6 @@ void PXCanvasViewController::documentStateChanged() {
     bool sameSize = true;
     if (canvas_ && canvas_->painting() && current)
         sameSize = canvas_->painting()->dimensions() == current->dimensions();
-    (void)sameSize; // the layers list, which depends on it, comes with the layers panel
 
     if (document_ && current) {
         if (canvas_) {
@@ -228,6 +227,7 @@ void PXCanvasViewController::documentStateChanged() {
     registerNotifications();
     if (current) applyPaintingOrientation();
     if (document_ && canvas_) canvas_->setHidden(false);
+    loadLayerList(sameSize);
 }
 
 void PXCanvasViewController::showOpenFailure(const std::shared_ptr<WDDocument>& document) {
