@@ -238,7 +238,6 @@ void PXCanvasViewController::documentStateChanged() {
     bool sameSize = true;
     if (canvas_ && canvas_->painting() && current)
         sameSize = canvas_->painting()->dimensions() == current->dimensions();
-    (void)sameSize; // the layers list, which depends on it, comes with the layers panel
 
     if (document_ && current) {
         if (canvas_) {
@@ -258,6 +257,7 @@ void PXCanvasViewController::documentStateChanged() {
     registerNotifications();
     if (current) applyPaintingOrientation();
     if (document_ && canvas_) canvas_->setHidden(false);
+    loadLayerList(sameSize);
 }
 
 void PXCanvasViewController::observeSaves() {

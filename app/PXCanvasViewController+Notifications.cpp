@@ -26,16 +26,6 @@ namespace {
 
 constexpr std::string_view kDeviceOrientationDidChange = "UIDeviceOrientationDidChangeNotification";
 
-void showMenu(const std::shared_ptr<ui::View>& menu, PXViewHolder* holders, bool show) {
-    if (!menu) return;
-    menu->setHidden(!show);
-    if (!holders) return;
-    if (show)
-        holders->addView(menu);
-    else
-        holders->removeView(menu);
-}
-
 std::optional<bool> activeFlag(const sys::Notification& note) {
     if (note.userInfo().empty()) return std::nullopt;
     return note.userInfo().get("active").boolValue();
@@ -163,13 +153,14 @@ void PXCanvasViewController::pathPenTypeDidChanged() {
 }
 
 void PXCanvasViewController::layerContentChanged(const sys::Notification& note) {
-    // The layers list comes with the layers panel; until then nothing
-    // shows layer contents but the canvas itself.
-    (void)note;
+    auto layer = note.userInfo().get("layer").objectAs<WDLayer>();
+    if (!layer || !isLayersShow_) return;
+    if (layerListTab() == (layer->isArea() ? 2 : 0)) reloadLayerList();
 }
 
 void PXCanvasViewController::penPathDidChangedNotification(const sys::Notification& note) {
-    (void)note;
+    if (note.userInfo().empty()) return;
+    if (layersView && !layersView->isHidden() && layerListTab() == 1) reloadLayerList();
 }
 
 void PXCanvasViewController::penPathActiveNotification(const sys::Notification& note) {
@@ -185,6 +176,7 @@ void PXCanvasViewController::penPathActiveNotification(const sys::Notification& 
         showMenu(penTypeSelectMenu, holders, false);
         if (!state.isToolArea()) state.activateBrushTool();
     }
+    if (layersView && !layersView->isHidden() && layerListTab() == 1) reloadLayerList();
 }
 
 void PXCanvasViewController::areaActiveNotification(const sys::Notification& note) {
@@ -204,9 +196,11 @@ void PXCanvasViewController::areaActiveNotification(const sys::Notification& not
         showMenu(areaPenSelectView, holders, false);
         if (!state.isToolPen()) state.activateBrushTool();
     }
+    if (layersView && !layersView->isHidden() && layerListTab() == 2) reloadLayerList();
 }
 
 void PXCanvasViewController::areaDidAddedNotification(const sys::Notification& /*note*/) {
+    if (layerMenuType_ == 2 && isLayersShow_) reloadLayerList();
     if (canvas_) canvas_->updateAreaIfNeeded(true);
     auto current = painting();
     if (current && current->areas().empty()) dismissArea();

@@ -31,6 +31,7 @@ void PXCanvasViewController::undo() {
     }
     changeDocument(*current, WDUndoChange::undoChange());
     checkUndoManager();
+    if (isLayersShow_) reloadLayerList();
 }
 
 void PXCanvasViewController::redo() {
@@ -42,6 +43,7 @@ void PXCanvasViewController::redo() {
     }
     changeDocument(*current, WDRedoChange::redoChange());
     checkUndoManager();
+    if (isLayersShow_) reloadLayerList();
 }
 
 bool PXCanvasViewController::canClear() const {
@@ -91,6 +93,7 @@ void PXCanvasViewController::clear() {
                            WDModifyLayer::modifyLayer(target->activeLayer(), kClearLayerOperation));
         }
         self->checkUndoManager();
+        if (self->isLayersShow_) self->reloadLayerList();
     });
 }
 

@@ -8,11 +8,19 @@
 // Made once by the application delegate with std::make_shared; all set-up
 // happens when its view loads. Main thread only.
 
+#include "app/PXTabMenuDelegate.h"
 #include "canvas/PXGuideOwner.h"
 #include "canvas/WDCanvasController.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Value.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ReorderableFlowLayout.h"
 #include "platform/ui/ViewController.h"
+#include "screens/PXAreaCellDelegate.h"
+#include "screens/PXLayerCellDelegate.h"
+#include "screens/WDPenPathLayerDelegate.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +47,8 @@ class TitleButton;
 class PXTextView;
 class PXKeyboardView;
 class PXTextToolDelegates;
+class PXTabMenu;
+class WDLayer;
 namespace ui {
 class AlertView;
 class AlertViewDelegate;
@@ -48,13 +58,26 @@ class ImageView;
 class Label;
 class PopoverController;
 class PopoverControllerDelegate;
+class GestureRecognizerDelegate;
+class ScrollView;
+class Slider;
 class TextField;
 class View;
 } // namespace ui
 
 class PXCanvasViewController : public ui::ViewController,
                                public WDCanvasController,
-                               public PXGuideOwner {
+                               public PXGuideOwner,
+                               // the panels' lists and the confirmations
+                               public ui::CollectionViewDataSource,
+                               public ui::CollectionViewDelegate,
+                               public ui::ReorderableFlowLayoutDelegate,
+                               public ui::AlertViewDelegate,
+                               // the layers panel's rows and tabs
+                               public PXLayerCellDelegate,
+                               public PXAreaCellDelegate,
+                               public WDPenPathLayerDelegate,
+                               public PXTabMenuDelegate {
 public:
     // The colour behind the canvas wherever the canvas does not cover the
     // view.
@@ -96,7 +119,7 @@ public:
     void initColorFillModeSelectView(gfx::Size size); // +TopButtons.cpp
     void initSelectionMenus() {}
     void initPenPathMenu() {}
-    void initLayer(gfx::Size /*size*/) {}
+    void initLayer(gfx::Size size); // +LayersPanel.cpp
     void initMenu(gfx::Size /*size*/) {}
     void initFilters(gfx::Size /*size*/) {}
 
@@ -185,8 +208,6 @@ public:
     [[nodiscard]] bool isEditing() const override { return ui::ViewController::isEditing(); }
     [[nodiscard]] bool inFiltering() const override { return inFiltering_; }
     [[nodiscard]] bool isLayersShow() const override { return isLayersShow_; }
-    void setIsLayersShow(bool show) override { isLayersShow_ = show; }
-    void layerShouldHideWithPoint(gfx::Point /*point*/) override {}
     [[nodiscard]] std::shared_ptr<ui::View> view() const override;
     void showSharedTip(const std::string& text) override;
 
@@ -255,9 +276,8 @@ public:
     void clickColorFillMode(ui::Button& button);
     void showColorFillModes();
     void dismissColorFillModes();
-    // Hooks of the panels that come later: filters, layers, more menu.
+    // Hooks of the panels that come later: filters, more menu.
     void clickFilterBtn() {}
-    void clickShowLayerView() {}
     void more() {}
 
     // ---- Colour (core, until the colour tools come) ----
@@ -332,6 +352,96 @@ public:
     std::shared_ptr<PXTextToolDelegates> textDelegates;
     int64_t selectShapeType = 0, selectShapeIndex = 0;
 
+    // ---- Layers panel and its settings sheet (+LayersPanel.cpp) ----
+    void setIsLayersShow(bool show) override;
+    void clickShowLayerView();
+    // Closes the shown panel when the point (in the view) is on it or
+    // within 10 points of it.
+    bool layerShouldHideWithPoint(gfx::Point point) override;
+    // The list, sized to the canvas's painting (at installation).
+    void loadLayerList(bool sameSize);
+    void didShowLayer(bool visible, int64_t index) override;
+    void willDeleteLayer(int64_t index) override;
+    void didAddLayerBackground(int64_t index) override;
+    void didLayerSetting(int64_t index) override;
+    void selectedLayerBlendMode(ui::Button& sender);
+    void clickHideLayer(ui::Button& button);
+    void clickOptLayerDuplicate();
+    void clickOptLayerMergeDown();
+    void clickOptLayerDelete();
+    void clickOptLayerTransform();
+    void addLayerBackground();
+    void opacityValueChanged(ui::Slider& slider);
+    void opacityChangedDone();
+    void closeLayerSetting();
+    void clickAddLayer();
+    void setIsLayerTransform(bool transform);
+    void clickTransReset();
+    void clickTransClose();
+    void clickTransDone();
+    // Hooks of the picture import and the selection menu that come later.
+    void showPhotoBrowser() {}
+    void clickAreaBtn(ui::Button& /*button*/) {}
+    // Shared by the panel's files: reload the list (when built), record an
+    // edit made here as one change, and dry wet paint before a layer edit
+    // (without waiting for it).
+    void reloadLayerList();
+    [[nodiscard]] int64_t layerListTab() const;
+    void recordAnyChange();
+    void commitWetPaint();
+
+    // ---- Paths and selections lists (+LayerLists.cpp) ----
+    void tabMenuSelectAtIndex(int64_t index) override;
+    void willDeletePenPathLayer(const std::shared_ptr<WDCompoundPath>& path) override;
+    void pathMore(const std::shared_ptr<WDCompoundPath>& path) override;
+    // The path actions on the path at layerSetIndex.
+    void copyPaths();
+    void fillPaths();
+    void strokePaths();
+    void convertPathsToSelection();
+    void willDeleteArea(int64_t index) override;
+    void didAreaOpts(int64_t index) override;
+    void didAreaMore(int64_t index) override;
+    void clickAddArea();
+
+    // ---- The lists' one data source and delegate (+Lists.cpp) ----
+    int64_t numberOfSectionsInCollectionView(ui::CollectionView& view) override;
+    int64_t collectionViewNumberOfItemsInSection(ui::CollectionView& view,
+                                                 int64_t section) override;
+    std::shared_ptr<ui::CollectionViewCell>
+    collectionViewCellForItemAtIndexPath(ui::CollectionView& view,
+                                         const ui::IndexPath& indexPath) override;
+    void collectionViewDidHighlightItemAtIndexPath(ui::CollectionView& view,
+                                                   const ui::IndexPath& indexPath) override;
+    void collectionViewDidUnhighlightItemAtIndexPath(ui::CollectionView& view,
+                                                     const ui::IndexPath& indexPath) override;
+    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& view,
+                                                const ui::IndexPath& indexPath) override;
+    void collectionViewLayoutDidBeginDraggingItemAtIndexPath(
+        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
+        const ui::IndexPath& indexPath) override;
+    void collectionViewLayoutWillEndDraggingItemAtIndexPath(
+        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
+        const ui::IndexPath& indexPath) override;
+    void collectionViewLayoutDidEndDraggingItemAtIndexPath(
+        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
+        const ui::IndexPath& indexPath) override;
+
+    // ---- Confirmations (+Alerts.cpp) ----
+    void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int64_t button) override;
+    // Raises an alert with the controller as delegate; every text is a
+    // localisation key.
+    std::shared_ptr<ui::AlertView> showAlert(int64_t tag, const std::string& title,
+                                             const std::string& message,
+                                             const std::string& cancel,
+                                             const std::vector<std::string>& others = {});
+    // The answers by tag (+LayerConfirmations.cpp).
+    void mergeAfterDrag(int64_t tag, int64_t button);
+    void confirmDeleteLayer(int64_t button);
+    void confirmDuplicateLayer(int64_t button);
+    void confirmMergeDownLayer(int64_t button);
+    void confirmDeletePath(int64_t button);
+
     // ==== State ====
     // layout and interface mode
     std::shared_ptr<PXViewHolder> alphaHolders;
@@ -360,8 +470,24 @@ public:
     std::shared_ptr<ui::View> areaSelectionMenu, areaModeSelectView, areaPenSelectView;
     std::shared_ptr<ui::Button> areaBtn;
     std::shared_ptr<ui::View> penTypeSelectView, penTypeSelectMenu;
+    // layers panel: the panel, its list and tabs, the settings sheet
     std::shared_ptr<ui::View> layersView, layersSettingView;
-    std::shared_ptr<ui::View> layerCollectionView;
+    std::shared_ptr<ui::CollectionView> layerCollectionView;
+    std::shared_ptr<PXTabMenu> layerMenu;
+    std::shared_ptr<ui::Label> layerSettingTitleLabel;
+    std::shared_ptr<ui::ScrollView> layerSettingScrollView;
+    std::shared_ptr<TitleButton> normalOptBtn, multiOptBtn, screenOptBtn, hideOptBtn;
+    std::shared_ptr<ui::ImageView> normlSelected, multiSelected, screenSelected;
+    std::shared_ptr<ui::Slider> opacitySlider;
+    // keeps the sheet from scrolling while the opacity thumb is dragged
+    std::shared_ptr<ui::GestureRecognizerDelegate> layerSettingScrollGuard;
+    std::shared_ptr<TitleButton> transBtn, transCancelBtn, transDoneBtn;
+    bool isLayerTransform = false;
+    // what a pending confirmation, a picked picture and a drag act on
+    int64_t layerSetIndex = 0, backgroundLayerIndex = 0, layerDragIndex = 0;
+    sys::Dictionary imagePickerInfo;
+    // the list shown: 0 layers, 1 pen paths, 2 selections
+    int32_t layerMenuType_ = 0;
     // colour fill modes
     std::shared_ptr<ui::View> colorFillModeSelectView;
     // tips

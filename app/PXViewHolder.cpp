@@ -157,3 +157,13 @@ void PXViewHolder::setClipsToBounds(bool clips) {
     ownOnly([&] { ui::View::setClipsToBounds(clips); });
     forward(nullptr, [&](ui::View& v) { v.setClipsToBounds(clips); });
 }
+
+void showMenu(const ui::ViewPtr& menu, PXViewHolder* holders, bool show) {
+    if (!menu) return;
+    menu->setHidden(!show);
+    if (!holders) return;
+    if (show)
+        holders->addView(menu);
+    else
+        holders->removeView(menu);
+}

@@ -73,3 +73,7 @@ private:
 
     ViewList views_, alphaViews_, centerViews_, frameViews_, transformViews_;
 };
+
+// Shows a menu and hands it to the group (so it fades with the interface),
+// or hides it and takes it out; a null menu or group is left alone.
+void showMenu(const ui::ViewPtr& menu, PXViewHolder* holders, bool show);

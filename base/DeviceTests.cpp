@@ -40,6 +40,14 @@ bool isPhoneIdiom() {
 
 bool isFourInchPhone() { return isPhoneIdiom() && ui::Screen::main().bounds().size.height == 568; }
 
+DeviceClass deviceClass() {
+    const ui::Screen& screen = ui::Screen::main();
+    if (screen.userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad) return DeviceClass::Pad;
+    const gfx::Size points = screen.bounds().size;
+    return std::min(points.width, points.height) < 321 ? DeviceClass::SmallPhone
+                                                       : DeviceClass::Phone;
+}
+
 bool supportsPartialRedraw() {
     const ui::Screen& screen = ui::Screen::main();
     if (compareNumeric(screen.systemVersion(), "6.0") >= 0) return true;

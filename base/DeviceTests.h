@@ -16,6 +16,23 @@
 [[nodiscard]] bool isPhoneIdiom();
 // A phone whose screen is exactly 568 points tall.
 [[nodiscard]] bool isFourInchPhone();
+// The classes the panels size themselves by: a pad (the pad idiom), a small
+// phone (any other device whose screen's shorter side is under 321 points)
+// and a phone (any other device).
+enum class DeviceClass { Pad, SmallPhone, Phone };
+[[nodiscard]] DeviceClass deviceClass();
+// The value for the present device class.
+template <typename T> [[nodiscard]] T byDeviceClass(T pad, T smallPhone, T phone) {
+    switch (deviceClass()) {
+    case DeviceClass::Pad:
+        return pad;
+    case DeviceClass::SmallPhone:
+        return smallPhone;
+    case DeviceClass::Phone:
+        break;
+    }
+    return phone;
+}
 // Whether the GL view may redraw only part of itself: on a system version
 // from "6.0" on always; before that only when the larger screen side is at
 // most 1536 pixels.

@@ -361,6 +361,7 @@ void WDCanvas::transformWithAddingScale(float factor, float angle, gfx::Point de
 }
 
 void WDCanvas::resetView() {
+    willToGallary_ = false;
     resetUserSpacePivot();
     resetDeviceSpacePivot();
     setScale(1);

@@ -89,6 +89,10 @@ public:
         return view_.canvasTransform;
     }
     [[nodiscard]] bool hasEverBeenScaledToFit() const { return hasEverBeenScaledToFit_; }
+    // Whether a move from the canvas to the gallery is under way; resetView
+    // clears it.
+    [[nodiscard]] bool willToGallary() const { return willToGallary_; }
+    void setWillToGallary(bool moving) { willToGallary_ = moving; }
     [[nodiscard]] float displayableScale() const;
     [[nodiscard]] gfx::Rect visibleRect() const;
 
@@ -369,6 +373,7 @@ private:
 
     CanvasViewTransform view_;
     bool hasEverBeenScaledToFit_ = false;
+    bool willToGallary_ = false;
     gfx::Rect viewBounds_;
     bool inLayout_ = false;
 

@@ -42,7 +42,8 @@ public:
     // Points in the canvas's superview; open panels close when touched
     // outside them.
     virtual void sliderShouldHideWithPoint(gfx::Point point) = 0;
-    virtual void layerShouldHideWithPoint(gfx::Point point) = 0;
+    // Answers whether the layers panel closed for the point.
+    virtual bool layerShouldHideWithPoint(gfx::Point point) = 0;
 
     // The root view, which the canvas covers from its origin.
     [[nodiscard]] virtual std::shared_ptr<ui::View> view() const = 0;

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] bool isLayersShow() const override { return false; }
     void setIsLayersShow(bool) override {}
     void sliderShouldHideWithPoint(gfx::Point) override {}
-    void layerShouldHideWithPoint(gfx::Point) override {}
+    bool layerShouldHideWithPoint(gfx::Point) override { return false; }
     [[nodiscard]] std::shared_ptr<ui::View> view() const override { return root; }
     void setCanClear(bool) override {}
     void checkUndoManager() override {}
