@@ -39,6 +39,8 @@ class TitleButton;
 class PXTextView;
 class PXKeyboardView;
 class PXTextToolDelegates;
+class PXGradientBackground;
+class PXGradientToolDelegate;
 namespace ui {
 class AlertView;
 class Button;
@@ -220,8 +222,20 @@ public:
     void showErasers(const std::shared_ptr<ui::View>& anchor);
     void showSmudges();
     void showRulers();
-    // Hook of the tool that comes later: the gradient tool.
-    void loadGradientTool() {}
+
+    // ---- Gradient tool (+Gradient.cpp) ----
+    // Opens the overlay over the hidden interface, with the painting fitted
+    // into its frame; Cancel and Done close it again.
+    void loadGradientTool();
+    void hideGradientTool();
+    void gradientAdjustCancel();
+    void gradientAdjustDone();
+    // A new interface size: an open gradient edit is cancelled and the
+    // overlay dropped, so that the next opening builds one for the size.
+    void dropGradientTool();
+    std::shared_ptr<PXGradientBackground> gradientBackgroundView;
+    // Hears the overlay and tells the screen.
+    std::shared_ptr<PXGradientToolDelegate> gradientDelegate;
 
     // ---- Colour choice (+ColorChoice.cpp) ----
     // The colour button's tap opens the palette at the button (type 0, the
