@@ -1,8 +1,9 @@
 // Pictures of the main screen for a person to look at: a fresh start on a
 // pad (main-pad.png, 1024 × 768) and on a phone (main-phone.png,
 // 1125 × 2436), each followed in the same process by the floating tools
-// (ToolScenes.h), and the screens of the colour tools (ColourShots.h); each
-// shot in its own process on its own fresh home.
+// (ToolScenes.h), the screens of the colour tools (ColourShots.h) and the
+// gradient tool (GradientShots.h); each shot in its own process on its own
+// fresh home.
 //
 //   screenshots OUTDIR
 
@@ -12,6 +13,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
 #include "tools/screenshots/ColourShots.h"
+#include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
 
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
     std::vector<Shot> shots = {{"main-pad.png", ui::DeviceProfile::pad(), {}, true},
                                {"main-phone.png", ui::DeviceProfile::phone(), {}, true}};
     for (Shot& shot : colourShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : gradientShots())
         shots.push_back(std::move(shot));
     for (const Shot& shot : shots)
         if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)
