@@ -273,6 +273,9 @@ void UIColorGradientView::layoutSubviews() {
     ui::GLView::layoutSubviews();
     if (!context_) return;
     if (!context_->isCurrent() && !context_->makeCurrent()) return;
+    // Layout runs inside a frame's set-up: whatever target the frame has
+    // bound stays bound.
+    const BindingRestorer binding;
     // The old texture goes now, on this thread, with the context current.
     gradientFramebuffer_.reset();
     if (pixelWidth() > 0 && pixelHeight() > 0)

@@ -331,6 +331,25 @@ TEST_F(GradientBarTest, TheInstanceDrawingTakesViewLikeEndPoints) {
     EXPECT_NEAR(read(100, 0)[2], 255, 1);
 }
 
+TEST_F(GradientBarTest, ALayoutLeavesTheBoundTargetAndViewportAlone) {
+    auto bar = makeBar({0, 0, 40, 120});
+    bar->updateGradientWithColors({std::nullopt, {kRed, kBlue}, {0, 1}, {1, 1}, {0, 1}});
+    auto frameTarget = GPUImageRenderFramebuffer::framebufferWithSize({64, 32});
+    ASSERT_NE(frameTarget, nullptr);
+    WDShaderTool::sharedShader()->makeCurrent();
+    frameTarget->activeForRender();
+    bar->setFrame({0, 0, 50, 130});
+    root->layoutIfNeeded();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(GLuint(bound), frameTarget->framebuffer());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 64, 32}));
+    EXPECT_EQ(bar->gradientFramebuffer()->pixelHeight(), 130);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(GradientBarTest, KeepsWhatItShowsAndRebuildsItsTextureAtEveryLayout) {
     auto bar = makeBar({0, 0, 40, 120});
     const GradientDescription stops{std::nullopt, {kRed, kBlue}, {0, 1}, {1, 1}, {0, 1}};
