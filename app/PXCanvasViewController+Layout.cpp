@@ -55,8 +55,9 @@ void PXCanvasViewController::loadUIWithInterfaceSize(gfx::Size size) {
     device->setCanvasTouchInsets(insets);
 
     if (size == previous) return;
-    // A real size change: overlays that depend on the old size (gradient
-    // edits, floating references) are not on this screen yet.
+    // A real size change: the gradient overlay was laid out for the old
+    // size. (Floating references are not on this screen yet.)
+    dropGradientTool();
 }
 
 void PXCanvasViewController::viewWillTransitionToSize(gfx::Size size) {

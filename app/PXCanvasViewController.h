@@ -49,6 +49,8 @@ class PXKeyboardView;
 class PXTextToolDelegates;
 class PXTabMenu;
 class WDLayer;
+class PXGradientBackground;
+class PXGradientToolDelegate;
 namespace ui {
 class AlertView;
 class AlertViewDelegate;
@@ -255,8 +257,20 @@ public:
     void showErasers(const std::shared_ptr<ui::View>& anchor);
     void showSmudges();
     void showRulers();
-    // Hook of the tool that comes later: the gradient tool.
-    void loadGradientTool() {}
+
+    // ---- Gradient tool (+Gradient.cpp) ----
+    // Opens the overlay over the hidden interface, with the painting fitted
+    // into its frame; Cancel and Done close it again.
+    void loadGradientTool();
+    void hideGradientTool();
+    void gradientAdjustCancel();
+    void gradientAdjustDone();
+    // A new interface size: an open gradient edit is cancelled and the
+    // overlay dropped, so that the next opening builds one for the size.
+    void dropGradientTool();
+    std::shared_ptr<PXGradientBackground> gradientBackgroundView;
+    // Hears the overlay and tells the screen.
+    std::shared_ptr<PXGradientToolDelegate> gradientDelegate;
 
     // ---- Colour choice (+ColorChoice.cpp) ----
     // The colour button's tap opens the palette at the button (type 0, the
@@ -417,23 +431,24 @@ public:
                                                      const ui::IndexPath& indexPath) override;
     void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& view,
                                                 const ui::IndexPath& indexPath) override;
-    void collectionViewLayoutDidBeginDraggingItemAtIndexPath(
-        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
-        const ui::IndexPath& indexPath) override;
-    void collectionViewLayoutWillEndDraggingItemAtIndexPath(
-        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
-        const ui::IndexPath& indexPath) override;
-    void collectionViewLayoutDidEndDraggingItemAtIndexPath(
-        ui::CollectionView& view, ui::ReorderableFlowLayout& layout,
-        const ui::IndexPath& indexPath) override;
+    void
+    collectionViewLayoutDidBeginDraggingItemAtIndexPath(ui::CollectionView& view,
+                                                        ui::ReorderableFlowLayout& layout,
+                                                        const ui::IndexPath& indexPath) override;
+    void
+    collectionViewLayoutWillEndDraggingItemAtIndexPath(ui::CollectionView& view,
+                                                       ui::ReorderableFlowLayout& layout,
+                                                       const ui::IndexPath& indexPath) override;
+    void collectionViewLayoutDidEndDraggingItemAtIndexPath(ui::CollectionView& view,
+                                                           ui::ReorderableFlowLayout& layout,
+                                                           const ui::IndexPath& indexPath) override;
 
     // ---- Confirmations (+Alerts.cpp) ----
     void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int64_t button) override;
     // Raises an alert with the controller as delegate; every text is a
     // localisation key.
     std::shared_ptr<ui::AlertView> showAlert(int64_t tag, const std::string& title,
-                                             const std::string& message,
-                                             const std::string& cancel,
+                                             const std::string& message, const std::string& cancel,
                                              const std::vector<std::string>& others = {});
     // The answers by tag (+LayerConfirmations.cpp).
     void mergeAfterDrag(int64_t tag, int64_t button);

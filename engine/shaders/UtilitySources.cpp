@@ -162,6 +162,8 @@ void main() {
 )");
 
     // The arrays are walked with constant bounds; the counts only select.
+    // Two stops at one position make a hard edge: exactly on it the later
+    // stop holds, never the mix's 0 / 0.
     addSource(sources, "kGradientColorFragmentShader", R"(
 precision highp float;
 precision highp int;
@@ -205,8 +207,9 @@ void main() {
         for (int i = 0; i < 3; i++) {
             if (i >= colorCount - 1) break;
             if (d >= colorPositions[i] && d <= colorPositions[i + 1]) {
-                colour = mix(colors[i], colors[i + 1],
-                             (d - colorPositions[i]) / (colorPositions[i + 1] - colorPositions[i]));
+                float span = colorPositions[i + 1] - colorPositions[i];
+                colour = span > 0.0 ? mix(colors[i], colors[i + 1], (d - colorPositions[i]) / span)
+                                    : colors[i + 1];
             }
         }
     }
@@ -220,8 +223,9 @@ void main() {
         for (int i = 0; i < 3; i++) {
             if (i >= alphaCount - 1) break;
             if (d >= alphaPositions[i] && d <= alphaPositions[i + 1]) {
-                alpha = mix(alphas[i], alphas[i + 1],
-                            (d - alphaPositions[i]) / (alphaPositions[i + 1] - alphaPositions[i]));
+                float span = alphaPositions[i + 1] - alphaPositions[i];
+                alpha = span > 0.0 ? mix(alphas[i], alphas[i + 1], (d - alphaPositions[i]) / span)
+                                   : alphas[i + 1];
             }
         }
     }
