@@ -160,7 +160,7 @@ void winter(gfx::Context& c) {
 void night(gfx::Context& c) {
     sky(c, kViolet);
     for (int i = 0; i < 24; ++i)
-        twinkle(c, {60 + (i * 433) % 1500, 60 + (i * 179) % 520}, 16 + (i % 3) * 6);
+        twinkle(c, {double(60 + (i * 433) % 1500), double(60 + (i * 179) % 520)}, 16 + (i % 3) * 6);
     c.setFillColor(kCream);
     c.fillPath(shapes::crescent(1220, 260, 120, 1280, 220, 100));
     c.setStrokeColor(kInk);
