@@ -88,7 +88,7 @@ void Ours(benchmark::State& state, int diameter, bool processor) {
     for (const auto& p : *path->stampPoints())
         centres.push_back(*p);
     reportCost(state, cpu, centres.size());
-    SoftwareStamps::shared().setEnabled(true);
+    SoftwareStamps::shared().setEnabled(false);
 }
 
 void LibMyPaint(benchmark::State& state, int diameter, bool threaded) {

@@ -58,7 +58,9 @@ private:
 
     enum class State { Unknown, Ready, Unavailable };
     State state_ = State::Unknown;
-    bool enabled_ = true;
+    // Off until a replayed bucket fill over processor-drawn strokes fills as
+    // it does over GL-drawn ones.
+    bool enabled_ = false;
     std::size_t piecesDrawn_ = 0;
     StampBlendTables blend_;
     GLuint levelProgram_ = 0;

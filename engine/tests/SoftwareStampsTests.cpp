@@ -83,7 +83,7 @@ protected:
         WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0.9, 0.3, 0.1, 1));
     }
     void TearDown() override {
-        SoftwareStamps::shared().setEnabled(true);
+        SoftwareStamps::shared().setEnabled(false);
         painttest::endTurn();
         WDActiveState::resetSharedForTesting();
     }
@@ -107,7 +107,7 @@ protected:
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
         auto pixels = readTexture(painting->activePaintTexture());
-        SoftwareStamps::shared().setEnabled(true);
+        SoftwareStamps::shared().setEnabled(false);
         return pixels;
     }
 };
