@@ -6,6 +6,7 @@
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
+#include "base/PXData.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -47,6 +48,10 @@ protected:
     // Starts the application and lets the start-up painting's installation
     // (which ends in a brush choice) finish.
     void start(const ui::DeviceProfile& profile) {
+        // Each test starts on a fresh start-up painting: a quiet moment saves
+        // what an earlier test painted, and reopening it would hand this test
+        // that test's layers.
+        PXData::Instance()->setLastOpenDocumentName(std::nullopt);
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ToolBarScreenApp>();
         host->launch(app);
