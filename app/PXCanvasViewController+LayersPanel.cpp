@@ -341,13 +341,13 @@ void PXCanvasViewController::initLayer(gfx::Size size) {
         {&transDoneBtn, screen.width() / 2 + 70, "transform_ok",
          &PXCanvasViewController::clickTransDone},
     };
-    for (const TransformButton& spec : transformButtons) {
+    for (const TransformButton& item : transformButtons) {
         auto button = TitleButton::create(
-            {spec.x, transformY, kTransformButtonSide, kTransformButtonSide}, kImageFills);
-        button->setImage(bundleImageNamed(spec.image), ui::ControlStateNormal);
-        onTap(button, spec.image, weak, spec.action);
+            {item.x, transformY, kTransformButtonSide, kTransformButtonSide}, kImageFills);
+        button->setImage(bundleImageNamed(item.image), ui::ControlStateNormal);
+        onTap(button, item.image, weak, item.action);
         root->addSubview(button);
-        *spec.button = button;
+        *item.button = button;
     }
     setIsLayerTransform(false);
 
