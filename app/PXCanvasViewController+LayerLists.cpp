@@ -39,7 +39,7 @@ makeChoices(const std::string& title, const std::optional<std::string>& message,
     for (const auto& [name, action] : actions)
         alert->addAction(
             ui::AlertAction::actionWithTitle(sys::localized(name), ui::AlertActionStyle::Default,
-                                             [action](ui::AlertAction&) { action(); }));
+                                             [action = action](ui::AlertAction&) { action(); }));
     alert->addAction(
         ui::AlertAction::actionWithTitle(sys::localized("Cancel"), ui::AlertActionStyle::Cancel));
     return alert;
