@@ -205,9 +205,10 @@ void CollectionView::updateVisibleCells(bool animated, const std::set<IndexPath>
                       static_cast<long long>(ip.item), static_cast<long long>(ip.section));
             cell = std::make_shared<CollectionViewCell>(frame);
         }
-        View::performWithoutAnimation([&] {
+        const bool selected = selected_.contains(ip);
+        View::performWithoutAnimation([&, frame = frame] {
             cell->setFrame(frame);
-            cell->setSelected(selected_.contains(ip));
+            cell->setSelected(selected);
             cell->setHighlighted(false);
         });
         if (ViewPtr old = cell->superview(); old.get() != this) {

@@ -402,7 +402,7 @@ std::vector<Resource> brushPictureResources() {
     std::vector<Resource> all;
     for (const auto& [name, draw] : brushes)
         all.push_back({name, std::string(name) + ".png", Encoding::PNG,
-                       [draw] { return brushPicture(draw); }, "brush pictures"});
+                       [draw = draw] { return brushPicture(draw); }, "brush pictures"});
     // The tool pictures of the older brush rows, each as a pair: in greys
     // while not chosen, in colour when chosen. Their names are as the rows
     // ask for them, capitals and all.

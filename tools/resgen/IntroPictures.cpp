@@ -235,7 +235,7 @@ std::vector<Resource> introResources() {
         for (const auto& [number, draw] : pages) {
             const std::string name = "Intro_" + std::to_string(number) + suffix;
             all.push_back({name, name + ".png", Encoding::PNG,
-                           [draw] { return introPicture(draw); }, "scenes"});
+                           [draw = draw] { return introPicture(draw); }, "scenes"});
         }
     return all;
 }
