@@ -16,7 +16,6 @@
 #include "platform/ui/View.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace {
@@ -36,24 +35,23 @@ std::optional<sys::Error> refuseRotation(uint64_t mask) {
 
 int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesystem::path& path) {
     if (!turnMainLoopUntil([&] { return isApplicationReady(delegate); }, kStartupLimit)) {
-        std::fprintf(stderr, "pentimo: the painting did not open\n");
+        sys::logError("pentimo: the painting did not open");
         return 1;
     }
     turnMainLoopUntil([] { return !ui::View::hasRunningAnimations(); }, kStartupLimit);
     auto frame = host.drawFrameAndReadBack();
     if (!frame) {
-        std::fprintf(stderr, "pentimo: %s\n", frame.error().description().c_str());
+        sys::logErrorf("pentimo: %s", frame.error().description().c_str());
         return 1;
     }
     auto png = (*frame)->encodePNG();
     if (!png) {
-        std::fprintf(stderr, "pentimo: cannot encode the frame\n");
+        sys::logError("pentimo: cannot encode the frame");
         return 1;
     }
     if (auto error = sys::FileIO::writeAtomically(
             path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()))) {
-        std::fprintf(stderr, "pentimo: cannot write %s: %s\n", path.c_str(),
-                     error->description().c_str());
+        sys::logErrorf("pentimo: cannot write %s: %s", path.c_str(), error->description().c_str());
         return 1;
     }
     return 0;
@@ -63,11 +61,11 @@ int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesy
 // desktop alert unless only a frame was asked for.
 int refuseStart(const sys::Error& error, const ApplicationRunOptions& options) {
     if (error.domain != sys::FolderLock::kErrorDomain) {
-        std::fprintf(stderr, "pentimo: %s\n", error.description().c_str());
+        sys::logErrorf("pentimo: %s", error.description().c_str());
         return 1;
     }
     const auto [title, message] = homeInUseAlert(sys::Paths::home());
-    std::fprintf(stderr, "pentimo: %s\n%s\n", title.c_str(), message.c_str());
+    sys::logErrorf("pentimo: %s\n%s", title.c_str(), message.c_str());
     if (!options.renderOneFrame) host::SDLHost::showStartupAlert(title, message);
     return 1;
 }
@@ -134,7 +132,7 @@ int runApplication(const ApplicationRunOptions& options) {
     hostOptions.title = "Pentimo";
     auto made = host::SDLHost::create(hostOptions);
     if (!made) {
-        std::fprintf(stderr, "pentimo: %s\n", made.error().description().c_str());
+        sys::logErrorf("pentimo: %s", made.error().description().c_str());
         return 1;
     }
     host::SDLHost& host = **made;
