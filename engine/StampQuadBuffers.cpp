@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kMostFloatsPerVertex = 7;
 
-void setQuadAttributes(bool withCentres) {
+} // namespace
+
+void setStampVertexAttributes(bool withCentres) {
     const GLsizei stride = GLsizei((withCentres ? 7 : 5) * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -28,8 +30,6 @@ void setQuadAttributes(bool withCentres) {
                               reinterpret_cast<const void*>(4 * sizeof(float)));
     }
 }
-
-} // namespace
 
 StampQuadBuffers& StampQuadBuffers::shared() {
     static StampQuadBuffers buffers;
@@ -72,7 +72,7 @@ gfx::Rect StampQuadBuffers::drawChunk(const WDStrokePoints& points, const WDStro
     const gfx::Rect bounds =
         writeStampQuads(points, sizes, angles, alphas, first, count, withCentres, out);
     if (!glUnmapBuffer(GL_ARRAY_BUFFER)) return {};
-    setQuadAttributes(withCentres);
+    setStampVertexAttributes(withCentres);
     glDrawElements(GL_TRIANGLES, GLsizei(6 * count), GL_UNSIGNED_SHORT, nullptr);
     return bounds;
 }

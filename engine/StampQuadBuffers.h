@@ -13,6 +13,11 @@
 
 #include <cstddef>
 
+// Points attributes 0, 1, 2 (and 3) of the bound array buffer at a stamp
+// vertex: position, texture coordinate, optionally the stamp's centre, then
+// the alpha. Strips and quads share the layout.
+void setStampVertexAttributes(bool withCentres);
+
 class StampQuadBuffers {
 public:
     // The most stamps one draw takes; a longer run is drawn in several.

@@ -17,29 +17,6 @@ namespace {
 
 constexpr const char* kOilPointNotice = "qvOilPointNotice";
 
-// The vertex layout of a strip: position, texture coordinate, optionally the
-// stamp's centre, then the alpha, at attributes 0, 1, 2 (and 3).
-void setStripAttributes(bool withCentres) {
-    const GLsizei stride = GLsizei((withCentres ? 7 : 5) * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-    if (withCentres) {
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(4 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
-    } else {
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(4 * sizeof(float)));
-    }
-}
-
 // What a stamp-by-stamp draw puts back after each notice: an observer may
 // draw elsewhere between two stamps.
 struct StampTarget {
@@ -59,7 +36,7 @@ struct StampTarget {
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glUseProgram(GLuint(program));
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        setStripAttributes(withCentres);
+        setStampVertexAttributes(withCentres);
     }
 };
 
@@ -106,7 +83,7 @@ gfx::Rect WDPathLaying::drawStamps(WDPath&, const WDStrokePoints& points,
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip->vertices.size() * sizeof(float)),
                  strip->vertices.data(), GL_STREAM_DRAW);
-    setStripAttributes(withCentres);
+    setStampVertexAttributes(withCentres);
     const StampTarget target = StampTarget::current();
     for (std::size_t i = 0; i < count; ++i) {
         const gfx::Point centre = points[i] ? *points[i] : gfx::Point{};
