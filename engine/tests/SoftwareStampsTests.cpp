@@ -21,18 +21,6 @@ using namespace stroketest;
 
 constexpr int kSide = 256;
 
-std::vector<uint8_t> readTexture(GLuint texture) {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
-    glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    return pixels;
-}
-
 struct Difference {
     int largest = 0;
     std::size_t bytes = 0;
@@ -106,7 +94,7 @@ protected:
             first = false;
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
-        auto pixels = readTexture(painting->activePaintTexture());
+        auto pixels = readTexture(painting->activePaintTexture(), kSide, kSide);
         SoftwareStamps::shared().setEnabled(false);
         return pixels;
     }

@@ -10,10 +10,27 @@
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDPath.h"
 
+#include <GLES3/gl3.h>
+
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace stroketest {
+
+// Reads a texture of the given size back (GL rows, row 0 at y = 0).
+inline std::vector<uint8_t> readTexture(GLuint texture, int width, int height) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
 
 struct BrushSetup {
     float weight = 40;
