@@ -65,6 +65,29 @@ void premultiply(const uint8_t* source, uint8_t* target, size_t pixels) {
     }
 }
 
+std::optional<std::pair<int, int>> imageSize(size_t bytes, const gfx::Size& size) {
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
+    const int width = int(size.width), height = int(size.height);
+    if (width <= 0 || height <= 0 || bytes < size_t(width) * height * 4) {
+        sys::log("imageForData: the bytes do not cover the size");
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+// A flattening's read-back as an image. The layer blits leave premultiplied
+// colour in the target, which is what an image holds: the bytes are kept as
+// they are (premultiplying them again would darken every pixel that is not
+// opaque).
+gfx::ImagePtr flattenedImage(sys::Data&& bytes, const gfx::Size& size) {
+    const auto pixels = imageSize(bytes.size(), size);
+    if (!pixels) return nullptr;
+    const auto [width, height] = *pixels;
+    bytes.resize(size_t(width) * height * 4);
+    return gfx::Image::create(
+        gfx::Bitmap::adopting(width, height, gfx::PixelFormat::RGBA8, std::move(bytes)));
+}
+
 } // namespace
 
 void WDPainting::drawLayers(const GLMatrix& matrix, bool withWet,
@@ -182,7 +205,7 @@ WDPainting::imageWithSizeLater(const gfx::Size& size,
     const gfx::Size whole{double(int(size.width)), double(int(size.height))};
     return [read = std::move(read), whole]() -> gfx::ImagePtr {
         auto bytes = read();
-        return bytes ? imageForData(std::move(*bytes), whole) : nullptr;
+        return bytes ? flattenedImage(std::move(*bytes), whole) : nullptr;
     };
 }
 
@@ -199,8 +222,8 @@ std::optional<sys::Data> WDPainting::imageDataForCurrentStateWithBackgroundColor
 
 gfx::ImagePtr WDPainting::imageForCurrentStateWithBackgroundColor(
     const std::shared_ptr<const WDColor>& background) {
-    const auto bytes = imageDataForCurrentStateWithBackgroundColor(background);
-    return bytes ? imageForData(*bytes, dimensions_) : nullptr;
+    auto bytes = imageDataForCurrentStateWithBackgroundColor(background);
+    return bytes ? flattenedImage(std::move(*bytes), dimensions_) : nullptr;
 }
 
 std::optional<sys::Data> WDPainting::imageDataForCurrentStateWithReplaceActiveLayer(
@@ -210,21 +233,9 @@ std::optional<sys::Data> WDPainting::imageDataForCurrentStateWithReplaceActiveLa
 
 gfx::ImagePtr WDPainting::imageForCurrentStateWithReplaceActiveLayer(
     const std::shared_ptr<WDLayer>& replacement, const std::shared_ptr<const WDColor>& background) {
-    const auto bytes = imageDataForCurrentStateWithReplaceActiveLayer(replacement, background);
-    return bytes ? imageForData(*bytes, dimensions_) : nullptr;
+    auto bytes = imageDataForCurrentStateWithReplaceActiveLayer(replacement, background);
+    return bytes ? flattenedImage(std::move(*bytes), dimensions_) : nullptr;
 }
-
-namespace {
-std::optional<std::pair<int, int>> imageSize(size_t bytes, const gfx::Size& size) {
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
-    const int width = int(size.width), height = int(size.height);
-    if (width <= 0 || height <= 0 || bytes < size_t(width) * height * 4) {
-        sys::log("imageForData: the bytes do not cover the size");
-        return std::nullopt;
-    }
-    return std::pair{width, height};
-}
-} // namespace
 
 gfx::ImagePtr WDPainting::imageForData(const sys::Data& bytes, const gfx::Size& size) {
     const auto pixels = imageSize(bytes.size(), size);

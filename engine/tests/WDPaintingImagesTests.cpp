@@ -3,6 +3,8 @@
 #include "base/WDColor.h"
 #include "platform/gfx/Image.h"
 
+#include <functional>
+
 namespace {
 
 using namespace painttest;
@@ -117,6 +119,52 @@ TEST_F(WDPaintingImagesTest, ImageForDataPremultipliesAndRefusesShortBytes) {
     EXPECT_EQ(copied->bitmap(), kept->bitmap());
     sys::Data longer(4 * 4 * 4 + 3, 9);
     EXPECT_EQ(WDPainting::imageForData(std::move(longer), {4, 4})->pixelWidth(), 4);
+}
+
+// Paint that is not opaque keeps its colour in every flattened image over a
+// transparent background: an image holds premultiplied colour, which is what
+// the layer blits leave, so a straight (200, 100, 0) at alpha 128 is held as
+// (100, 50, 0, 128) and written to PNG as the straight colour again.
+TEST_F(WDPaintingImagesTest, FlattenedImagesKeepTheColourOfPaintThatIsNotOpaque) {
+    auto painting = WDPainting::create({4, 4});
+    auto layer = layerWith(painting, solid(4, 4, {200, 100, 0, 128}));
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    const std::vector<std::pair<const char*, std::function<gfx::ImagePtr()>>> images = {
+        {"image at a size",
+         [&] {
+             return painting->imageWithSize({4, 4}, nullptr);
+         }},
+        {"image read later",
+         [&] {
+             return painting->imageWithSizeLater({4, 4}, nullptr)();
+         }},
+        {"current state",
+         [&] { return painting->imageForCurrentStateWithBackgroundColor(nullptr); }},
+        {"replaced layer", [&] { return painting->imageForCurrentStateReplaceLayer(layer); }},
+    };
+    for (const auto& [name, make] : images) {
+        SCOPED_TRACE(name);
+        const auto image = make();
+        ASSERT_TRUE(image);
+        const uint8_t* p = image->bitmap().pixel(1, 1);
+        EXPECT_NEAR(p[0], 100, 1);
+        EXPECT_NEAR(p[1], 50, 1);
+        EXPECT_EQ(p[2], 0);
+        EXPECT_EQ(p[3], 128);
+    }
+    const auto png = painting->PNGRepresentation();
+    ASSERT_TRUE(png);
+    const auto decoded = gfx::Image::decode(*png);
+    ASSERT_TRUE(decoded);
+    const uint8_t* p = (*decoded)->bitmap().pixel(2, 2);
+    EXPECT_NEAR(p[0], 100, 1);
+    EXPECT_NEAR(p[1], 50, 1);
+    EXPECT_EQ(p[3], 128);
+    // The layer's own image premultiplies its straight pixels once too.
+    const auto own = layer->image();
+    ASSERT_TRUE(own);
+    EXPECT_NEAR(own->bitmap().pixel(1, 1)[0], 100, 1);
 }
 
 // A flattening read back later gives what an immediate one gives, also when
