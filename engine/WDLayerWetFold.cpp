@@ -79,6 +79,11 @@ void WDLayer::commitWetLayer(GLuint, const gfx::Rect& rect,
     registerUndoInRect(rect);
     const auto stroke = strokeColor(*owner, color);
     const GLMatrix projection = canvasProjection(*owner);
+    // Named before any binding: a scratch texture made on first use is bound
+    // while it is made, and would take the place of a unit already set below.
+    const GLuint wetTexture = wet->textureName();
+    const GLuint maskTexture = mask->textureName();
+    const GLuint activeMaskTexture = owner->maskPaintTexture();
 
     const GLuint masked = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
     const GLuint edged = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
@@ -99,9 +104,9 @@ void WDLayer::commitWetLayer(GLuint, const gfx::Rect& rect,
             // the texture being drawn.
             wdgl::bindTexture(0, edged);
             wdgl::setMinFilter(edged, GL_NEAREST);
-            wdgl::bindTexture(1, wet->textureName());
-            wdgl::bindTexture(2, owner->maskPaintTexture());
-            wdgl::bindTexture(3, mask->textureName());
+            wdgl::bindTexture(1, wetTexture);
+            wdgl::bindTexture(2, activeMaskTexture);
+            wdgl::bindTexture(3, maskTexture);
             glBlendFunc(GL_ONE, GL_ZERO);
             drawQuad(*owner);
         }
@@ -109,8 +114,8 @@ void WDLayer::commitWetLayer(GLuint, const gfx::Rect& rect,
         sys::logf("Incomplete framebuffer! status = 0x%x", unsigned(status));
     }
 
-    for (GLuint scratch : {owner->activePaintTexture(), owner->maskPaintTexture(),
-                           mask->textureName(), wet->textureName()}) {
+    for (GLuint scratch :
+         {owner->activePaintTexture(), activeMaskTexture, maskTexture, wetTexture}) {
         if (attach(*owner, scratch) == GL_FRAMEBUFFER_COMPLETE) clearWhole(*owner);
     }
     mask->invalidateThumbnail();

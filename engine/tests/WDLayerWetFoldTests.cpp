@@ -88,4 +88,76 @@ TEST_F(WDLayerWetFold, LaysMaskedPaintAsOneUndoStep) {
     EXPECT_EQ(wetUndos, 0);
 }
 
+// A band of wet paint of one colour dries darker along its rim than in its
+// middle: the edge pass finds where the paint meets bare canvas, the blurred
+// edge lays more of the paint's own colour there. The middle keeps about the
+// paint's colour and coverage. The scratch layers get their pixels before
+// their textures exist, so the fold also makes them on the way.
+class WDLayerWetEdge : public gltest::GLTest {
+protected:
+    static constexpr int kW = 128, kH = 100, kTop = 30, kBottom = 70;
+    static constexpr std::array<uint8_t, 3> kPaint{40, 80, 200};
+
+    void TearDown() override {
+        if (painting) painting->setIsWet(false);
+        endTurn();
+    }
+    // The layer over white after a band of the paint at the given alpha dried.
+    std::shared_ptr<const sys::Data> dryBand(uint8_t alpha) {
+        registerCodedClasses();
+        painting = WDPainting::create({kW, kH});
+        auto layer = layerWith(painting, solid(kW, kH, {255, 255, 255, 255}));
+        painting->insertLayer(layer, 0);
+        painting->activateLayerAtIndex(0);
+        endTurn();
+        sys::Data wet(size_t(kW) * kH * 4, 0), mask(size_t(kW) * kH * 4, 0);
+        for (int y = kTop; y < kBottom; ++y)
+            for (int x = 10; x < kW - 10; ++x) {
+                const size_t i = (size_t(y) * kW + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    wet[i + c] = kPaint[c];
+                wet[i + 3] = alpha;
+                mask[i + 3] = 255;
+            }
+        painting->wetLayer()->setImageData(std::make_shared<const sys::Data>(wet));
+        painting->maskLayer()->setImageData(std::make_shared<const sys::Data>(mask));
+        painting->wetLayer()->setWetRect(painting->bounds());
+        painting->setIsWet(true);
+        layer->commitWetLayer(
+            0, painting->bounds(),
+            WDColor::colorWithRed(kPaint[0] / 255.0, kPaint[1] / 255.0, kPaint[2] / 255.0, 1));
+        return layer->imageData();
+    }
+    // Darkness over white: how far the three channels sit below white.
+    static int darkness(const Pixel& p) { return 3 * 255 - p[0] - p[1] - p[2]; }
+
+    std::shared_ptr<WDPainting> painting;
+};
+
+TEST_F(WDLayerWetEdge, ABandOfWetPaintDriesDarkerAlongItsRim) {
+    for (const uint8_t alpha : {uint8_t(60), uint8_t(150)}) {
+        SCOPED_TRACE(int(alpha));
+        const auto bytes = dryBand(alpha);
+        ASSERT_TRUE(bytes);
+        const Pixel rim = pixelAt(*bytes, kW, 64, kTop);
+        const Pixel middle = pixelAt(*bytes, kW, 64, (kTop + kBottom) / 2);
+        EXPECT_GT(darkness(rim), darkness(middle) + 30) << int(rim[0]) << " " << int(middle[0]);
+        // Down the band the rim's darkness fades towards the middle's.
+        EXPECT_GE(darkness(pixelAt(*bytes, kW, 64, kTop + 2)),
+                  darkness(pixelAt(*bytes, kW, 64, kTop + 8)));
+        // The middle is the paint laid at about its own alpha over white, not
+        // an opaque darker colour.
+        const double a = alpha / 255.0;
+        for (int c = 0; c < 3; ++c) {
+            const double laid = 255 - a * (255 - kPaint[c]);
+            EXPECT_NEAR(middle[c], laid, 0.5 * a * (255 - kPaint[c]) + 2) << c;
+        }
+        // Bare canvas around the band stays white.
+        EXPECT_EQ(pixelAt(*bytes, kW, 64, kTop - 4), (Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(pixelAt(*bytes, kW, 4, 50), (Pixel{255, 255, 255, 255}));
+        painting->setIsWet(false);
+        endTurn();
+    }
+}
+
 } // namespace
