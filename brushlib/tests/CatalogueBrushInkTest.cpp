@@ -20,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,15 @@ std::shared_ptr<WDBrush> catalogueBrush(const std::string& className) {
     for (const auto& brush : *PXBrushesCenter::shareInstance().brushes())
         if (brush->generator()->className() == className) return freshBrush(brush);
     return nullptr;
+}
+
+// Straight along the middle of the preview painting, at one pressure.
+std::shared_ptr<WDPath> straightLine(float pressure) {
+    auto nodes = std::make_shared<WDNodeList>();
+    for (int k = 0; k <= 8; ++k)
+        nodes->push_back(
+            WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(100.0f + 50 * k, 60.0f, pressure)));
+    return WDPath::pathWithNodes(nodes);
 }
 
 // Back and forth along one line of the preview painting, `passes` times.
@@ -190,10 +200,10 @@ const std::map<std::string, Broken>& brokenStrokes() {
     return table;
 }
 
-// Wet brushes whose dried paint shows no darker edge: the wet colour pass
-// of "Watercolor Wet" lays each stamp at alpha 0.3 × wet 0.14, so the
-// dried paint stays near alpha 20 of 255 and the fold's edge has nothing to
-// darken that the eye (or this reading) can tell from the middle.
+// Wet brushes whose dried edge cannot be told from the middle along the
+// scribble: "Watercolor Wet" is shown there at a fraction of its size, and
+// the fold's edge, blurred a few pixels to each side, spreads over the whole
+// narrow stroke. Its edge is read on a full-size straight stroke below.
 const std::set<std::string>& flatWetEdges() {
     static const std::set<std::string> names = {"PXWaterColorWet"};
     return names;
@@ -269,4 +279,53 @@ TEST(CatalogueBrushInk, EveryBrushRunsTheScribblesLengthInsideItsFrame) {
             EXPECT_GT(r.edge, r.middle) << r;
         }
     }
+}
+
+// "Watercolor Wet" at its own size, straight across the frame: its paint
+// waits in the wet layer and dries in the fold, darker in a band along each
+// rim of the stroke than in its middle, and in the brush's colour (blue), not
+// grey. Read row by row over the stroke's length, as darkness over white.
+TEST(CatalogueBrushInk, WatercolorWetDriesWithADarkerRimInItsColour) {
+    const auto brush = catalogueBrush("PXWaterColorWet");
+    ASSERT_TRUE(brush);
+    ASSERT_TRUE(brush->isWetBrush());
+    ASSERT_FALSE(brush->isShuiCaiBrush());
+    const auto image = BrushSampleImages::paintedStroke(brush, straightLine(0.6f));
+    ASSERT_TRUE(image);
+    const gfx::Bitmap& b = image->bitmap();
+    // Premultiplied pixels: over white a channel shows 255 − alpha + value.
+    std::vector<double> darkness(size_t(b.height()), 0);
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 150; x < 450; ++x) {
+            const uint8_t* p = b.row(y) + 4 * x;
+            darkness[size_t(y)] += 3.0 * p[3] - p[0] - p[1] - p[2];
+            red += p[0];
+            green += p[1];
+            blue += p[2];
+            alpha += p[3];
+        }
+        darkness[size_t(y)] /= 300;
+    }
+    ASSERT_GT(alpha, 0);
+    EXPECT_LT((red + green) / alpha, 0.05);
+    EXPECT_GT(blue / alpha, 0.9);
+
+    // The stroke's rows, then its two rims and its middle.
+    int top = 0, bottom = b.height() - 1;
+    while (top < bottom && darkness[size_t(top)] < 8)
+        ++top;
+    while (bottom > top && darkness[size_t(bottom)] < 8)
+        --bottom;
+    ASSERT_GT(bottom - top, 40);
+    constexpr int kRim = 12;
+    const auto darkest = [&](int from, int to) {
+        return *std::max_element(darkness.begin() + from, darkness.begin() + to);
+    };
+    double middle = 0;
+    for (int y = top + 2 * kRim; y <= bottom - 2 * kRim; ++y)
+        middle += darkness[size_t(y)];
+    middle /= bottom - top - 4 * kRim + 1;
+    EXPECT_GT(darkest(top, top + kRim), middle * 1.1) << middle;
+    EXPECT_GT(darkest(bottom - kRim, bottom + 1), middle * 1.1) << middle;
 }
