@@ -5,6 +5,7 @@
 // also runs the whole length inside its frame, and wet paint that dries
 // with an edge dries darker there than in its middle.
 
+#include "base/WDColor.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "brushlib/BrushSampleImages.h"
@@ -328,4 +329,38 @@ TEST(CatalogueBrushInk, WatercolorWetDriesWithADarkerRimInItsColour) {
     middle /= bottom - top - 4 * kRim + 1;
     EXPECT_GT(darkest(top, top + kRim), middle * 1.1) << middle;
     EXPECT_GT(darkest(bottom - kRim, bottom + 1), middle * 1.1) << middle;
+}
+
+// Every blue watercolour sample shows blue, however faint its paint: the
+// picture holds premultiplied colour, so over its inked pixels blue follows
+// alpha and red and green stay near nothing. (A picture that premultiplied
+// twice showed faint paint as grey.)
+TEST(CatalogueBrushInk, BlueWatercoloursPaintBlueSamples) {
+    int checked = 0;
+    for (const auto& catalogued : *PXBrushesCenter::shareInstance().brushes()) {
+        const auto colour = catalogued->defaultColor();
+        if (!catalogued->isShuiCaiBrush() && !catalogued->isWetBrush()) continue;
+        if (!colour || colour->red() != 0 || colour->green() != 0 || colour->blue() != 1) continue;
+        const std::string name = catalogued->generator()->className();
+        SCOPED_TRACE(name);
+        const auto image =
+            BrushSampleImages::paintedStroke(BrushSampleImages::fittedBrush(catalogued));
+        ASSERT_TRUE(image);
+        const gfx::Bitmap& b = image->bitmap();
+        double redGreen = 0, blue = 0, alpha = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const uint8_t* p = b.row(y) + 4 * x;
+                if (p[3] <= kInk) continue;
+                redGreen += p[0] + p[1];
+                blue += p[2];
+                alpha += p[3];
+            }
+        if (alpha == 0) continue;
+        ++checked;
+        EXPECT_LT(redGreen / alpha, 0.05);
+        // The edge modes may darken the blue, never below half.
+        EXPECT_GT(blue / alpha, 0.5);
+    }
+    EXPECT_GE(checked, 25);
 }
