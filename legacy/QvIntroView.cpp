@@ -6,6 +6,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
+namespace {
+
+// The intro's pictures and close button are drawn at twice their size in
+// points, for sharp screens ("btn_dismiss@2x" says so in its name).
+gfx::ImagePtr doubleScaleImageNamed(const std::string& name) {
+    const auto path = bundleImagePath(name);
+    if (!path) return nullptr;
+    auto image = gfx::Image::decodeFile(*path, 2.0);
+    return image ? *image : nullptr;
+}
+
+} // namespace
+
 QvIntroView::QvIntroView(const gfx::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColour(std::nullopt);
@@ -41,14 +54,14 @@ void QvIntroView::setupUI() {
     for (size_t i = 0; i < introNames_.size(); ++i) {
         auto page = ui::View::create({double(i) * w, 0, w, h});
         scrollView_->addSubview(page);
-        auto picture = std::make_shared<ui::ImageView>(bundleImageNamed(introNames_[i]));
+        auto picture = std::make_shared<ui::ImageView>(doubleScaleImageNamed(introNames_[i]));
         picture->setFrame({{0, 0}, picture->intrinsicContentSize()});
         picture->setCenter({w / 2, h / 2});
         page->addSubview(picture);
 
         auto close = ui::Button::buttonWithType(ui::ButtonType::Custom);
         close->setFrame({0, 0, kCloseSize, kCloseSize});
-        close->setImage(bundleImageNamed("btn_dismiss@2x"), ui::ControlStateNormal);
+        close->setImage(doubleScaleImageNamed("btn_dismiss@2x"), ui::ControlStateNormal);
         close->addTarget(
             "clickClose",
             [weak](ui::Control&, const ui::Event*) {

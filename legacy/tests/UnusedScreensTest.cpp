@@ -177,8 +177,8 @@ protected:
     void SetUp() override {
         PhoneWidgetTest::SetUp();
         for (const char* name : {"Intro_1.png", "Intro_2.png", "Intro_3.png"})
-            resources.addPicture(name, {280, 400}, gfx::Color{1, 1, 1, 1});
-        resources.addPicture("btn_dismiss@2x.png", {45, 45}, gfx::Color{0, 0, 0, 1});
+            resources.addPicture(name, {560, 800}, gfx::Color{1, 1, 1, 1});
+        resources.addPicture("btn_dismiss@2x.png", {90, 90}, gfx::Color{0, 0, 0, 1});
     }
     OwnResources resources;
 };
@@ -199,6 +199,7 @@ TEST_F(QvIntroViewTest, ThreePagesWithACloseButtonInEachPicturesCorner) {
         if (p->frame().size != gfx::Size{320, 480}) continue; // the indicators
         EXPECT_EQ(p->frame().minX(), 320 * page);
         ASSERT_EQ(p->subviews().size(), 2u);
+        // Pictures of 560 × 800 pixels are 280 × 400 points.
         EXPECT_EQ(p->subviews()[0]->frame(), (gfx::Rect{20, 40, 280, 400}));
         EXPECT_EQ(p->subviews()[1]->center(), (gfx::Point{277.5, 62.5}));
         ++page;
