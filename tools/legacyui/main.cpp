@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tools/ToolUsage.h"
+#include "tools/WindowFrameCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,14 +54,6 @@ private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> nav_;
 };
-
-bool writePNG(const gfx::Image& image, const std::filesystem::path& path) {
-    auto png = image.encodePNG();
-    if (!png) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    return bool(out);
-}
 
 // The file decodes to a picture of the frame's size that is not one flat
 // colour.
@@ -110,7 +103,7 @@ int screenshots(const std::filesystem::path& folder) {
                 host.advance(host::HeadlessHost::kStep);
             auto frame = host.renderFrame();
             const std::filesystem::path file = folder / name;
-            if (!frame || !writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
+            if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
                 std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
                 return 1;
             }
@@ -118,39 +111,6 @@ int screenshots(const std::filesystem::path& folder) {
         }
     }
     std::printf("legacyui: %zu pictures written to %s\n", written, folder.c_str());
-    return 0;
-}
-
-int renderOneFrame(host::SDLHost& host, const std::string& path) {
-    auto frame = host.drawFrameAndReadBack();
-    if (!frame) {
-        std::fprintf(stderr, "legacyui: %s\n", frame.error().description().c_str());
-        return 1;
-    }
-    const gfx::Image& image = **frame;
-    if (!path.empty() && !writePNG(image, path)) {
-        std::fprintf(stderr, "legacyui: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    const double scale = image.scale();
-    const int x = int(legacyui::kSwatch.midX() * scale);
-    const int y = int(legacyui::kSwatch.midY() * scale);
-    if (x >= image.pixelWidth() || y >= image.pixelHeight()) {
-        std::fprintf(stderr, "legacyui: the frame is too small\n");
-        return 1;
-    }
-    const uint8_t* p = image.bitmap().pixel(x, y);
-    const ui::Colour c = legacyui::kSwatchColour;
-    const int expected[3] = {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)),
-                             int(std::lround(c.blue * 255))};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(int(p[i]) - expected[i]) > 2) {
-            std::fprintf(stderr, "legacyui: pixel (%d, %d) is %d,%d,%d, expected %d,%d,%d\n", x, y,
-                         p[0], p[1], p[2], expected[0], expected[1], expected[2]);
-            return 1;
-        }
-    }
-    std::printf("legacyui: frame of %dx%d checked\n", image.pixelWidth(), image.pixelHeight());
     return 0;
 }
 
@@ -198,6 +158,8 @@ int main(int argc, char** argv) {
     }
     host::SDLHost& host = **made;
     host.launch(std::make_shared<LegacyDelegate>());
-    if (renderPath) return renderOneFrame(host, *renderPath);
+    if (renderPath)
+        return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kSwatch,
+                                     legacyui::kSwatchColour);
     return host.run();
 }
