@@ -12,6 +12,7 @@
 #include "canvas/PXGuideOwner.h"
 #include "canvas/WDCanvasController.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Image.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Value.h"
 #include "platform/ui/AlertView.h"
@@ -161,6 +162,13 @@ public:
     [[nodiscard]] std::shared_ptr<ui::AlertView> quitQuestion() const {
         return quitQuestion_.lock();
     }
+
+    // ---- Sample photo: what the sample-photo picker chose (nothing here
+    // reads them) ----
+    [[nodiscard]] const gfx::ImagePtr& image() const { return image_; }
+    void setImage(gfx::ImagePtr image) { image_ = std::move(image); }
+    [[nodiscard]] int64_t shareIndex() const { return shareIndex_; }
+    void setShareIndex(int64_t index) { shareIndex_ = index; }
 
     // ---- Notifications (core) ----
     void registerNotifications();
@@ -524,6 +532,8 @@ private:
     std::shared_ptr<WDDocument> document_;
     std::shared_ptr<WDCanvas> canvas_;
     bool isFromOpen_ = false;
+    gfx::ImagePtr image_;
+    int64_t shareIndex_ = 1;
     bool canClear_ = false;
     int interfaceMode_ = 3;
     gfx::Size interfaceSize_;

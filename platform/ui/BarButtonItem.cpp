@@ -3,6 +3,7 @@
 #include "platform/sys/Localized.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemBarGlyph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,9 +102,24 @@ ViewPtr BarButtonItem::view() {
     return button_;
 }
 
+bool BarButtonItem::showsSystemGlyph() const {
+    return system_ && !image_ && systemBarGlyph(*system_, kTint) != nullptr;
+}
+
 void BarButtonItem::updateButton() {
     if (!button_) return;
     button_->setEnabled(enabled_);
+    if (system_ && !image_) {
+        if (gfx::ImagePtr glyph = systemBarGlyph(*system_, kTint)) {
+            button_->setImage(glyph, ControlStateNormal);
+            button_->setImage(
+                systemBarGlyph(*system_, Colour{kTint.red, kTint.green, kTint.blue, 0.3}),
+                ControlStateHighlighted);
+            button_->setImage(systemBarGlyph(*system_, Colour::grey(0.6)), ControlStateDisabled);
+            button_->setTitle(std::nullopt, ControlStateNormal);
+            return;
+        }
+    }
     button_->setImage(image_, ControlStateNormal);
     button_->setTitle(image_ ? std::nullopt : std::optional<std::string>(title_),
                       ControlStateNormal);
@@ -120,6 +136,7 @@ double BarButtonItem::preferredWidth() {
     if (width_ > 0) return width_;
     if (customView_) return customView_->frame().width();
     if (isSpace()) return 0;
+    if (showsSystemGlyph()) return kMinimumWidth;
     if (image_) return std::max(kMinimumWidth, image_->size().width + 2 * kPadding);
     view();
     const gfx::Size text = button_->titleLabel()->sizeThatFits({0, 0});

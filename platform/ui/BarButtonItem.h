@@ -15,8 +15,13 @@ enum class BarButtonItemStyle { Plain = 0, Bordered = 1, Done = 2 };
 enum class BarButtonSystemItem {
     Done = 0,
     Cancel = 1,
+    Add = 4,
     FlexibleSpace = 5,
     FixedSpace = 6,
+    Action = 9,
+    Organize = 10,
+    Refresh = 13,
+    Trash = 16,
 };
 
 // A button of a navigation bar or a toolbar: a title or an image with an
@@ -29,7 +34,8 @@ public:
     static Ptr withTitle(std::string title, BarButtonItemStyle style, Action action);
     static Ptr withImage(gfx::ImagePtr image, BarButtonItemStyle style, Action action);
     // Done and Cancel have their localised titles (Done in the done style);
-    // the spaces have no view.
+    // add, action, organize, refresh and trash show a glyph in the bar's
+    // tint; the spaces have no view.
     static Ptr withSystemItem(BarButtonSystemItem item, Action action = {});
     static Ptr withCustomView(ViewPtr view);
     static Ptr flexibleSpace() { return withSystemItem(BarButtonSystemItem::FlexibleSpace); }
@@ -69,6 +75,7 @@ public:
 private:
     BarButtonItem() = default;
     void updateButton();
+    [[nodiscard]] bool showsSystemGlyph() const;
 
     std::string title_;
     gfx::ImagePtr image_;

@@ -37,6 +37,7 @@ class NavigationBar;
 class BarButtonItem;
 class PopoverController;
 class PopoverPresentationController;
+class ActionSheet;
 class AlertView;
 class AlertController;
 class ScrollView;

@@ -156,6 +156,10 @@ void GestureRecognizer::tryToStart(GestureState target) {
         commit(GestureState::Failed);
         return;
     }
+    if (!canBegin()) {
+        commit(GestureState::Failed);
+        return;
+    }
     // Another recogniser already owns these touches.
     pruneExpired(peers_);
     for (const auto& w : peers_) {

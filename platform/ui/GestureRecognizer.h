@@ -87,6 +87,9 @@ public:
     virtual void reset() {}
 
 protected:
+    // Asked before the recogniser begins or recognises, after its delegate:
+    // a subclass may refuse (the recogniser then fails).
+    [[nodiscard]] virtual bool canBegin() { return true; }
     // Moves the state machine; a move to began or recognised may be refused
     // (the delegate, a recogniser that must fail first, one that already
     // holds the touches) and then leaves the recogniser failed or waiting.

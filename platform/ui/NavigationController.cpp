@@ -1,7 +1,11 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/gfx/Context.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SharedViewTransition.h"
 
 #include <algorithm>
 
@@ -230,6 +234,11 @@ void NavigationController::transition(const ViewControllerPtr& from, bool forwar
         finish();
         return;
     }
+    if (dynamic_cast<SharedViewTransitionParticipant*>(from.get()) ||
+        dynamic_cast<SharedViewTransitionParticipant*>(to.get())) {
+        sharedViewTransition(from, to, finish);
+        return;
+    }
     // The new screen slides in from the side it comes from.
     const double w = bounds.width();
     const ViewPtr toView = to->view();
@@ -247,6 +256,78 @@ void NavigationController::transition(const ViewControllerPtr& from, bool forwar
         [finish](bool) {
             transitionEnded();
             finish();
+        });
+}
+
+namespace {
+
+// Where a participant's travelling view lies, in the container.
+std::optional<gfx::Rect> sharedFrame(const ViewControllerPtr& controller, const View& container) {
+    auto* participant = dynamic_cast<SharedViewTransitionParticipant*>(controller.get());
+    ViewPtr shared = participant ? participant->viewForSharedViewTransition() : nullptr;
+    if (!shared) return std::nullopt;
+    ViewPtr parent = shared->superview();
+    if (!parent) parent = controller->view();
+    return parent->convertRectToView(shared->frame(), &container);
+}
+
+// The part of a screen under a rectangle (in the screen's coordinates).
+ViewPtr pictureOf(View& screen, const gfx::Rect& rect) {
+    const double scale = Screen::main().scale();
+    auto whole = renderToImage(screen, scale);
+    if (!whole.ok()) {
+        auto stand = View::create(rect);
+        stand->setBackgroundColour(Colour::grey(0.8));
+        return stand;
+    }
+    auto context = gfx::Context::imageContext(rect.size, scale);
+    context->drawImage(**whole, {{-rect.minX(), -rect.minY()}, screen.bounds().size});
+    auto picture = std::make_shared<ImageView>(context->makeImage());
+    picture->setFrame(rect);
+    return picture;
+}
+
+} // namespace
+
+void NavigationController::sharedViewTransition(const ViewControllerPtr& from,
+                                                const ViewControllerPtr& to,
+                                                std::function<void()> finish) {
+    const ViewPtr& container = view();
+    const ViewPtr toView = to->view();
+    const ViewPtr fromView = from->view();
+    container->insertSubviewAbove(toView, fromView);
+    const std::optional<gfx::Rect> source = sharedFrame(from, *container);
+    const std::optional<gfx::Rect> target = sharedFrame(to, *container);
+    ViewPtr picture;
+    if (source || target) {
+        const gfx::Rect start = source.value_or(*target);
+        picture = pictureOf(*fromView, fromView->convertRectFromView(start, container.get()));
+        picture->setFrame(start);
+        picture->setUserInteractionEnabled(false);
+        container->insertSubviewAbove(picture, toView);
+    }
+    // Without a place to land on, the picture fades with the old screen.
+    const bool lands = target.has_value();
+    const gfx::Rect end = target.value_or(source.value_or(gfx::Rect{}));
+    View::performWithoutAnimation([&] { toView->setAlpha(0); });
+    transitionBegan();
+    View::animate(
+        kPushDuration, 0, AnimationCurve::EaseInOut,
+        [=] {
+            toView->setAlpha(1);
+            if (picture) {
+                picture->setFrame(end);
+                if (!lands) picture->setAlpha(0);
+            }
+        },
+        [=](bool) {
+            transitionEnded();
+            if (picture) picture->removeFromSuperview();
+            View::performWithoutAnimation([&] { toView->setAlpha(1); });
+            finish();
+            for (const ViewControllerPtr& c : {from, to})
+                if (auto* p = dynamic_cast<SharedViewTransitionParticipant*>(c.get()))
+                    p->sharedViewTransitionDidEnd();
         });
 }
 

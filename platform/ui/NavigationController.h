@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ private:
     // Replaces the shown top (from `from` to the present top).
     void transition(const ViewControllerPtr& from, bool forward, bool animated,
                     std::vector<ViewControllerPtr> released);
+    // A push or pop with a travelling view between the two screens.
+    void sharedViewTransition(const ViewControllerPtr& from, const ViewControllerPtr& to,
+                              std::function<void()> finish);
     void updateBar();
     void layoutBarAndContent();
 

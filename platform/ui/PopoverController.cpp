@@ -34,6 +34,18 @@ void PopoverController::setPopoverContentSize(gfx::Size size) {
     place();
 }
 
+std::vector<ViewPtr> PopoverController::passthroughViews() const {
+    std::vector<ViewPtr> views;
+    for (const auto& weak : passthrough_)
+        if (ViewPtr view = weak.lock()) views.push_back(view);
+    return views;
+}
+
+void PopoverController::setPassthroughViews(const std::vector<ViewPtr>& views) {
+    passthrough_.assign(views.begin(), views.end());
+    if (background_) background_->passthroughViews = passthrough_;
+}
+
 void PopoverController::place() {
     if (!popover_ || !background_) return;
     ViewPtr anchor = anchorView_.lock();
@@ -68,6 +80,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, const View
     arrows_ = arrows;
     background_ = std::make_shared<PopoverBackgroundView>(window->bounds());
     background_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    background_->passthroughViews = passthrough_;
     popover_ = std::make_shared<PopoverView>(content_->view());
     background_->addSubview(popover_);
     window->addSubview(background_);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -49,6 +50,10 @@ public:
                                 bool animated);
     void dismissPopoverAnimated(bool animated);
     [[nodiscard]] bool isPopoverVisible() const { return background_ != nullptr; }
+    // Views that keep their touches while the popover is shown (a touch on
+    // them neither closes the popover nor is swallowed). Held weakly.
+    [[nodiscard]] std::vector<ViewPtr> passthroughViews() const;
+    void setPassthroughViews(const std::vector<ViewPtr>& views);
     [[nodiscard]] unsigned popoverArrowDirection() const { return arrow_; }
 
 private:
@@ -64,6 +69,7 @@ private:
     std::optional<gfx::Size> contentSize_;
     std::shared_ptr<PopoverBackgroundView> background_;
     std::shared_ptr<PopoverView> popover_;
+    std::vector<std::weak_ptr<View>> passthrough_;
     std::weak_ptr<View> anchorView_;
     gfx::Rect anchorRect_;
     unsigned arrows_ = PopoverArrowDirectionAny;

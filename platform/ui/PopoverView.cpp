@@ -67,6 +67,18 @@ void PopoverView::drawRect(gfx::Context& context, const gfx::Rect&) {
     context.fillPath(path);
 }
 
+ViewPtr PopoverBackgroundView::hitTest(gfx::Point point, const Event* event) {
+    ViewPtr hit = View::hitTest(point, event);
+    // The popover itself stays in front of everything.
+    if (!hit || hit.get() != this) return hit;
+    for (const auto& weak : passthroughViews) {
+        ViewPtr view = weak.lock();
+        if (!view || view->window() != window()) continue;
+        if (view->hitTest(convertPointToView(point, view.get()), event)) return nullptr;
+    }
+    return hit;
+}
+
 void PopoverBackgroundView::touchesBegan(const TouchSet&, const Event&) {
     // Taken, not passed on: a tap outside only closes the popover.
     if (auto handler = touchedOutside) handler();

@@ -27,11 +27,26 @@ double rubberBand(double proposed, double lo, double hi) {
     return proposed;
 }
 
+// The drag of a scroll view, which asks its view before taking touches
+// that a view inside may keep.
+class ScrollPan : public PanGestureRecognizer {
+public:
+    ScrollPan(Action action, std::function<bool()> mayBegin)
+        : PanGestureRecognizer(std::move(action)), mayBegin_(std::move(mayBegin)) {}
+
+protected:
+    bool canBegin() override { return mayBegin_(); }
+
+private:
+    std::function<bool()> mayBegin_;
+};
+
 } // namespace
 
 ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) {
     setClipsToBounds(true);
-    pan_ = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer&) { panned(); });
+    pan_ = std::make_shared<ScrollPan>([this](GestureRecognizer&) { panned(); },
+                                       [this] { return mayScrollContentTouches(); });
     for (ViewPtr* indicator : {&verticalIndicator_, &horizontalIndicator_}) {
         *indicator = View::create();
         (*indicator)->setBackgroundColour(Colour{0, 0, 0, 0.35});
@@ -177,6 +192,16 @@ bool ScrollView::scrollWheelAt(gfx::Point screenPoint, double vertical, double h
 }
 
 // Dragging ---------------------------------------------------------------------------
+
+bool ScrollView::mayScrollContentTouches() {
+    for (const auto& touch : pan_->touches()) {
+        ViewPtr content = touch->view();
+        if (!content || content.get() == this || !content->isDescendantOfView(this)) continue;
+        if (!canCancelContentTouches_ && touch->hasReachedView()) return false;
+        if (!touchesShouldCancelInContentView(*content)) return false;
+    }
+    return true;
+}
 
 void ScrollView::panned() {
     const GestureState state = pan_->state();

@@ -31,10 +31,14 @@ public:
 // Shows a part of a larger content: its bounds' origin is the content
 // offset. A finger scrolls it; a touch that began on a control or cell stays
 // there until it has moved 10 points, then scrolls and cancels the control.
+// Subclasses and owners may change that through the content-touch hooks.
 // The content insets are only ever what the owner sets.
 class ScrollView : public View {
 public:
     static constexpr double kWheelStep = 40;
+    // How long a touch rests before it reaches the content while content
+    // touches are delayed.
+    static constexpr double kContentTouchDelay = 0.15;
     static constexpr double kSettleDuration = 0.3;
     static constexpr double kAnimationDuration = 0.3;
     static constexpr double kDecelerationRateNormal = 0.998;
@@ -99,6 +103,24 @@ public:
     [[nodiscard]] gfx::Point minimumContentOffset() const;
     [[nodiscard]] gfx::Point maximumContentOffset() const;
 
+    // Content touches. A drag that begins over a view inside scrolls (and
+    // cancels that view's touch) only when content touches may be cancelled
+    // (or the view has not had the touch yet) and
+    // touchesShouldCancelInContentView agrees; by default it does for every
+    // view. With delaysContentTouches (off by default) a touch reaches the
+    // view inside only after resting kContentTouchDelay, or when it lifts
+    // first, unless a drag took it. touchesShouldBegin is asked as a touch
+    // is about to reach a view inside; a refusal keeps it from that view.
+    [[nodiscard]] bool canCancelContentTouches() const { return canCancelContentTouches_; }
+    void setCanCancelContentTouches(bool on) { canCancelContentTouches_ = on; }
+    [[nodiscard]] bool delaysContentTouches() const { return delaysContentTouches_; }
+    void setDelaysContentTouches(bool on) { delaysContentTouches_ = on; }
+    virtual bool touchesShouldBegin(const TouchSet& /*touches*/, const Event* /*event*/,
+                                    View& /*contentView*/) {
+        return true;
+    }
+    virtual bool touchesShouldCancelInContentView(View& /*view*/) { return true; }
+
     void didMoveToSuperview() override;
 
 protected:
@@ -118,6 +140,8 @@ private:
         double duration = 0;
     };
     void panned();
+    // Whether a drag may take the touches the pan follows.
+    [[nodiscard]] bool mayScrollContentTouches();
     void applyOffset(gfx::Point offset);
     void startMotion(Motion motion);
     void stopMotion();
@@ -138,6 +162,8 @@ private:
     bool showsVertical_ = true;
     bool showsHorizontal_ = true;
     bool scrollEnabled_ = true;
+    bool canCancelContentTouches_ = true;
+    bool delaysContentTouches_ = false;
     double decelerationRate_ = kDecelerationRateNormal;
     bool dragging_ = false;
     gfx::Point dragStartOffset_;

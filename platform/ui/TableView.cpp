@@ -70,6 +70,125 @@ void TableView::reloadData() {
     setNeedsLayout();
 }
 
+void TableView::beginUpdates() { ++updateDepth_; }
+
+void TableView::endUpdates() {
+    if (updateDepth_ == 0) return;
+    if (--updateDepth_ == 0) applyRowUpdates();
+}
+
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths,
+                                       TableViewRowAnimation animation) {
+    pendingUpdates_.inserted.insert(pendingUpdates_.inserted.end(), paths.begin(), paths.end());
+    pendingUpdates_.animated |= animation != TableViewRowAnimation::None;
+    if (updateDepth_ == 0) applyRowUpdates();
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths,
+                                       TableViewRowAnimation animation) {
+    pendingUpdates_.deleted.insert(pendingUpdates_.deleted.end(), paths.begin(), paths.end());
+    pendingUpdates_.animated |= animation != TableViewRowAnimation::None;
+    if (updateDepth_ == 0) applyRowUpdates();
+}
+
+void TableView::applyRowUpdates() {
+    RowUpdates updates = std::move(pendingUpdates_);
+    pendingUpdates_ = {};
+    if (updates.inserted.empty() && updates.deleted.empty()) return;
+    std::sort(updates.inserted.begin(), updates.inserted.end());
+    updates.inserted.erase(std::unique(updates.inserted.begin(), updates.inserted.end()),
+                           updates.inserted.end());
+    std::sort(updates.deleted.begin(), updates.deleted.end());
+    updates.deleted.erase(std::unique(updates.deleted.begin(), updates.deleted.end()),
+                          updates.deleted.end());
+    // Never laid out: there is nothing on screen to move.
+    if (!valid_) {
+        reloadData();
+        return;
+    }
+    auto source = dataSource();
+    const int64_t sections =
+        source ? std::max<int64_t>(0, source->numberOfSectionsInTableView(*this)) : 0;
+    bool consistent = sections == int64_t(sections_.size());
+    for (int64_t s = 0; consistent && s < sections; ++s) {
+        auto inSection = [s](const IndexPath& ip) { return ip.section == s; };
+        const int64_t before = int64_t(sections_[size_t(s)].rowTops.size());
+        const int64_t after =
+            before + std::count_if(updates.inserted.begin(), updates.inserted.end(), inSection) -
+            std::count_if(updates.deleted.begin(), updates.deleted.end(), inSection);
+        const int64_t now = std::max<int64_t>(0, source->tableViewNumberOfRowsInSection(*this, s));
+        consistent = after == now;
+        for (const IndexPath& ip : updates.deleted)
+            consistent = consistent && (ip.section != s || (ip.row() >= 0 && ip.row() < before));
+        for (const IndexPath& ip : updates.inserted)
+            consistent = consistent && (ip.section != s || (ip.row() >= 0 && ip.row() < now));
+    }
+    if (!consistent) {
+        sys::log("Row updates do not match the data source's counts: reloading the table");
+        reloadData();
+        return;
+    }
+
+    // Where a row that stays goes: down past the deleted rows before it,
+    // then up past the rows inserted at or before its new place.
+    auto moved = [&](const IndexPath& ip) -> std::optional<IndexPath> {
+        if (std::binary_search(updates.deleted.begin(), updates.deleted.end(), ip))
+            return std::nullopt;
+        int64_t row = ip.row();
+        for (const IndexPath& d : updates.deleted)
+            if (d.section == ip.section && d.row() < ip.row()) --row;
+        for (const IndexPath& i : updates.inserted)
+            if (i.section == ip.section && i.row() <= row) ++row;
+        return IndexPath::forRow(row, ip.section);
+    };
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+    std::vector<std::shared_ptr<TableViewCell>> leaving;
+    for (auto& [ip, cell] : visible_) {
+        if (auto to = moved(ip))
+            kept[*to] = cell;
+        else
+            leaving.push_back(cell);
+    }
+    visible_ = std::move(kept);
+    if (selected_) selected_ = moved(*selected_);
+    touched_.reset();
+
+    for (const auto& cell : leaving) {
+        if (!updates.animated) {
+            recycle(cell);
+            continue;
+        }
+        cell->setUserInteractionEnabled(false);
+        std::weak_ptr<View> weakTable = weak_from_this();
+        View::animate(
+            kRowAnimationDuration, 0, AnimationCurve::EaseInOut, [cell] { cell->setAlpha(0); },
+            [cell, weakTable](bool) {
+                View::performWithoutAnimation([&] { cell->setAlpha(1); });
+                cell->setUserInteractionEnabled(true);
+                auto table = std::static_pointer_cast<TableView>(weakTable.lock());
+                if (table)
+                    table->recycle(cell);
+                else
+                    cell->removeFromSuperview();
+            });
+    }
+
+    valid_ = false;
+    updating_ = true;
+    prepareIfNeeded();
+    updateVisibleCells();
+    updating_ = false;
+    if (!updates.animated) return;
+    for (const IndexPath& ip : updates.inserted) {
+        auto it = visible_.find(ip);
+        if (it == visible_.end()) continue;
+        std::shared_ptr<TableViewCell> cell = it->second;
+        View::performWithoutAnimation([&] { cell->setAlpha(0); });
+        View::animate(kRowAnimationDuration, 0, AnimationCurve::EaseInOut,
+                      [cell] { cell->setAlpha(1); });
+    }
+}
+
 void TableView::prepareIfNeeded() {
     if (valid_ && preparedWidth_ == bounds().width()) return;
     valid_ = true;

@@ -39,12 +39,16 @@ public:
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 
+// How rows come and go when inserted or deleted.
+enum class TableViewRowAnimation { Fade = 0, None = 5 };
+
 // A vertical list of rows in sections with optional header titles. Only the
 // rows in view have cells; the data source makes them, reusing cells that
 // left the view (dequeueReusableCellWithIdentifier). A tap selects a row.
 class TableView : public ScrollView, private CellTouchTarget {
 public:
     static constexpr double kDefaultRowHeight = 44;
+    static constexpr double kRowAnimationDuration = 0.3;
 
     TableView(const gfx::Rect& frame, TableViewStyle style);
     ~TableView() override;
@@ -62,6 +66,20 @@ public:
     // A cell that left the view with the identifier, if any.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
     void reloadData();
+
+    // Rows inserted or deleted after the data source changed: the other
+    // rows keep their cells and move up or down; deleted rows fade out,
+    // inserted ones fade in. Between beginUpdates and endUpdates (which
+    // nest) the changes are gathered and made together at the outermost
+    // end: deletions name the rows as they were, insertions the rows as they
+    // will be. Counts that do not add up with the data source's are logged
+    // and the table reloads.
+    void beginUpdates();
+    void endUpdates();
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths,
+                                TableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths,
+                                TableViewRowAnimation animation);
 
     [[nodiscard]] int64_t numberOfSections();
     [[nodiscard]] int64_t numberOfRowsInSection(int64_t section);
@@ -89,6 +107,7 @@ private:
     void prepareIfNeeded();
     void updateVisibleCells();
     void recycle(const std::shared_ptr<TableViewCell>& cell);
+    void applyRowUpdates();
     void cellTouchBegan(gfx::Point contentPoint) override;
     void cellTouchEnded(bool select) override;
 
@@ -105,6 +124,13 @@ private:
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> touched_;
     bool updating_ = false;
+    struct RowUpdates {
+        std::vector<IndexPath> inserted;
+        std::vector<IndexPath> deleted;
+        bool animated = false;
+    };
+    int updateDepth_ = 0;
+    RowUpdates pendingUpdates_;
     std::shared_ptr<CellTouchTracker> tracker_;
 };
 

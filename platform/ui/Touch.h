@@ -32,6 +32,8 @@ public:
     [[nodiscard]] gfx::Point previousLocationInView(const View* view) const;
     [[nodiscard]] gfx::Point rootLocation() const { return location_; }
     [[nodiscard]] gfx::Point previousRootLocation() const { return previous_; }
+    // Whether the view has had the touch's start and still follows it.
+    [[nodiscard]] bool hasReachedView() const { return deliveredToView_ && !cancelledForView_; }
     [[nodiscard]] bool isEnded() const {
         return phase_ == TouchPhase::Ended || phase_ == TouchPhase::Cancelled;
     }
@@ -53,6 +55,9 @@ private:
     bool deliveredToView_ = false;
     bool cancelledForView_ = false;
     bool ignoredByView_ = false;
+    // Kept from the view for a while (a scroll view delays its content's
+    // touches).
+    bool heldBack_ = false;
     TouchDispatcher* dispatcher_ = nullptr;
 };
 

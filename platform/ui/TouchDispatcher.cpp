@@ -1,11 +1,24 @@
 #include "platform/ui/TouchDispatcher.h"
 
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/LoopTime.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// The nearest scroll view around a view (not the view itself).
+ScrollView* enclosingScrollView(const View& view) {
+    for (ViewPtr v = view.superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v.get())) return scroll;
+    return nullptr;
+}
+
+} // namespace
 
 TouchDispatcher::TouchDispatcher(ViewPtr root) : root_(std::move(root)) {}
 
@@ -43,6 +56,22 @@ void TouchDispatcher::beginTouch(const std::shared_ptr<Touch>& touch, const Even
     touch->ignoredByView_ = !viewMayTakeTouch(*hit);
     touch->view_ = hit;
     touch->dispatcher_ = this;
+    if (!touch->ignoredByView_) {
+        const ScrollView* scroll = enclosingScrollView(*hit);
+        if (scroll && scroll->delaysContentTouches()) {
+            touch->heldBack_ = true;
+            std::weak_ptr<Touch> weak = touch;
+            loop::after(ScrollView::kContentTouchDelay, [weak] {
+                auto held = weak.lock();
+                if (!held || !held->dispatcher_ || !held->heldBack_) return;
+                TouchDispatcher& dispatcher = *held->dispatcher_;
+                TouchSet all;
+                for (const auto& [id, t] : dispatcher.active_)
+                    all.push_back(t);
+                dispatcher.releaseHeldTouch(held, Event(held->timestamp(), all));
+            });
+        }
+    }
     std::vector<std::shared_ptr<GestureRecognizer>> joined;
     for (ViewPtr v = hit; v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
@@ -180,6 +209,24 @@ void TouchDispatcher::dispatch(const std::vector<RawTouch>& changes) {
                 if (phase != TouchPhase::Began && !t->deliveredToView_) continue;
                 subset.push_back(t);
             }
+            // A delayed start is sent when the touch lifts first.
+            if (phase == TouchPhase::Ended) {
+                for (const auto& t : changed)
+                    if (t->phase() == phase && t->view() == v && t->heldBack_ &&
+                        !t->cancelledForView_ && !t->ignoredByView_)
+                        releaseHeldTouch(t, event);
+                subset.clear();
+                for (const auto& t : changed)
+                    if (t->phase() == phase && t->view() == v && t->deliveredToView_ &&
+                        !t->cancelledForView_ && !t->ignoredByView_)
+                        subset.push_back(t);
+            }
+            if (phase == TouchPhase::Began) {
+                for (const auto& t : subset)
+                    askScrollViewToBegin(t, event);
+                std::erase_if(subset,
+                              [](const auto& t) { return t->heldBack_ || t->ignoredByView_; });
+            }
             if (subset.empty()) continue;
             switch (phase) {
             case TouchPhase::Began:
@@ -224,6 +271,28 @@ void TouchDispatcher::cancelAll(double timestamp) {
             {id, TouchPhase::Cancelled, t->rootLocation(), timestamp, t->type(), t->majorRadius()});
     }
     dispatch(changes);
+}
+
+void TouchDispatcher::askScrollViewToBegin(const std::shared_ptr<Touch>& touch,
+                                           const Event& event) {
+    if (touch->heldBack_ || touch->ignoredByView_) return;
+    ViewPtr v = touch->view();
+    ScrollView* scroll = v ? enclosingScrollView(*v) : nullptr;
+    if (!scroll) return;
+    TouchSet touches;
+    touches.push_back(touch);
+    if (!scroll->touchesShouldBegin(touches, &event, *v)) touch->ignoredByView_ = true;
+}
+
+void TouchDispatcher::releaseHeldTouch(const std::shared_ptr<Touch>& touch, const Event& event) {
+    if (!touch->heldBack_) return;
+    touch->heldBack_ = false;
+    if (touch->cancelledForView_) return;
+    askScrollViewToBegin(touch, event);
+    ViewPtr v = touch->view();
+    if (!v || touch->ignoredByView_) return;
+    touch->deliveredToView_ = true;
+    v->touchesBegan({touch}, event);
 }
 
 void TouchDispatcher::cancelTouchForView(const std::shared_ptr<Touch>& touch) {

@@ -52,6 +52,12 @@ private:
     friend class GestureRecognizer;
 
     void cancelTouchForView(const std::shared_ptr<Touch>& touch);
+    // Whether a touch's start may reach its view now: a scroll view around
+    // the view may delay it, or refuse it.
+    [[nodiscard]] bool holdsBack(const Touch& touch) const;
+    void askScrollViewToBegin(const std::shared_ptr<Touch>& touch, const Event& event);
+    // A delayed start reaches its view (the touch rested, or lifted).
+    void releaseHeldTouch(const std::shared_ptr<Touch>& touch, const Event& event);
     void beginTouch(const std::shared_ptr<Touch>& touch, const Event* event);
     [[nodiscard]] bool viewMayTakeTouch(const View& view) const;
     int tapCountFor(const RawTouch& raw);

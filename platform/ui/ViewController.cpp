@@ -362,6 +362,17 @@ void ViewController::dismissPresented(bool animated, Completion completion, bool
                   });
 }
 
+InterfaceOrientation ViewController::interfaceOrientation() const {
+    return Screen::main().interfaceOrientation();
+}
+
+void ViewController::collectVisibleControllers(std::vector<ViewControllerPtr>& out) {
+    if (isVisible()) out.push_back(shared_from_this());
+    for (const ViewControllerPtr& child : appearanceChildren())
+        child->collectVisibleControllers(out);
+    if (presented_) presented_->collectVisibleControllers(out);
+}
+
 void ViewController::interfaceChanged() {
     if (presentation_ && presentation_->popover)
         placePresented();

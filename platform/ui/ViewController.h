@@ -83,6 +83,20 @@ public:
 
     // Answers kept for whoever asks; nothing turns the desktop window.
     [[nodiscard]] unsigned supportedInterfaceOrientations() const { return orientations_; }
+    // The screen's orientation, as the older screens ask for it.
+    [[nodiscard]] InterfaceOrientation interfaceOrientation() const;
+    // The older rotation calls. When a new screen size turns the interface
+    // between portrait and landscape, every visible controller whose
+    // shouldAutorotate answers yes hears will-rotate before the views take
+    // the new size, will-animate inside the animation of the turn (changes
+    // made there animate over `duration`), and did-rotate once the turn has
+    // ended. Screens that lay out from the size alone need none of them.
+    static constexpr double kRotationDuration = 0.4;
+    virtual void willRotateToInterfaceOrientation(InterfaceOrientation /*orientation*/,
+                                                  double /*duration*/) {}
+    virtual void willAnimateRotationToInterfaceOrientation(InterfaceOrientation /*orientation*/,
+                                                           double /*duration*/) {}
+    virtual void didRotateFromInterfaceOrientation(InterfaceOrientation /*from*/) {}
     void setSupportedInterfaceOrientations(unsigned mask) { orientations_ = mask; }
     [[nodiscard]] bool shouldAutorotate() const { return autorotate_; }
     void setShouldAutorotate(bool on) { autorotate_ = on; }
@@ -134,6 +148,8 @@ private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     struct Presentation;
 
+    // This controller and those it shows, when visible, front last.
+    void collectVisibleControllers(std::vector<ViewControllerPtr>& out);
     // The container at the top of this controller's parents.
     [[nodiscard]] ViewControllerPtr presentationRoot();
     void dismissPresented(bool animated, Completion completion, bool tappedOutside);

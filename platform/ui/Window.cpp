@@ -27,7 +27,25 @@ std::shared_ptr<Window> Window::create(const gfx::Rect& frame) {
     return std::make_shared<Window>(frame);
 }
 
+std::vector<std::weak_ptr<ViewController>> Window::rotatingControllers() {
+    std::vector<ViewControllerPtr> visible;
+    if (root_) root_->collectVisibleControllers(visible);
+    std::vector<std::weak_ptr<ViewController>> turning;
+    for (const ViewControllerPtr& c : visible)
+        if (c->shouldAutorotate()) turning.push_back(c);
+    return turning;
+}
+
 void Window::screenChanged(const Screen& screen) {
+    const InterfaceOrientation from = orientation_;
+    const InterfaceOrientation to = screen.interfaceOrientation();
+    orientation_ = to;
+    const bool turned = from != to && !isHidden();
+    constexpr double duration = ViewController::kRotationDuration;
+    const auto turning =
+        turned ? rotatingControllers() : std::vector<std::weak_ptr<ViewController>>{};
+    for (const auto& weak : turning)
+        if (auto c = weak.lock()) c->willRotateToInterfaceOrientation(to, duration);
     const gfx::Size size = screen.bounds().size;
     if (root_ && (size.width != bounds().width() || size.height != bounds().height()))
         root_->viewWillTransitionToSize(size);
@@ -39,6 +57,18 @@ void Window::screenChanged(const Screen& screen) {
         root_->setSafeAreaInsets(screen.safeAreaInsets());
         root_->interfaceChanged();
     }
+    if (turning.empty()) return;
+    View::animate(
+        duration, 0, AnimationCurve::EaseInOut,
+        [&turning, to] {
+            for (const auto& weak : turning)
+                if (auto c = weak.lock())
+                    c->willAnimateRotationToInterfaceOrientation(to, duration);
+        },
+        [turning, from](bool) {
+            for (const auto& weak : turning)
+                if (auto c = weak.lock()) c->didRotateFromInterfaceOrientation(from);
+        });
 }
 
 void Window::setRootViewController(ViewControllerPtr controller) {

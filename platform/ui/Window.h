@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -51,11 +52,14 @@ public:
 
 private:
     void screenChanged(const Screen& screen);
+    // The visible controllers that turn with the interface.
+    [[nodiscard]] std::vector<std::weak_ptr<ViewController>> rotatingControllers();
 
     double level_ = WindowLevelNormal;
     ViewControllerPtr root_;
     std::weak_ptr<View> focus_;
     Screen::ObserverId screenObserver_ = 0;
+    InterfaceOrientation orientation_ = Screen::main().interfaceOrientation();
 };
 
 } // namespace ui

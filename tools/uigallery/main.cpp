@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tools/ToolUsage.h"
+#include "tools/WindowFrameCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,14 +49,6 @@ private:
     std::shared_ptr<ui::NavigationController> nav_;
 };
 
-bool writePNG(const gfx::Image& image, const std::filesystem::path& path) {
-    auto png = image.encodePNG();
-    if (!png) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    return bool(out);
-}
-
 int screenshots(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -74,44 +67,12 @@ int screenshots(const std::filesystem::path& folder) {
             host.advance(host::HeadlessHost::kStep);
         auto frame = host.renderFrame();
         const std::string name = page ? page->name : "index";
-        if (!frame || !writePNG(**frame, folder / (name + ".png"))) {
+        if (!frame || !tools::writePNG(**frame, folder / (name + ".png"))) {
             std::fprintf(stderr, "uigallery: cannot render the page %s\n", name.c_str());
             return 1;
         }
     }
     std::printf("uigallery: %zu pages written to %s\n", shots.size(), folder.c_str());
-    return 0;
-}
-
-int renderOneFrame(host::SDLHost& host, const std::string& path) {
-    auto frame = host.drawFrameAndReadBack();
-    if (!frame) {
-        std::fprintf(stderr, "uigallery: %s\n", frame.error().description().c_str());
-        return 1;
-    }
-    const gfx::Image& image = **frame;
-    if (!path.empty() && !writePNG(image, path)) {
-        std::fprintf(stderr, "uigallery: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    const double scale = image.scale();
-    const int x = int(gallery::kSwatch.midX() * scale), y = int(gallery::kSwatch.midY() * scale);
-    if (x >= image.pixelWidth() || y >= image.pixelHeight()) {
-        std::fprintf(stderr, "uigallery: the frame is too small\n");
-        return 1;
-    }
-    const uint8_t* p = image.bitmap().pixel(x, y);
-    const ui::Colour c = gallery::kSwatchColour;
-    const int expected[3] = {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)),
-                             int(std::lround(c.blue * 255))};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(int(p[i]) - expected[i]) > 2) {
-            std::fprintf(stderr, "uigallery: pixel (%d, %d) is %d,%d,%d, expected %d,%d,%d\n", x, y,
-                         p[0], p[1], p[2], expected[0], expected[1], expected[2]);
-            return 1;
-        }
-    }
-    std::printf("uigallery: frame of %dx%d checked\n", image.pixelWidth(), image.pixelHeight());
     return 0;
 }
 
@@ -147,6 +108,8 @@ int main(int argc, char** argv) {
     }
     host::SDLHost& host = **made;
     host.launch(std::make_shared<GalleryDelegate>());
-    if (renderPath) return renderOneFrame(host, *renderPath);
+    if (renderPath)
+        return tools::renderOneFrame("uigallery", host, *renderPath, gallery::kSwatch,
+                                     gallery::kSwatchColour);
     return host.run();
 }

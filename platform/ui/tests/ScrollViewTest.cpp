@@ -160,5 +160,104 @@ TEST_F(ScrollViewTest, TheWheelScrollsTheScrollViewUnderThePointer) {
     EXPECT_EQ(scroll->contentOffset().y, 0);
 }
 
+// A scroll view whose content-touch answers the test sets.
+class HookedScroll : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+    bool letBegin = true;
+    bool letCancel = true;
+    std::vector<std::string> asked;
+    bool touchesShouldBegin(const TouchSet&, const Event*, View&) override {
+        asked.push_back("begin");
+        return letBegin;
+    }
+    bool touchesShouldCancelInContentView(View&) override {
+        asked.push_back("cancel");
+        return letCancel;
+    }
+};
+
+class ContentTouchTest : public testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        scroll = std::make_shared<HookedScroll>(gfx::Rect{100, 100, 400, 300});
+        scroll->setContentSize({400, 1000});
+        window->addSubview(scroll);
+        control = std::make_shared<Control>(gfx::Rect{0, 0, 400, 200});
+        scroll->addSubview(control);
+        for (auto [name, mask] :
+             {std::pair{"down", ControlEventTouchDown}, std::pair{"up", ControlEventTouchUpInside},
+              std::pair{"outside", ControlEventTouchUpOutside},
+              std::pair{"cancel", ControlEventTouchCancel}})
+            control->addTarget(
+                name,
+                [this, name = std::string(name)](Control&, const Event*) {
+                    events.push_back(name);
+                },
+                mask);
+    }
+    std::shared_ptr<HookedScroll> scroll;
+    std::shared_ptr<Control> control;
+    std::vector<std::string> events;
+};
+
+TEST_F(ContentTouchTest, DelayedTouchesReachTheContentAfterRestingOrAtTheLift) {
+    scroll->setDelaysContentTouches(true);
+    // A quick tap: the content hears it all as the finger lifts.
+    send(1, TouchPhase::Began, {300, 250});
+    advance(0.05);
+    EXPECT_TRUE(events.empty());
+    send(1, TouchPhase::Ended, {300, 250});
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    events.clear();
+    advance(1);
+
+    // A finger that rests reaches the content after the delay.
+    send(2, TouchPhase::Began, {300, 250});
+    advance(ScrollView::kContentTouchDelay - 0.02);
+    EXPECT_TRUE(events.empty());
+    advance(0.04);
+    EXPECT_EQ(events, (std::vector<std::string>{"down"}));
+    send(2, TouchPhase::Ended, {300, 250});
+    events.clear();
+    advance(1);
+
+    // A drag that starts at once scrolls; the content never hears of it.
+    dragAlong({300, 250}, {300, 180}, 5, 3);
+    advance(0.5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_GT(scroll->contentOffset().y, 30);
+}
+
+TEST_F(ContentTouchTest, TheHooksDecideWhetherTheContentOrTheDragGetsTheTouch) {
+    // Content that may not be cancelled keeps its touch: no scrolling.
+    scroll->letCancel = false;
+    dragAlong({300, 250}, {300, 180}, 5);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(scroll->asked, (std::vector<std::string>{"begin", "cancel"}));
+    events.clear();
+    scroll->asked.clear();
+    advance(1);
+
+    // Nor once it has the touch, when content touches are never cancelled.
+    scroll->letCancel = true;
+    scroll->setCanCancelContentTouches(false);
+    dragAlong({300, 250}, {300, 180}, 5, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    events.clear();
+    advance(1);
+
+    // A touch the scroll view keeps from its content still scrolls it.
+    scroll->setCanCancelContentTouches(true);
+    scroll->letBegin = false;
+    dragAlong({300, 250}, {300, 180}, 5, 3);
+    advance(0.5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_GT(scroll->contentOffset().y, 30);
+}
+
 } // namespace
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "platform/ui/TableView.h"
+#include "platform/sys/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
@@ -107,6 +108,92 @@ TEST_F(TableViewTest, ToolbarSharesFlexibleSpace) {
     cut->setEnabled(false);
     tapAt(cut->view()->convertRectToView(cut->view()->bounds(), nullptr).center());
     EXPECT_EQ(cuts, 1);
+}
+
+// A list of transfers whose rows are named by the owner's list.
+class Rows : public TableViewDataSource {
+public:
+    std::vector<std::string> names;
+    int made = 0;
+    int64_t tableViewNumberOfRowsInSection(TableView&, int64_t) override {
+        return int64_t(names.size());
+    }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table,
+                                                                  const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+            ++made;
+        }
+        cell->textLabel()->setText(names[size_t(ip.row())]);
+        return cell;
+    }
+};
+
+std::string textOf(const std::shared_ptr<TableViewCell>& cell) {
+    return cell ? cell->textLabel()->text() : "(none)";
+}
+
+TEST_F(TableViewTest, InsertedRowsFadeInDeletedRowsFadeOutAndTheOthersKeepTheirCells) {
+    auto table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 374}, TableViewStyle::Plain);
+    auto rows = std::make_shared<Rows>();
+    rows->names = {"a", "b", "c"};
+    window->addSubview(table);
+    table->setDataSource(rows);
+    table->layoutIfNeeded();
+    auto b = table->cellForRowAtIndexPath(IndexPath::forRow(1));
+    auto a = table->cellForRowAtIndexPath(IndexPath::forRow(0));
+    ASSERT_EQ(textOf(b), "b");
+
+    // "a" goes and "x" comes at the end, in one update.
+    rows->names = {"b", "c", "x"};
+    table->beginUpdates();
+    table->deleteRowsAtIndexPaths({IndexPath::forRow(0)}, TableViewRowAnimation::Fade);
+    table->insertRowsAtIndexPaths({IndexPath::forRow(2)}, TableViewRowAnimation::Fade);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(0)), a); // not yet
+    table->endUpdates();
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(0)), b);
+    EXPECT_EQ(b->frame().minY(), 0);
+    auto x = table->cellForRowAtIndexPath(IndexPath::forRow(2));
+    EXPECT_EQ(textOf(x), "x");
+    EXPECT_EQ(x->frame().minY(), 88);
+    // The leaving row is still there, fading; the new one fades in.
+    EXPECT_EQ(a->superview(), table);
+    EXPECT_EQ(a->alpha(), 0);
+    advance(0.1);
+    EXPECT_GT(a->presentedAlpha(), 0);
+    EXPECT_LT(a->presentedAlpha(), 1);
+    EXPECT_GT(x->presentedAlpha(), 0);
+    EXPECT_LT(x->presentedAlpha(), 1);
+    advance(TableView::kRowAnimationDuration);
+    EXPECT_EQ(a->superview(), nullptr);
+    EXPECT_EQ(x->presentedAlpha(), 1);
+    EXPECT_EQ(table->contentSize().height, 3 * 44);
+    // The faded cell is reused, whole again.
+    rows->names.push_back("y");
+    table->insertRowsAtIndexPaths({IndexPath::forRow(3)}, TableViewRowAnimation::None);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(3)), a);
+    EXPECT_EQ(a->alpha(), 1);
+    EXPECT_EQ(textOf(a), "y");
+}
+
+TEST_F(TableViewTest, UpdatesThatDoNotAddUpReloadTheTable) {
+    auto table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 374}, TableViewStyle::Plain);
+    auto rows = std::make_shared<Rows>();
+    rows->names = {"a", "b"};
+    window->addSubview(table);
+    table->setDataSource(rows);
+    table->layoutIfNeeded();
+    rows->names = {"a", "b", "c", "d"};
+    std::vector<std::string> logged;
+    auto previous =
+        sys::setLogSink([&](sys::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    table->insertRowsAtIndexPaths({IndexPath::forRow(2)}, TableViewRowAnimation::Fade);
+    sys::setLogSink(previous);
+    ASSERT_EQ(logged.size(), 1u);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath(IndexPath::forRow(3))), "d");
 }
 
 } // namespace

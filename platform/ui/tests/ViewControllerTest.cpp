@@ -1,11 +1,15 @@
 #include "platform/ui/ViewController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PopoverView.h"
+#include "platform/ui/SharedViewTransition.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +363,181 @@ TEST_F(ViewControllerTest, ResizesAndInsetChangesReachControllersFirst) {
     EXPECT_EQ(take(), (Strings{"insets 24"}));
     window->layoutIfNeeded();
     EXPECT_EQ(take(), (Strings{"layout"}));
+}
+
+TEST_F(PopoverTest, PassThroughViewsKeepTheirTouchesWhileThePopoverIsShown) {
+    auto content = make("content");
+    content->setPreferredContentSize({300, 200});
+    auto delegate = std::make_shared<PopoverDelegate>();
+    auto popover = PopoverController::create(content);
+    popover->setDelegate(delegate);
+    // The bars stay usable while a panel is open.
+    auto bar = std::make_shared<Control>(gfx::Rect{0, 0, 1024, 44});
+    int barTouches = 0;
+    bar->addTarget(
+        "bar", [&](Control&, const Event*) { ++barTouches; }, ControlEventTouchUpInside);
+    root->view()->addSubview(bar);
+    popover->setPassthroughViews({bar});
+    EXPECT_EQ(popover->passthroughViews().size(), 1u);
+    popover->presentPopoverFromRect(button->bounds(), button, PopoverArrowDirectionAny, false);
+    tapAt({500, 20});
+    EXPECT_EQ(barTouches, 1);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 0);
+    // Anywhere else still closes it, reaching nothing.
+    tapAt({100, 400});
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_EQ(touchedBeneath, 0);
+    // A pass-through view that has gone is simply forgotten.
+    bar->removeFromSuperview();
+    bar.reset();
+    EXPECT_TRUE(popover->passthroughViews().empty());
+}
+
+// Writes down the older rotation calls it hears.
+class Turning : public testing::Recording<ViewController> {
+public:
+    using Recording::Recording;
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) override {
+        calls.push_back("will " + std::to_string(int(o)) + " " + std::to_string(duration) +
+                        " width " + std::to_string(int(view()->bounds().width())));
+    }
+    void willAnimateRotationToInterfaceOrientation(InterfaceOrientation o, double) override {
+        calls.push_back("animate " + std::to_string(int(o)) + " width " +
+                        std::to_string(int(view()->bounds().width())));
+        View::performWithoutAnimation([&] { marker->setAlpha(1); });
+        marker->setAlpha(0);
+    }
+    void didRotateFromInterfaceOrientation(InterfaceOrientation from) override {
+        calls.push_back("did from " + std::to_string(int(from)));
+    }
+    std::vector<std::string> calls;
+    ViewPtr marker = View::create();
+};
+
+TEST_F(ViewControllerTest, VisibleControllersHearTheOlderRotationCallsAroundTheTurn) {
+    auto shown = std::make_shared<Turning>(log, "shown");
+    auto hidden = std::make_shared<Turning>(log, "hidden");
+    auto nav = NavigationController::create(hidden);
+    window->setRootViewController(nav);
+    nav->pushViewController(shown, false);
+    auto fixed = std::make_shared<Turning>(log, "fixed");
+    fixed->setShouldAutorotate(false);
+    // Over the screen, which stays shown.
+    fixed->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+    shown->presentViewController(fixed, false);
+    shown->view()->addSubview(shown->marker);
+    window->layoutIfNeeded();
+    EXPECT_EQ(shown->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+
+    Screen::main().setSize({768, 1024});
+    EXPECT_EQ(shown->interfaceOrientation(), InterfaceOrientation::Portrait);
+    ASSERT_EQ(shown->calls.size(), 2u);
+    EXPECT_EQ(shown->calls[0],
+              "will 1 " + std::to_string(ViewController::kRotationDuration) + " width 1024");
+    EXPECT_EQ(shown->calls[1], "animate 1 width 768");
+    // Changes made in will-animate move with the turn.
+    advance(ViewController::kRotationDuration / 2);
+    EXPECT_GT(shown->marker->presentedAlpha(), 0);
+    EXPECT_LT(shown->marker->presentedAlpha(), 1);
+    advance(ViewController::kRotationDuration);
+    ASSERT_EQ(shown->calls.size(), 3u);
+    EXPECT_EQ(shown->calls[2], "did from 4");
+    // Only visible controllers that turn hear it.
+    EXPECT_TRUE(hidden->calls.empty());
+    EXPECT_TRUE(fixed->calls.empty());
+    // A size change that keeps the orientation is no turn.
+    Screen::main().setSize({700, 1000});
+    advance(1);
+    EXPECT_EQ(shown->calls.size(), 3u);
+    shown->dismissViewControllerAnimated(false);
+}
+
+// A screen whose travelling view is a stand-in frame.
+class Sharing : public testing::Recording<ViewController>, public SharedViewTransitionParticipant {
+public:
+    Sharing(Strings& log, std::string name, gfx::Rect shared)
+        : Recording(log, std::move(name)), shared_(shared) {}
+    ViewPtr viewForSharedViewTransition() override {
+        ++asked;
+        return View::create(shared_);
+    }
+    void sharedViewTransitionDidEnd() override { ended.push_back(isVisible()); }
+    int asked = 0;
+    std::vector<bool> ended;
+
+private:
+    gfx::Rect shared_;
+};
+
+TEST_F(ViewControllerTest, ASharedViewTransitionCrossFadesAndCarriesAPictureOfTheView) {
+    auto main = make("main");
+    main->view()->setBackgroundColour(Colour{1, 0, 0, 1});
+    auto nav = NavigationController::create(main);
+    nav->setNavigationBarHidden(true, false);
+    window->setRootViewController(nav);
+    auto picker = std::make_shared<Sharing>(log, "picker", gfx::Rect{240, 50, 120, 200});
+    picker->view()->setBackgroundColour(Colour{0, 0, 1, 1});
+    take();
+
+    nav->pushViewController(picker, true);
+    EXPECT_EQ(picker->asked, 1);
+    // The new screen fades in over the old one, which does not slide.
+    EXPECT_EQ(picker->view()->frame(), nav->view()->bounds());
+    EXPECT_EQ(main->view()->frame(), nav->view()->bounds());
+    EXPECT_LT(picker->view()->presentedAlpha(), 0.01);
+    // The picture of the shared place lies over both, taken from the old
+    // screen.
+    auto picture = std::dynamic_pointer_cast<ImageView>(nav->view()->subviews()[2]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame(), (gfx::Rect{240, 50, 120, 200}));
+    ASSERT_TRUE(picture->image());
+    EXPECT_EQ(pixelAt(*picture->image(), 10, 10), (std::array<int, 4>{255, 0, 0, 255}));
+    advance(NavigationController::kPushDuration / 2);
+    EXPECT_GT(picker->view()->presentedAlpha(), 0.1);
+    EXPECT_LT(picker->view()->presentedAlpha(), 0.9);
+    EXPECT_TRUE(picker->ended.empty());
+    advance(NavigationController::kPushDuration);
+    // The end comes once, after the screen has appeared.
+    EXPECT_EQ(picker->ended, (std::vector<bool>{true}));
+    EXPECT_EQ(picture->superview(), nullptr);
+    EXPECT_EQ(main->view()->superview(), nullptr);
+    EXPECT_EQ(take(), (Strings{"main:willDisappear", "picker:willAppear", "main:didDisappear",
+                               "picker:didAppear"}));
+
+    // Back again: the picker's view leaves with a fading picture.
+    nav->popViewControllerAnimated(true);
+    EXPECT_EQ(picker->asked, 2);
+    advance(NavigationController::kPushDuration + 0.05);
+    EXPECT_EQ(picker->ended, (std::vector<bool>{true, false}));
+    EXPECT_EQ(nav->topViewController(), main);
+}
+
+TEST(BarButtonGlyphTest, SymbolItemsShowAGlyphInEachState) {
+    for (BarButtonSystemItem item :
+         {BarButtonSystemItem::Add, BarButtonSystemItem::Organize, BarButtonSystemItem::Action,
+          BarButtonSystemItem::Trash, BarButtonSystemItem::Refresh}) {
+        SCOPED_TRACE(int(item));
+        auto bar = BarButtonItem::withSystemItem(item);
+        EXPECT_TRUE(bar->title().empty());
+        auto button = std::dynamic_pointer_cast<Button>(bar->view());
+        ASSERT_TRUE(button);
+        auto normal = button->imageForState(ControlStateNormal);
+        ASSERT_TRUE(normal);
+        EXPECT_EQ(normal->size(), (gfx::Size{24, 24}));
+        // Something is drawn, in the bar's tint.
+        int tinted = 0;
+        const gfx::Bitmap& b = normal->bitmap();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                tinted += b.pixel(x, y)[3] > 200 && b.pixel(x, y)[2] > 200 && b.pixel(x, y)[0] < 40;
+        EXPECT_GT(tinted, 15);
+        EXPECT_NE(button->imageForState(ControlStateDisabled), normal);
+        EXPECT_EQ(bar->preferredWidth(), 44);
+    }
+    // The titled items keep their titles.
+    EXPECT_EQ(BarButtonItem::withSystemItem(BarButtonSystemItem::Done)->title(), "Done");
 }
 
 } // namespace

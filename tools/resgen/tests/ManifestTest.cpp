@@ -6,6 +6,7 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/PropertyList.h"
 #include "platform/sys/StringsTable.h"
 #include "tools/resgen/ResourceSet.h"
 #include "tools/resgen/ShaderTexts.h"
@@ -86,6 +87,12 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
             EXPECT_TRUE(sys::parseStringsTable(*text));
             continue;
         }
+        if (row.format == "property list") {
+            auto text = sys::FileIO::read(file);
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(sys::PropertyList::parse(*text));
+            continue;
+        }
         if (row.format == "SVG") {
             auto text = sys::FileIO::read(file);
             ASSERT_TRUE(text);
@@ -163,7 +170,7 @@ TEST(Manifest, OnlyTheResourcesNothingShowsAreAbsentEachWithItsReason) {
     }
     std::set<std::string> expected = {
         "Shaders.json",          "Samples HD",    "assist_tool_text", "DocSizes.plist",
-        "DocSizes_LowRes.plist", "ImportFormats", "Defaults.plist",   "helping"};
+        "DocSizes_LowRes.plist", "ImportFormats", "Defaults.plist"};
     for (const char* design :
          {"acrylic", "compass", "fenbi", "grain_pencil", "maobi", "marker", "pen", "penqiang",
           "playdoh", "ruler", "scratch", "shuixing", "smudge", "watercolor"})

@@ -1,0 +1,165 @@
+// The widgets and screens of the older interface, one page each, in the SDL
+// window: a developer's look at them, since the application never starts
+// the older interface.
+//
+//   legacyui                             opens the window until it is closed
+//   legacyui --render-one-frame=out.png  draws one frame in the window,
+//                                        checks a known pixel, writes it, exits
+//   legacyui --screenshots DIR           renders every page headless on a
+//                                        pad, a phone and a pad of the earlier
+//                                        system style into
+//                                        DIR/<page>-<device>.png, and checks
+//                                        that each file decodes
+
+#include "LegacyPages.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/SDLHost.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "tools/ToolUsage.h"
+#include "tools/WindowFrameCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class LegacyDelegate : public ui::ApplicationDelegate {
+public:
+    // With a page, it is pushed over the index.
+    explicit LegacyDelegate(const legacyui::Page* page = nullptr) : page_(page) {}
+
+    bool didFinishLaunching(ui::Application&) override {
+        window_ = ui::Window::create();
+        window_->setBackgroundColour(ui::Colour::grey(0.93));
+        nav_ = ui::NavigationController::create(legacyui::makeIndex());
+        window_->setRootViewController(nav_);
+        window_->makeKeyAndVisible();
+        if (page_) nav_->pushViewController(page_->make(), false);
+        return true;
+    }
+
+private:
+    const legacyui::Page* page_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> nav_;
+};
+
+// The file decodes to a picture of the frame's size that is not one flat
+// colour.
+bool decodesAsWritten(const std::filesystem::path& path, const gfx::Image& frame) {
+    auto decoded = gfx::Image::decodeFile(path);
+    if (!decoded || !*decoded) return false;
+    const gfx::Bitmap& b = (*decoded)->bitmap();
+    if (b.width() != frame.pixelWidth() || b.height() != frame.pixelHeight()) return false;
+    const uint8_t* first = b.pixel(0, 0);
+    for (int y = 0; y < b.height(); y += 3)
+        for (int x = 0; x < b.width(); x += 3)
+            if (!std::equal(first, first + 4, b.pixel(x, y))) return true;
+    return false;
+}
+
+struct Device {
+    const char* name;
+    ui::DeviceProfile profile;
+};
+
+std::vector<Device> devices() {
+    ui::DeviceProfile earlier = ui::DeviceProfile::pad();
+    earlier.systemVersion = "6.0";
+    ui::DeviceProfile phone = ui::DeviceProfile::phone();
+    return {{"pad", ui::DeviceProfile::pad()}, {"phone", phone}, {"pad-6.0", earlier}};
+}
+
+int screenshots(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "legacyui: cannot make %s\n", folder.c_str());
+        return 1;
+    }
+    std::vector<const legacyui::Page*> shots = {nullptr};
+    for (const legacyui::Page& page : legacyui::pages())
+        shots.push_back(&page);
+    size_t written = 0;
+    for (const Device& device : devices()) {
+        for (const legacyui::Page* page : shots) {
+            const std::string name =
+                std::string(page ? page->name : "index") + "-" + device.name + ".png";
+            host::HeadlessHost host(device.profile);
+            host.launch(std::make_shared<LegacyDelegate>(page));
+            // Long enough for every opening animation and slide.
+            for (int i = 0; i < 90; ++i)
+                host.advance(host::HeadlessHost::kStep);
+            auto frame = host.renderFrame();
+            const std::filesystem::path file = folder / name;
+            if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
+                std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("legacyui: %zu pictures written to %s\n", written, folder.c_str());
+    return 0;
+}
+
+int usage(bool asked = false) {
+    return tools::showUsage("legacyui [--render-one-frame[=out.png] | --screenshots DIR]", asked);
+}
+
+// The pages keep their settings and pictures in a home of their own, not
+// in the user's, unless one is named.
+void useOwnHome() {
+    if (std::getenv("PENTIMO_HOME")) return;
+    const std::filesystem::path home = sys::Paths::temporary() / "home";
+    std::error_code ignored;
+    std::filesystem::create_directories(home, ignored);
+    ::setenv("PENTIMO_HOME", home.c_str(), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> renderPath;
+    constexpr std::string_view flag = "--render-one-frame";
+    if (tools::asksForHelp(argc, argv)) return usage(true);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--screenshots") {
+            if (i + 1 != argc - 1 || tools::isOption(argv[i + 1])) return usage();
+            useOwnHome();
+            return screenshots(argv[i + 1]);
+        }
+        if (arg == flag)
+            renderPath = "";
+        else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=')
+            renderPath = std::string(arg.substr(flag.size() + 1));
+        else
+            return usage();
+    }
+    useOwnHome();
+    host::SDLHostOptions options;
+    options.title = "Pentimo older interface";
+    auto made = host::SDLHost::create(options);
+    if (!made) {
+        std::fprintf(stderr, "legacyui: %s\n", made.error().description().c_str());
+        return 1;
+    }
+    host::SDLHost& host = **made;
+    host.launch(std::make_shared<LegacyDelegate>());
+    if (renderPath)
+        return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kSwatch,
+                                     legacyui::kSwatchColour);
+    return host.run();
+}
