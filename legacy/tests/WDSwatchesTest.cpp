@@ -144,8 +144,11 @@ TEST_F(WDSwatchesTest, TapsStoreThePaintColourPickAColourOrAskToDismiss) {
     // The strip beyond the last whole column holds no cell.
     advance(1);
     tapAt({100 + 190, 110});
-    for (int64_t i = 0; i < kCells; ++i)
-        if (i != 2) EXPECT_EQ(swatch(i), nullptr) << i;
+    for (int64_t i = 0; i < kCells; ++i) {
+        if (i != 2) {
+            EXPECT_EQ(swatch(i), nullptr) << i;
+        }
+    }
 }
 
 TEST_F(WDSwatchesTest, DraggingMovesWithinTheGridAndCopiesFromAnotherSource) {
