@@ -1,5 +1,6 @@
 #include "legacy/WDLayerController.h"
 
+#include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "base/WDColor.h"
 #include "document/ChangeDocument.h"
@@ -33,6 +34,7 @@
 
 namespace {
 constexpr double kMinimumRowHeight = 128;
+constexpr double kPhoneMinimumRowHeight = 110;
 constexpr const char* kSelectActiveLayer = "selectActiveLayer";
 } // namespace
 
@@ -53,9 +55,10 @@ std::optional<uint64_t> WDLayerController::flipIndex(uint64_t index) const {
 }
 
 double WDLayerController::rowHeight() const {
+    const double minimum = isPhoneIdiom() ? kPhoneMinimumRowHeight : kMinimumRowHeight;
     const auto p = painting();
-    if (!p || p->layers().empty()) return kMinimumRowHeight;
-    return std::max(p->layers().front()->thumbnailImageHeight() * 0.5 + 20, kMinimumRowHeight);
+    if (!p || p->layers().empty()) return minimum;
+    return std::max(p->layers().front()->thumbnailImageHeight() * 0.5 + 20, minimum);
 }
 
 void WDLayerController::loadView() {

@@ -9,6 +9,7 @@
 #include "document/WDSynchronizer.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "engine/WDPaintingNotifications.h"
 #include "engine/WDShaderTool.h"
 #include "legacy/WDLayerCell.h"
 #include "legacy/widgets/WDBlendModePicker.h"
@@ -191,6 +192,48 @@ TEST_F(WDLayerControllerTest, ThePickerSetsTheBlendModeAsOneNamedStep) {
     panel->setBlendModeForLayer(kWDBlendModeScreen, painting->layers()[0]);
     EXPECT_EQ(painting->layers()[0]->blendMode(), kWDBlendModeScreen);
     EXPECT_EQ(painting->activeLayer()->blendMode(), kWDBlendModeMultiply);
+}
+
+TEST_F(WDLayerControllerTest, RowsFitHalfTheThumbnailWithAMinimumPerDevice) {
+    struct Case {
+        bool phone;
+        gfx::Size canvas;
+        double row;
+    };
+    const Case cases[] = {
+        {false, {64, 64}, 200}, // 360-point thumbnails
+        {false, {64, 48}, 155}, // 270 points
+        {true, {64, 64}, 120},  // 200 points
+        {true, {400, 40}, 110}, // the phone's minimum
+    };
+    for (const Case& c : cases) {
+        ui::Screen::main().setProfile(c.phone ? ui::DeviceProfile::phone()
+                                              : ui::DeviceProfile::pad());
+        auto other = WDPainting::create(c.canvas);
+        auto layer = WDLayer::layer();
+        layer->setPainting(other);
+        other->insertLayer(layer, 0);
+        panel->setPainting(other);
+        EXPECT_EQ(panel->rowHeight(), c.row) << c.canvas.width << " x " << c.canvas.height;
+        EXPECT_EQ(panel->layerTable->rowHeight(), c.row);
+    }
+    panel->setPainting(painting);
+    ui::Screen::main().setProfile(ui::DeviceProfile::pad());
+}
+
+TEST_F(WDLayerControllerTest, AThumbnailChangedOffScreenIsShownAtTheNextShowing) {
+    panel->view()->removeFromSuperview();
+    auto row = std::dynamic_pointer_cast<WDLayerCell>(
+        panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    row->thumbnail->setImage(nullptr); // marks whether the row refreshes
+    sys::NotificationCenter::defaultCenter().post(
+        WDLayerThumbnailChangedNotification, painting,
+        {{"layer", sys::Value(std::static_pointer_cast<sys::Object>(painting->layers()[2]))}});
+    EXPECT_EQ(row->thumbnail->image(), nullptr);
+    window->addSubview(panel->view());
+    panel->viewWillAppear(false);
+    EXPECT_NE(row->thumbnail->image(), nullptr);
 }
 
 } // namespace
