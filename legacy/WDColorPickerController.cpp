@@ -4,6 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "legacy/WDPanelDismissDelegate.h"
 #include "legacy/widgets/WDSwatches.h"
+#include "screens/ColorComponents.h"
 #include "screens/ColorValueEvents.h"
 #include "screens/WDColorComparator.h"
 #include "screens/WDColorSlider.h"
@@ -92,33 +93,25 @@ void WDColorPickerController::doubleTapped(WDSwatches&) {
 }
 
 void WDColorPickerController::takeHueFrom(WDColorWheel& wheel) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(wheel.hue(), color_->saturation(), color_->brightness(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withHue(*color_, wheel.hue()));
 }
 
 void WDColorPickerController::takeBrightnessAndSaturationFrom(WDColorSquare& square) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), square.saturation(), square.brightness(),
-                                   color_->alpha()));
+    if (color_)
+        setColor(colorcomponents::withSaturationAndBrightness(*color_, square.saturation(),
+                                                              square.brightness()));
 }
 
 void WDColorPickerController::takeAlphaFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), color_->saturation(), color_->brightness(),
-                                   slider.floatValue()));
+    if (color_) setColor(colorcomponents::withAlpha(*color_, slider.floatValue()));
 }
 
 void WDColorPickerController::takeBrightnessFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), color_->saturation(), slider.floatValue(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withBrightness(*color_, slider.floatValue()));
 }
 
 void WDColorPickerController::takeSaturationFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), slider.floatValue(), color_->brightness(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withSaturation(*color_, slider.floatValue()));
 }
 
 void WDColorPickerController::takeColorFromComparator(WDColorComparator& comparator) {
