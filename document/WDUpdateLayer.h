@@ -8,7 +8,9 @@
 class WDLayer;
 
 // Copies a layer's stored properties (without pixels) onto the painting's
-// layer of the same UUID, without undo or notification.
+// layer of the same UUID. Each property that differs goes through the live
+// layer's own setter, so a live edit is one undo step and posts the layer's
+// notifications; a replay registers no undo.
 class WDUpdateLayer : public WDSimpleDocumentChange {
 public:
     static std::shared_ptr<WDUpdateLayer> updateLayer(std::shared_ptr<WDLayer> layer);
@@ -29,4 +31,5 @@ private:
     [[nodiscard]] std::shared_ptr<WDLayer> target(const WDPainting& painting) const;
 
     std::shared_ptr<WDLayer> layer_;
+    bool undoable_ = true;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "screens/ColorComponents.h"
 #include "screens/ColorValueEvents.h"
 #include "screens/PadPopoverSize.h"
 #include "screens/WDColorComparator.h"
@@ -141,33 +142,25 @@ void PXColorPickerViewController::setColor(const std::shared_ptr<WDColor>& color
 }
 
 void PXColorPickerViewController::takeHueFrom(WDColorWheel& wheel) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(wheel.hue(), color_->saturation(), color_->brightness(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withHue(*color_, wheel.hue()));
 }
 
 void PXColorPickerViewController::takeBrightnessAndSaturationFrom(WDColorSquare& square) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), square.saturation(), square.brightness(),
-                                   color_->alpha()));
+    if (color_)
+        setColor(colorcomponents::withSaturationAndBrightness(*color_, square.saturation(),
+                                                              square.brightness()));
 }
 
 void PXColorPickerViewController::takeAlphaFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), color_->saturation(), color_->brightness(),
-                                   slider.floatValue()));
+    if (color_) setColor(colorcomponents::withAlpha(*color_, slider.floatValue()));
 }
 
 void PXColorPickerViewController::takeBrightnessFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), color_->saturation(), slider.floatValue(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withBrightness(*color_, slider.floatValue()));
 }
 
 void PXColorPickerViewController::takeSaturationFrom(WDColorSlider& slider) {
-    if (!color_) return;
-    setColor(WDColor::colorWithHue(color_->hue(), slider.floatValue(), color_->brightness(),
-                                   color_->alpha()));
+    if (color_) setColor(colorcomponents::withSaturation(*color_, slider.floatValue()));
 }
 
 void PXColorPickerViewController::takeColorFromComparator(WDColorComparator& comparator) {

@@ -11,6 +11,7 @@
 #include "document/WDReorderLayers.h"
 #include "document/WDTransformLayer.h"
 #include "document/WDUpdateLayer.h"
+#include "engine/WDPaintingNotifications.h"
 
 #include <cmath>
 #include <limits>
@@ -286,6 +287,56 @@ TEST_F(LayerRecordsTest, UpdateCopiesStoredPropertiesOntoTheLayerOfTheSameUUID) 
     EXPECT_EQ(target->opacity(), 0.25f);
     EXPECT_EQ(play(*WDUpdateLayer::updateLayer(WDLayer::layer()), *painting),
               std::vector<bool>{false});
+}
+
+TEST_F(LayerRecordsTest, ALiveUpdateIsOneUndoStepWithTheLayersNotifications) {
+    auto painting = paintingWithLayers(2);
+    Document document(painting);
+    auto target = painting->layers()[1];
+    auto copy = WDJSONCoder::copy(target, false);
+    auto layerCopy = std::dynamic_pointer_cast<WDLayer>(std::const_pointer_cast<sys::Object>(copy));
+    ASSERT_TRUE(layerCopy);
+    layerCopy->toggleVisibility();
+    layerCopy->setBlendMode(blendModeCodes()[1]);
+    std::vector<std::string> posted;
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    auto seen = [&](std::string_view name) {
+        return centre.observe(name, painting.get(), [&posted, name](const sys::Notification&) {
+            posted.emplace_back(name);
+        });
+    };
+    auto visibility = seen(WDLayerVisibilityChanged);
+    auto blend = seen(WDLayerBlendModeChanged);
+    changeDocument(*painting, WDUpdateLayer::updateLayer(layerCopy));
+    EXPECT_FALSE(target->visible());
+    EXPECT_EQ(target->blendMode(), blendModeCodes()[1]);
+    EXPECT_EQ(posted, (std::vector<std::string>{std::string(WDLayerVisibilityChanged),
+                                                std::string(WDLayerBlendModeChanged)}));
+    ASSERT_EQ(document.journal.size(), 1u);
+    EXPECT_NE(document.journal[0].find("\"WDUpdateLayer\""), std::string::npos);
+    endTurn();
+    ASSERT_TRUE(painting->undoManager()->canUndo());
+    painting->undoManager()->undo();
+    EXPECT_TRUE(target->visible());
+    EXPECT_EQ(target->blendMode(), blendModeCodes()[0]);
+    EXPECT_FALSE(painting->undoManager()->canUndo());
+}
+
+TEST_F(LayerRecordsTest, AReplayedUpdateRegistersNoUndoAndAnEqualCopyNothing) {
+    auto painting = paintingWithLayers(1);
+    auto target = painting->layers()[0];
+    auto copy = WDJSONCoder().decodeText(coded(target)).objectAs<WDLayer>();
+    ASSERT_TRUE(copy);
+    copy->setLocked(true);
+    EXPECT_EQ(play(*WDUpdateLayer::updateLayer(copy), *painting, false), std::vector<bool>{true});
+    EXPECT_TRUE(target->locked());
+    endTurn();
+    EXPECT_FALSE(painting->undoManager()->canUndo());
+    EXPECT_TRUE(painting->undoManager()->isUndoRegistrationEnabled());
+    // Equal properties change nothing and open no step.
+    EXPECT_EQ(play(*WDUpdateLayer::updateLayer(copy), *painting), std::vector<bool>{true});
+    endTurn();
+    EXPECT_FALSE(painting->undoManager()->canUndo());
 }
 
 TEST_F(LayerRecordsTest, FillColorFillsTheLayer) {

@@ -71,14 +71,29 @@ void TableViewCell::setHighlighted(bool highlighted) {
     updateBackground();
 }
 
+void TableViewCell::setSelectedBackgroundView(ViewPtr view) {
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(view);
+    if (selectedBackgroundView_) {
+        selectedBackgroundView_->setFrame(bounds());
+        selectedBackgroundView_->setAutoresizingMask(AutoresizingFlexibleWidth |
+                                                     AutoresizingFlexibleHeight);
+        selectedBackgroundView_->setUserInteractionEnabled(false);
+        insertSubviewAtIndex(selectedBackgroundView_, 0);
+    }
+    updateBackground();
+}
+
 void TableViewCell::updateBackground() {
     const bool marked =
         (isSelected() || isHighlighted()) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    setBackgroundColour(marked ? Colour::grey(0.85) : Colour::white());
+    if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!marked);
+    setBackgroundColour(marked && !selectedBackgroundView_ ? Colour::grey(0.85) : Colour::white());
 }
 
 void TableViewCell::layoutSubviews() {
     const gfx::Rect b = bounds();
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
     double right = b.width();
     if (accessoryView_) {
         const gfx::Size size = accessoryView_->bounds().size;

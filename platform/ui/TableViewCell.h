@@ -40,6 +40,10 @@ public:
     void setAccessoryView(ViewPtr view);
     [[nodiscard]] TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+    // Shown behind the content, filling the row, while the row is selected
+    // or highlighted, instead of the plain selection colour.
+    [[nodiscard]] const ViewPtr& selectedBackgroundView() const { return selectedBackgroundView_; }
+    void setSelectedBackgroundView(ViewPtr view);
 
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<ImageView> imageView_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     ViewPtr accessoryView_;
+    ViewPtr selectedBackgroundView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
 };
 

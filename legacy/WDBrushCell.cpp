@@ -1,0 +1,112 @@
+#include "legacy/WDBrushCell.h"
+
+#include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "legacy/widgets/WDCellSelectionView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+WDBrushCell::WDBrushCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+
+std::shared_ptr<WDBrushCell> WDBrushCell::create(const gfx::Rect& frame) {
+    auto cell = std::make_shared<WDBrushCell>();
+    cell->setFrame(frame);
+    const double h = frame.size.height;
+    cell->preview = std::make_shared<ui::ImageView>(gfx::Rect{10, 5, 180, h - 10});
+    cell->preview->setContentMode(ui::ContentMode::Center);
+    cell->size = std::make_shared<ui::Label>(gfx::Rect{196, (h - 22) / 2, 70, 22});
+    cell->size->setFont(gfx::Font::systemFont(15));
+    cell->editButton = std::make_shared<ui::Button>(gfx::Rect{0, (h - 32) / 2, 32, 32});
+    cell->editButton->setTitle("i", ui::ControlStateNormal);
+    cell->editButton->setHidden(true);
+    cell->contentView()->addSubview(cell->preview);
+    cell->contentView()->addSubview(cell->size);
+    cell->contentView()->addSubview(cell->editButton);
+    const std::weak_ptr<WDBrushCell> weak = cell;
+    cell->editButton->addTarget(
+        "disclose",
+        [weak](ui::Control&, const ui::Event*) {
+            if (auto self = weak.lock()) self->disclose();
+        },
+        ui::ControlEventTouchUpInside);
+    cell->setSelectedBackgroundView(std::make_shared<WDCellSelectionView>());
+    return cell;
+}
+
+void WDBrushCell::updateSizeLabel() {
+    if (!size || !brush_ || !brush_->weight()) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d px", int(brush_->weight()->value()));
+    size->setText(text);
+}
+
+void WDBrushCell::renderPreview() {
+    if (!preview || !brush_) return;
+    preview->setImage(brush_->previewImageWithSize(preview->bounds().size));
+    ++previewsRendered_;
+}
+
+void WDBrushCell::setBrush(const std::shared_ptr<WDBrush>& brush) {
+    if (brush == brush_) return;
+    brush_ = brush;
+    renderPreview();
+    previewDirty_ = false;
+    observations_.clear();
+    if (brush_) {
+        const std::weak_ptr<WDBrushCell> weak =
+            std::static_pointer_cast<WDBrushCell>(shared_from_this());
+        for (const char* name :
+             {WDBrushPropertyChanged, WDBrushGeneratorChanged, WDBrushGeneratorReplaced})
+            observations_.push_back(sys::NotificationCenter::defaultCenter().observe(
+                name, brush_.get(), [weak](const sys::Notification& n) {
+                    if (auto self = weak.lock()) self->brushChanged(&n);
+                }));
+    }
+    updateSizeLabel();
+}
+
+void WDBrushCell::brushChanged(const sys::Notification* notification) {
+    setNeedsLayout();
+    previewDirty_ = true;
+    if (!notification || !brush_) return;
+    const auto property = notification->userInfo().get("property").objectAs<WDProperty>();
+    if (property && property == brush_->weight()) updateSizeLabel();
+}
+
+void WDBrushCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    if (const auto parent = superview()) {
+        gfx::Rect content = contentView()->frame();
+        content.size.width = parent->bounds().size.width;
+        contentView()->setFrame(content);
+    }
+    if (editButton) {
+        gfx::Rect f = editButton->frame();
+        f.origin.x = std::max(0.0, contentView()->bounds().size.width - 44 - f.size.width - 10);
+        editButton->setFrame(f);
+    }
+    if (previewDirty_) {
+        renderPreview();
+        previewDirty_ = false;
+    }
+}
+
+void WDBrushCell::setSelected(bool selected) {
+    ui::TableViewCell::setSelected(selected);
+    if (editButton) editButton->setHidden(!selected);
+}
+
+void WDBrushCell::disclose() {
+    const auto t = table();
+    if (!t) return;
+    const auto path = t->indexPathForCell(*this);
+    if (!path) return;
+    if (auto* owner = dynamic_cast<WDAccessoryButtonDelegate*>(t->delegate().get()))
+        owner->tableViewAccessoryButtonTappedForRowWithIndexPath(*t, *path);
+}

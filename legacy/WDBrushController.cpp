@@ -1,0 +1,203 @@
+#include "legacy/WDBrushController.h"
+
+#include "base/ImageAdditions.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "legacy/WDPropertyCell.h"
+#include "legacy/widgets/WDStampPicker.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+constexpr const char* kUpdatePreview = "updatePreview";
+} // namespace
+
+WDBrushController::WDBrushController() { setTitle(sys::localized("Brush")); }
+
+void WDBrushController::loadView() {
+    // The pad layout: the preview over the stamp picker over the table.
+    auto root = ui::View::create({{0, 0}, kSize});
+    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, kSize.width, 110});
+    picker = WDStampPicker::create({0, 110, kSize.width, 125});
+    propertyTable = std::make_shared<ui::TableView>(
+        gfx::Rect{0, 235, kSize.width, kSize.height - 235}, ui::TableViewStyle::Grouped);
+    root->addSubview(propertyTable);
+    root->addSubview(picker);
+    root->addSubview(preview);
+    setView(root);
+}
+
+void WDBrushController::viewDidLoad() {
+    const std::shared_ptr<WDBrushController> self =
+        std::static_pointer_cast<WDBrushController>(shared_from_this());
+    const std::weak_ptr<WDBrushController> weak = self;
+    view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
+    navigationItem().setRightBarButtonItem(
+        ui::BarButtonItem::withImage(relevantImageNamed("refresh.png"),
+                                     ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+                                         if (auto s = weak.lock()) s->randomize();
+                                     }));
+    propertyTable->setRowHeight(64);
+    propertyTable->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
+    propertyTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    propertyTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->previewDoubleTapped();
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    preview->addGestureRecognizer(doubleTap);
+    preview->setUserInteractionEnabled(true);
+    preview->setContentMode(ui::ContentMode::Center);
+    renderPreview();
+
+    std::vector<gfx::ImagePtr> images;
+    for (const auto& generator : WDActiveState::sharedInstance().canonicalGenerators())
+        images.push_back(generator ? generator->preview() : nullptr);
+    picker->setImages(images);
+    picker->setAction([weak](WDSnappingStrip& sender) {
+        if (auto s = weak.lock()) s->takeGeneratorFrom(sender);
+    });
+    selectGeneratorItem();
+    setPreferredContentSize(view()->frame().size);
+    enableRandomizeButton();
+}
+
+void WDBrushController::setBrush(const std::shared_ptr<WDBrush>& brush) {
+    brush_ = brush;
+    observations_.clear();
+    sys::RunLoop::main().cancelPerform(this, kUpdatePreview);
+    if (!brush) return;
+    const std::weak_ptr<WDBrushController> weak =
+        std::static_pointer_cast<WDBrushController>(shared_from_this());
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    observations_.push_back(
+        centre.observe(WDBrushPropertyChanged, brush.get(), [weak](const sys::Notification&) {
+            if (auto s = weak.lock()) s->brushChanged();
+        }));
+    observations_.push_back(
+        centre.observe(WDBrushGeneratorChanged, brush.get(), [weak](const sys::Notification& n) {
+            if (auto s = weak.lock()) s->brushGeneratorChanged(n);
+        }));
+    observations_.push_back(
+        centre.observe(WDBrushGeneratorReplaced, brush.get(), [weak](const sys::Notification&) {
+            if (auto s = weak.lock()) s->brushGeneratorReplaced();
+        }));
+    if (const auto& generator = brush->generator();
+        generator &&
+        WDActiveState::indexForGeneratorClass(generator->className()) != WDActiveState::kNotFound)
+        WDActiveState::sharedInstance().setCanonicalGenerator(generator);
+    if (isViewLoaded()) {
+        selectGeneratorItem();
+        renderPreview();
+        propertyTable->reloadData();
+    }
+    enableRandomizeButton();
+}
+
+void WDBrushController::selectGeneratorItem() {
+    if (!picker) return;
+    const auto b = brush();
+    const uint64_t index = b && b->generator()
+                               ? WDActiveState::indexForGeneratorClass(b->generator()->className())
+                               : WDActiveState::kNotFound;
+    // Silently: opening the editor must not replace the brush's generator.
+    if (index == WDActiveState::kNotFound || index >= picker->buttons().size())
+        picker->setSelectedIndex(WDSnappingStrip::kNone);
+    else
+        picker->chooseItemAtIndexSilent(index);
+}
+
+void WDBrushController::randomize() {
+    if (const auto b = brush())
+        if (b->generator()) b->generator()->resetSeed();
+}
+
+void WDBrushController::previewDoubleTapped() {
+    if (const auto b = brush()) b->restoreDefaults();
+}
+
+void WDBrushController::takeGeneratorFrom(WDSnappingStrip& from) {
+    const auto b = brush();
+    const auto& generators = WDActiveState::sharedInstance().canonicalGenerators();
+    const uint64_t index = from.selectedIndex();
+    if (!b || index >= generators.size() || !generators[index]) return;
+    b->setGenerator(generators[index]->copyGenerator());
+}
+
+void WDBrushController::enableRandomizeButton() {
+    const auto b = brush();
+    const bool can = b && b->generator() && b->generator()->canRandomize();
+    if (auto item = navigationItem().rightBarButtonItem()) item->setEnabled(can);
+}
+
+void WDBrushController::brushChanged() {
+    auto& loop = sys::RunLoop::main();
+    loop.cancelPerform(this, kUpdatePreview);
+    const std::weak_ptr<WDBrushController> weak =
+        std::static_pointer_cast<WDBrushController>(shared_from_this());
+    loop.performAfterDelay(this, kUpdatePreview, 0, [weak] {
+        if (auto s = weak.lock()) s->updatePreview();
+    });
+    enableRandomizeButton();
+}
+
+void WDBrushController::brushGeneratorChanged(const sys::Notification& notification) {
+    const auto generator = notification.userInfo().get("generator").objectAs<WDStampGenerator>();
+    if (generator &&
+        WDActiveState::indexForGeneratorClass(generator->className()) != WDActiveState::kNotFound)
+        WDActiveState::sharedInstance().setCanonicalGenerator(generator);
+    brushChanged();
+}
+
+void WDBrushController::brushGeneratorReplaced() {
+    if (isViewLoaded()) {
+        selectGeneratorItem();
+        renderPreview();
+        propertyTable->reloadData();
+    }
+    enableRandomizeButton();
+}
+
+void WDBrushController::updatePreview() {
+    const auto b = brush();
+    if (!b || !isViewLoaded()) return;
+    if (picker && b->generator() && picker->selectedIndex() < picker->buttons().size())
+        picker->setImageForIndex(b->generator()->preview(), picker->selectedIndex());
+    renderPreview();
+}
+
+void WDBrushController::renderPreview() {
+    const auto b = brush();
+    if (!b || !preview) return;
+    preview->setImage(b->previewImageWithSize(preview->bounds().size));
+    ++previewsRendered_;
+}
+
+int64_t WDBrushController::numberOfSectionsInTableView(ui::TableView&) {
+    return brush() ? int64_t(WDBrush::numberOfPropertyGroups()) : 0;
+}
+
+int64_t WDBrushController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t section) {
+    const auto b = brush();
+    if (!b || section < 0) return 0;
+    const auto properties = b->propertiesForGroupAtIndex(uint64_t(section));
+    return properties ? int64_t(properties->size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell>
+WDBrushController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
+        table.dequeueReusableCellWithIdentifier(WDPropertyCell::kReuseIdentifier));
+    if (!cell) cell = WDPropertyCell::create({0, 0, table.bounds().size.width, 64});
+    const auto b = brush();
+    const auto properties = b ? b->propertiesForGroupAtIndex(uint64_t(path.section)) : std::nullopt;
+    if (properties && path.row() >= 0 && size_t(path.row()) < properties->size())
+        cell->setProperty((*properties)[size_t(path.row())]);
+    return cell;
+}

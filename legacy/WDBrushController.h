@@ -1,0 +1,65 @@
+#pragma once
+
+// The older brush editor: a live stroke preview of one brush, a picker of
+// the five stamp generators and a table of the brush's parameters in
+// groups. Every change goes straight into the brush; the preview follows
+// the brush's notifications once per run-loop turn, at once for a replaced
+// generator. A brush on a generator that is not a stamp class has no picker
+// item, and opening the editor never replaces a brush's generator.
+
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <vector>
+
+class WDBrush;
+class WDStampPicker;
+class WDSnappingStrip;
+namespace ui {
+class ImageView;
+}
+
+class WDBrushController : public ui::ViewController,
+                          public ui::TableViewDataSource,
+                          public ui::TableViewDelegate {
+public:
+    static constexpr gfx::Size kSize{320, 560};
+
+    WDBrushController();
+
+    [[nodiscard]] std::shared_ptr<WDBrush> brush() const { return brush_.lock(); }
+    void setBrush(const std::shared_ptr<WDBrush>& brush);
+
+    void randomize();
+    void previewDoubleTapped();
+    void takeGeneratorFrom(WDSnappingStrip& picker);
+    void enableRandomizeButton();
+    void updatePreview();
+    // How many stroke previews the editor has rendered.
+    [[nodiscard]] int previewsRendered() const { return previewsRendered_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    int64_t numberOfSectionsInTableView(ui::TableView& table) override;
+    int64_t tableViewNumberOfRowsInSection(ui::TableView& table, int64_t section) override;
+    std::shared_ptr<ui::TableViewCell>
+    tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+    std::shared_ptr<ui::TableView> propertyTable;
+    std::shared_ptr<ui::ImageView> preview;
+    std::shared_ptr<WDStampPicker> picker;
+
+private:
+    void brushChanged();
+    void brushGeneratorChanged(const sys::Notification& notification);
+    void brushGeneratorReplaced();
+    void renderPreview();
+    void selectGeneratorItem();
+
+    std::weak_ptr<WDBrush> brush_;
+    std::vector<sys::NotificationCenter::Observation> observations_;
+    int previewsRendered_ = 0;
+};

@@ -1,0 +1,153 @@
+#include "legacy/WDBrushesController.h"
+
+#include "base/ImageAdditions.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "legacy/WDBrushController.h"
+#include "legacy/WDPanelDismissDelegate.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+WDBrushesController::WDBrushesController() { setTitle(sys::localized("Brushes")); }
+
+void WDBrushesController::loadView() {
+    auto root = ui::View::create({{0, 0}, kSize});
+    brushTable =
+        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, kSize}, ui::TableViewStyle::Plain);
+    brushTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    root->addSubview(brushTable);
+    setView(root);
+}
+
+void WDBrushesController::viewDidLoad() {
+    const auto self = std::static_pointer_cast<WDBrushesController>(shared_from_this());
+    const std::weak_ptr<WDBrushesController> weak = self;
+    auto item = [weak](void (WDBrushesController::*action)()) {
+        return [weak, action](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) ((*s).*action)();
+        };
+    };
+    navigationItem().setLeftBarButtonItem(
+        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
+                                     item(&WDBrushesController::deleteBrush)));
+    navigationItem().setRightBarButtonItems(
+        {ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
+                                      item(&WDBrushesController::addBrush)),
+         ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
+                                      ui::BarButtonItemStyle::Plain,
+                                      item(&WDBrushesController::duplicateBrush))});
+    view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
+    brushTable->setRowHeight(kRowHeight);
+    brushTable->setBackgroundColour(std::nullopt);
+    brushTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    brushTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->done();
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    brushTable->addGestureRecognizer(doubleTap);
+    setPreferredContentSize(view()->frame().size);
+    enableDeleteButton();
+}
+
+bool WDBrushesController::deleteEnabled() {
+    const auto button = navigationItem().leftBarButtonItem();
+    return button && button->isEnabled();
+}
+
+void WDBrushesController::enableDeleteButton() {
+    if (auto button = navigationItem().leftBarButtonItem())
+        button->setEnabled(WDActiveState::sharedInstance().canDeleteBrush());
+}
+
+void WDBrushesController::addBrush() {
+    WDActiveState::sharedInstance().addBrush(WDBrush::randomBrush());
+}
+
+void WDBrushesController::duplicateBrush() {
+    auto& state = WDActiveState::sharedInstance();
+    if (const auto active = state.brushAtIndex(state.indexOfActiveBrush()))
+        state.addBrush(active->copyBrush());
+}
+
+void WDBrushesController::deleteBrush() { WDActiveState::sharedInstance().deleteActiveBrush(); }
+
+void WDBrushesController::done() {
+    if (auto d = delegate()) d->dismissViewController(*this);
+}
+
+void WDBrushesController::viewWillAppear(bool) { selectActiveBrush(); }
+
+void WDBrushesController::viewDidAppear(bool) {
+    observations_.clear();
+    const std::weak_ptr<WDBrushesController> weak =
+        std::static_pointer_cast<WDBrushesController>(shared_from_this());
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    observations_.push_back(
+        centre.observe(WDActiveBrushDidChange, nullptr, [weak](const sys::Notification&) {
+            if (auto s = weak.lock()) s->selectActiveBrush();
+        }));
+    for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification})
+        observations_.push_back(centre.observe(name, nullptr, [weak](const sys::Notification&) {
+            if (auto s = weak.lock()) s->brushListChanged();
+        }));
+}
+
+void WDBrushesController::viewWillDisappear(bool) { WDActiveState::sharedInstance().saveBrushes(); }
+
+void WDBrushesController::viewDidDisappear(bool) { observations_.clear(); }
+
+void WDBrushesController::brushListChanged() {
+    // The whole list is shown again; the new active row is selected on the
+    // next turn, once the active state has settled.
+    brushTable->reloadData();
+    const std::weak_ptr<WDBrushesController> weak =
+        std::static_pointer_cast<WDBrushesController>(shared_from_this());
+    sys::RunLoop::main().performAfterDelay(this, "selectActiveBrush", 0, [weak] {
+        if (auto s = weak.lock()) s->selectActiveBrush();
+    });
+    enableDeleteButton();
+}
+
+void WDBrushesController::selectActiveBrush() {
+    if (!isViewLoaded()) return;
+    const uint64_t active = WDActiveState::sharedInstance().indexOfActiveBrush();
+    if (active >= WDActiveState::sharedInstance().brushesCount()) return;
+    const auto path = ui::IndexPath::forRow(int64_t(active), 0);
+    if (brushTable->indexPathForSelectedRow() != path)
+        brushTable->selectRowAtIndexPath(path, false);
+    brushTable->scrollToRowAtIndexPath(path, false);
+}
+
+int64_t WDBrushesController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {
+    return int64_t(WDActiveState::sharedInstance().brushesCount());
+}
+
+std::shared_ptr<ui::TableViewCell>
+WDBrushesController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                    const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<WDBrushCell>(
+        table.dequeueReusableCellWithIdentifier(WDBrushCell::kReuseIdentifier));
+    if (!cell) cell = WDBrushCell::create({0, 0, table.bounds().size.width, kRowHeight});
+    cell->setBrush(WDActiveState::sharedInstance().brushAtIndex(uint64_t(path.row())));
+    cell->setTable(std::static_pointer_cast<ui::TableView>(table.shared_from_this()));
+    return cell;
+}
+
+void WDBrushesController::tableViewDidSelectRowAtIndexPath(ui::TableView&,
+                                                           const ui::IndexPath& path) {
+    WDActiveState::sharedInstance().selectBrushAtIndex(uint64_t(path.row()));
+}
+
+void WDBrushesController::tableViewAccessoryButtonTappedForRowWithIndexPath(
+    ui::TableView&, const ui::IndexPath& path) {
+    auto& state = WDActiveState::sharedInstance();
+    state.selectBrushAtIndex(uint64_t(path.row()));
+    auto editor = std::make_shared<WDBrushController>();
+    editor->setBrush(state.brushAtIndex(uint64_t(path.row())));
+    if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The older colour screen: a hue ring, a saturation and brightness square,
+// an initial-versus-current comparator, an alpha slider and the swatch grid
+// around one current colour. Every change the person makes becomes the
+// paint colour at once; there is no Done or Cancel.
+
+#include "legacy/widgets/WDSwatchesDelegate.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class WDColor;
+class WDColorComparator;
+class WDColorSlider;
+class WDColorSquare;
+class WDColorWheel;
+class WDPanelDismissDelegate;
+class WDSwatches;
+
+class WDColorPickerController : public ui::ViewController, public WDSwatchesDelegate {
+public:
+    static constexpr gfx::Size kSize{320, 540};
+
+    [[nodiscard]] const std::shared_ptr<WDColor>& color() const { return color_; }
+    // The comparator's initial colour and the controls; not the paint colour.
+    void setInitialColor(const std::shared_ptr<WDColor>& color);
+    // The controls only.
+    void setColor_(const std::shared_ptr<WDColor>& color);
+    // The controls and the paint colour.
+    void setColor(const std::shared_ptr<WDColor>& color) override;
+    void doubleTapped(WDSwatches& swatches) override;
+
+    void takeHueFrom(WDColorWheel& wheel);
+    void takeBrightnessAndSaturationFrom(WDColorSquare& square);
+    void takeAlphaFrom(WDColorSlider& slider);
+    void takeBrightnessFrom(WDColorSlider& slider);
+    void takeSaturationFrom(WDColorSlider& slider);
+    void takeColorFromComparator(WDColorComparator& comparator);
+
+    [[nodiscard]] std::shared_ptr<WDPanelDismissDelegate> delegate() const {
+        return delegate_.lock();
+    }
+    void setDelegate(std::weak_ptr<WDPanelDismissDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    std::shared_ptr<WDColorComparator> colorComparator;
+    std::shared_ptr<WDColorSquare> colorSquare;
+    std::shared_ptr<WDColorWheel> colorWheel;
+    std::shared_ptr<WDSwatches> swatches;
+    std::shared_ptr<WDColorSlider> alphaSlider;
+
+private:
+    std::shared_ptr<WDColor> color_;
+    std::weak_ptr<WDPanelDismissDelegate> delegate_;
+};

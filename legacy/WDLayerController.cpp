@@ -1,0 +1,425 @@
+#include "legacy/WDLayerController.h"
+
+#include "base/DeviceTests.h"
+#include "base/ImageAdditions.h"
+#include "base/WDColor.h"
+#include "document/ChangeDocument.h"
+#include "document/ChangeRecordSupport.h"
+#include "document/WDAddLayer.h"
+#include "document/WDChangeOpacity.h"
+#include "document/WDDeleteLayer.h"
+#include "document/WDJSONCoder.h"
+#include "document/WDModifyLayer.h"
+#include "document/WDRedoChange.h"
+#include "document/WDReorderLayers.h"
+#include "document/WDUndoChange.h"
+#include "document/WDUpdateLayer.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDPaintingNotifications.h"
+#include "legacy/WDPanelDismissDelegate.h"
+#include "legacy/widgets/WDBlendModePicker.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/UndoManager.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "screens/ColorValueEvents.h"
+#include "screens/WDColorSlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kMinimumRowHeight = 128;
+constexpr double kPhoneMinimumRowHeight = 110;
+constexpr const char* kSelectActiveLayer = "selectActiveLayer";
+} // namespace
+
+WDLayerController::WDLayerController() { setTitle(sys::localized("Layers")); }
+
+WDLayerController::~WDLayerController() { sys::RunLoop::main().cancelPerforms(this); }
+
+std::string WDLayerController::opacityText(float opacity) {
+    const double percent = double(opacity) * 100;
+    return std::to_string(std::isfinite(percent) ? std::lround(percent) : 0) + "%";
+}
+
+std::optional<uint64_t> WDLayerController::flipIndex(uint64_t index) const {
+    const auto p = painting();
+    const uint64_t count = p ? p->layers().size() : 0;
+    if (index >= count) return std::nullopt;
+    return count - 1 - index;
+}
+
+double WDLayerController::rowHeight() const {
+    const double minimum = isPhoneIdiom() ? kPhoneMinimumRowHeight : kMinimumRowHeight;
+    const auto p = painting();
+    if (!p || p->layers().empty()) return minimum;
+    return std::max(p->layers().front()->thumbnailImageHeight() * 0.5 + 20, minimum);
+}
+
+void WDLayerController::loadView() {
+    // The pad layout: the table over the opacity bar over the blend picker.
+    auto root = ui::View::create({{0, 0}, kSize});
+    layerTable = std::make_shared<ui::TableView>(gfx::Rect{0, 0, kSize.width, kSize.height - 137},
+                                                 ui::TableViewStyle::Plain);
+    auto container = ui::View::create({0, kSize.height - 137, kSize.width, 64});
+    opacitySlider = WDColorSlider::create({10, 15, kSize.width - 90, 34});
+    opacityLabel = std::make_shared<ui::Label>(gfx::Rect{kSize.width - 75, 15, 65, 34});
+    opacityLabel->setTextAlignment(gfx::TextAlignment::Right);
+    opacityLabel->setFont(gfx::Font::boldSystemFont(17));
+    container->addSubview(opacitySlider);
+    container->addSubview(opacityLabel);
+    blendModePicker = WDBlendModePicker::create({0, kSize.height - 73, kSize.width, 73});
+    root->addSubview(layerTable);
+    root->addSubview(container);
+    root->addSubview(blendModePicker);
+    setView(root);
+}
+
+void WDLayerController::viewDidLoad() {
+    const auto self = std::static_pointer_cast<WDLayerController>(shared_from_this());
+    const std::weak_ptr<WDLayerController> weak = self;
+    auto command = [weak](void (WDLayerController::*action)()) {
+        return [weak, action](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) ((*s).*action)();
+        };
+    };
+    delete_ =
+        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
+                                     command(&WDLayerController::deleteLayer));
+    merge_ =
+        ui::BarButtonItem::withImage(relevantImageNamed("merge.png"), ui::BarButtonItemStyle::Plain,
+                                     command(&WDLayerController::mergeLayerDown));
+    add_ =
+        ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
+                                     command(&WDLayerController::addLayer));
+    duplicate_ = ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
+                                              ui::BarButtonItemStyle::Plain,
+                                              command(&WDLayerController::duplicateLayer));
+    navigationItem().setLeftBarButtonItems({delete_, merge_});
+    navigationItem().setRightBarButtonItems({add_, duplicate_});
+
+    view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
+    opacitySlider->setMode(6);
+    opacitySlider->addTarget(
+        "opacitySliderMoved",
+        [weak](ui::Control& sender, const ui::Event*) {
+            if (auto s = weak.lock()) s->opacitySliderMoved(static_cast<WDColorSlider&>(sender));
+        },
+        kColorValueEvents);
+    opacitySlider->addTarget(
+        "takeOpacityFrom",
+        [weak](ui::Control& sender, const ui::Event*) {
+            if (auto s = weak.lock()) s->takeOpacityFrom(static_cast<WDColorSlider&>(sender));
+        },
+        ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside);
+    layerTable->setBackgroundColour(std::nullopt);
+    layerTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    layerTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    updateRowHeight();
+    // The titles select item 0 before the action exists: nothing is recorded.
+    blendModePicker->setTitles(blendModeDisplayNames());
+    blendModePicker->setAction([weak](WDSnappingStrip& sender) {
+        if (auto s = weak.lock()) s->takeBlendModeFrom(static_cast<WDBlendModePicker&>(sender));
+    });
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->done();
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    layerTable->addGestureRecognizer(doubleTap);
+    setPreferredContentSize(view()->frame().size);
+}
+
+void WDLayerController::viewWillAppear(bool) {
+    for (const auto& cell : dirtyThumbnails_)
+        cell->updateThumbnail();
+    dirtyThumbnails_.clear();
+    enableLayerButtons();
+    selectActiveLayer();
+}
+
+void WDLayerController::setPainting(const std::shared_ptr<WDPainting>& painting) {
+    if (painting == painting_.lock()) return;
+    observations_.clear();
+    painting_ = painting;
+    observePainting();
+    updateRowHeight();
+}
+
+void WDLayerController::updateRowHeight() {
+    if (!layerTable) return;
+    layerTable->setRowHeight(rowHeight());
+    layerTable->reloadData();
+}
+
+void WDLayerController::observePainting() {
+    const auto p = painting();
+    if (!p) return;
+    const std::weak_ptr<WDLayerController> weak =
+        std::static_pointer_cast<WDLayerController>(shared_from_this());
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    auto on = [&](std::string_view name,
+                  std::function<void(WDLayerController&, const sys::Notification&)> handler) {
+        observations_.push_back(
+            centre.observe(name, p.get(), [weak, handler](const sys::Notification& n) {
+                if (auto s = weak.lock()) handler(*s, n);
+            }));
+    };
+    on(WDActiveLayerChangedNotification, [](WDLayerController& s, const sys::Notification&) {
+        const std::weak_ptr<WDLayerController> w =
+            std::static_pointer_cast<WDLayerController>(s.shared_from_this());
+        sys::RunLoop::main().cancelPerform(&s, kSelectActiveLayer);
+        sys::RunLoop::main().performAfterDelay(&s, kSelectActiveLayer, 0, [w] {
+            if (auto c = w.lock()) c->selectActiveLayer();
+        });
+        s.enableLayerButtons();
+    });
+    for (auto name : {WDLayerAddedNotification, WDLayerDeletedNotification})
+        on(name, [](WDLayerController& s, const sys::Notification&) { s.layerListChanged(); });
+    on(WDLayerVisibilityChanged, [](WDLayerController& s, const sys::Notification& n) {
+        if (auto row = s.rowOfLayer(n)) row->updateVisibilityButton();
+        s.enableLayerButtons();
+    });
+    on(WDLayerLockedStatusChanged, [](WDLayerController& s, const sys::Notification& n) {
+        if (auto row = s.rowOfLayer(n)) row->updateLockedStatusButton();
+        s.enableLayerButtons();
+    });
+    on(WDLayerAlphaLockedStatusChanged, [](WDLayerController& s, const sys::Notification& n) {
+        if (auto row = s.rowOfLayer(n)) row->updateAlphaLockedStatusButton();
+    });
+    on(WDLayerOpacityChanged, [](WDLayerController& s, const sys::Notification& n) {
+        if (auto row = s.rowOfLayer(n)) row->updateOpacity();
+        s.updateOpacity();
+    });
+    on(WDLayerBlendModeChanged, [](WDLayerController& s, const sys::Notification& n) {
+        if (auto row = s.rowOfLayer(n)) row->updateBlendMode();
+        s.updateBlendMode();
+    });
+    on(WDLayerThumbnailChangedNotification,
+       [](WDLayerController& s, const sys::Notification& n) { s.layerThumbnailChanged(n); });
+    on(WDLayersReorderedNotification, [](WDLayerController& s, const sys::Notification&) {
+        // Rows are not dragged by this table: show the new order.
+        if (s.layerTable) s.layerTable->reloadData();
+        s.updateCellIndices();
+        s.enableLayerButtons();
+    });
+}
+
+std::shared_ptr<WDLayerCell> WDLayerController::rowOfLayer(const sys::Notification& notification) {
+    const auto p = painting();
+    const auto layer = notification.userInfo().get("layer").objectAs<WDLayer>();
+    if (!p || !layer || !layerTable) return nullptr;
+    const uint64_t index = p->indexOfLayer(layer);
+    const auto row = flipIndex(index);
+    if (!row) return nullptr;
+    for (const auto& cell : layerTable->visibleCells())
+        if (const auto path = layerTable->indexPathForCell(*cell);
+            path && path->row() == int64_t(*row))
+            return std::dynamic_pointer_cast<WDLayerCell>(cell);
+    return nullptr;
+}
+
+void WDLayerController::layerListChanged() {
+    // Rows come and go with the whole list shown again.
+    if (layerTable) layerTable->reloadData();
+    enableLayerButtons();
+    updateCellIndices();
+    const std::weak_ptr<WDLayerController> weak =
+        std::static_pointer_cast<WDLayerController>(shared_from_this());
+    sys::RunLoop::main().cancelPerform(this, kSelectActiveLayer);
+    sys::RunLoop::main().performAfterDelay(this, kSelectActiveLayer, 0, [weak] {
+        if (auto s = weak.lock()) s->selectActiveLayer();
+    });
+}
+
+void WDLayerController::layerThumbnailChanged(const sys::Notification& notification) {
+    if (!isViewLoaded()) return;
+    const auto row = rowOfLayer(notification);
+    if (!row) return;
+    if (isVisible())
+        row->updateThumbnail();
+    else
+        dirtyThumbnails_.insert(row);
+}
+
+bool WDLayerController::isVisible() { return isViewLoaded() && view()->window() != nullptr; }
+
+void WDLayerController::updateCellIndices() {
+    const std::weak_ptr<WDLayerController> weak =
+        std::static_pointer_cast<WDLayerController>(shared_from_this());
+    sys::RunLoop::main().performAfterDelay(this, "updateCellIndices", 0, [weak] {
+        const auto s = weak.lock();
+        if (!s || !s->layerTable) return;
+        for (const auto& cell : s->layerTable->visibleCells())
+            if (auto row = std::dynamic_pointer_cast<WDLayerCell>(cell)) row->updateIndex();
+    });
+}
+
+void WDLayerController::addLayer() {
+    const auto p = painting();
+    if (!p) return;
+    changeDocument(*p, WDAddLayer::addLayerAtIndex(p->indexOfActiveLayer() + 1));
+}
+
+void WDLayerController::duplicateLayer() {
+    if (const auto p = painting()) p->duplicateActiveLayer();
+}
+
+void WDLayerController::deleteLayer() {
+    const auto p = painting();
+    const auto layer = p ? p->activeLayer() : nullptr;
+    if (!layer) return;
+    if (p->layers().size() > 1)
+        changeDocument(*p, WDDeleteLayer::deleteLayer(layer));
+    else
+        changeDocument(*p, WDModifyLayer::modifyLayer(layer, 1));
+}
+
+void WDLayerController::mergeLayerDown() {
+    const auto p = painting();
+    const auto layer = p ? p->activeLayer() : nullptr;
+    if (layer) changeDocument(*p, WDModifyLayer::modifyLayer(layer, 0));
+}
+
+void WDLayerController::undo() {
+    const auto p = painting();
+    if (p && p->undoManager() && p->undoManager()->canUndo())
+        changeDocument(*p, WDUndoChange::undoChange());
+}
+
+void WDLayerController::redo() {
+    const auto p = painting();
+    if (p && p->undoManager() && p->undoManager()->canRedo())
+        changeDocument(*p, WDRedoChange::redoChange());
+}
+
+void WDLayerController::done() {
+    if (auto d = delegate()) d->dismissViewController(*this);
+}
+
+void WDLayerController::moveRow(int64_t from, int64_t to) {
+    if (from == to || from < 0 || to < 0) return;
+    const auto p = painting();
+    const auto source = flipIndex(uint64_t(from));
+    const auto destination = flipIndex(uint64_t(to));
+    if (!p || !source || !destination) return;
+    changeDocument(*p, WDReorderLayers::moveLayer(p->layers()[*source], *destination));
+}
+
+void WDLayerController::enableLayerButtons() {
+    const auto p = painting();
+    if (!p) return;
+    if (delete_) delete_->setEnabled(p->canDeleteLayer());
+    if (add_) add_->setEnabled(p->canAddLayer());
+    if (duplicate_) duplicate_->setEnabled(p->canAddLayer());
+    if (merge_) merge_->setEnabled(p->canMergeDown());
+}
+
+void WDLayerController::selectActiveLayer() {
+    updateOpacity();
+    updateBlendMode();
+    const auto p = painting();
+    if (!p || !layerTable) return;
+    const auto row = flipIndex(p->indexOfActiveLayer());
+    if (!row) return;
+    const auto path = ui::IndexPath::forRow(int64_t(*row), 0);
+    if (layerTable->indexPathForSelectedRow() != path)
+        layerTable->selectRowAtIndexPath(path, false);
+    layerTable->scrollToRowAtIndexPath(path, false);
+}
+
+void WDLayerController::updateOpacity() {
+    const auto p = painting();
+    const auto layer = p ? p->activeLayer() : nullptr;
+    if (!layer) return;
+    if (opacitySlider) opacitySlider->setColor(WDColor::colorWithWhite(1, layer->opacity()));
+    if (opacityLabel) opacityLabel->setText(opacityText(layer->opacity()));
+}
+
+void WDLayerController::opacitySliderMoved(WDColorSlider& slider) {
+    const float v = slider.floatValue();
+    if (opacityLabel) opacityLabel->setText(opacityText(v));
+    if (layerTable)
+        if (const auto path = layerTable->indexPathForSelectedRow())
+            if (auto row = std::dynamic_pointer_cast<WDLayerCell>(
+                    layerTable->cellForRowAtIndexPath(*path)))
+                row->setOpacity(v);
+    slider.setColor(WDColor::colorWithWhite(1, v));
+}
+
+void WDLayerController::takeOpacityFrom(WDColorSlider& slider) {
+    const auto p = painting();
+    const auto layer = p ? p->activeLayer() : nullptr;
+    const float v = slider.floatValue();
+    if (!layer || v == layer->opacity()) return;
+    changeDocument(*p, WDChangeOpacity::changeOpacity(v, layer));
+}
+
+void WDLayerController::takeBlendModeFrom(WDBlendModePicker& picker) {
+    const auto p = painting();
+    const auto& codes = blendModeCodes();
+    if (!p || picker.selectedIndex() >= codes.size()) return;
+    setBlendModeForLayer(codes[picker.selectedIndex()], p->activeLayer());
+}
+
+void WDLayerController::setBlendModeForLayer(int32_t mode, const std::shared_ptr<WDLayer>& layer) {
+    const auto p = layer ? layer->painting() : nullptr;
+    if (!p || layer->blendMode() == mode) return;
+    auto copy = std::dynamic_pointer_cast<WDLayer>(
+        std::const_pointer_cast<sys::Object>(WDJSONCoder::copy(layer, false)));
+    if (!copy) return;
+    copy->setBlendMode(mode);
+    changeDocument(*p, WDUpdateLayer::updateLayer(copy));
+    // Named after the record made its step: nothing recorded, nothing named.
+    std::string name = sys::localized("Blend Mode: %@");
+    if (const auto at = name.find("%@"); at != std::string::npos)
+        name.replace(at, 2, sys::localized(blendModeDisplayName(mode).value_or("")));
+    changes::nameUndoStep(p->undoManager(), name);
+}
+
+void WDLayerController::updateBlendMode() {
+    const auto p = painting();
+    const auto layer = p ? p->activeLayer() : nullptr;
+    if (!layer || !blendModePicker) return;
+    const auto& codes = blendModeCodes();
+    const auto at = std::find(codes.begin(), codes.end(), layer->blendMode());
+    if (at == codes.end()) return;
+    const uint64_t index = uint64_t(at - codes.begin());
+    if (index != blendModePicker->selectedIndex()) blendModePicker->chooseItemAtIndexSilent(index);
+}
+
+void WDLayerController::editBlendModeForLayer(const std::shared_ptr<WDLayer>&) {
+    // The phone's sheet of blend modes comes with the phone layout.
+}
+
+int64_t WDLayerController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {
+    const auto p = painting();
+    return p ? int64_t(p->layers().size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell>
+WDLayerController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<WDLayerCell>(
+        table.dequeueReusableCellWithIdentifier(WDLayerCell::kReuseIdentifier));
+    if (!cell) {
+        cell = WDLayerCell::create({0, 0, table.bounds().size.width, table.rowHeight()}, false);
+        cell->setDelegate(std::static_pointer_cast<WDLayerController>(shared_from_this()));
+    }
+    const auto p = painting();
+    const auto index = flipIndex(uint64_t(std::max<int64_t>(path.row(), 0)));
+    if (p && index) cell->setPaintingLayer(p->layers()[*index]);
+    return cell;
+}
+
+void WDLayerController::tableViewDidSelectRowAtIndexPath(ui::TableView&,
+                                                         const ui::IndexPath& path) {
+    const auto p = painting();
+    const auto index = flipIndex(uint64_t(std::max<int64_t>(path.row(), 0)));
+    if (!p || !index) return;
+    p->activateLayerAtIndex(*index);
+    if (delete_) delete_->setEnabled(p->canDeleteLayer());
+}

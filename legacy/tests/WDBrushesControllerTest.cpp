@@ -1,0 +1,106 @@
+// The older brush list: its rows, the active row, adding, duplicating and
+// deleting through the active state, and the size label of a row.
+
+#include "legacy/WDBrushesController.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "legacy/WDBrushCell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+namespace {
+
+class WDBrushesControllerTest : public ui::testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        auto& state = WDActiveState::sharedInstance();
+        saved = state.brushes();
+        state.setBrushes(std::make_shared<WDBrushList>(*saved));
+        list = std::make_shared<WDBrushesController>();
+        window->addSubview(list->view());
+        list->viewWillAppear(false);
+        list->viewDidAppear(false);
+        layoutWindows();
+    }
+    void TearDown() override {
+        list->viewDidDisappear(false);
+        list.reset();
+        WDActiveState::sharedInstance().setBrushes(saved);
+        WindowFixture::TearDown();
+    }
+    uint64_t active() { return WDActiveState::sharedInstance().indexOfActiveBrush(); }
+    std::optional<int64_t> selectedRow() {
+        const auto path = list->brushTable->indexPathForSelectedRow();
+        return path ? std::optional<int64_t>(path->row()) : std::nullopt;
+    }
+
+    std::shared_ptr<WDBrushList> saved;
+    std::shared_ptr<WDBrushesController> list;
+};
+
+TEST_F(WDBrushesControllerTest, ListsEveryBrushWithTheActiveOneSelected) {
+    auto& state = WDActiveState::sharedInstance();
+    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), int64_t(state.brushesCount()));
+    EXPECT_EQ(selectedRow(), int64_t(active()));
+    state.selectBrushAtIndex(2);
+    EXPECT_EQ(selectedRow(), 2);
+}
+
+TEST_F(WDBrushesControllerTest, AddAndDuplicateInsertAtTheActiveBrushAndBecomeActive) {
+    auto& state = WDActiveState::sharedInstance();
+    state.selectBrushAtIndex(3);
+    const auto before = state.brushAtIndex(3);
+    const uint64_t count = state.brushesCount();
+    list->addBrush();
+    advance(0.01);
+    EXPECT_EQ(state.brushesCount(), count + 1);
+    EXPECT_EQ(active(), 3u);
+    EXPECT_EQ(state.brushAtIndex(4), before);
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), int64_t(count + 1));
+
+    const auto added = state.brushAtIndex(3);
+    list->duplicateBrush();
+    advance(0.01);
+    EXPECT_EQ(state.brushesCount(), count + 2);
+    EXPECT_NE(state.brushAtIndex(3), added);
+    EXPECT_EQ(state.brushAtIndex(4), added);
+    EXPECT_EQ(selectedRow(), 3);
+}
+
+TEST_F(WDBrushesControllerTest, OneBrushLeftDisablesDelete) {
+    auto& state = WDActiveState::sharedInstance();
+    ASSERT_TRUE(list->deleteEnabled());
+    state.setBrushes(
+        std::make_shared<WDBrushList>(WDBrushList{state.brushAtIndex(0), state.brushAtIndex(1)}));
+    state.selectBrushAtIndex(1);
+    list->brushTable->reloadData();
+    list->deleteBrush();
+    advance(0.01);
+    EXPECT_EQ(state.brushesCount(), 1u);
+    EXPECT_FALSE(list->deleteEnabled());
+    list->deleteBrush();
+    EXPECT_EQ(state.brushesCount(), 1u);
+    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), 1);
+}
+
+TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto brush = state.brushAtIndex(0);
+    auto cell = std::dynamic_pointer_cast<WDBrushCell>(
+        list->brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    brush->weight()->setValue(37.6f);
+    EXPECT_EQ(cell->size->text(), "37 px");
+    EXPECT_TRUE(cell->previewDirty());
+    const int rendered = cell->previewsRendered();
+    for (int i = 0; i < 20; ++i)
+        brush->weight()->setValue(float(10 + i));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->previewsRendered(), rendered + 1);
+    EXPECT_FALSE(cell->previewDirty());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The older layer panel over a real painting: rows top layer first, the
+// commands as change records, opacity and blend mode.
+
+#include "legacy/WDLayerController.h"
+#include "base/WDColor.h"
+#include "document/ChangeDocument.h"
+#include "document/CodedClasses.h"
+#include "document/WDPaintingFragment.h"
+#include "document/WDSynchronizer.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDPaintingNotifications.h"
+#include "engine/WDShaderTool.h"
+#include "legacy/WDLayerCell.h"
+#include "legacy/widgets/WDBlendModePicker.h"
+#include "legacy/widgets/WDImageView.h"
+#include "platform/sys/UndoManager.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/tests/UiTestSupport.h"
+#include "screens/WDColorSlider.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class WDLayerControllerTest : public ui::testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        WDShaderTool::sharedShader()->makeCurrent();
+        registerCodedClasses();
+        painting = WDPainting::create({64, 48});
+        for (const char* name : {"Sky", "Trees", "Birds"}) {
+            auto layer = WDLayer::layer();
+            layer->setPainting(painting);
+            layer->setName(std::string(name));
+            painting->insertLayer(layer, painting->layers().size());
+        }
+        painting->activateLayerAtIndex(2);
+        std::weak_ptr<WDPainting> weak = painting;
+        synchronizer = std::make_shared<WDSynchronizer>([weak] { return weak.lock(); });
+        journal = sys::NotificationCenter::defaultCenter().observe(
+            WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
+                if (auto change = n.userInfo().get("change").object())
+                    recorded.push_back(change->className());
+            });
+        panel = std::make_shared<WDLayerController>();
+        panel->setPainting(painting);
+        window->addSubview(panel->view());
+        panel->viewWillAppear(false);
+        layoutWindows();
+        advance(0.01);
+        painting->undoManager()->removeAllActions();
+    }
+    void TearDown() override {
+        advance(0.01);
+        // Undo fragments of the edits are still being written on a
+        // background queue; let them finish before the temporary folder goes.
+        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
+            std::this_thread::yield();
+            sys::RunLoop::main().runUntilIdle();
+        }
+        panel.reset();
+        journal.reset();
+        synchronizer.reset();
+        painting.reset();
+        WindowFixture::TearDown();
+    }
+    std::string rowName(int64_t row) {
+        layoutWindows();
+        auto cell = std::dynamic_pointer_cast<WDLayerCell>(
+            panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return cell && cell->paintingLayer() ? cell->paintingLayer()->name().value_or("") : "?";
+    }
+    std::optional<int64_t> selectedRow() {
+        const auto path = panel->layerTable->indexPathForSelectedRow();
+        return path ? std::optional<int64_t>(path->row()) : std::nullopt;
+    }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDSynchronizer> synchronizer;
+    sys::NotificationCenter::Observation journal;
+    std::vector<std::string> recorded;
+    std::shared_ptr<WDLayerController> panel;
+};
+
+TEST_F(WDLayerControllerTest, TheTopLayerIsTheTopRowAndSelectingActivates) {
+    EXPECT_EQ(rowName(0), "Birds");
+    EXPECT_EQ(rowName(1), "Trees");
+    EXPECT_EQ(rowName(2), "Sky");
+    EXPECT_EQ(selectedRow(), 0);
+    panel->tableViewDidSelectRowAtIndexPath(*panel->layerTable, ui::IndexPath::forRow(2, 0));
+    EXPECT_EQ(painting->indexOfActiveLayer(), 0u);
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_FALSE(panel->flipIndex(3));
+    EXPECT_EQ(panel->flipIndex(0), 2u);
+}
+
+TEST_F(WDLayerControllerTest, AMoveRecordsOneReorderThatOneUndoRestores) {
+    panel->moveRow(1, 1);
+    EXPECT_TRUE(recorded.empty());
+    panel->moveRow(0, 2);
+    EXPECT_EQ(recorded, std::vector<std::string>{"WDReorderLayers"});
+    EXPECT_EQ(painting->layers()[0]->name(), std::optional<std::string>("Birds"));
+    EXPECT_EQ(rowName(2), "Birds");
+    advance(0.01);
+    painting->undoManager()->undo();
+    EXPECT_EQ(painting->layers()[2]->name(), std::optional<std::string>("Birds"));
+}
+
+TEST_F(WDLayerControllerTest, AddGoesAboveTheActiveLayerAndTheOnlyLayerIsCleared) {
+    panel->addLayer();
+    EXPECT_EQ(recorded, std::vector<std::string>{"WDAddLayer"});
+    ASSERT_EQ(painting->layers().size(), 4u);
+    EXPECT_EQ(painting->indexOfActiveLayer(), 3u);
+    advance(0.01);
+    EXPECT_EQ(selectedRow(), 0);
+
+    auto single = WDPainting::create({64, 48});
+    auto only = WDLayer::layer();
+    only->setPainting(single);
+    single->insertLayer(only, 0);
+    single->activateLayerAtIndex(0);
+    std::weak_ptr<WDPainting> weak = single;
+    auto sync = std::make_shared<WDSynchronizer>([weak] { return weak.lock(); });
+    std::vector<std::string> singleRecorded;
+    auto watch = sys::NotificationCenter::defaultCenter().observe(
+        WDDocumentChangedNotification, single.get(), [&](const sys::Notification& n) {
+            singleRecorded.push_back(n.userInfo().get("change").object()->className());
+        });
+    panel->setPainting(single);
+    panel->deleteLayer();
+    EXPECT_EQ(singleRecorded, std::vector<std::string>{"WDModifyLayer"});
+    EXPECT_EQ(single->layers().size(), 1u);
+    advance(0.01);
+}
+
+TEST_F(WDLayerControllerTest, ImpossibleCommandsAreDisabled) {
+    EXPECT_TRUE(panel->addItem()->isEnabled());
+    EXPECT_TRUE(panel->deleteItem()->isEnabled());
+    painting->activeLayer()->setLocked(true);
+    EXPECT_FALSE(panel->deleteItem()->isEnabled()); // at once
+    painting->activeLayer()->setLocked(false);
+    while (painting->layers().size() < 10)
+        panel->addLayer();
+    advance(0.01);
+    EXPECT_FALSE(panel->addItem()->isEnabled());
+    EXPECT_FALSE(panel->duplicateItem()->isEnabled());
+    panel->deleteLayer();
+    EXPECT_TRUE(panel->addItem()->isEnabled());
+}
+
+TEST_F(WDLayerControllerTest, OpacityPreviewsTheRowAndRecordsOnceAtTheEnd) {
+    EXPECT_EQ(WDLayerController::opacityText(0.996f), "100%");
+    EXPECT_EQ(WDLayerController::opacityText(0.004f), "0%");
+    EXPECT_EQ(WDLayerController::opacityText(0.125f), "13%");
+    auto& slider = *panel->opacitySlider;
+    slider.setColor(WDColor::colorWithWhite(1, 0.25));
+    panel->opacitySliderMoved(slider);
+    EXPECT_EQ(panel->opacityLabel->text(), "25%");
+    auto row = std::dynamic_pointer_cast<WDLayerCell>(
+        panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_FLOAT_EQ(row->thumbnail->opacity(), 0.25f);
+    EXPECT_EQ(painting->activeLayer()->opacity(), 1.0f);
+    EXPECT_TRUE(recorded.empty());
+    panel->takeOpacityFrom(slider);
+    EXPECT_EQ(recorded, std::vector<std::string>{"WDChangeOpacity"});
+    EXPECT_FLOAT_EQ(painting->activeLayer()->opacity(), 0.25f);
+    panel->takeOpacityFrom(slider); // ends on the current value
+    EXPECT_EQ(recorded.size(), 1u);
+}
+
+TEST_F(WDLayerControllerTest, ThePickerSetsTheBlendModeAsOneNamedStep) {
+    auto& picker = *panel->blendModePicker;
+    EXPECT_EQ(picker.titles(),
+              (std::vector<std::string>{"normal", "multiply", "screen", "exclude"}));
+    EXPECT_TRUE(recorded.empty());
+    picker.chooseItemAtIndex(1);
+    EXPECT_EQ(recorded, std::vector<std::string>{"WDUpdateLayer"});
+    EXPECT_EQ(painting->activeLayer()->blendMode(), kWDBlendModeMultiply);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Blend Mode: Multiply");
+    advance(0.01);
+    // The current mode records and renames nothing.
+    panel->setBlendModeForLayer(kWDBlendModeMultiply, painting->activeLayer());
+    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Blend Mode: Multiply");
+    // Any row's layer, not only the active one.
+    panel->setBlendModeForLayer(kWDBlendModeScreen, painting->layers()[0]);
+    EXPECT_EQ(painting->layers()[0]->blendMode(), kWDBlendModeScreen);
+    EXPECT_EQ(painting->activeLayer()->blendMode(), kWDBlendModeMultiply);
+}
+
+TEST_F(WDLayerControllerTest, RowsFitHalfTheThumbnailWithAMinimumPerDevice) {
+    struct Case {
+        bool phone;
+        gfx::Size canvas;
+        double row;
+    };
+    const Case cases[] = {
+        {false, {64, 64}, 200}, // 360-point thumbnails
+        {false, {64, 48}, 155}, // 270 points
+        {true, {64, 64}, 120},  // 200 points
+        {true, {400, 40}, 110}, // the phone's minimum
+    };
+    for (const Case& c : cases) {
+        ui::Screen::main().setProfile(c.phone ? ui::DeviceProfile::phone()
+                                              : ui::DeviceProfile::pad());
+        auto other = WDPainting::create(c.canvas);
+        auto layer = WDLayer::layer();
+        layer->setPainting(other);
+        other->insertLayer(layer, 0);
+        panel->setPainting(other);
+        EXPECT_EQ(panel->rowHeight(), c.row) << c.canvas.width << " x " << c.canvas.height;
+        EXPECT_EQ(panel->layerTable->rowHeight(), c.row);
+    }
+    panel->setPainting(painting);
+    ui::Screen::main().setProfile(ui::DeviceProfile::pad());
+}
+
+TEST_F(WDLayerControllerTest, AThumbnailChangedOffScreenIsShownAtTheNextShowing) {
+    panel->view()->removeFromSuperview();
+    auto row = std::dynamic_pointer_cast<WDLayerCell>(
+        panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    row->thumbnail->setImage(nullptr); // marks whether the row refreshes
+    sys::NotificationCenter::defaultCenter().post(
+        WDLayerThumbnailChangedNotification, painting,
+        {{"layer", sys::Value(std::static_pointer_cast<sys::Object>(painting->layers()[2]))}});
+    EXPECT_EQ(row->thumbnail->image(), nullptr);
+    window->addSubview(panel->view());
+    panel->viewWillAppear(false);
+    EXPECT_NE(row->thumbnail->image(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+// The layer panel's strip of blend-mode titles, shown lower-cased, with the
+// light panel under the strip.
+
+#include "legacy/widgets/WDSnappingStrip.h"
+#include "platform/gfx/Font.h"
+
+#include <string>
+#include <vector>
+
+class WDBlendModePicker : public WDSnappingStrip {
+public:
+    static std::shared_ptr<WDBlendModePicker> create(const gfx::Rect& frame);
+
+    [[nodiscard]] const std::vector<std::string>& titles() const { return titles_; }
+    // Stored lower-cased; builds the buttons and selects the first title.
+    void setTitles(const std::vector<std::string>& titles);
+    [[nodiscard]] const gfx::Font& font() const { return font_; }
+    // Used by the next setTitles.
+    void setFont(gfx::Font font) { font_ = std::move(font); }
+    [[nodiscard]] static gfx::Color titleColor();
+
+    explicit WDBlendModePicker(const gfx::Rect& frame);
+
+private:
+    void buildPXButtons();
+
+    std::vector<std::string> titles_;
+    gfx::Font font_;
+};
