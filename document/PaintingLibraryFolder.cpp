@@ -124,7 +124,7 @@ bool PaintingLibraryFolder::exists(const std::string& name) const {
     return fs::exists(pathForName(name), code);
 }
 
-std::string PaintingLibraryFolder::cleanPrefix(const std::string& name) {
+std::string PaintingLibraryFolder::cleanPrefix(const std::string& name, EmptyLastWord rule) {
     std::vector<std::string> words;
     size_t start = 0;
     for (size_t space = name.find(' '); space != std::string::npos; space = name.find(' ', start)) {
@@ -134,8 +134,9 @@ std::string PaintingLibraryFolder::cleanPrefix(const std::string& name) {
     words.push_back(name.substr(start));
     if (words.size() < 2) return name;
     const std::string& last = words.back();
-    if (last.empty() ||
-        !std::all_of(last.begin(), last.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (last.empty() ? rule == EmptyLastWord::KeepsTheName
+                     : !std::all_of(last.begin(), last.end(),
+                                    [](unsigned char c) { return std::isdigit(c); }))
         return name;
     std::string cleaned = words.front();
     for (size_t i = 1; i + 1 < words.size(); ++i)
@@ -146,7 +147,7 @@ std::string PaintingLibraryFolder::cleanPrefix(const std::string& name) {
 std::string PaintingLibraryFolder::reserveUniqueName(const std::string& prefix) {
     std::string name = isPaintingName(prefix) ? prefix : "Painting";
     if (exists(name)) {
-        const std::string cleaned = cleanPrefix(name);
+        const std::string cleaned = cleanPrefix(name, rule_);
         for (int number = 1;; ++number) {
             name = cleaned + " " + std::to_string(number);
             if (!exists(name)) break;

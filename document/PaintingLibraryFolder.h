@@ -9,8 +9,8 @@
 // is a plain file name, never hidden; names with dots are kept whole.
 
 #include "document/WDJSONCoder.h"
-#include "platform/sys/Value.h"
 #include "platform/sys/Error.h"
+#include "platform/sys/Value.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,7 +19,13 @@
 
 class PaintingLibraryFolder {
 public:
-    explicit PaintingLibraryFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // Whether "Name " (an empty last word) cleans to "Name": the two
+    // libraries differ there.
+    enum class EmptyLastWord { KeepsTheName, CountsAsDigits };
+
+    explicit PaintingLibraryFolder(std::filesystem::path folder,
+                                   EmptyLastWord rule = EmptyLastWord::KeepsTheName)
+        : folder_(std::move(folder)), rule_(rule) {}
 
     [[nodiscard]] const std::filesystem::path& path() const { return folder_; }
     [[nodiscard]] std::filesystem::path orderPath() const { return folder_ / ".order.plist"; }
@@ -45,7 +51,8 @@ public:
     [[nodiscard]] static std::optional<std::string> nameOf(const std::string& entry);
     [[nodiscard]] static bool isPaintingName(const std::string& name);
     // "A B 7" → "A B": a last word of digits (or an empty one) goes.
-    [[nodiscard]] static std::string cleanPrefix(const std::string& name);
+    [[nodiscard]] static std::string cleanPrefix(const std::string& name,
+                                                 EmptyLastWord rule = EmptyLastWord::KeepsTheName);
 
     // The archive's files, or nothing (the reader's error passed out) for a
     // missing, damaged or empty archive.
@@ -62,5 +69,6 @@ public:
 
 private:
     std::filesystem::path folder_;
+    EmptyLastWord rule_;
     std::vector<std::string> names_;
 };

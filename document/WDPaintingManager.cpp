@@ -304,7 +304,9 @@ void WDPaintingManager::deletePainting(const std::shared_ptr<WDDocument>& docume
 }
 
 bool WDPaintingManager::renamePainting(const std::string& oldName, const std::string& newName) {
-    if (!PaintingLibraryFolder::isPaintingName(oldName) || !PaintingLibraryFolder::isPaintingName(newName)) return false;
+    if (!PaintingLibraryFolder::isPaintingName(oldName) ||
+        !PaintingLibraryFolder::isPaintingName(newName))
+        return false;
     std::error_code code;
     if (!fs::exists(pathForName(oldName), code)) return false;
     // Moving onto an existing painting would lose one of the two.
