@@ -210,20 +210,7 @@ size_t Application::activeTouchCount() const {
 
 // URLs -----------------------------------------------------------------------------
 
-bool Application::canOpenURLs() const {
-    if (urlOpener_) return true;
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        if (dir.empty()) continue;
-        const std::string candidate = std::string(dir) + "/xdg-open";
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
+bool Application::canOpenURLs() const { return urlOpener_ || isProgramOnPath("xdg-open"); }
 
 bool Application::isOpenableURL(std::string_view url) { return isURLWithScheme(url); }
 
