@@ -212,6 +212,12 @@ size_t Application::activeTouchCount() const {
 
 bool Application::canOpenURLs() const { return urlOpener_ || isProgramOnPath("xdg-open"); }
 
+bool Application::openIncomingURL(const std::string& url, const std::string& sourceApplication,
+                                  const sys::Value& annotation) {
+    auto delegate = delegate_;
+    return delegate && delegate->openURL(*this, url, sourceApplication, annotation);
+}
+
 bool Application::isOpenableURL(std::string_view url) { return isURLWithScheme(url); }
 
 bool Application::openURL(const std::string& url) {

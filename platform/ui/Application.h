@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sys/Value.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
@@ -43,6 +44,13 @@ public:
     // stay. Ends at once unless overridden.
     virtual void shouldTerminate(Application& /*application*/, std::function<void(bool)> reply) {
         reply(true);
+    }
+    // A URL handed over from outside (a file dropped on the window, a
+    // program's argument, a sign-in's callback): true when it was taken.
+    virtual bool openURL(Application& /*application*/, const std::string& /*url*/,
+                         const std::string& /*sourceApplication*/,
+                         const sys::Value& /*annotation*/) {
+        return false;
     }
 };
 
@@ -110,6 +118,9 @@ public:
     // through a shell. Refuses what is not a URL (no scheme, control
     // characters) and answers whether the opener could be started.
     bool openURL(const std::string& url);
+    // A URL from outside goes to the delegate; false without one.
+    bool openIncomingURL(const std::string& url, const std::string& sourceApplication = {},
+                         const sys::Value& annotation = {});
     [[nodiscard]] static bool isOpenableURL(std::string_view url);
     // Replaces the desktop opener (tests); an empty one restores it.
     using URLOpener = std::function<bool(const std::string&)>;
