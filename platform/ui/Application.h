@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,16 @@ public:
     // on PATH.
     [[nodiscard]] bool canOpenURLs() const;
 
+    // Work that should finish even if the application leaves the front (a
+    // save): begun with a handler for its expiry, ended with the identifier.
+    // Tasks never expire here; terminating waits for open ones, up to
+    // kBackgroundTaskWait seconds of real time, so that a save lands.
+    static constexpr uint64_t kInvalidBackgroundTask = 0;
+    static constexpr double kBackgroundTaskWait = 10;
+    uint64_t beginBackgroundTask(std::function<void()> expirationHandler);
+    void endBackgroundTask(uint64_t identifier);
+    [[nodiscard]] size_t openBackgroundTaskCount() const { return backgroundTasks_.size(); }
+
 private:
     struct WindowEntry {
         std::shared_ptr<Window> window;
@@ -146,6 +157,8 @@ private:
     bool terminationPending_ = false;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHandler_;
+    std::map<uint64_t, std::function<void()>> backgroundTasks_;
+    uint64_t nextBackgroundTask_ = kInvalidBackgroundTask;
     std::vector<WindowEntry> windows_;
     uint64_t nextOrder_ = 0;
     std::weak_ptr<Window> key_;

@@ -252,6 +252,31 @@ TEST(URLOpenerTest, AMissingProgramIsAnError) {
     EXPECT_NE(result.error().description().find("No such file"), std::string::npos);
 }
 
+TEST_F(ApplicationTest, EndingWaitsForOpenBackgroundTasks) {
+    auto& app = Application::shared();
+    app.launch();
+    bool expired = false;
+    const uint64_t first = app.beginBackgroundTask([&] { expired = true; });
+    const uint64_t second = app.beginBackgroundTask(nullptr);
+    EXPECT_NE(first, Application::kInvalidBackgroundTask);
+    EXPECT_NE(first, second);
+    app.endBackgroundTask(Application::kInvalidBackgroundTask);
+    app.endBackgroundTask(first);
+    app.endBackgroundTask(first);
+    EXPECT_EQ(app.openBackgroundTaskCount(), 1u);
+
+    // A save that completes on a later turn still lands before the end.
+    bool saved = false;
+    sys::RunLoop::main().post([&] {
+        saved = true;
+        app.endBackgroundTask(second);
+    });
+    app.terminate();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(app.openBackgroundTaskCount(), 0u);
+    EXPECT_FALSE(expired) << "tasks never expire here";
+}
+
 TEST_F(ApplicationTest, TheIdleTimerFlagReachesTheHostOncePerChange) {
     auto& app = Application::shared();
     std::vector<bool> told;

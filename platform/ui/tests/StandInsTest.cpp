@@ -107,6 +107,18 @@ TEST_F(StandInsTest, PhotoLibraryWritesOnePngPerImageIntoThePicturesFolder) {
     EXPECT_EQ(firstPixel(**back), (std::array<int, 3>{0, 0, 255}));
 }
 
+TEST_F(StandInsTest, ImagesStayOnTheProcesssPasteboardBesideTheText) {
+    std::vector<std::string> copied;
+    Clipboard::connect([&](const std::string& t) { copied.push_back(t); }, nullptr);
+    auto picture = solid(3, 2, 255, 0, 0);
+    Clipboard::setImage(picture);
+    Clipboard::setText("words");
+    EXPECT_EQ(Clipboard::image(), picture);
+    EXPECT_EQ(copied, std::vector<std::string>{"words"}) << "the desktop hears only text";
+    Clipboard::setImage(nullptr);
+    EXPECT_FALSE(Clipboard::image());
+}
+
 TEST_F(StandInsTest, SavePanelWritesFilesAndCopiesText) {
     std::vector<std::string> copied;
     Clipboard::connect([&](const std::string& t) { copied.push_back(t); }, nullptr);
