@@ -3,6 +3,7 @@
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/RunLoop.h"
 
@@ -140,6 +141,13 @@ void DocumentContainer::openWithCompletionHandler(CompletionHandler handler) {
             if (handler) handler(ok);
         });
     });
+}
+
+void DocumentContainer::setDocumentState(State state) {
+    if (state == state_) return;
+    state_ = state;
+    sys::NotificationCenter::defaultCenter().post(
+        sys::Notification(std::string(DocumentStateChangedNotification), this));
 }
 
 void DocumentContainer::closeWithCompletionHandler(CompletionHandler handler) {

@@ -18,6 +18,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// Posted on the default centre, with the document as sender, each time a
+// document's state changes.
+inline constexpr std::string_view DocumentStateChangedNotification =
+    "UIDocumentStateChangedNotification";
 
 class DocumentContainer : public sys::Object {
 public:
@@ -113,7 +119,9 @@ public:
 
 protected:
     static void noteSaveStep(const std::string& step);
-    void setDocumentState(State state) { state_ = state; }
+    // Posts DocumentStateChangedNotification (the document as sender) when
+    // the state changes.
+    void setDocumentState(State state);
     // Whether an autosave may start now; a document says no in the middle
     // of a gesture.
     [[nodiscard]] virtual bool canAutosaveNow() const { return true; }

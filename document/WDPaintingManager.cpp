@@ -11,7 +11,6 @@
 #include "document/WDClearUndoStack.h"
 #include "document/WDDocument.h"
 #include "document/WDJSONCoder.h"
-#include "document/WDTar.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
@@ -20,52 +19,15 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/NotificationCenter.h"
-#include "platform/sys/OutputStream.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kExtension = DocumentContainer::kFolderExtension;
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-// "<name>.pentimo_unpacked" (any case) → name; nothing for other entries.
-std::optional<std::string> paintingNameOf(const std::string& entry) {
-    const std::string suffix = "." + std::string(kExtension);
-    if (entry.size() <= suffix.size()) return std::nullopt;
-    if (lowered(entry.substr(entry.size() - suffix.size())) != suffix) return std::nullopt;
-    return entry.substr(0, entry.size() - suffix.size());
-}
-
-// Painting names become folder names: plain, and never hidden (a hidden
-// name is where saves keep their temporaries).
-bool isPaintingName(const std::string& name) {
-    return sys::Paths::isPlainFileName(name) && name.front() != '.' &&
-           name.size() + 1 + kExtension.size() <= 255;
-}
-
-std::vector<std::string> folderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code code;
-    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        std::error_code ignored;
-        if (!it->is_directory(ignored)) continue;
-        if (auto name = paintingNameOf(it->path().filename().string()))
-            if (isPaintingName(*name)) names.push_back(*name);
-    }
-    return names;
-}
 
 sys::Notification notification(std::string_view name, const void* sender, sys::Value object,
                                sys::Dictionary info = {}) {
@@ -75,25 +37,6 @@ sys::Notification notification(std::string_view name, const void* sender, sys::V
 sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
     return gfx::Image::decodeFile(file, 1.0, gfx::GreyDecoding::ExpandToRGBA,
                                   WDPainting::kStoredImageLimits);
-}
-
-// An older painting.json names its folder by the full path, the user's home
-// and name with it: a packed copy gets it with the folder's own name. Nothing
-// when the file needs no change (it is then packed as it is).
-std::shared_ptr<WDDataProvider> rootWithoutFullPath(const fs::path& folder) {
-    auto text = sys::FileIO::read(folder / "painting.json");
-    if (!text) return nullptr;
-    auto root = sys::JSON::parse(*text);
-    auto* members = root && root->dictionary() ? root->dictionary()->find("painting") : nullptr;
-    auto* painting = members ? members->dictionary() : nullptr;
-    const auto* path = painting ? painting->find("path") : nullptr;
-    if (!path || !path->string() || !fs::path(*path->string()).is_absolute()) return nullptr;
-    painting->set("path", sys::Value(fs::path(*path->string()).filename().string()));
-    auto written = sys::JSON::write(*root);
-    if (!written) return nullptr;
-    return WDTypedData::dataMediaType(
-        std::make_shared<const sys::Data>(written->begin(), written->end()),
-        std::string("application/json"));
 }
 
 std::optional<sys::Dictionary> paintingMembers(const fs::path& folder) {
@@ -116,16 +59,16 @@ WDPaintingManager& WDPaintingManager::sharedInstance() {
 }
 
 WDPaintingManager::WDPaintingManager(fs::path documentDirectory)
-    : documents_(std::move(documentDirectory)) {
+    : documents_(std::move(documentDirectory)), library_(documents_ / "paintings") {
     start();
 }
 
-fs::path WDPaintingManager::paintingPath() const { return documents_ / "paintings"; }
+fs::path WDPaintingManager::paintingPath() const { return library_.path(); }
 
-fs::path WDPaintingManager::paintingOrderPath() const { return paintingPath() / ".order.plist"; }
+fs::path WDPaintingManager::paintingOrderPath() const { return library_.orderPath(); }
 
 fs::path WDPaintingManager::pathForName(const std::string& name) const {
-    return paintingPath() / (name + "." + std::string(kExtension));
+    return library_.pathForName(name);
 }
 
 fs::path WDPaintingManager::urlForName(const std::string& name) const {
@@ -138,30 +81,7 @@ void WDPaintingManager::start() {
     createNecessaryDirectories();
     // What an interrupted save or import left: asides go back, temporaries go.
     DocumentContainer::removeStaleTemporaries(paintingPath());
-    std::vector<std::string> folders = folderNames(paintingPath());
-    names_.clear();
-    auto text = sys::FileIO::read(paintingOrderPath());
-    auto order = text ? sys::PropertyList::parse(*text) : sys::Expected<sys::Value>(sys::Error{});
-    if (order && order->array()) {
-        for (const auto& value : *order->array()) {
-            const auto* entry = value.string();
-            if (!entry) continue;
-            std::string name = paintingNameOf(*entry).value_or(*entry);
-            if (!isPaintingName(name)) continue;
-            if (std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
-            if (std::find(folders.begin(), folders.end(), name) == folders.end()) continue;
-            names_.push_back(std::move(name));
-        }
-        for (const auto& folder : folders)
-            if (std::find(names_.begin(), names_.end(), folder) == names_.end())
-                names_.push_back(folder);
-    } else {
-        // No order file, or one that cannot be read: every folder, sorted.
-        names_ = folders;
-        std::sort(names_.begin(), names_.end(), [](const std::string& a, const std::string& b) {
-            return compareNumeric(a, b) < 0;
-        });
-    }
+    library_.readNames();
     savePaintingOrder();
 }
 
@@ -174,7 +94,7 @@ void WDPaintingManager::createNecessaryDirectories() {
     for (fs::directory_iterator it(samples, code), end; !code && it != end; it.increment(code)) {
         std::error_code ignored;
         const std::string entry = it->path().filename().string();
-        if (!it->is_directory(ignored) || !paintingNameOf(entry)) continue;
+        if (!it->is_directory(ignored) || !PaintingLibraryFolder::nameOf(entry)) continue;
         const fs::path copy = paintingPath() / entry;
         fs::copy(it->path(), copy, fs::copy_options::recursive, ignored);
         addSkipBackupAttributeToItemAtURL(copy);
@@ -184,70 +104,36 @@ void WDPaintingManager::createNecessaryDirectories() {
 bool WDPaintingManager::addSkipBackupAttributeToItemAtURL(const fs::path&) { return false; }
 
 std::optional<std::string> WDPaintingManager::fileAtIndex(size_t index) const {
-    if (index >= names_.size()) return std::nullopt;
-    return names_[index];
+    if (index >= library_.names().size()) return std::nullopt;
+    return library_.names()[index];
 }
 
 bool WDPaintingManager::paintingExists(const std::string& name) const {
-    if (std::find(names_.begin(), names_.end(), name) != names_.end()) return true;
-    if (!isPaintingName(name)) return false;
-    std::error_code code;
-    return fs::exists(pathForName(name), code);
+    return library_.exists(name);
 }
 
 void WDPaintingManager::paintingBringToFront(const std::string& name) {
-    auto found = std::find(names_.begin(), names_.end(), name);
-    if (found == names_.end()) return;
-    names_.erase(found);
-    names_.push_back(name);
+    auto& names = library_.names();
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) return;
+    names.erase(found);
+    names.push_back(name);
 }
 
-void WDPaintingManager::savePaintingOrder() {
-    sys::Array array;
-    for (const auto& name : names_)
-        array.emplace_back(name);
-    auto text = sys::PropertyList::write(sys::Value(std::move(array)));
-    if (!text) return;
-    if (auto error = sys::FileIO::writeAtomically(paintingOrderPath(), *text))
-        sys::logf("%s", error->description().c_str());
-}
+void WDPaintingManager::savePaintingOrder() { library_.saveOrder(); }
 
 std::string WDPaintingManager::uniqueFilename() { return uniqueFilenameWithPrefix("Painting"); }
 
 std::string WDPaintingManager::cleanPrefix(const std::string& name) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    for (size_t space = name.find(' '); space != std::string::npos; space = name.find(' ', start)) {
-        words.push_back(name.substr(start, space - start));
-        start = space + 1;
-    }
-    words.push_back(name.substr(start));
-    if (words.size() < 2) return name;
-    const std::string& last = words.back();
-    if (last.empty() ||
-        !std::all_of(last.begin(), last.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return name;
-    std::string cleaned = words.front();
-    for (size_t i = 1; i + 1 < words.size(); ++i)
-        cleaned += " " + words[i];
-    return cleaned;
+    return PaintingLibraryFolder::cleanPrefix(name);
 }
 
 std::string WDPaintingManager::uniqueFilenameWithPrefix(const std::string& prefix) {
-    std::string name = isPaintingName(prefix) ? prefix : "Painting";
-    if (paintingExists(name)) {
-        const std::string cleaned = cleanPrefix(name);
-        for (int number = 1;; ++number) {
-            name = cleaned + " " + std::to_string(number);
-            if (!paintingExists(name)) break;
-        }
-    }
-    names_.push_back(name);
-    return name;
+    return library_.reserveUniqueName(prefix);
 }
 
 std::shared_ptr<WDDocument> WDPaintingManager::paintingWithName(const std::string& name) const {
-    if (!isPaintingName(name)) return nullptr;
+    if (!PaintingLibraryFolder::isPaintingName(name)) return nullptr;
     const fs::path url = pathForName(name);
     sys::logDebugf("url: %s", url.c_str());
     auto document = WDDocument::create(url);
@@ -281,7 +167,7 @@ void WDPaintingManager::installPainting(const std::shared_ptr<WDPainting>& paint
 void WDPaintingManager::installPaintingWithNameInitializerAfterSave(
     const std::shared_ptr<WDPainting>& painting, std::optional<std::string> name,
     DocumentAction initializer, DocumentAction afterSave) {
-    if (!name || !isPaintingName(*name)) name = uniqueFilename();
+    if (!name || !PaintingLibraryFolder::isPaintingName(*name)) name = uniqueFilename();
     const fs::path url = pathForName(*name);
     sys::logDebugf("create url: %s", url.c_str());
     if (painting) painting->setPath(url.string());
@@ -347,38 +233,13 @@ bool WDPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url) {
 
 std::optional<std::string>
 WDPaintingManager::installPaintingFromURL(const fs::path& url, std::optional<sys::Error>* error) {
-    auto entries = WDTar::readTar(url, error);
-    if (!entries || entries->empty()) return std::nullopt;
-    WDJSONCoder::FileMap files;
-    for (auto& [entry, bytes] : *entries)
-        files[entry] = WDTypedData::dataMediaType(
-            std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
-    entries.reset();
+    auto files = PaintingLibraryFolder::readArchive(url, error);
+    if (!files) return std::nullopt;
     const std::string name = uniqueFilenameWithPrefix(url.stem().string());
-    const fs::path folder = pathForName(name);
-    // The reason keeps the details (the exception, the path) under the
-    // library's own domain and code.
-    auto fail = [&](sys::Error reason) -> std::optional<std::string> {
+    if (auto failed = PaintingLibraryFolder::installArchive(*files, pathForName(name))) {
         removeName(name);
-        reason.domain = "WDPaintingManager";
-        reason.code = 1;
-        if (error) *error = std::move(reason);
+        if (error) *error = std::move(*failed);
         return std::nullopt;
-    };
-    // The archive is read exactly as an open reads it (the painting, every
-    // layer's pixels), so that nothing the library cannot open lands in it.
-    auto document = WDDocument::create(folder);
-    if (auto refused =
-            document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
-        return fail(std::move(*refused));
-    // Written as a save writes a new folder: into a hidden sibling, made
-    // durable, then renamed. An import cut short leaves only the sibling,
-    // which the next start removes.
-    const DocumentContainer::Contents contents{files, nullptr};
-    if (auto failed = document->writeSafely(contents, folder,
-                                            DocumentContainer::SaveOperation::ForCreating)) {
-        if (!failed->userInfo.contains("path")) failed->userInfo["path"] = folder.string();
-        return fail(std::move(*failed));
     }
     savePaintingOrder();
     postAdded(name, false);
@@ -411,27 +272,15 @@ void WDPaintingManager::installSamples(const std::vector<fs::path>& folders) {
 }
 
 std::optional<sys::Data> WDPaintingManager::packedPainting(const std::string& name) const {
-    if (!isPaintingName(name)) return std::nullopt;
-    const fs::path folder = pathForName(name);
-    WDJSONCoder::FileMap files;
-    std::vector<std::string> order;
-    std::error_code code;
-    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        const std::string entry = it->path().filename().string();
-        order.push_back(entry);
-        files[entry] = nullptr;
-    }
-    if (auto root = rootWithoutFullPath(folder)) files["painting.json"] = root;
-    sys::MemoryOutputStream stream;
-    if (code || WDTar::writeTarToStream(stream, &files, folder, order)) return std::nullopt;
-    return stream.takeData();
+    if (!PaintingLibraryFolder::isPaintingName(name)) return std::nullopt;
+    return PaintingLibraryFolder::packed(pathForName(name));
 }
 
-void WDPaintingManager::removeName(const std::string& name) { std::erase(names_, name); }
+void WDPaintingManager::removeName(const std::string& name) { library_.removeName(name); }
 
 void WDPaintingManager::deletePaintings(const std::set<std::string>& names) {
     for (const auto& name : names) {
-        if (!isPaintingName(name)) continue;
+        if (!PaintingLibraryFolder::isPaintingName(name)) continue;
         std::error_code code;
         fs::remove_all(pathForName(name), code);
         if (!code) removeName(name);
@@ -455,18 +304,21 @@ void WDPaintingManager::deletePainting(const std::shared_ptr<WDDocument>& docume
 }
 
 bool WDPaintingManager::renamePainting(const std::string& oldName, const std::string& newName) {
-    if (!isPaintingName(oldName) || !isPaintingName(newName)) return false;
+    if (!PaintingLibraryFolder::isPaintingName(oldName) ||
+        !PaintingLibraryFolder::isPaintingName(newName))
+        return false;
     std::error_code code;
     if (!fs::exists(pathForName(oldName), code)) return false;
     // Moving onto an existing painting would lose one of the two.
     if (paintingExists(newName)) return false;
     fs::rename(pathForName(oldName), pathForName(newName), code);
     if (code) return false;
-    auto found = std::find(names_.begin(), names_.end(), oldName);
-    if (found != names_.end())
+    auto& names = library_.names();
+    auto found = std::find(names.begin(), names.end(), oldName);
+    if (found != names.end())
         *found = newName;
     else
-        names_.push_back(newName);
+        names.push_back(newName);
     savePaintingOrder();
     sys::Dictionary info;
     info.set(std::string(WDPaintingOldFilenameKey), sys::Value(oldName));
@@ -478,7 +330,7 @@ bool WDPaintingManager::renamePainting(const std::string& oldName, const std::st
 
 void WDPaintingManager::getThumbnail(const std::string& name,
                                      const std::function<void(gfx::ImagePtr)>& handler) {
-    if (!isPaintingName(name)) return handler(nullptr);
+    if (!PaintingLibraryFolder::isPaintingName(name)) return handler(nullptr);
     const fs::path folder = pathForName(name);
     if (auto jpeg = storedImage(folder / "thumbnail.jpg")) return handler(*jpeg);
     auto png = storedImage(folder / "thumbnail.png");
@@ -491,7 +343,7 @@ void WDPaintingManager::getThumbnail(const std::string& name,
 }
 
 gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
-    if (!isPaintingName(name)) return nullptr;
+    if (!PaintingLibraryFolder::isPaintingName(name)) return nullptr;
     auto image = storedImage(pathForName(name) / "image.png");
     return image ? *image : nullptr;
 }
@@ -499,7 +351,7 @@ gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
 sys::Dictionary WDPaintingManager::getValuesInPainting(const std::string& name,
                                                        const std::vector<std::string>& keys) const {
     sys::Dictionary values;
-    if (!isPaintingName(name)) return values;
+    if (!PaintingLibraryFolder::isPaintingName(name)) return values;
     auto members = paintingMembers(pathForName(name));
     if (!members) return values;
     for (const auto& key : keys)

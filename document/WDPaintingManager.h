@@ -9,6 +9,7 @@
 // Every name that reaches a path (from the order file, an import, a
 // rename) is a plain file name; names with dots are kept whole.
 
+#include "document/PaintingLibraryFolder.h"
 #include "platform/gfx/Image.h"
 #include "platform/sys/Error.h"
 #include "platform/sys/Queue.h"
@@ -48,8 +49,8 @@ public:
     [[nodiscard]] std::filesystem::path urlForName(const std::string& name) const;
 
     // The list.
-    [[nodiscard]] const std::vector<std::string>& paintingNames() const { return names_; }
-    [[nodiscard]] size_t numberOfPaintings() const { return names_.size(); }
+    [[nodiscard]] const std::vector<std::string>& paintingNames() const { return library_.names(); }
+    [[nodiscard]] size_t numberOfPaintings() const { return library_.names().size(); }
     [[nodiscard]] std::optional<std::string> fileAtIndex(size_t index) const;
     [[nodiscard]] bool paintingExists(const std::string& name) const;
     void paintingBringToFront(const std::string& name);
@@ -113,7 +114,7 @@ private:
     void postAdded(const std::string& name, bool later);
 
     std::filesystem::path documents_;
-    std::vector<std::string> names_;
+    PaintingLibraryFolder library_;
     std::weak_ptr<WDPainting> editingPainting_;
     std::shared_ptr<sys::Queue> importQueue_;
 };

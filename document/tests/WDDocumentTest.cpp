@@ -62,6 +62,24 @@ TEST_F(DocumentTest, ACreatingSaveWritesExactlyTheMapAndReopensEqual) {
     ASSERT_TRUE(reopened->thumbnail());
 }
 
+TEST_F(DocumentTest, EachStateChangeIsAnnouncedByItsDocument) {
+    const fs::path url = freshFolder("states") / "Harbour.pentimo_unpacked";
+    createSaved(url);
+    auto document = WDDocument::create(url);
+    auto other = WDDocument::create(url);
+    std::vector<DocumentContainer::State> seen;
+    auto observation = sys::NotificationCenter::defaultCenter().observe(
+        DocumentStateChangedNotification, document.get(),
+        [&](const sys::Notification&) { seen.push_back(document->documentState()); });
+    ASSERT_EQ(open(*document), true);
+    ASSERT_EQ(open(*other), true) << "another document's changes are its own";
+    Completion closed;
+    document->closeWithCompletionHandler(closed.handler());
+    ASSERT_EQ(closed.wait(), true);
+    EXPECT_EQ(seen, (std::vector<DocumentContainer::State>{DocumentContainer::State::Normal,
+                                                           DocumentContainer::State::Closed}));
+}
+
 TEST_F(DocumentTest, ASecondSaveCopiesUnchangedLayersAndDropsOtherFiles) {
     const fs::path url = freshFolder("second") / "P.pentimo_unpacked";
     createSaved(url);

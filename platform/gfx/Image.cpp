@@ -57,6 +57,11 @@ sys::Expected<ImagePtr> Image::decode(std::span<const uint8_t> bytes, double sca
     return create(std::move(bitmap).value(), scale);
 }
 
+const std::vector<std::string>& Image::decodableExtensions() {
+    static const std::vector<std::string> extensions{"png", "jpg", "jpeg"};
+    return extensions;
+}
+
 sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, double scale,
                                           GreyDecoding grey, const DecodeLimits& limits) {
     std::error_code error;

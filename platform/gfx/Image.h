@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -35,6 +36,8 @@ public:
     static sys::Expected<ImagePtr> decode(std::span<const uint8_t> bytes, double scale = 1.0,
                                           GreyDecoding grey = GreyDecoding::ExpandToRGBA,
                                           const DecodeLimits& limits = {});
+    // The lower-case file extensions of the formats decode reads.
+    [[nodiscard]] static const std::vector<std::string>& decodableExtensions();
     static sys::Expected<ImagePtr> decodeFile(const std::filesystem::path& path, double scale = 1.0,
                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA,
                                               const DecodeLimits& limits = {});

@@ -49,6 +49,13 @@ void HeadlessHost::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
     runUntilIdle();
 }
 
+bool HeadlessHost::openURL(const std::string& url, const std::string& sourceApplication,
+                           const sys::Value& annotation) {
+    const bool taken = application().openIncomingURL(url, sourceApplication, annotation);
+    runUntilIdle();
+    return taken;
+}
+
 void HeadlessHost::runUntilIdle() {
     sys::RunLoop::main().runUntilIdle();
     endWheelGestureIfIdle();

@@ -34,6 +34,10 @@ public:
 
     // Sets the delegate and launches: it builds its windows.
     void launch(std::shared_ptr<ui::ApplicationDelegate> delegate);
+    // A URL handed over from outside, as a dropped file or a sign-in's
+    // callback arrives; answers whether the delegate took it.
+    bool openURL(const std::string& url, const std::string& sourceApplication = {},
+                 const sys::Value& annotation = {});
 
     // Moves the clock on and runs whatever came due on the main run loop.
     void advance(double seconds);

@@ -1,5 +1,7 @@
 #include "platform/host/SDLEventTranslator.h"
 
+#include "platform/ui/FileURL.h"
+
 namespace host {
 
 namespace {
@@ -197,6 +199,14 @@ std::vector<HostInput> SDLEventTranslator::translate(const SDL_Event& event, dou
         break;
     case SDL_QUIT:
         out.push_back(simple(HostInput::Kind::Quit));
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            HostInput in = simple(HostInput::Kind::OpenURL);
+            in.text = ui::fileURLForPath(event.drop.file);
+            SDL_free(event.drop.file);
+            out.push_back(std::move(in));
+        }
         break;
     default:
         break;

@@ -30,6 +30,7 @@ struct HostInput {
         Shown,       // restored
         Redraw,      // exposed: draw a frame
         Quit,        // the window was closed: terminate
+        OpenURL,     // a file dropped on the window: its file URL in `text`
     };
     Kind kind = Kind::None;
     std::vector<ui::RawTouch> touches;

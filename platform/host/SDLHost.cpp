@@ -128,6 +128,9 @@ struct SDLHost::Impl {
                     sys::RunLoop::main().stop();
                 });
                 break;
+            case HostInput::Kind::OpenURL:
+                app.openIncomingURL(in.text);
+                break;
             case HostInput::Kind::None:
                 break;
             }

@@ -6,7 +6,9 @@
 #include "platform/ui/URLOpener.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace ui {
@@ -28,6 +30,7 @@ void Application::reset() {
     urlOpener_ = nullptr;
     idleTimerDisabled_ = false;
     idleTimerHandler_ = nullptr;
+    backgroundTasks_.clear();
 }
 
 void Application::setIdleTimerDisabled(bool disabled) {
@@ -88,7 +91,24 @@ void Application::terminate() {
     terminated_ = true;
     if (delegate_) delegate_->willTerminate(*this);
     post(ApplicationWillTerminateNotification);
+    // Work begun as a background task (a save) finishes before the end,
+    // unless it hangs.
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(kBackgroundTaskWait));
+    while (!backgroundTasks_.empty() && std::chrono::steady_clock::now() < end)
+        if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+    if (!backgroundTasks_.empty())
+        sys::logf("Ending with %zu background tasks still open", backgroundTasks_.size());
 }
+
+uint64_t Application::beginBackgroundTask(std::function<void()> expirationHandler) {
+    const uint64_t identifier = ++nextBackgroundTask_;
+    backgroundTasks_[identifier] = std::move(expirationHandler);
+    return identifier;
+}
+
+void Application::endBackgroundTask(uint64_t identifier) { backgroundTasks_.erase(identifier); }
 
 void Application::requestTermination(std::function<void()> terminated) {
     if (!launched_ || terminated_ || terminationPending_) return;
@@ -210,19 +230,12 @@ size_t Application::activeTouchCount() const {
 
 // URLs -----------------------------------------------------------------------------
 
-bool Application::canOpenURLs() const {
-    if (urlOpener_) return true;
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string_view dir = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        if (dir.empty()) continue;
-        const std::string candidate = std::string(dir) + "/xdg-open";
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-    }
-    return false;
+bool Application::canOpenURLs() const { return urlOpener_ || isProgramOnPath("xdg-open"); }
+
+bool Application::openIncomingURL(const std::string& url, const std::string& sourceApplication,
+                                  const sys::Value& annotation) {
+    auto delegate = delegate_;
+    return delegate && delegate->openURL(*this, url, sourceApplication, annotation);
 }
 
 bool Application::isOpenableURL(std::string_view url) { return isURLWithScheme(url); }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/sys/Value.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +45,13 @@ public:
     // stay. Ends at once unless overridden.
     virtual void shouldTerminate(Application& /*application*/, std::function<void(bool)> reply) {
         reply(true);
+    }
+    // A URL handed over from outside (a file dropped on the window, a
+    // program's argument, a sign-in's callback): true when it was taken.
+    virtual bool openURL(Application& /*application*/, const std::string& /*url*/,
+                         const std::string& /*sourceApplication*/,
+                         const sys::Value& /*annotation*/) {
+        return false;
     }
 };
 
@@ -110,6 +119,9 @@ public:
     // through a shell. Refuses what is not a URL (no scheme, control
     // characters) and answers whether the opener could be started.
     bool openURL(const std::string& url);
+    // A URL from outside goes to the delegate; false without one.
+    bool openIncomingURL(const std::string& url, const std::string& sourceApplication = {},
+                         const sys::Value& annotation = {});
     [[nodiscard]] static bool isOpenableURL(std::string_view url);
     // Replaces the desktop opener (tests); an empty one restores it.
     using URLOpener = std::function<bool(const std::string&)>;
@@ -117,6 +129,16 @@ public:
     // Whether URLs can be handed on at all: a replaced opener, or xdg-open
     // on PATH.
     [[nodiscard]] bool canOpenURLs() const;
+
+    // Work that should finish even if the application leaves the front (a
+    // save): begun with a handler for its expiry, ended with the identifier.
+    // Tasks never expire here; terminating waits for open ones, up to
+    // kBackgroundTaskWait seconds of real time, so that a save lands.
+    static constexpr uint64_t kInvalidBackgroundTask = 0;
+    static constexpr double kBackgroundTaskWait = 10;
+    uint64_t beginBackgroundTask(std::function<void()> expirationHandler);
+    void endBackgroundTask(uint64_t identifier);
+    [[nodiscard]] size_t openBackgroundTaskCount() const { return backgroundTasks_.size(); }
 
 private:
     struct WindowEntry {
@@ -135,6 +157,8 @@ private:
     bool terminationPending_ = false;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHandler_;
+    std::map<uint64_t, std::function<void()>> backgroundTasks_;
+    uint64_t nextBackgroundTask_ = kInvalidBackgroundTask;
     std::vector<WindowEntry> windows_;
     uint64_t nextOrder_ = 0;
     std::weak_ptr<Window> key_;

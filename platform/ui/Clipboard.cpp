@@ -8,6 +8,7 @@ namespace {
 struct Store {
     std::mutex mutex;
     std::string text;
+    gfx::ImagePtr image;
     std::function<void(const std::string&)> write;
     std::function<std::string()> read;
 };
@@ -16,6 +17,18 @@ Store& store() {
     return s;
 }
 } // namespace
+
+void Clipboard::setImage(gfx::ImagePtr image) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.image = std::move(image);
+}
+
+gfx::ImagePtr Clipboard::image() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.image;
+}
 
 void Clipboard::setText(const std::string& text) {
     Store& s = store();

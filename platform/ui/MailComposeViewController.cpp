@@ -1,9 +1,16 @@
 #include "platform/ui/MailComposeViewController.h"
 
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/URLOpener.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace ui {
 
@@ -42,9 +49,59 @@ void MailComposeViewController::setMessageBody(std::string body, bool isHTML) {
     body_ = isHTML ? plainTextFromHTML(body) : std::move(body);
 }
 
-void MailComposeViewController::addAttachmentData(std::vector<uint8_t>, std::string,
+void MailComposeViewController::addAttachmentData(std::vector<uint8_t> data, std::string mimeType,
                                                   std::string fileName) {
-    sys::logf("A mailto: message cannot carry the attachment \"%s\"", fileName.c_str());
+    attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
+}
+
+bool MailComposeViewController::handOverWithAttachments() const {
+    if (!isProgramOnPath("xdg-email")) {
+        sys::log("Cannot send a mail with attachments: xdg-email is not installed");
+        return false;
+    }
+    // A folder of this mail's own, so that two mails never share a file.
+    std::string pattern = (sys::Paths::temporary() / "mail-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        sys::logf("Cannot write the attachments: %s", std::strerror(errno));
+        return false;
+    }
+    const std::filesystem::path folder = pattern;
+    std::vector<std::string> argv{"xdg-email", "--utf8"};
+    if (!subject_.empty()) argv.insert(argv.end(), {"--subject", subject_});
+    if (!body_.empty()) argv.insert(argv.end(), {"--body", body_});
+    for (size_t i = 0; i < attachments_.size(); ++i) {
+        const Attachment& attachment = attachments_[i];
+        // The name is the one the receiver sees; one that is not a plain
+        // file name could point outside the folder and is replaced.
+        const std::string name =
+            sys::Paths::isPlainFileName(attachment.fileName) ? attachment.fileName : "attachment";
+        std::filesystem::path file = folder / name;
+        std::error_code code;
+        if (std::filesystem::exists(file, code)) {
+            std::filesystem::create_directory(folder / std::to_string(i), code);
+            file = folder / std::to_string(i) / name;
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(attachment.data.data()),
+                                     attachment.data.size());
+        if (auto error = sys::FileIO::writeAtomically(file, bytes)) {
+            sys::logf("Cannot write the attachment: %s", error->description().c_str());
+            return false;
+        }
+        argv.insert(argv.end(), {"--attach", file.string()});
+    }
+    // Recipients go as one mailto: URI, so none can be read as an option.
+    if (!to_.empty()) {
+        std::string recipients = "mailto:";
+        for (size_t i = 0; i < to_.size(); ++i)
+            recipients += (i > 0 ? "," : "") + percentEncode(to_[i], "@");
+        argv.push_back(recipients);
+    }
+    auto launched = launchDetached(argv);
+    if (!launched) {
+        sys::logf("Cannot start xdg-email: %s", launched.error().description().c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string MailComposeViewController::plainTextFromHTML(std::string_view html) {
@@ -100,7 +157,8 @@ void MailComposeViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     if (handedOver_) return;
     handedOver_ = true;
-    const bool opened = Application::shared().openURL(mailtoURL());
+    const bool opened = attachments_.empty() ? Application::shared().openURL(mailtoURL())
+                                             : handOverWithAttachments();
     if (auto d = mailComposeDelegate())
         d->mailComposeControllerDidFinishWithResult(*this, opened ? MailComposeResult::Saved
                                                                   : MailComposeResult::Failed);

@@ -20,11 +20,13 @@ public:
 };
 
 // The mail composer on a desktop: once shown, the message goes to the
-// desktop's mail program as a mailto: URL (HTML bodies as plain text). The
-// result is "saved" when the URL was handed over and "failed" when the
-// opener could not start; the message is never reported sent, since the
-// person still has to send it there. Attachments cannot travel in a mailto:
-// URL and are left out (logged).
+// desktop's mail program (HTML bodies as plain text). Without attachments
+// it travels as a mailto: URL; with them, the files are written under their
+// names into a private temporary folder and handed to xdg-email, each
+// value its own argument, never through a shell. The result is "saved" when
+// the message was handed over and "failed" when the program is missing or
+// could not start; the message is never reported sent, since the person
+// still has to send it there.
 class MailComposeViewController : public ViewController {
 public:
     // Whether a mail program can be asked at all.
@@ -41,6 +43,13 @@ public:
         delegate_ = std::move(delegate);
     }
 
+    struct Attachment {
+        std::vector<uint8_t> data;
+        std::string mimeType;
+        std::string fileName;
+    };
+    [[nodiscard]] const std::vector<Attachment>& attachments() const { return attachments_; }
+
     // The URL handed over: recipients, subject and body, percent-encoded.
     [[nodiscard]] std::string mailtoURL() const;
     // Markup removed, line breaks and paragraphs kept, common entities read.
@@ -49,7 +58,11 @@ public:
     void viewDidAppear(bool animated) override;
 
 private:
+    // Writes the attachments and starts xdg-email; false when it could not.
+    bool handOverWithAttachments() const;
+
     std::vector<std::string> to_;
+    std::vector<Attachment> attachments_;
     std::string subject_;
     std::string body_;
     std::weak_ptr<MailComposeViewControllerDelegate> delegate_;

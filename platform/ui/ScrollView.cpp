@@ -353,8 +353,15 @@ void ScrollView::finishMotion() {
     }
 }
 
+void ScrollView::flashScrollIndicators() {
+    flashing_ = true;
+    updateIndicators();
+    flashing_ = false;
+    updateIndicators();
+}
+
 void ScrollView::updateIndicators() {
-    const bool active = dragging_ || motion_.has_value();
+    const bool active = dragging_ || motion_.has_value() || flashing_;
     const gfx::Rect b = bounds();
     if (!active) {
         // They linger a moment after the motion, then fade.

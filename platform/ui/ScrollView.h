@@ -87,6 +87,8 @@ public:
 
     // Scrolls as little as needed to show the rectangle (content coordinates).
     void scrollRectToVisible(const gfx::Rect& rect, bool animated);
+    // Shows the indicators the content calls for a moment, then fades them.
+    void flashScrollIndicators();
     // Wheel notches: positive vertical ones scroll towards the top (the wheel
     // turned away from the person), positive horizontal ones to the right.
     // Answers whether it scrolled.
@@ -161,6 +163,7 @@ private:
     bool alwaysBounceHorizontal_ = false;
     bool showsVertical_ = true;
     bool showsHorizontal_ = true;
+    bool flashing_ = false;
     bool scrollEnabled_ = true;
     bool canCancelContentTouches_ = true;
     bool delaysContentTouches_ = false;

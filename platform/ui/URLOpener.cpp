@@ -1,6 +1,7 @@
 #include "platform/ui/URLOpener.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -75,6 +76,20 @@ sys::Expected<bool> launchDetached(const std::vector<std::string>& argv) {
     if (got == static_cast<ssize_t>(sizeof execError))
         return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
     return true;
+}
+
+bool isProgramOnPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (dir.empty()) continue;
+        const std::string candidate = std::string(dir) + "/" + std::string(program);
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
 }
 
 } // namespace ui

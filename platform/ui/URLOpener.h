@@ -20,4 +20,7 @@ namespace ui {
 // for. Answers an error when it could not be started.
 sys::Expected<bool> launchDetached(const std::vector<std::string>& argv);
 
+// Whether an executable of that name is in one of PATH's folders.
+[[nodiscard]] bool isProgramOnPath(std::string_view program);
+
 } // namespace ui

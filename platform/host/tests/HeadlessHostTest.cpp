@@ -58,6 +58,11 @@ public:
     void didEnterBackground(ui::Application&) override { calls.push_back("background"); }
     void didBecomeActive(ui::Application&) override { calls.push_back("active"); }
     void willTerminate(ui::Application&) override { calls.push_back("terminate"); }
+    bool openURL(ui::Application&, const std::string& url, const std::string& source,
+                 const sys::Value&) override {
+        calls.push_back("open " + url + " from " + source);
+        return url.starts_with("file:");
+    }
 };
 
 class HeadlessHostTest : public ::testing::Test {
@@ -75,6 +80,16 @@ protected:
 std::array<int, 4> pixel(const gfx::Image& image, int x, int y) {
     const uint8_t* p = image.bitmap().pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(HeadlessHostTest, AURLFromOutsideReachesTheDelegate) {
+    EXPECT_TRUE(host->openURL("file:///tmp/A.daubery", "tests"));
+    EXPECT_FALSE(host->openURL("other:thing"));
+    EXPECT_EQ(std::vector<std::string>(app->calls.end() - 2, app->calls.end()),
+              (std::vector<std::string>{"open file:///tmp/A.daubery from tests",
+                                        "open other:thing from "}));
+    ui::Application::shared().setDelegate(nullptr);
+    EXPECT_FALSE(host->openURL("file:///tmp/A.daubery")) << "no delegate takes nothing";
 }
 
 TEST_F(HeadlessHostTest, InjectedTapPressesTheButtonOnce) {

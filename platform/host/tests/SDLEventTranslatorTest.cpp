@@ -181,5 +181,16 @@ TEST(SDLEventTranslatorTest, KeysTextAndWindowEvents) {
               ui::TouchPhase::Began);
 }
 
+TEST(SDLEventTranslatorTest, ADroppedFileBecomesItsFileURL) {
+    SDLEventTranslator t;
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/home/a b/Harbour #1.daubery");
+    auto got = t.translate(drop, 0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, Kind::OpenURL);
+    EXPECT_EQ(got[0].text, "file:///home/a%20b/Harbour%20%231.daubery");
+}
+
 } // namespace
 } // namespace host

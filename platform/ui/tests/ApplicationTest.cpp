@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/URLOpener.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/FakeProgram.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -234,37 +235,46 @@ TEST(URLOpenerTest, OnlyURLsWithASchemeArePassedOn) {
 }
 
 TEST(URLOpenerTest, TheURLReachesTheOpenerAsOneArgument) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(std::getenv("PENTIMO_HOME")) / "opener";
-    // A fresh folder each time: the fifo of an earlier run would stop mkfifo.
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path fifo = dir / "args";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // A stand-in opener that writes its argument count and arguments.
-    const fs::path script = dir / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << fifo.string()
-                          << "'\n";
-    fs::permissions(script, fs::perms::owner_all);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
-
     const std::string url = "https://example.com/x?a=1&b=$(touch pwned);c `id` 'q'";
-    const bool opened = Application::shared().openURL(url);
-    ::setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_TRUE(opened);
-    std::ifstream in(fifo); // blocks until the opener writes
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "1\n" + url + "\n");
-    EXPECT_FALSE(fs::exists("pwned"));
-    fs::remove_all(dir);
+    std::vector<std::string> got;
+    {
+        testing::FakeProgram opener("xdg-open");
+        ASSERT_TRUE(Application::shared().openURL(url));
+        got = opener.arguments();
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"1", url}));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(URLOpenerTest, AMissingProgramIsAnError) {
     auto result = launchDetached({"pentimo-no-such-program-anywhere", "x"});
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().description().find("No such file"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, EndingWaitsForOpenBackgroundTasks) {
+    auto& app = Application::shared();
+    app.launch();
+    bool expired = false;
+    const uint64_t first = app.beginBackgroundTask([&] { expired = true; });
+    const uint64_t second = app.beginBackgroundTask(nullptr);
+    EXPECT_NE(first, Application::kInvalidBackgroundTask);
+    EXPECT_NE(first, second);
+    app.endBackgroundTask(Application::kInvalidBackgroundTask);
+    app.endBackgroundTask(first);
+    app.endBackgroundTask(first);
+    EXPECT_EQ(app.openBackgroundTaskCount(), 1u);
+
+    // A save that completes on a later turn still lands before the end.
+    bool saved = false;
+    sys::RunLoop::main().post([&] {
+        saved = true;
+        app.endBackgroundTask(second);
+    });
+    app.terminate();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(app.openBackgroundTaskCount(), 0u);
+    EXPECT_FALSE(expired) << "tasks never expire here";
 }
 
 TEST_F(ApplicationTest, TheIdleTimerFlagReachesTheHostOncePerChange) {

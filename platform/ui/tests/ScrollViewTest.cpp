@@ -34,6 +34,20 @@ protected:
     std::shared_ptr<Counter> counter;
 };
 
+TEST_F(ScrollViewTest, AFlashShowsOnlyTheIndicatorsTheContentCallsForThenFades) {
+    scroll->setContentSize({400, 1200});
+    scroll->flashScrollIndicators();
+    EXPECT_FALSE(scroll->verticalScrollIndicator()->isHidden());
+    EXPECT_TRUE(scroll->horizontalScrollIndicator()->isHidden());
+    EXPECT_EQ(scroll->contentOffset().y, 0) << "a flash does not scroll";
+    advance(0.6);
+    EXPECT_TRUE(scroll->verticalScrollIndicator()->isHidden());
+
+    scroll->setContentSize({400, 300});
+    scroll->flashScrollIndicators();
+    EXPECT_TRUE(scroll->verticalScrollIndicator()->isHidden()) << "nothing to scroll";
+}
+
 TEST_F(ScrollViewTest, SwipeBetweenPagesSettlesExactlyOnThePage) {
     scroll->setContentSize({1600, 300});
     scroll->setPagingEnabled(true);

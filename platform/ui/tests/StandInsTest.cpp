@@ -8,6 +8,7 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/tests/FakeProgram.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,18 @@ TEST_F(StandInsTest, PhotoLibraryWritesOnePngPerImageIntoThePicturesFolder) {
     ASSERT_TRUE(back.ok());
     EXPECT_EQ((*back)->size(), (gfx::Size{4, 3}));
     EXPECT_EQ(firstPixel(**back), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(StandInsTest, ImagesStayOnTheProcesssPasteboardBesideTheText) {
+    std::vector<std::string> copied;
+    Clipboard::connect([&](const std::string& t) { copied.push_back(t); }, nullptr);
+    auto picture = solid(3, 2, 255, 0, 0);
+    Clipboard::setImage(picture);
+    Clipboard::setText("words");
+    EXPECT_EQ(Clipboard::image(), picture);
+    EXPECT_EQ(copied, std::vector<std::string>{"words"}) << "the desktop hears only text";
+    Clipboard::setImage(nullptr);
+    EXPECT_FALSE(Clipboard::image());
 }
 
 TEST_F(StandInsTest, SavePanelWritesFilesAndCopiesText) {
@@ -238,6 +251,58 @@ TEST_F(StandInsTest, MailHandsOneMailtoToTheOpenerAndNeverSaysSent) {
     root->presentViewController(failing, false);
     EXPECT_EQ(result->results.back(), MailComposeResult::Failed);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(StandInsTest, MailWithAttachmentsGoesToXdgEmailAsArgumentsWithTheFilesUnderTheirNames) {
+    auto result = std::make_shared<MailResult>();
+    std::vector<std::string> opened;
+    Application::shared().setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    {
+        testing::FakeProgram email("xdg-email");
+        auto mail = std::make_shared<MailComposeViewController>();
+        mail->setMailComposeDelegate(result);
+        mail->setSubject("Daubery Painting: Harbour; $(id)");
+        mail->setToRecipients({"-x@example.org"});
+        mail->addAttachmentData({1, 2, 3}, "image/png", "Harbour");
+        mail->addAttachmentData({4, 5}, "image/png", "../Harbour");
+        mail->addAttachmentData({6}, "image/png", "Harbour");
+        root->presentViewController(mail, false);
+        const auto args = email.arguments();
+        ASSERT_EQ(args.size(), 11u);
+        EXPECT_EQ(args[0], "10");
+        EXPECT_EQ(
+            std::vector<std::string>(args.begin() + 1, args.begin() + 4),
+            (std::vector<std::string>{"--utf8", "--subject", "Daubery Painting: Harbour; $(id)"}));
+        EXPECT_EQ(args[4], "--attach");
+        EXPECT_EQ(fs::path(args[5]).filename(), "Harbour");
+        EXPECT_EQ(fs::path(args[7]).filename(), "attachment") << "a path is not a name";
+        EXPECT_EQ(fs::path(args[7]).parent_path(), fs::path(args[5]).parent_path());
+        EXPECT_EQ(fs::path(args[9]).filename(), "Harbour");
+        EXPECT_NE(args[9], args[5]) << "a second file of the same name keeps the first";
+        EXPECT_EQ(args[10], "mailto:-x@example.org") << "a recipient is never an option";
+        auto read = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(read(args[5]), std::string("\x01\x02\x03"));
+        EXPECT_EQ(read(args[7]), std::string("\x04\x05"));
+        EXPECT_EQ(read(args[9]), std::string("\x06"));
+        EXPECT_EQ(result->results, (std::vector<MailComposeResult>{MailComposeResult::Saved}));
+        root->dismissViewControllerAnimated(false);
+    }
+    // Without xdg-email: failed, and no mailto: without the files either.
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    auto mail = std::make_shared<MailComposeViewController>();
+    mail->setMailComposeDelegate(result);
+    mail->addAttachmentData({1}, "image/png", "A.png");
+    root->presentViewController(mail, false);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(result->results.back(), MailComposeResult::Failed);
+    EXPECT_TRUE(opened.empty());
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "legacy/PXDocument.h"
+
+void PXDocument::openWithCompletionHandler(const std::function<void(bool)>&) {}
