@@ -36,6 +36,8 @@ std::shared_ptr<ui::Label> fieldLabel(const gfx::Rect& frame, const std::string&
     label->setTextColour(ui::Colour::black());
     label->setTextAlignment(gfx::TextAlignment::Right);
     label->setText(sys::localized(key) + ":");
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
     return label;
 }
 
@@ -225,16 +227,24 @@ void PXPaintingSizeSelectController::layoutControls() {
     scrollView->addSubview(caption);
     const std::vector<std::string> options = {sys::localized("Landscape"),
                                               sys::localized("Portrait")};
-    const gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, false);
+    // Side by side when the two options fit beside the caption; stacked
+    // otherwise (a narrow phone), so that neither is cut off.
+    const double switchWidth = w - caption->frame().width();
+    const bool stacked = PXSwitchButton::sizeForOptions(options, false).width > switchWidth;
+    const gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, stacked);
     landscapePortraitButton = PXSwitchButton::create(
-        {caption->frame().maxX() + 5, captionY, w - caption->frame().width(), switchSize.height});
+        {caption->frame().maxX() + 5, captionY,
+         stacked ? std::max(switchWidth, switchSize.width) : switchWidth, switchSize.height});
+    landscapePortraitButton->setVertical(stacked);
     landscapePortraitButton->setOptions(options);
     landscapePortraitButton->setSelectIndex(W > H ? 0 : 1);
     scrollView->addSubview(landscapePortraitButton);
 
     const double buttonWidth = 0.4 * w;
-    cancelBtn = plainButton({(W - buttonWidth) / 2, caption->frame().maxY() + 30, buttonWidth, 40},
-                            "Cancel", ui::Colour::grey(0.667), ui::Colour::black());
+    const double controlsBottom =
+        std::max(caption->frame().maxY(), landscapePortraitButton->frame().maxY());
+    cancelBtn = plainButton({(W - buttonWidth) / 2, controlsBottom + 30, buttonWidth, 40}, "Cancel",
+                            ui::Colour::grey(0.667), ui::Colour::black());
     createBtn = plainButton(
         {(W - buttonWidth) / 2, cancelBtn->frame().maxY() + 30, buttonWidth, 40}, "Create",
         ui::Colour{66.0 / 255, 134.0 / 255, 228.0 / 255, 1}, ui::Colour::black());
