@@ -90,19 +90,13 @@ std::optional<std::string> PXCanvasViewController::galleryNameAtRow(int64_t row)
 void PXCanvasViewController::goSaveToGallerys() {
     // An effect being previewed is dropped by the filters panel's cancel
     // once that panel exists; nothing previews before it.
-    if (!document_ || !document_->painting()) return;
-    ProgressHUD::showHUDAddedTo(view(), true);
-    std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    saveDocument([weak](bool success) {
-        auto self = weak.lock();
-        if (!self) return;
-        ProgressHUD::hideHUDForView(self->view(), true);
+    saveDocumentUnderHUD([](PXCanvasViewController& self, bool success) {
         if (!success) {
             // The painting stays where it is, edits and all.
-            self->showTip(sys::localized("Document saved failed! Try again!"));
+            self.showTip(sys::localized("Document saved failed! Try again!"));
             return;
         }
-        self->saveDoneToGallery();
+        self.saveDoneToGallery();
     });
 }
 

@@ -31,17 +31,24 @@ std::optional<sys::Error> writeToLibrary(const gfx::ImagePtr& image) {
 
 } // namespace
 
-void PXCanvasViewController::saveDocument() {
+void PXCanvasViewController::saveDocumentUnderHUD(
+    std::function<void(PXCanvasViewController&, bool)> then) {
     // Without a painting there is nothing to save and no HUD to take down.
     if (!document_ || !document_->painting()) return;
     ProgressHUD::showHUDAddedTo(view(), true);
     std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    saveDocument([weak](bool success) {
+    saveDocument([weak, then](bool success) {
         auto self = weak.lock();
         if (!self) return;
         ProgressHUD::hideHUDForView(self->view(), true);
-        self->showTip(sys::localized(success ? "Document saved success!"
-                                             : "Document saved failed! Try again!"));
+        then(*self, success);
+    });
+}
+
+void PXCanvasViewController::saveDocument() {
+    saveDocumentUnderHUD([](PXCanvasViewController& self, bool success) {
+        self.showTip(sys::localized(success ? "Document saved success!"
+                                            : "Document saved failed! Try again!"));
     });
 }
 

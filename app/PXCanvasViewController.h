@@ -475,6 +475,9 @@ public:
     using ImageList = std::shared_ptr<std::vector<gfx::ImagePtr>>;
     // The menu's save: over the document's own file under a HUD, then a tip.
     void saveDocument();
+    // Saves under a HUD, then hands the result on; nothing without a
+    // painting.
+    void saveDocumentUnderHUD(std::function<void(PXCanvasViewController&, bool)> then);
     void saveImageToPhotoAlbum(const gfx::ImagePtr& image);
     void saveImage(const gfx::ImagePtr& image);
     void saveImagesToAlbum(ImageList images);
