@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
+#include "base/ShareData.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
@@ -42,6 +43,9 @@ bool decodesAs(const fs::path& file, int width, int height) {
 int shoot(const Shot& shot, const fs::path& file) {
     const ui::DeviceProfile& profile = shot.profile;
     prepareApplicationProcess();
+    // A fresh home is a first launch, whose help pages would cover every
+    // picture; the launch prompts are left out.
+    ShareData::Instance()->setIsLaunch(false);
     host::HeadlessHost host(profile);
     auto delegate = std::make_shared<AppDelegate>();
     host.launch(delegate);
