@@ -3,6 +3,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/PXListRows.h"
 #include "app/PXPopperView.h"
 #include "base/DeviceTests.h"
 #include "engine/WDPainting.h"
@@ -75,6 +76,7 @@ void PXCanvasViewController::initMenu(gfx::Size size) {
     menuCollectionView->setBackgroundColour(ui::Colour::clear());
     menuCollectionView->setCornerRadius(4);
     menuCollectionView->setClipsToBounds(true);
+    registerMoreMenuCells(*menuCollectionView);
     popperView->addSubview(menuCollectionView);
     menuCollectionView->reloadData();
 }

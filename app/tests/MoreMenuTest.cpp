@@ -6,9 +6,11 @@
 #include "app/PXPopperView.h"
 #include "platform/sys/Localized.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "screens/PXIntroView.h"
+#include "screens/PXMenuCell.h"
 #include "screens/SetViewController.h"
 
 namespace apptest {
@@ -118,6 +120,54 @@ TEST_F(MoreMenuTest, RowsHideTheMenuThenOpenSettingsHelpAndImport) {
     EXPECT_EQ(choices->actions()[1]->title(), sys::localized("Import To Current Layer"));
     EXPECT_EQ(choices->actions()[2]->style(), ui::AlertActionStyle::Cancel);
     choose(sys::localized("Cancel"));
+}
+
+TEST_F(MoreMenuTest, RowsShowTheirItemsAndATappedRowRunsOnceWithTheMenuClosed) {
+    start(ui::DeviceProfile::pad());
+    auto& list = *screen->menuCollectionView;
+    list.layoutIfNeeded();
+    ASSERT_EQ(list.numberOfItemsInSection(0), 7);
+    for (int64_t row = 0; row < 7; ++row) {
+        auto cell = std::dynamic_pointer_cast<PXMenuCell>(
+            list.cellForItemAtIndexPath(ui::IndexPath::forItem(row)));
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_NEAR(cell->frame().size.height, 69.143, 1e-3);
+        EXPECT_EQ(cell->titleLabel()->text(), sys::localized(screen->menuItems[size_t(row)]));
+        EXPECT_EQ(cell->lineView()->isHidden(), row == 6) << row;
+    }
+    EXPECT_EQ(sys::localized("layer_set_background"), "Import Picture");
+
+    auto tapRow = [&](int64_t row) {
+        tapOn(screen->moreBtn);
+        EXPECT_TRUE(menuOpen());
+        tapAt(centreOf(*list.cellForItemAtIndexPath(ui::IndexPath::forItem(row))));
+        host->advance(1);
+        EXPECT_FALSE(menuOpen()) << row;
+    };
+    auto root = app->window->rootViewController();
+
+    tapRow(4);
+    auto navigation =
+        std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<SetViewController>(navigation->viewControllers()[0]),
+              nullptr);
+    root->dismissViewControllerAnimated(false);
+    host->advance(1);
+
+    const size_t before = screen->view()->subviews().size();
+    tapRow(5);
+    // One help pager, not two.
+    EXPECT_EQ(screen->view()->subviews().size(), before + 1);
+    EXPECT_NE(std::dynamic_pointer_cast<PXIntroView>(screen->view()->subviews().back()), nullptr);
+    screen->view()->subviews().back()->removeFromSuperview();
+
+    tapRow(6);
+    auto choices = shownChoices();
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(choices->title(), sys::localized("Import Picture"));
+    choose(sys::localized("Cancel"));
+    EXPECT_FALSE(menuOpen());
 }
 
 } // namespace
