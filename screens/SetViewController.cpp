@@ -18,6 +18,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "screens/PXSuggestions.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kTitleKeys[] = {"SET_SCREEN_ORIENTATION", "SET_TOOLS",    "SET_REMEMBERCOLOR",
@@ -54,6 +56,21 @@ void SetViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
+}
+
+void SetViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (!mgTV_) return;
+    double top = safeAreaInsets().top;
+    if (auto navigation = navigationController();
+        navigation && !navigation->isNavigationBarHidden()) {
+        const auto& bar = navigation->navigationBar();
+        top = std::max(top, bar->convertRectToView(bar->bounds(), view().get()).maxY());
+    }
+    if (mgTV_->contentInset().top == top) return;
+    const bool atTop = mgTV_->contentOffset().y <= mgTV_->minimumContentOffset().y;
+    mgTV_->setContentInset({top, 0, 0, 0});
+    if (atTop) mgTV_->setContentOffset(mgTV_->minimumContentOffset());
 }
 
 void SetViewController::dataInit() {

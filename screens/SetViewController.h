@@ -46,6 +46,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The table's rows start below the translucent bar.
+    void viewWillLayoutSubviews() override;
     void dataInit();
     void widgetsInit();
     void naviInit();

@@ -90,6 +90,13 @@ protected:
                 return alert;
         return nullptr;
     }
+    // The prompt a launch after n others raises.
+    std::shared_ptr<ui::AlertView> promptAfterLaunches(int n) {
+        sys::UserDefaults::standard().setInteger(n, "OpenNumber");
+        screen->tryRating();
+        host->advance(0.5);
+        return shownAlert();
+    }
     void useFakeOpener(bool opens = true) {
         ui::Application::shared().setURLOpener([this, opens](const std::string& url) {
             opened.push_back(url);
@@ -120,10 +127,7 @@ TEST_F(LaunchPromptsScreenTest, RatingOpensTheStorePageAndIsRememberedEvenWithou
     start(ui::DeviceProfile::pad());
     useFakeOpener();
     auto& defaults = sys::UserDefaults::standard();
-    defaults.setInteger(4, "OpenNumber");
-    screen->tryRating();
-    host->advance(0.5);
-    auto alert = shownAlert();
+    auto alert = promptAfterLaunches(4);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->tag(), 101);
     EXPECT_EQ(alert->numberOfButtons(), 4);
@@ -142,10 +146,7 @@ TEST_F(LaunchPromptsScreenTest, RatingOpensTheStorePageAndIsRememberedEvenWithou
 TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSheet) {
     start(ui::DeviceProfile::pad());
     auto& defaults = sys::UserDefaults::standard();
-    defaults.setInteger(4, "OpenNumber");
-    screen->tryRating();
-    host->advance(0.5);
-    auto alert = shownAlert();
+    auto alert = promptAfterLaunches(4);
     ASSERT_NE(alert, nullptr);
     alert->dismissWithClickedButtonIndex(3, false);
     host->advance(0.5);
@@ -172,10 +173,7 @@ TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSh
 
 TEST_F(LaunchPromptsScreenTest, TheRecommendationRequestAfter120UnratedLaunches) {
     start(ui::DeviceProfile::pad());
-    sys::UserDefaults::standard().setInteger(120, "OpenNumber");
-    screen->tryRating();
-    host->advance(0.5);
-    auto alert = shownAlert();
+    auto alert = promptAfterLaunches(120);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->tag(), 102);
     EXPECT_EQ(alert->numberOfButtons(), 3);

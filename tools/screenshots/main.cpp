@@ -17,6 +17,7 @@
 #include "tools/screenshots/ColourShots.h"
 #include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/LayerScenes.h"
+#include "tools/screenshots/MoreShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
 
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     for (Shot& shot : layerShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : gradientShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : moreShots())
         shots.push_back(std::move(shot));
     for (const Shot& shot : shots)
         if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)
