@@ -109,14 +109,14 @@ public:
     // Until the painting shows and takes touches, then until the interface
     // animations have settled.
     // The help pages a first launch shows over everything are closed, as a
-    // person would close them.
-    bool waitUntilReady() {
+    // person would close them, unless they are to stay.
+    bool waitUntilReady(bool closeHelpPages = true) {
         if (!turnMainLoopUntil([this] { return isApplicationReady(*delegate_); }, 60)) return false;
         const auto shown = controller().view()->subviews();
         for (const auto& view : shown)
             if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) {
                 introShown_ = true;
-                pager->closeIntro();
+                if (closeHelpPages) pager->closeIntro();
             }
         host_.advance(1);
         return true;
