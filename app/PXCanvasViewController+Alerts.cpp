@@ -30,6 +30,8 @@ void PXCanvasViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& a
         {102, [](PXCanvasViewController& s, int64_t t, int64_t b) { s.answerLaunchPrompt(t, b); }},
         {1004, [](PXCanvasViewController& s, int64_t t, int64_t b) { s.mergeAfterDrag(t, b); }},
         {1005, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmDeleteLayer(b); }},
+        {1006, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmPurgeGarbage(b); }},
+        {1007, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmGoToDraw(b); }},
         {1008, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmDuplicateLayer(b); }},
         {1009, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmMergeDownLayer(b); }},
         {1010, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmDeletePath(b); }},

@@ -3,6 +3,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/FilledFormat.h"
 #include "app/PXViewHolder.h"
 #include "base/DeviceData.h"
 #include "base/PXData.h"
@@ -27,18 +28,6 @@
 namespace {
 
 constexpr double kReopenDelay = 0.8;
-
-// Fills the "%@" places of a localised format, in order.
-std::string filled(std::string format, std::initializer_list<std::string> values) {
-    size_t from = 0;
-    for (const auto& value : values) {
-        const auto at = format.find("%@", from);
-        if (at == std::string::npos) break;
-        format.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return format;
-}
 
 // Hands the index of the button that closed an alert to a function.
 class AlertAnswer : public ui::AlertViewDelegate {
@@ -285,8 +274,8 @@ void PXCanvasViewController::documentFinishedSaving(const sys::Notification& not
                    error->string()->c_str());
     auto alert = ui::AlertView::create(
         sys::localized("Could Not Save Painting"),
-        filled(sys::localized("There was a problem saving \u201c%@\u201d: %@."),
-               {document_->displayName(), *error->string()}),
+        filledFormat(sys::localized("There was a problem saving \u201c%@\u201d: %@."),
+                     {document_->displayName(), *error->string()}),
         {}, sys::localized("OK"), {});
     saveFailureAlert_ = alert;
     alert->show();
@@ -316,9 +305,9 @@ void PXCanvasViewController::saveBeforeQuitting(std::function<void(bool)> reply)
         });
         auto question = ui::AlertView::create(
             sys::localized("Could Not Save Painting"),
-            filled(sys::localized(
-                       "There was a problem saving \u201c%@\u201d: %@. Quit without saving?"),
-                   {document->displayName(), reason}),
+            filledFormat(sys::localized(
+                             "There was a problem saving \u201c%@\u201d: %@. Quit without saving?"),
+                         {document->displayName(), reason}),
             listener, sys::localized("Cancel"), {sys::localized("Quit Without Saving")});
         self->quitQuestionListener_ = listener;
         self->quitQuestion_ = question;
@@ -337,7 +326,7 @@ void PXCanvasViewController::showOpenFailure(const std::shared_ptr<WDDocument>& 
         reason = error->reason();
     }
     sys::logErrorf("Could not open the painting %s: %s", file.c_str(), reason.c_str());
-    const std::string message = filled(
+    const std::string message = filledFormat(
         sys::localized("There was a problem opening \u201c%@\u201d."), {document->displayName()});
     auto alert = ui::AlertView::create(sys::localized("Could Not Open Painting"), message, {},
                                        sys::localized("OK"), {});

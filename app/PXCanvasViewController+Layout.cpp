@@ -86,12 +86,3 @@ void PXCanvasViewController::orientationDidChanged() {
     sys::logDebug("orientationDidChanged: (null)");
     lockOrientationMask();
 }
-
-void PXCanvasViewController::showPaintingSizesSelectMenu() {
-    // The size chooser comes with the secondary screens; until then the
-    // gallery and the menus that open it are not on this screen either.
-}
-
-void PXCanvasViewController::didSelectPaintingSize(gfx::Size size, bool isLandscape) {
-    createNewPainting(size, isLandscape);
-}

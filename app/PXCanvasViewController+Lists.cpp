@@ -13,8 +13,10 @@ namespace {
 PXListRows* rowsForTag(int64_t tag) {
     static const auto rows = [] {
         std::map<int64_t, std::unique_ptr<PXListRows>> byTag;
+        byTag[0] = makeGalleryRows();
         byTag[1] = makeLayerPanelRows();
         byTag[3] = makeMoreMenuRows();
+        byTag[9] = makeShareRows();
         return byTag;
     }();
     const auto found = rows.find(tag);

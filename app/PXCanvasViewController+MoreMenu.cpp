@@ -102,6 +102,12 @@ void PXCanvasViewController::chooseMenuItem(int64_t row) {
     case 1:
         saveDocument();
         break;
+    case 2:
+        goSaveToGallerys();
+        break;
+    case 3:
+        share(activeLayer);
+        break;
     case 4:
         clickSetting();
         break;

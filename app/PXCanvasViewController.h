@@ -12,17 +12,23 @@
 #include "canvas/PXGuideOwner.h"
 #include "canvas/WDCanvasController.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
+#include "platform/sys/Error.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Value.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ReorderableFlowLayout.h"
+#include "platform/ui/SharedItem.h"
 #include "platform/ui/ViewController.h"
 #include "screens/PXAreaCellDelegate.h"
 #include "screens/PXLayerCellDelegate.h"
 #include "screens/WDPenPathLayerDelegate.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +57,10 @@ class PXTabMenu;
 class WDLayer;
 class PXGradientBackground;
 class PXGradientToolDelegate;
+class PXGalleryCell;
+class PXGalleryCellDelegate;
+class PXGlueShapeView;
+class PXPaintingSizeSelectDelegate;
 namespace ui {
 class AlertView;
 class AlertViewDelegate;
@@ -61,6 +71,7 @@ class Label;
 class PopoverController;
 class PopoverControllerDelegate;
 class GestureRecognizerDelegate;
+class SavePanel;
 class ScrollView;
 class Slider;
 class TextField;
@@ -154,7 +165,7 @@ public:
     void showOpenFailure(const std::shared_ptr<WDDocument>& document);
     // Saves the installed document over its file; the completion runs on
     // the main queue once the save finished (at once without a document).
-    void saveDocument(std::function<void(bool)> completion = {});
+    void saveDocument(std::function<void(bool)> completion);
     // The alert of the last painting that could not be opened (tests).
     [[nodiscard]] std::shared_ptr<ui::AlertView> openFailureAlert() const {
         return openFailureAlert_.lock();
@@ -546,6 +557,90 @@ public:
     // ---- Delay view (+Sliders.cpp) ----
     void tapDelay();
     void longDelay();
+    // ---- Saving, sharing, the gallery (+Save.cpp, +Share.cpp, +Gallery.cpp,
+    // +GalleryTrash.cpp; rows in PXGalleryRows.cpp, PXShareRows.cpp) ----
+    // Images handed from step to step of a photo-library run, consumed from
+    // the front.
+    using ImageList = std::shared_ptr<std::vector<gfx::ImagePtr>>;
+    // The menu's save: over the document's own file under a HUD, then a tip.
+    void saveDocument();
+    void saveImageToPhotoAlbum(const gfx::ImagePtr& image);
+    void saveImage(const gfx::ImagePtr& image);
+    void saveImagesToAlbum(ImageList images);
+    // One image per main-queue turn; one tip; the completion runs once, at
+    // the end or at the first failure.
+    void saveImages(ImageList images, std::function<void()> completion);
+    void imageDidFinishSaving(const gfx::ImagePtr& image, const std::optional<sys::Error>& error);
+    // The sheet of four exports (no menu row shows it).
+    void exportPainting(int64_t unused);
+    // Every layer's image, bottom first.
+    [[nodiscard]] ImageList layerImages() const;
+    // The picture of a share row: 0 over white, 1 over transparency, 2 the
+    // person's current layer, 3 the "layers" icon.
+    [[nodiscard]] gfx::ImagePtr shareRowImage(int64_t row) const;
+    // What an export hands on: 0 an image over white, 1 and 2 PNG data.
+    [[nodiscard]] std::optional<ui::SharedItem> paintingShareItem(int64_t kind) const;
+    [[nodiscard]] static std::optional<ui::SharedItem> pngShareItem(const gfx::ImagePtr& image,
+                                                                    const std::string& name);
+    [[nodiscard]] static gfx::Rect sharePanelFrame(gfx::Size viewSize);
+    void share(int64_t layerIndex);
+    void tapShareBackground(ui::GestureRecognizer& recognizer);
+    void shareImage(std::optional<ui::SharedItem> item);
+    void shareURL(const std::filesystem::path& url);
+    void documentInteractionControllerDidDismissOpenInMenu();
+    void goSaveToGallerys();
+    void saveDoneToGallery();
+    void loadGallery();
+    void deloadGallery();
+    // Choosing a tile of the grid (its zoom rectangle, or the trash question).
+    void selectGalleryItem(ui::CollectionView& grid, const ui::IndexPath& indexPath);
+    // A tile flies in from below (row 1 from the canvas) unless a tile was
+    // chosen already.
+    void animateGalleryCellEntry(const std::shared_ptr<PXGalleryCell>& cell, int64_t row);
+    void toCanvas(int64_t row, const gfx::Rect& animRect, const gfx::ImagePtr& animImage);
+    void toShare(PXGalleryCell& cell);
+    void deleteGalleryCell(PXGalleryCell& cell);
+    void moveToGarbage(PXGalleryCell& cell, bool isDelete);
+    void deleteGallery(ui::GestureRecognizer& recognizer);
+    void deleteGalleryWithState(ui::GestureState state);
+    void updateGarbageLabel();
+    void tapLabel(ui::GestureRecognizer& /*recognizer*/) { clickPurgeGarbage(); }
+    void clickPurgeGarbage();
+    void toPurgeGarbage();
+    // Reloads the grid 0.6 s from now, once the tiles have wiggled.
+    void reloadGalleryLater();
+    void moveGarbageLabel(ui::GestureRecognizer& recognizer);
+    void moveGarbageLabelWithState(ui::GestureState state, gfx::Point location);
+    [[nodiscard]] static double distanceWithPointA(gfx::Point a, gfx::Point b);
+    [[nodiscard]] static gfx::Path getBezierPathWithSmallCir(const ui::View& small,
+                                                             const ui::View& big);
+    // The answers of the trash questions (tags 1006, 1007).
+    void confirmPurgeGarbage(int64_t button);
+    void confirmGoToDraw(int64_t button);
+    // The name a gallery row shows (row 0, the new-painting tile, has none).
+    [[nodiscard]] std::optional<std::string> galleryNameAtRow(int64_t row) const;
+    [[nodiscard]] bool transitionDone() const { return transitionDone_; }
+    std::shared_ptr<ui::CollectionView> shareCollectionView;
+    std::shared_ptr<ui::CollectionView> photosCollectionView;
+    std::vector<ui::IndexPath> galleryGarbage_;
+    gfx::Rect galleryToCanvasRect_;
+    int64_t gallerySelectedIndex_ = 0;
+    gfx::ImagePtr gallerySelectedImage_;
+    bool transitionDone_ = false;
+    std::shared_ptr<ui::Button> galleryGarbageBtn;
+    std::shared_ptr<ui::Label> garbageLabel;
+    std::shared_ptr<ui::View> garbageBgView, garbageSmallCircleView;
+    // Holds and draws the sticky shape between the small circle and the label.
+    std::shared_ptr<PXGlueShapeView> glueShapeView;
+    // Hear the gallery's tiles and the size chooser and tell the screen.
+    std::shared_ptr<PXGalleryCellDelegate> galleryCellListener;
+    std::shared_ptr<PXPaintingSizeSelectDelegate> sizeSelectListener;
+    // Goes on at once when the photo library may be written, after asking
+    // when not yet decided; otherwise logs and tips.
+    void withPhotoLibraryAccess(std::function<void()> then);
+    void presentShareSheet(const std::shared_ptr<ui::SavePanel>& sheet);
+    // Where the count label and the finger were when its drag began.
+    gfx::Point garbageLabelStartCenter_, garbageTouchStart_;
 
     // ==== State ====
     // layout and interface mode

@@ -29,6 +29,9 @@ PXPaintingSizeCell::PXPaintingSizeCell(const gfx::Rect& frame) : ui::CollectionV
     dimensionLabel_ = std::make_shared<ui::Label>(
         gfx::Rect{0.2 * frame.width(), 0, 0.6 * frame.width(), frame.height()});
     dimensionLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    // Long names shrink rather than lose their end.
+    dimensionLabel_->setAdjustsFontSizeToFitWidth(true);
+    dimensionLabel_->setMinimumScaleFactor(0.5);
 }
 
 gfx::Size PXPaintingSizeCell::shownSize(const sys::Dictionary& size) {

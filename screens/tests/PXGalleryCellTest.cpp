@@ -118,7 +118,7 @@ TEST(PXGalleryCellTest, SizeLabelNamesTheEditingDirection) {
                           Case{2, "Portrait"}, Case{3, "Landscape"}, Case{4, "Landscape"}}) {
         cell->setPaintingDirection(c.direction);
         cell->setDimension({2048.7, 1536});
-        EXPECT_EQ(cell->dimensionLabel()->text(), "2048 X 1536 (" + c.word + "Edit)");
+        EXPECT_EQ(cell->dimensionLabel()->text(), "2048 X 1536 (" + c.word + " Edit)");
     }
 }
 

@@ -2,8 +2,9 @@
 // pad (main-pad.png, 1024 × 768) and on a phone (main-phone.png,
 // 1125 × 2436), each followed in the same process by the floating tools
 // (ToolScenes.h), the screens of the colour tools (ColourShots.h) and the
-// layers panel's lists (LayerScenes.h) and the gradient tool
-// (GradientShots.h); each shot in its own process on its own fresh home.
+// layers panel's lists (LayerScenes.h), the gradient tool (GradientShots.h)
+// and saving and sharing (SavingShots.h); each shot in its own process on
+// its own fresh home.
 //
 //   screenshots OUTDIR
 
@@ -18,6 +19,7 @@
 #include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/LayerScenes.h"
 #include "tools/screenshots/MoreShots.h"
+#include "tools/screenshots/SavingShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
 
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
     for (Shot& shot : layerShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : gradientShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : savingShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : moreShots())
         shots.push_back(std::move(shot));

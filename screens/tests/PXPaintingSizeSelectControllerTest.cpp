@@ -1,0 +1,144 @@
+#include "screens/PXPaintingSizeSelectController.h"
+
+#include "base/DeviceData.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "screens/PXPaintingSizeCell.h"
+#include "screens/PXSwitchButton.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+class ChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto profile = ui::DeviceProfile::pad();
+        profile.orientation = ui::InterfaceOrientation::LandscapeRight;
+        ui::Screen::main().setProfile(profile);
+        DeviceData::Instance()->updateSafeArea();
+    }
+    void TearDown() override { ui::Screen::main().setProfile(ui::DeviceProfile::pad()); }
+
+    std::shared_ptr<PXPaintingSizeSelectController> load() {
+        auto chooser = std::make_shared<PXPaintingSizeSelectController>();
+        // The view is the size of the screen and loads when first asked for.
+        EXPECT_EQ(chooser->view()->bounds(), ui::Screen::main().bounds());
+        return chooser;
+    }
+};
+
+TEST(PXPaintingSizeSelectControllerTypingTest, ALeadingIntegerSaturating) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    for (const Case& c :
+         {Case{"1234", 1234}, Case{" 12px", 12}, Case{"-3", -3}, Case{"", 0}, Case{"abc", 0},
+          Case{"4097", 4097}, Case{"+7", 7}, Case{"99999999999999999999", INT64_MAX},
+          Case{"-99999999999999999999", INT64_MIN}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PXPaintingSizeSelectController::typedInteger(c.text), c.value);
+    }
+}
+
+TEST_F(ChooserTest, PadListMarksTheLastOpenedSizeTurnedToTheInterface) {
+    DeviceData::Instance()->setLastOpenPaintingSize({1920, 1080});
+    auto chooser = load();
+    const auto& list = chooser->paintingSizesCollectionView;
+    const gfx::Rect frame = list->frame();
+    EXPECT_NEAR(frame.minX(), 219.2, 1e-4);
+    EXPECT_NEAR(frame.minY(), 25.5, 1e-4);
+    EXPECT_NEAR(frame.width(), 585.6, 1e-4);
+    EXPECT_NEAR(frame.height(), 537, 1e-4);
+    EXPECT_EQ(chooser->lastOpenSizeIndex(), 4);
+    list->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<PXPaintingSizeCell>(
+        list->cellForItemAtIndexPath(ui::IndexPath::forItem(4)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->choosen());
+    EXPECT_EQ(cell->dimensionLabel()->text(), "1920 X 1080  [1080p]");
+    EXPECT_EQ(chooser->customWidthInputField->text(), "1920");
+    EXPECT_EQ(chooser->customHeightInputField->text(), "1080");
+    EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 0);
+
+    // A size no entry has marks nothing, and the list is not scrolled.
+    DeviceData::Instance()->setLastOpenPaintingSize({1234, 567});
+    auto unmarked = load();
+    EXPECT_EQ(unmarked->lastOpenSizeIndex(), -1);
+    unmarked->viewWillAppear(false);
+    EXPECT_EQ(unmarked->paintingSizesCollectionView->contentOffset(), (gfx::Point{0, 0}));
+}
+
+TEST_F(ChooserTest, BadSizesTipAndStay) {
+    auto chooser = load();
+    struct Case {
+        const char* width;
+        const char* height;
+        const char* tip;
+    };
+    for (const Case& c :
+         {Case{"4097", "100", "Exceeding 4096 are not supported"},
+          Case{"100", "99999999999999999999", "Exceeding 4096 are not supported"},
+          Case{"0", "4097", "Invalid Dimension"}, Case{"-3", "100", "Invalid Dimension"},
+          Case{"", "100", "Invalid Dimension"}, Case{"abc", "100", "Invalid Dimension"}}) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        chooser->customWidthInputField->setText(c.width);
+        chooser->customHeightInputField->setText(c.height);
+        chooser->clickCreateBtn();
+        EXPECT_EQ(chooser->lastTip(), c.tip);
+        EXPECT_EQ(chooser->customWidthInputField->text(), c.width);
+    }
+    // The largest size passes: it is kept as a custom size.
+    chooser->customWidthInputField->setText("4096");
+    chooser->customHeightInputField->setText("4096");
+    chooser->clickCreateBtn();
+    EXPECT_TRUE(DeviceData::Instance()->containPaintingSize({4096, 4096}));
+    EXPECT_EQ(chooser->lastTip(), "Invalid Dimension") << "no new tip";
+
+    // Typing warns at once.
+    chooser->customWidthInputField->setText("5000");
+    chooser->inputTextChanged(*chooser->customWidthInputField);
+    EXPECT_EQ(chooser->lastTip(), "Exceeding 4096 are not supported");
+    chooser->customWidthInputField->setText("0");
+    chooser->inputTextChanged(*chooser->customWidthInputField);
+    EXPECT_EQ(chooser->lastTip(), "Invalid Dimension");
+}
+
+TEST_F(ChooserTest, SwappingAndChoosingSetTheSwitchAndOrientationButTheSwitchAloneDoesNot) {
+    auto chooser = load();
+    auto device = DeviceData::Instance();
+    chooser->customWidthInputField->setText("1920");
+    chooser->customHeightInputField->setText("1080");
+    chooser->clickSwapBtn();
+    EXPECT_EQ(chooser->customWidthInputField->text(), "1080");
+    EXPECT_EQ(chooser->customHeightInputField->text(), "1920");
+    EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 1);
+    EXPECT_EQ(device->interfaceOrientation(), 1);
+    EXPECT_EQ(device->interfaceOrientationMask(), 2u);
+
+    chooser->clickSwapBtn();
+    EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 0);
+    EXPECT_EQ(device->interfaceOrientation(), 3);
+    EXPECT_EQ(device->interfaceOrientationMask(), 8u);
+
+    // Equal sides follow the view's shape (wider than tall here).
+    chooser->customWidthInputField->setText("800");
+    chooser->customHeightInputField->setText("800");
+    chooser->clickSwapBtn();
+    EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 0);
+
+    chooser->landscapePortraitButton->setSelectIndex(1);
+    EXPECT_EQ(device->interfaceOrientation(), 3) << "the switch by hand turns nothing";
+
+    chooser->chooseRow(4);
+    EXPECT_EQ(chooser->lastOpenSizeIndex(), 4);
+    EXPECT_EQ(chooser->customWidthInputField->text(), "1920");
+    EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 0);
+    EXPECT_EQ(device->interfaceOrientation(), 3);
+}
+
+} // namespace
