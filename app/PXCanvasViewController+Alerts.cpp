@@ -26,6 +26,8 @@ void PXCanvasViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& a
                                                                 int64_t button) {
     using Answer = void (*)(PXCanvasViewController&, int64_t tag, int64_t button);
     static const std::map<int64_t, Answer> answers = {
+        {101, [](PXCanvasViewController& s, int64_t t, int64_t b) { s.answerLaunchPrompt(t, b); }},
+        {102, [](PXCanvasViewController& s, int64_t t, int64_t b) { s.answerLaunchPrompt(t, b); }},
         {1004, [](PXCanvasViewController& s, int64_t t, int64_t b) { s.mergeAfterDrag(t, b); }},
         {1005, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmDeleteLayer(b); }},
         {1006, [](PXCanvasViewController& s, int64_t, int64_t b) { s.confirmPurgeGarbage(b); }},

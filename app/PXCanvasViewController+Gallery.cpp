@@ -25,6 +25,7 @@
 #include "platform/ui/SavePanel.h"
 #include "screens/PXGalleryCell.h"
 #include "screens/PXGalleryCellDelegate.h"
+#include "screens/PXImageReferenceView.h"
 #include "screens/PXPaintingSizeSelectController.h"
 #include "screens/PXPaintingSizeSelectDelegate.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/PXChoiceAlert.h"
 #include "app/PXViewHolder.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -26,24 +27,7 @@ namespace {
 
 constexpr int64_t kEraserToolType = 1;
 
-using Action = std::function<void()>;
-
-// An alert with one button per action (the last, with no action, cancels);
-// every text is a localisation key.
-std::shared_ptr<ui::AlertController>
-makeChoices(const std::string& title, const std::optional<std::string>& message,
-            const std::vector<std::pair<std::string, Action>>& actions) {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        sys::localized(title),
-        message ? std::optional<std::string>(sys::localized(*message)) : std::nullopt);
-    for (const auto& [name, action] : actions)
-        alert->addAction(
-            ui::AlertAction::actionWithTitle(sys::localized(name), ui::AlertActionStyle::Default,
-                                             [action = action](ui::AlertAction&) { action(); }));
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(sys::localized("Cancel"), ui::AlertActionStyle::Cancel));
-    return alert;
-}
+using Action = PXChoiceAction;
 
 // The vertical flip about the painting's centre: a path's fill rendered
 // through it lands on the rows the path is drawn on.

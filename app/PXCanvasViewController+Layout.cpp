@@ -56,8 +56,9 @@ void PXCanvasViewController::loadUIWithInterfaceSize(gfx::Size size) {
 
     if (size == previous) return;
     // A real size change: the gradient overlay was laid out for the old
-    // size. (Floating references are not on this screen yet.)
+    // size; the floating references keep their relative places.
     dropGradientTool();
+    moveReferenceFigures(previous, size);
 }
 
 void PXCanvasViewController::viewWillTransitionToSize(gfx::Size size) {

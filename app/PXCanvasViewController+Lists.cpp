@@ -15,6 +15,7 @@ PXListRows* rowsForTag(int64_t tag) {
         std::map<int64_t, std::unique_ptr<PXListRows>> byTag;
         byTag[0] = makeGalleryRows();
         byTag[1] = makeLayerPanelRows();
+        byTag[3] = makeMoreMenuRows();
         byTag[9] = makeShareRows();
         return byTag;
     }();

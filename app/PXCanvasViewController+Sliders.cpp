@@ -210,7 +210,12 @@ void PXCanvasViewController::clickSliderBtn() {
 }
 
 void PXCanvasViewController::longPressInterfaceBtn(ui::GestureRecognizer& recognizer) {
-    if (recognizer.state() != ui::GestureState::Began) return;
+    if (recognizer.state() == ui::GestureState::Began) longDelay();
+}
+
+void PXCanvasViewController::tapDelay() { setIsShowSlider(!isShowSlider_); }
+
+void PXCanvasViewController::longDelay() {
     const bool hidden = interfaceHidden();
     int64_t tag = 0;
     if (hidden) {

@@ -78,6 +78,19 @@ class TextField;
 class View;
 } // namespace ui
 
+// The more menu, the launch prompts, the feedback mail and the picture import.
+class PXPopperView;
+class PXImageReferenceView;
+class PXImportListener;
+struct PXImageRequestResult;
+namespace ui {
+class ImagePickerController;
+class MailComposeViewController;
+class MailComposeViewControllerDelegate;
+class SavePanel;
+enum class MailComposeResult;
+} // namespace ui
+
 class PXCanvasViewController : public ui::ViewController,
                                public WDCanvasController,
                                public PXGuideOwner,
@@ -114,8 +127,6 @@ public:
     void applyPaintingOrientation();
     void showSplash();
     void willShowInterfaces();
-    // Launch prompts: nothing on this desktop.
-    void tryRating() {}
 
     // ---- Layout (core) ----
     void loadUIWithInterfaceSize(gfx::Size size);
@@ -133,7 +144,7 @@ public:
     void initSelectionMenus() {}
     void initPenPathMenu() {}
     void initLayer(gfx::Size size); // +LayersPanel.cpp
-    void initMenu(gfx::Size /*size*/) {}
+    void initMenu(gfx::Size size);  // +MoreMenu.cpp
     void initFilters(gfx::Size /*size*/) {}
 
     // ---- Document (core) ----
@@ -308,9 +319,8 @@ public:
     void clickColorFillMode(ui::Button& button);
     void showColorFillModes();
     void dismissColorFillModes();
-    // Hooks of the panels that come later: filters, more menu.
+    // Hook of the filters panel, which comes later.
     void clickFilterBtn() {}
-    void more() {}
 
     // ---- Colour (core, until the colour tools come) ----
     void didSelectColor(const std::shared_ptr<WDColor>& color) override;
@@ -411,8 +421,7 @@ public:
     void clickTransReset();
     void clickTransClose();
     void clickTransDone();
-    // Hooks of the picture import and the selection menu that come later.
-    void showPhotoBrowser() {}
+    // Hook of the selection menu, which comes later.
     void clickAreaBtn(ui::Button& /*button*/) {}
     // Shared by the panel's files: reload the list (when built), record an
     // edit made here as one change, and dry wet paint before a layer edit
@@ -475,6 +484,86 @@ public:
     void confirmMergeDownLayer(int64_t button);
     void confirmDeletePath(int64_t button);
 
+    // ---- More menu (+MoreMenu.cpp) ----
+    // The menu's width, row height and the reserve it keeps from the right
+    // edge, by device class.
+    struct MenuMetrics {
+        double width = 0, rowHeight = 0, edgeReserve = 0;
+    };
+    [[nodiscard]] static MenuMetrics menuMetrics();
+    // Opens the menu when closed, closes it when open.
+    void more();
+    void tapMoreMask(ui::GestureRecognizer& recognizer);
+    // Hides the mask, then runs the row's command.
+    void chooseMenuItem(int64_t row);
+    void clickSetting();
+    void clickHelping();
+    std::vector<std::string> menuItems;
+    std::shared_ptr<ui::View> moreMaskView;
+    std::shared_ptr<PXPopperView> popperView;
+    std::shared_ptr<ui::CollectionView> menuCollectionView;
+
+    // ---- Launch prompts (+Prompts.cpp) and feedback mail (+Feedback.cpp) ----
+    // What a launch shows, from the launches before it (n), whether the
+    // person rated and how often the program was recommended (t).
+    enum class LaunchPrompt { Intro, Rating, TellFriend, Tip, Nothing };
+    [[nodiscard]] static LaunchPrompt launchPromptFor(int n, bool rated, int t);
+    void tryRating();
+    void rate();
+    void shareApp();
+    [[nodiscard]] static gfx::ImagePtr getAppIcon();
+    void showShareTip();
+    // The answers of the rating (101) and tell-a-friend (102) prompts.
+    void answerLaunchPrompt(int64_t tag, int64_t button);
+    void feedback();
+    void sendToMail(const std::string& subject, const std::string& content);
+    void mailComposeControllerDidFinishWithResult(ui::MailComposeViewController& composer,
+                                                  ui::MailComposeResult result);
+    // Message results: 1 sent, 2 failed, anything else nothing.
+    void messageComposeViewControllerDidFinishWithResult(int result);
+    // The last recommendation sheet and result alert (tests).
+    std::weak_ptr<ui::SavePanel> shareAppPanel;
+    std::shared_ptr<ui::MailComposeViewControllerDelegate> mailListener;
+
+    // ---- Importing a picture (+Import.cpp) ----
+    // No picked picture is longer than this on a side.
+    static constexpr double kMaxPickedSide = 2048;
+    static constexpr double kReferenceSide = 300;
+    static constexpr size_t kMaxReferenceFigures = 4;
+    void importPicture(int64_t layerIndex);
+    void addReferenceFigure();
+    void showPhotoBrowser();
+    void showImagePicker();
+    // The picker's answers and the library's answer for an asset, which may
+    // come on any thread.
+    void imagePickerDidFinishPicking(ui::ImagePickerController& picker,
+                                     const std::vector<gfx::ImagePtr>& photos,
+                                     const std::vector<std::string>& assets);
+    void imageRequestDidAnswer(const PXImageRequestResult& result);
+    void showImagePickerFail(const PXImageRequestResult& result);
+    void imagePickerDoneWithImage(const gfx::ImagePtr& image);
+    // A picture's size brought within kMaxPickedSide, aspect kept.
+    [[nodiscard]] static gfx::Size pickedPictureSize(gfx::Size size);
+    [[nodiscard]] static gfx::ImagePtr scaledPickedPicture(const gfx::ImagePtr& image);
+    // A picture chosen in a picker shown on its own.
+    void imagePickerControllerDidFinishPickingImage(ui::ViewController& picker,
+                                                    const gfx::ImagePtr& image);
+    void imagePickerControllerDidCancel(ui::ViewController& picker);
+    void dismissImagePicker(ui::ViewController& picker);
+    void referenceViewDidTap(PXImageReferenceView& view);
+    void referenceViewDidLongPress(PXImageReferenceView& view);
+    // References keep their relative place in an interface of a new size.
+    void moveReferenceFigures(gfx::Size previous, gfx::Size size);
+    // A tap the canvas passes on toggles the interface.
+    void oneTap(ui::GestureRecognizer& recognizer) override;
+    void clickLayer() {}
+    std::vector<std::shared_ptr<PXImageReferenceView>> imageReferenceFigureViews;
+    gfx::ImagePtr userPickerDegradedPicture;
+    std::shared_ptr<PXImportListener> importListener;
+
+    // ---- Delay view (+Sliders.cpp) ----
+    void tapDelay();
+    void longDelay();
     // ---- Saving, sharing, the gallery (+Save.cpp, +Share.cpp, +Gallery.cpp,
     // +GalleryTrash.cpp; rows in PXGalleryRows.cpp, PXShareRows.cpp) ----
     // Images handed from step to step of a photo-library run, consumed from
@@ -553,8 +642,6 @@ public:
     std::shared_ptr<ui::View> garbageBgView, garbageSmallCircleView;
     // Holds and draws the sticky shape between the small circle and the label.
     std::shared_ptr<PXGlueShapeView> glueShapeView;
-    // Reference pictures on the screen; the gallery removes them.
-    std::vector<std::shared_ptr<ui::View>> imageReferenceFigureViews;
     // Hear the gallery's tiles and the size chooser and tell the screen.
     std::shared_ptr<PXGalleryCellDelegate> galleryCellListener;
     std::shared_ptr<PXPaintingSizeSelectDelegate> sizeSelectListener;

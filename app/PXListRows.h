@@ -42,4 +42,6 @@ public:
 // The rows of each list, one file each, by the tag of the list.
 std::unique_ptr<PXListRows> makeGalleryRows();    // 0: the in-screen gallery
 std::unique_ptr<PXListRows> makeLayerPanelRows(); // 1: layers, pen paths or selections
+std::unique_ptr<PXListRows> makeMoreMenuRows();   // 3: the more menu
+void registerMoreMenuCells(ui::CollectionView& view);
 std::unique_ptr<PXListRows> makeShareRows();      // 9: the share panel

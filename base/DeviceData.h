@@ -28,6 +28,8 @@ public:
     static constexpr size_t kMaxCustomPaintingSizes = 6;
     // The program's own identifier in the application store.
     static constexpr uint64_t kAppStoreIdentifier = 1'183'690'216;
+    // Where the feedback mail goes.
+    static constexpr const char* kFeedbackAddress = "feedback@pentimo.app";
 
     // How a turn of the interface is asked of the host: it gets the mask of
     // the wanted orientation and answers an error when it refuses. The host

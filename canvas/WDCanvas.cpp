@@ -9,6 +9,7 @@
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDLabel.h"
 #include "canvas/WDPenCanvas.h"
+#include "document/WDPaintingManager.h"
 #include "engine/WDGLRegion.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShadowQuad.h"
@@ -131,6 +132,7 @@ void WDCanvas::setPainting(const std::shared_ptr<WDPainting>& painting) {
         rebuildViewTransformAndRedraw(false);
     }
     painting_ = painting;
+    WDPaintingManager::sharedInstance().setEditingPainting(painting_);
     if (painting_) {
         registerNotifications();
         painting_->makeContextCurrent();

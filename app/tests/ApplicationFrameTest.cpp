@@ -16,7 +16,8 @@ namespace {
 
 int renderHeadless(const fs::path& out, const std::string&) {
     LaunchedApplication app;
-    if (!app.waitUntilReady()) return 10;
+    // The window's first frame shows the help pages of a first launch.
+    if (!app.waitUntilReady(false)) return 10;
     auto frame = app.host().renderFrame();
     if (!frame) return 11;
     auto png = (*frame)->encodePNG();

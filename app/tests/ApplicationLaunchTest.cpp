@@ -57,6 +57,8 @@ int firstLaunch(const fs::path& out, const std::string&) {
     report.set("height", painting->dimensions().height);
     report.set("direction", painting->editingDirection());
     report.set("openCount", sys::UserDefaults::standard().integerForKey("AppOpenCount"));
+    report.set("launches", sys::UserDefaults::standard().integerForKey("OpenNumber"));
+    report.set("introShown", app.introShown());
     report.set("autoHide", AppSettings::Instance()->isAutoHide());
     report.set("name", controller.document()->displayName());
     report.set("isFromOpen", controller.isFromOpen());
@@ -93,6 +95,8 @@ int secondLaunch(const fs::path& out, const std::string&) {
     report.set("name", controller.document()->displayName());
     report.set("isFromOpen", controller.isFromOpen());
     report.set("openCount", sys::UserDefaults::standard().integerForKey("AppOpenCount"));
+    report.set("launches", sys::UserDefaults::standard().integerForKey("OpenNumber"));
+    report.set("introShown", app.introShown());
     const std::string flat = flattenedPixels(*controller.painting());
     if (!writeBytes(out / "second.pixels", flat.data(), flat.size())) return 11;
     return app.quit() ? 0 : 12;
@@ -116,6 +120,9 @@ TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     EXPECT_EQ(first["height"], "768");
     EXPECT_EQ(first["direction"], "3");
     EXPECT_EQ(first["openCount"], "1");
+    // The first two launches show the help pages.
+    EXPECT_EQ(first["launches"], "1");
+    EXPECT_EQ(first["introShown"], "1");
     EXPECT_EQ(first["autoHide"], "0");
     EXPECT_EQ(first["isFromOpen"], "0");
     EXPECT_EQ(first["emptyUndoTip"], "None!");
@@ -131,6 +138,8 @@ TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     EXPECT_EQ(second["name"], first["name"]);
     EXPECT_EQ(second["isFromOpen"], "1");
     EXPECT_EQ(second["openCount"], "2");
+    EXPECT_EQ(second["launches"], "2");
+    EXPECT_EQ(second["introShown"], "1");
     const std::string before = readBytes(out / "first.pixels");
     EXPECT_FALSE(before.empty());
     EXPECT_TRUE(before == readBytes(out / "second.pixels"));

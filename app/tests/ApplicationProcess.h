@@ -11,6 +11,7 @@
 #include "base/DeviceData.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/View.h"
+#include "screens/PXIntroView.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,21 @@ public:
 
     // Until the painting shows and takes touches, then until the interface
     // animations have settled.
-    bool waitUntilReady() {
+    // The help pages a first launch shows over everything are closed, as a
+    // person would close them, unless they are to stay.
+    bool waitUntilReady(bool closeHelpPages = true) {
         if (!turnMainLoopUntil([this] { return isApplicationReady(*delegate_); }, 60)) return false;
+        const auto shown = controller().view()->subviews();
+        for (const auto& view : shown)
+            if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) {
+                introShown_ = true;
+                if (closeHelpPages) pager->closeIntro();
+            }
         host_.advance(1);
         return true;
     }
+    // Whether the launch showed the help pages.
+    [[nodiscard]] bool introShown() const { return introShown_; }
 
     [[nodiscard]] host::HeadlessHost& host() { return host_; }
     [[nodiscard]] const std::vector<uint64_t>& rotationRequests() const {
@@ -133,6 +144,7 @@ private:
     host::HeadlessHost host_;
     std::shared_ptr<AppDelegate> delegate_;
     std::vector<uint64_t> rotationRequests_;
+    bool introShown_ = false;
 };
 
 inline bool writeBytes(const fs::path& file, const void* data, size_t size) {

@@ -7,6 +7,7 @@
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
 #include "base/PXData.h"
+#include "base/ShareData.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -52,6 +53,9 @@ protected:
         // what an earlier test painted, and reopening it would hand this test
         // that test's layers.
         PXData::Instance()->setLastOpenDocumentName(std::nullopt);
+        // The launch prompts (the help pages on the first launches) stay
+        // away; their own tests ask for them.
+        ShareData::Instance()->setIsLaunch(false);
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ToolBarScreenApp>();
         host->launch(app);

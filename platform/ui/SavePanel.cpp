@@ -9,6 +9,7 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -64,7 +65,9 @@ SavePanel::saveToFolder(const std::filesystem::path& folder) {
         if (!made) return made.error();
         written.push_back(*made);
     }
-    if (!text.empty()) Clipboard::setText(text);
+    const bool copyExcluded = std::find(excluded_.begin(), excluded_.end(),
+                                        ActivityTypeCopyToPasteboard) != excluded_.end();
+    if (!text.empty() && !copyExcluded) Clipboard::setText(text);
     return written;
 }
 

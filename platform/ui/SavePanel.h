@@ -15,6 +15,16 @@ namespace ui {
 
 class TextField;
 
+// Activities a share sheet can leave out. Only copying to the clipboard is
+// something the save panel does; the others have no counterpart here and
+// are kept so that callers can say what they exclude.
+inline constexpr const char* ActivityTypePrint = "UIActivityTypePrint";
+inline constexpr const char* ActivityTypeOpenInIBooks = "UIActivityTypeOpenInIBooks";
+inline constexpr const char* ActivityTypeAssignToContact = "UIActivityTypeAssignToContact";
+inline constexpr const char* ActivityTypeAddToReadingList = "UIActivityTypeAddToReadingList";
+inline constexpr const char* ActivityTypeCopyToPasteboard = "UIActivityTypeCopyToPasteboard";
+inline constexpr const char* ActivityTypeSaveToCameraRoll = "UIActivityTypeSaveToCameraRoll";
+
 // The share sheet and document menu on a desktop: a panel that saves the
 // images, data and files into a folder the person picks (new files only,
 // numbered when a name is taken) and copies text and URLs to the clipboard
@@ -34,6 +44,11 @@ public:
     void setCompletionWithItemsHandler(Completion completion) {
         completion_ = std::move(completion);
     }
+    // With copying to the clipboard excluded, text and URLs stay off it.
+    [[nodiscard]] const std::vector<std::string>& excludedActivityTypes() const {
+        return excluded_;
+    }
+    void setExcludedActivityTypes(std::vector<std::string> types) { excluded_ = std::move(types); }
 
     // Writes the items; answers the files made.
     sys::Expected<std::vector<std::filesystem::path>>
@@ -52,6 +67,7 @@ private:
     std::vector<SharedItem> items_;
     std::filesystem::path folder_;
     Completion completion_;
+    std::vector<std::string> excluded_;
     std::shared_ptr<TextField> folderField_;
     std::shared_ptr<Label> message_;
 };

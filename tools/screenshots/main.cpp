@@ -10,6 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
+#include "base/ShareData.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/FileIO.h"
@@ -17,6 +18,7 @@
 #include "tools/screenshots/ColourShots.h"
 #include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/LayerScenes.h"
+#include "tools/screenshots/MoreShots.h"
 #include "tools/screenshots/SavingShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
@@ -44,6 +46,9 @@ bool decodesAs(const fs::path& file, int width, int height) {
 int shoot(const Shot& shot, const fs::path& file) {
     const ui::DeviceProfile& profile = shot.profile;
     prepareApplicationProcess();
+    // A fresh home is a first launch, whose help pages would cover every
+    // picture; the launch prompts are left out.
+    ShareData::Instance()->setIsLaunch(false);
     host::HeadlessHost host(profile);
     auto delegate = std::make_shared<AppDelegate>();
     host.launch(delegate);
@@ -136,6 +141,8 @@ int main(int argc, char** argv) {
     for (Shot& shot : gradientShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : savingShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : moreShots())
         shots.push_back(std::move(shot));
     for (const Shot& shot : shots)
         if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)

@@ -154,6 +154,23 @@ TEST_F(StandInsTest, SavePanelWritesFilesAndCopiesText) {
     EXPECT_EQ(readAll(dir / "chosen" / "Painting.psd"), "PSD");
 }
 
+TEST_F(StandInsTest, SavePanelExcludingTheClipboardKeepsTextOffIt) {
+    std::vector<std::string> copied;
+    Clipboard::connect([&](const std::string& t) { copied.push_back(t); }, nullptr);
+    auto panel = std::make_shared<SavePanel>(std::vector<SharedItem>{
+        SharedItem::withImage(solid(2, 2, 0, 255, 0), "Icon"), SharedItem::withText("hello"),
+        SharedItem::withURL("https://example.org/app")});
+    panel->setExcludedActivityTypes({ActivityTypePrint, ActivityTypeCopyToPasteboard});
+    ASSERT_TRUE(panel->saveToFolder(dir / "out").ok());
+    EXPECT_TRUE(copied.empty());
+    EXPECT_TRUE(fs::exists(dir / "out" / "Icon.png"));
+
+    // Other exclusions leave the clipboard to the text.
+    panel->setExcludedActivityTypes({ActivityTypePrint});
+    ASSERT_TRUE(panel->saveToFolder(dir / "out").ok());
+    EXPECT_EQ(copied, (std::vector<std::string>{"hello\nhttps://example.org/app"}));
+}
+
 class Picked : public ImagePickerControllerDelegate {
 public:
     std::vector<gfx::ImagePtr> images;

@@ -1,0 +1,269 @@
+// Importing a picture through the picker screen: into a layer through the
+// canvas's placement, or as a floating reference; the library's answers
+// for a picture it has to fetch; references on a resized screen.
+
+#include "app/tests/LayersPanelFixture.h"
+
+#include "app/PXImageRequestResult.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/sys/Localized.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "screens/PXImageReferenceView.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+gfx::ImagePtr solidImage(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+    gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = red;
+            p[1] = green;
+            p[2] = blue;
+            p[3] = 255;
+        }
+    return gfx::Image::create(std::move(bitmap));
+}
+
+class ImportPictureTest : public LayersPanelTest {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_PICTURES_DIR");
+        oldPictures_ = old ? std::optional<std::string>(old) : std::nullopt;
+        pictures_ = fs::path(std::getenv("PENTIMO_HOME")) / "import-pictures";
+        fs::remove_all(pictures_);
+        ::setenv("XDG_PICTURES_DIR", pictures_.c_str(), 1);
+        fs::create_directories(ui::PhotoLibrary::folder());
+    }
+    void TearDown() override {
+        LayersPanelTest::TearDown();
+        if (oldPictures_)
+            ::setenv("XDG_PICTURES_DIR", oldPictures_->c_str(), 1);
+        else
+            ::unsetenv("XDG_PICTURES_DIR");
+        fs::remove_all(pictures_);
+    }
+    // Pictures in the library, oldest first in the order given.
+    void addPictures(const std::vector<std::pair<std::string, gfx::ImagePtr>>& pictures) {
+        const auto now = fs::file_time_type::clock::now();
+        int age = int(pictures.size());
+        for (const auto& [name, image] : pictures) {
+            const fs::path file = ui::PhotoLibrary::folder() / name;
+            auto png = image->encodePNG();
+            ASSERT_TRUE(png.ok());
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+            fs::last_write_time(file, now - std::chrono::hours(age--));
+        }
+    }
+    [[nodiscard]] std::shared_ptr<ui::ImagePickerController> shownPicker() const {
+        auto root = app->window->rootViewController();
+        return std::dynamic_pointer_cast<ui::ImagePickerController>(
+            root->presentedViewController());
+    }
+    // Taps the picker's picture at the index.
+    void pickInPicker(size_t index) {
+        auto picker = shownPicker();
+        ASSERT_NE(picker, nullptr);
+        host->advance(1);
+        picker->view()->layoutIfNeeded();
+        picker->grid()->layoutIfNeeded();
+        auto cell = picker->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(int64_t(index)));
+        ASSERT_NE(cell, nullptr);
+        tapAt(centreOf(*cell));
+        host->advance(1);
+    }
+    void importThroughMenu(const std::string& choice) {
+        screen->importPicture(int64_t(painting()->indexOfActiveLayer()));
+        choose(choice);
+        host->advance(1);
+    }
+
+    fs::path pictures_;
+    std::optional<std::string> oldPictures_;
+};
+
+TEST_F(ImportPictureTest, APictureGoesIntoTheChosenLayerAtMost2048PixelsLong) {
+    start(ui::DeviceProfile::pad());
+    addPictures({{"large.png", solidImage(4000, 3000, 255, 0, 0)},
+                 {"small.png", solidImage(1000, 800, 0, 0, 255)}});
+    auto current = painting();
+    changeDocument(*current, WDAddLayer::addLayerAtIndex(current->layers().size()));
+    host->advance(1);
+    const size_t target = current->layers().size() - 1;
+    current->setActiveLayerAtIndex(target);
+    ASSERT_TRUE(layer(target)->isClear());
+
+    importThroughMenu("Import To Current Layer");
+    ASSERT_TRUE(screen->imagePickerInfo.contains("imagePickerDestination"));
+    EXPECT_EQ(screen->imagePickerInfo.find("imagePickerDestination")->int64Value(), 0);
+    pickInPicker(0);
+    EXPECT_EQ(shownPicker(), nullptr);
+    const auto& photo = screen->canvas()->photo();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->pixelWidth(), 2048);
+    EXPECT_EQ(photo->pixelHeight(), 1536);
+    EXPECT_EQ(screen->canvas()->backgroundLayerIndex(), int64_t(target));
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+
+    const int32_t before = changes();
+    screen->canvas()->placePhoto();
+    host->advance(1);
+    EXPECT_GT(changes(), before);
+    EXPECT_FALSE(layer(target)->isClear());
+
+    // A picture within the limit keeps its size.
+    importThroughMenu("Import To Current Layer");
+    pickInPicker(1);
+    ASSERT_NE(screen->canvas()->photo(), nullptr);
+    EXPECT_EQ(screen->canvas()->photo()->pixelWidth(), 1000);
+    EXPECT_EQ(screen->canvas()->photo()->pixelHeight(), 800);
+    screen->canvas()->cancelPhotoPlacement();
+}
+
+TEST_F(ImportPictureTest, PickedSizesKeepTheirAspectWithinTheLimit) {
+    const struct {
+        gfx::Size in, out;
+    } cases[] = {
+        {{4000, 3000}, {2048, 1536}}, {{1000, 800}, {1000, 800}},   {{3000, 4000}, {1536, 2048}},
+        {{2048, 2048}, {2048, 2048}}, {{4096, 4096}, {2048, 2048}}, {{2049, 10}, {2048, 10}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PXCanvasViewController::pickedPictureSize(c.in), c.out) << c.in.width;
+}
+
+TEST_F(ImportPictureTest, NothingIsPlacedInALayerThatDoesNotExistOrFromNoPicture) {
+    start(ui::DeviceProfile::pad());
+    // No picture: the destination waits for the next one.
+    screen->didAddLayerBackground(0);
+    screen->hidePopovers();
+    screen->dismissViewControllerAnimated(false);
+    host->advance(1);
+    screen->imagePickerDoneWithImage(nullptr);
+    EXPECT_FALSE(screen->imagePickerInfo.empty());
+
+    screen->imagePickerInfo = sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(0))},
+                                              {"layerIndex", sys::Value(int64_t(99))}};
+    screen->imagePickerDoneWithImage(solidImage(10, 10, 0, 255, 0));
+    EXPECT_EQ(screen->canvas()->photo(), nullptr);
+}
+
+TEST_F(ImportPictureTest, ReferencesFitTheirBoxStayFourAndGoWhenRemoved) {
+    start(ui::DeviceProfile::pad());
+    addPictures({{"tall.png", solidImage(600, 1200, 0, 128, 0)}});
+    importThroughMenu("Reference Figure");
+    pickInPicker(0);
+    ASSERT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    const auto first = screen->imageReferenceFigureViews[0];
+    EXPECT_EQ(first->frame(), (gfx::Rect{864, 20, 150, 300}));
+    // Just below the menu's mask.
+    const auto& views = screen->view()->subviews();
+    const auto mask = std::find(views.begin(), views.end(), screen->moreMaskView);
+    ASSERT_NE(mask, views.end());
+    ASSERT_NE(mask, views.begin());
+    EXPECT_EQ(*(mask - 1), first);
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+
+    for (int i = 0; i < 4; ++i) {
+        screen->imagePickerInfo =
+            sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(1))}};
+        screen->imagePickerDoneWithImage(solidImage(500, 500, 0, 0, 255));
+    }
+    ASSERT_EQ(screen->imageReferenceFigureViews.size(), 4u);
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_EQ(screen->imageReferenceFigureViews[3]->frame().size, (gfx::Size{300, 300}));
+
+    // A long press asks; Remove takes the picture away.
+    const auto last = screen->imageReferenceFigureViews[3];
+    screen->referenceViewDidLongPress(*last);
+    choose("Remove");
+    EXPECT_EQ(last->superview(), nullptr);
+    EXPECT_EQ(screen->imageReferenceFigureViews.size(), 3u);
+}
+
+TEST_F(ImportPictureTest, TheLibrarysAnswersGiveTheTipThePreviewOrNothing) {
+    start(ui::DeviceProfile::pad());
+    screen->addReferenceFigure();
+    host->advance(1);
+    if (auto picker = shownPicker()) picker->cancel();
+    host->advance(1);
+    ASSERT_EQ(shownPicker(), nullptr);
+
+    PXImageRequestResult cancelled;
+    cancelled.cancelled = true;
+    screen->imageRequestDidAnswer(cancelled);
+    host->advance(0.1);
+    EXPECT_EQ(screen->lastTip(), sys::localized("Image Pick Was Cancelled"));
+
+    // No preview: the failure offers only Cancel.
+    PXImageRequestResult failed;
+    failed.error = "offline";
+    screen->imageRequestDidAnswer(failed);
+    host->advance(0.1);
+    auto alert = shownChoices();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->actions().size(), 1u);
+    EXPECT_NE(alert->message()->find("offline"), std::string::npos);
+    choose(sys::localized("Cancel"));
+
+    // With a preview the failure offers it; choosing it makes a reference.
+    PXImageRequestResult preview;
+    preview.degraded = true;
+    preview.image = solidImage(40, 20, 200, 0, 0);
+    screen->imageRequestDidAnswer(preview);
+    failed.inCloud = true;
+    screen->imageRequestDidAnswer(failed);
+    host->advance(0.1);
+    alert = shownChoices();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_NE(alert->message()->find(sys::localized("Image Pick Failed With iCloud Tip")),
+              std::string::npos);
+    EXPECT_FALSE(screen->imagePickerInfo.empty());
+    choose(sys::localized("Use The Small Degraded Picture"));
+    ASSERT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    EXPECT_EQ(screen->imageReferenceFigureViews[0]->frame().size, (gfx::Size{300, 150}));
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+}
+
+TEST_F(ImportPictureTest, ReferencesKeepTheirRelativePlaceOnANewSize) {
+    start(ui::DeviceProfile::pad());
+    for (int i = 0; i < 2; ++i) {
+        screen->imagePickerInfo =
+            sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(1))}};
+        screen->imagePickerDoneWithImage(solidImage(100, 100, 0, 0, 255));
+    }
+    auto& references = screen->imageReferenceFigureViews;
+    references[0]->setCenter({900, 384});
+    // Dragged partly off the screen: clamped onto the new edge.
+    references[1]->setCenter({1100, -40});
+    host->resize({768, 1024});
+    host->advance(1);
+    EXPECT_NEAR(references[0]->center().x, 675, 1e-3);
+    EXPECT_NEAR(references[0]->center().y, 512, 1e-3);
+    EXPECT_EQ(references[1]->center(), (gfx::Point{768, 0}));
+}
+
+TEST_F(ImportPictureTest, ACanvasTapTogglesTheInterface) {
+    start(ui::DeviceProfile::pad());
+    ui::TapGestureRecognizer tap;
+    ASSERT_FALSE(screen->interfaceHidden());
+    screen->oneTap(tap);
+    EXPECT_TRUE(screen->interfaceHidden());
+    screen->oneTap(tap);
+    EXPECT_FALSE(screen->interfaceHidden());
+}
+
+} // namespace
+} // namespace apptest
