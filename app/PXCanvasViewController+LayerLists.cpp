@@ -5,6 +5,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/PXPaintingFlip.h"
 #include "app/PXViewHolder.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -43,16 +44,6 @@ makeChoices(const std::string& title, const std::optional<std::string>& message,
     alert->addAction(
         ui::AlertAction::actionWithTitle(sys::localized("Cancel"), ui::AlertActionStyle::Cancel));
     return alert;
-}
-
-// The vertical flip about the painting's centre: a path's fill rendered
-// through it lands on the rows the path is drawn on.
-gfx::AffineTransform fillFlip(const WDPainting& painting) {
-    const gfx::Point centre = painting.bounds().center();
-    return gfx::AffineTransform::identity()
-        .translated(centre.x, centre.y)
-        .scaled(1, -1)
-        .translated(-centre.x, -centre.y);
 }
 
 bool eraserIsCurrent() {
@@ -155,7 +146,7 @@ void PXCanvasViewController::fillPaths() {
     auto current = painting();
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path) return;
-    const auto image = path->fillingImageWithSize(current->dimensions(), fillFlip(*current));
+    const auto image = path->fillingImageWithSize(current->dimensions(), paintingFlip(*current));
     const gfx::Rect rect = path->fillingBounds();
     if (!image) {
         showTip(sys::localized("No closed path"));
@@ -195,7 +186,7 @@ void PXCanvasViewController::convertPathsToSelection() {
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path) return;
     const auto image = path->hasClosePaths()
-                           ? path->fillingImageWithSize(current->dimensions(), fillFlip(*current))
+                           ? path->fillingImageWithSize(current->dimensions(), paintingFlip(*current))
                            : std::nullopt;
     if (!image) {
         showTip(sys::localized("No closed path"));

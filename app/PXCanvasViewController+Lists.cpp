@@ -14,6 +14,8 @@ PXListRows* rowsForTag(int64_t tag) {
     static const auto rows = [] {
         std::map<int64_t, std::unique_ptr<PXListRows>> byTag;
         byTag[1] = makeLayerPanelRows();
+        byTag[4] = makeFilterStripRows();
+        byTag[5] = makeFilterColourRows();
         return byTag;
     }();
     const auto found = rows.find(tag);

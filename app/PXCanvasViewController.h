@@ -66,6 +66,15 @@ class Slider;
 class TextField;
 class View;
 } // namespace ui
+// for the menus of selections and pen paths, the scissor bar and effects
+class FilterAdjustDelegate;
+class GPUImageRenderProcess;
+class PXFilterAdjustView;
+class PXFilterHorzCell;
+class ProgressHUD;
+namespace ui {
+class Toolbar;
+} // namespace ui
 
 class PXCanvasViewController : public ui::ViewController,
                                public WDCanvasController,
@@ -119,11 +128,11 @@ public:
     void initBottomBtns(gfx::Size size);              // +ToolBar.cpp
     void initSliders(gfx::Size size);                 // +Sliders.cpp
     void initColorFillModeSelectView(gfx::Size size); // +TopButtons.cpp
-    void initSelectionMenus() {}
-    void initPenPathMenu() {}
+    void initSelectionMenus(); // +SelectionMenu.cpp
+    void initPenPathMenu();    // +PenPathMenu.cpp
     void initLayer(gfx::Size size); // +LayersPanel.cpp
     void initMenu(gfx::Size /*size*/) {}
-    void initFilters(gfx::Size /*size*/) {}
+    void initFilters(gfx::Size size); // +Filters.cpp
 
     // ---- Document (core) ----
     // A new painting never exceeds this many pixels on a side.
@@ -291,7 +300,7 @@ public:
     void showColorFillModes();
     void dismissColorFillModes();
     // Hooks of the panels that come later: filters, more menu.
-    void clickFilterBtn() {}
+    void clickFilterBtn(); // +Filters.cpp
     void more() {}
 
     // ---- Colour (core, until the colour tools come) ----
@@ -395,7 +404,7 @@ public:
     void clickTransDone();
     // Hooks of the picture import and the selection menu that come later.
     void showPhotoBrowser() {}
-    void clickAreaBtn(ui::Button& /*button*/) {}
+    void clickAreaBtn(ui::Button& button); // +SelectionMenu.cpp
     // Shared by the panel's files: reload the list (when built), record an
     // edit made here as one change, and dry wet paint before a layer edit
     // (without waiting for it).
@@ -456,6 +465,78 @@ public:
     void confirmDuplicateLayer(int64_t button);
     void confirmMergeDownLayer(int64_t button);
     void confirmDeletePath(int64_t button);
+
+    // ---- Selection and pen-path menus, scissor bar, filters panel ----
+    // (+SelectionMenu.cpp, +PenPathMenu.cpp, +Scissor.cpp, +Filters.cpp)
+    // The left-hand menus' button size, inner margin and gap by device.
+    struct LeftMenuMetrics {
+        double a = 0, e = 0, g = 0;
+    };
+    [[nodiscard]] static LeftMenuMetrics leftMenuMetrics();
+    void clickAreaModeBtn();
+    void clickAreaMode(ui::Button& button);
+    void clickAreaPenBtn();
+    void clickAreaPen(ui::Button& button);
+    void clickAreaReversedMode(ui::Button& button);
+    void updateAreaMode();
+    void updateAreaReversed();
+    void updateAreaPenType();
+    std::shared_ptr<ui::Button> areaReverseBtn, areaModeBtn, areaPenBtn;
+    void clickPathTools(ui::Button& button);
+    void clickPenTypeBtn();
+    void clickPenSelect(ui::Button& button);
+    void updatePenType();
+    void clickPathCopy();
+    void clickPathTransform();
+    void clickPathFill();
+    void clickPathStroke();
+    void clickPathToArea();
+    std::shared_ptr<ui::Button> penTypeSelectBtn, penCopyBtn, penTransformBtn, penFillBtn,
+        penStrokeBtn, penConvertToAreaBtn;
+    void showScissorView() override;
+    void dismissScissorView(bool animated);
+    [[nodiscard]] bool showScissorTool() const override { return showScissorTool_; }
+    void setShowScissorTool(bool show) override;
+    void cutLayerRegion();
+    void copyLayerRegion();
+    void copyCanvasRegion();
+    void clearLayerRegion();
+    void doneSicssor();
+    void undoScissor() { undo(); }
+    std::shared_ptr<ui::Toolbar> scissorToolbar;
+    // The filters panel: opening, one effect run, reset, cancel and OK.
+    void loadFilterCollectionView();
+    void deloadFilterCollectionView();
+    void filterLayer(const std::shared_ptr<WDLayer>& layer, int64_t filterIndex,
+                     std::function<void()> complete);
+    void applyFilterAtRow(int64_t row);
+    void resetFilter();
+    void filterCancel();
+    void filterCancelCb();
+    void filterDone();
+    void filterFinish();
+    void filterProcessWillBegin(const std::shared_ptr<GPUImageRenderProcess>& process);
+    void filterProcessDidFinished(const std::shared_ptr<GPUImageRenderProcess>& process);
+    void filterAdjustColor(const std::optional<ui::Colour>& colour);
+    void selectFilterColor();
+    // The layer effects apply to, and the one whose filter state is open.
+    [[nodiscard]] std::shared_ptr<WDLayer> filterTargetLayer() const;
+    std::vector<std::string> allFilters;
+    std::shared_ptr<GPUImageRenderProcess> currentFilterProcessHandle;
+    std::shared_ptr<ProgressHUD> filterHud;
+    std::shared_ptr<ui::View> filterCoverView;
+    std::shared_ptr<ui::CollectionView> filterCollectionView, filterColorsCollectionView;
+    std::shared_ptr<PXFilterHorzCell> resetCell;
+    std::shared_ptr<PXFilterAdjustView> filterAdjustView;
+    std::shared_ptr<ui::Button> selectFilterColorBtn;
+    std::vector<ui::Colour> filterColors;
+    // The layer whose filter state the panel opened, and the number of the
+    // latest effect run (only its finishing step removes the busy indicator).
+    std::weak_ptr<WDLayer> filterStateLayer;
+    uint64_t filterRunGeneration = 0;
+    bool showScissorTool_ = false;
+    // Hears the parameter panel and tells the screen.
+    std::shared_ptr<FilterAdjustDelegate> filterAdjustListener;
 
     // ==== State ====
     // layout and interface mode
