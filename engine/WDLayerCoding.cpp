@@ -3,7 +3,6 @@
 #include "document/WDCoder.h"
 #include "document/WDDecoder.h"
 #include "document/WDFileData.h"
-#include "document/WDPaintingFragment.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/Exception.h"
@@ -46,24 +45,17 @@ void WDLayer::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     auto* self = const_cast<WDLayer*>(this);
     // One read of the pixels (none when they are at hand) serves both the
     // dirty rectangle and the side file.
-    // An effect being previewed is not the layer's content yet: the file
-    // gets the pixels from before it, and the next save writes again.
-    const auto before = !wet && isFiltering() ? fragment_->data() : nullptr;
-    const bool previewing = before != nullptr;
-    const int32_t oldSaved = wet || previewing ? 0 : isSaved_;
+    const int32_t oldSaved = wet ? 0 : isSaved_;
     std::shared_ptr<const sys::Data> pixels;
-    if (deep && previewing)
-        pixels = before;
-    else if (deep && !wet && oldSaved != 2)
-        pixels = self->imageData();
-    if (pixels && !previewing) self->toggleDirtyRectFrom(*pixels);
+    if (deep && !wet && oldSaved != 2) pixels = self->imageData();
+    if (pixels) self->toggleDirtyRectFrom(*pixels);
     coder.encodeRect(self->dirtyRect(), "dirtyRect");
     coder.encodeBoolean(dirty_ || wet, "dirty");
     if (opacity_ != 1) coder.encodeFloat(opacity_, "opacity");
     if (!deep) return;
     // Wet pixels are written every time and never count as saved: once the
     // paint dries or is undone, the next save writes the layer anew.
-    self->isSaved_ = wet || previewing ? 0 : 1;
+    self->isSaved_ = wet ? 0 : 1;
     if (wet) pixels = owner->pixelsWithWetPaint(*self);
     auto provider = WDTypedData::dataMediaTypeCompressUuidIsSaved(
         std::move(pixels), std::string(kLayerMediaType), true, uuid_, oldSaved);
