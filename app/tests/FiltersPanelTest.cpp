@@ -29,8 +29,8 @@ protected:
     }
     // Read from the texture: while an effect is previewed the layer's
     // bytes are still those from before it.
-    [[nodiscard]] std::vector<uint8_t> pixels() const {
-        const auto layer = painting()->activeLayer();
+    [[nodiscard]] std::vector<uint8_t> pixels(std::shared_ptr<WDLayer> layer = nullptr) const {
+        if (!layer) layer = painting()->activeLayer();
         const int w = painting()->pixelWidth(), h = painting()->pixelHeight();
         const auto bytes = wdgl::readTexture(painting()->reusableFramebuffer(),
                                              layer->textureName(), w, h, {0, 0, w, h});
@@ -183,6 +183,51 @@ TEST_F(FiltersPanelTest, TheStripStaysInPlaceOnAPhoneThroughAResize) {
     screen->viewWillTransitionToSize({568, 320});
     EXPECT_EQ(screen->filterCollectionView->frame(), (gfx::Rect{75, top + 45, 568 - 75, 85}));
     EXPECT_EQ(screen->filterCoverView->frame().width(), 568);
+}
+
+TEST_F(FiltersPanelTest, QuickTapsAndAResetEndWithTheLastRunAndNoIndicator) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    open();
+    const std::string other = screen->allFilters.at(1) == "gaussianblur_effect"
+                                  ? screen->allFilters.at(2)
+                                  : screen->allFilters.at(1);
+    // Two taps before either ran: the later one wins and its finishing step
+    // removes the indicator.
+    screen->applyFilterAtRow(rowOf(other));
+    screen->applyFilterAtRow(rowOf("gaussianblur_effect"));
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->filterHud == nullptr; }, 30));
+    ASSERT_NE(screen->currentFilterProcessHandle, nullptr);
+    EXPECT_EQ(screen->currentFilterProcessHandle->projectName(), "gaussianblur_effect");
+
+    // A reset straight after a tap waits for the running effect without
+    // blocking the main thread, then restores the pixels.
+    screen->applyFilterAtRow(rowOf(other));
+    screen->resetFilter();
+    ASSERT_TRUE(turnMainLoopUntil(
+        [&] { return screen->currentFilterProcessHandle == nullptr && !screen->filterHud; }, 30));
+    host->advance(0.5);
+    EXPECT_EQ(pixels(), original);
+    EXPECT_FALSE(painting()->activeLayer()->isFiltering());
+}
+
+TEST_F(FiltersPanelTest, CancelRestoresTheLayerWhoseEffectIsOpen) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto layer = painting()->activeLayer();
+    const auto original = pixels();
+    open();
+    apply("gaussianblur_effect");
+    ASSERT_TRUE(layer->isFiltering());
+    // Another layer becomes the active one meanwhile (as wet paint's
+    // layer stands in for the user's layer).
+    changeDocument(*painting(), WDAddLayer::addLayerAtIndex(painting()->layers().size()));
+    ASSERT_NE(painting()->activeLayer(), layer);
+    screen->filterCancel();
+    host->advance(0.3);
+    EXPECT_FALSE(layer->isFiltering());
+    EXPECT_EQ(pixels(layer), original);
 }
 
 } // namespace
