@@ -80,8 +80,38 @@ void ProgressHUD::setDetailsLabelFont(const gfx::Font& font) {
     setNeedsLayout();
 }
 
+std::shared_ptr<ProgressHUD> ProgressHUD::showHUDAddedTo(const ui::ViewPtr& view, bool animated) {
+    auto hud = create(view);
+    hud->show(animated);
+    return hud;
+}
+
+std::vector<std::shared_ptr<ProgressHUD>> ProgressHUD::allHUDsForView(const ui::ViewPtr& view) {
+    std::vector<std::shared_ptr<ProgressHUD>> huds;
+    if (!view) return huds;
+    for (const auto& child : view->subviews())
+        if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(child); hud && !hud->hiding_)
+            huds.push_back(hud);
+    return huds;
+}
+
+bool ProgressHUD::hideHUDForView(const ui::ViewPtr& view, bool animated) {
+    auto huds = allHUDsForView(view);
+    if (huds.empty()) return false;
+    huds.back()->hide(animated);
+    return true;
+}
+
+size_t ProgressHUD::hideAllHUDsForView(const ui::ViewPtr& view, bool animated) {
+    auto huds = allHUDsForView(view);
+    for (const auto& hud : huds)
+        hud->hide(animated);
+    return huds.size();
+}
+
 void ProgressHUD::show(bool animated) {
     sys::RunLoop::main().cancelPerform(this, "hide");
+    hiding_ = false;
     layoutIfNeeded();
     if (!animated) {
         setAlpha(1);
@@ -92,6 +122,7 @@ void ProgressHUD::show(bool animated) {
 
 void ProgressHUD::hide(bool animated) {
     sys::RunLoop::main().cancelPerform(this, "hide");
+    hiding_ = true;
     if (!animated) {
         removeFromSuperview();
         return;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ProgressHUD : public ui::View {
 public:
@@ -34,6 +35,17 @@ public:
     [[nodiscard]] const gfx::Font& detailsLabelFont() const { return details_->font(); }
     void setDetailsLabelFont(const gfx::Font& font);
 
+    // A HUD in its indeterminate mode, added to the view and shown.
+    static std::shared_ptr<ProgressHUD> showHUDAddedTo(const ui::ViewPtr& view, bool animated);
+    // Hides the view's most recently added HUD that is not already going;
+    // false when there is none.
+    static bool hideHUDForView(const ui::ViewPtr& view, bool animated);
+    // Hides every HUD of the view; answers how many there were.
+    static size_t hideAllHUDsForView(const ui::ViewPtr& view, bool animated);
+    // The view's HUDs that are not going away, in the order they were added.
+    [[nodiscard]] static std::vector<std::shared_ptr<ProgressHUD>>
+    allHUDsForView(const ui::ViewPtr& view);
+
     void show(bool animated);
     // Fades out (or goes at once) and leaves its superview.
     void hide(bool animated);
@@ -49,4 +61,5 @@ private:
     std::shared_ptr<ui::View> indicator_;
     ui::ViewPtr customView_;
     Mode mode_ = Mode::Indeterminate;
+    bool hiding_ = false;
 };

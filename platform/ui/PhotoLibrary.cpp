@@ -2,13 +2,36 @@
 
 #include "platform/ui/NewFileWriter.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace ui {
 
+namespace {
+
+std::atomic<PhotoAuthorizationStatus> statusNow{PhotoAuthorizationStatus::Authorized};
+std::atomic<PhotoAuthorizationStatus> requestAnswer{PhotoAuthorizationStatus::Authorized};
+
+} // namespace
+
+PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() { return statusNow.load(); }
+
 void PhotoLibrary::requestAuthorization(
     const std::function<void(PhotoAuthorizationStatus)>& handler) {
-    if (handler) handler(authorizationStatus());
+    const auto answer = requestAnswer.load();
+    statusNow = answer;
+    if (handler) handler(answer);
+}
+
+void PhotoLibrary::setAuthorizationForTesting(PhotoAuthorizationStatus status,
+                                              PhotoAuthorizationStatus answer) {
+    statusNow = status;
+    requestAnswer = answer;
+}
+
+void PhotoLibrary::resetAuthorizationForTesting() {
+    setAuthorizationForTesting(PhotoAuthorizationStatus::Authorized,
+                               PhotoAuthorizationStatus::Authorized);
 }
 
 std::filesystem::path PhotoLibrary::folder() {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -40,6 +41,19 @@ TEST(PhotoLibraryTest, EverySaveMakesANewFileAndNeverOverwrites) {
     EXPECT_EQ(ui::PhotoLibrary::folder().parent_path().filename(), "Pictures");
     ::unsetenv("XDG_PICTURES_DIR");
     std::filesystem::remove_all(pictures);
+}
+
+TEST(PhotoLibraryTest, TestsDecideTheStatusAndTheAnswerToARequest) {
+    using Status = ui::PhotoAuthorizationStatus;
+    EXPECT_EQ(ui::PhotoLibrary::authorizationStatus(), Status::Authorized);
+    ui::PhotoLibrary::setAuthorizationForTesting(Status::NotDetermined, Status::Denied);
+    EXPECT_EQ(ui::PhotoLibrary::authorizationStatus(), Status::NotDetermined);
+    std::optional<Status> answered;
+    ui::PhotoLibrary::requestAuthorization([&](Status status) { answered = status; });
+    EXPECT_EQ(answered, Status::Denied);
+    EXPECT_EQ(ui::PhotoLibrary::authorizationStatus(), Status::Denied);
+    ui::PhotoLibrary::resetAuthorizationForTesting();
+    EXPECT_EQ(ui::PhotoLibrary::authorizationStatus(), Status::Authorized);
 }
 
 } // namespace
