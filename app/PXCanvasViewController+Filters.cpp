@@ -72,8 +72,7 @@ std::vector<ui::Colour> presetColours() {
         colours.push_back(ui::Colour::grey(i / 5.0));
     for (int i = 0; i < 24; ++i) {
         const double brightness = i < 12 ? 1.0 : 0.5;
-        const auto colour =
-            WDColor::colorWithHue((i % 12) / 12.0, 1, brightness, 1)->UIColor();
+        const auto colour = WDColor::colorWithHue((i % 12) / 12.0, 1, brightness, 1)->UIColor();
         colours.push_back({colour.red, colour.green, colour.blue, 1});
     }
     return colours;
@@ -100,8 +99,8 @@ void PXCanvasViewController::initFilters(gfx::Size size) {
         layout->setMinimumInteritemSpacing(5);
         layout->setMinimumLineSpacing(5);
         layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-        filterColorsCollectionView = std::make_shared<ui::CollectionView>(
-            gfx::Rect{0, 0, size.width, 40}, layout);
+        filterColorsCollectionView =
+            std::make_shared<ui::CollectionView>(gfx::Rect{0, 0, size.width, 40}, layout);
         filterColorsCollectionView->setTag(5);
         filterColorsCollectionView->registerCellClass<PXFilterColorCell>("filterColorCellID");
         const auto self = sharedController();
@@ -135,8 +134,8 @@ void PXCanvasViewController::initFilters(gfx::Size size) {
             {0, DeviceData::Instance()->safeAreaInsets().top, size.width, cover.height()});
     }
     if (filterCollectionView)
-        filterCollectionView->setFrame(
-            {item.width, filterCollectionView->frame().minY(), size.width - item.width, item.height});
+        filterCollectionView->setFrame({item.width, filterCollectionView->frame().minY(),
+                                        size.width - item.width, item.height});
 }
 
 void PXCanvasViewController::clickFilterBtn() {
@@ -232,8 +231,9 @@ void PXCanvasViewController::loadFilterCollectionView() {
     filterAdjustView->setHidden(true);
     root->addSubview(filterAdjustView);
 
-    ui::View::animate(kSlideSeconds, 0, ui::AnimationCurve::EaseInOut,
-                      [cover, width, h] { cover->setFrame({0, 0, width, h}); });
+    ui::View::animate(kSlideSeconds, 0, ui::AnimationCurve::EaseInOut, [cover, width, h] {
+        cover->setFrame({0, 0, width, h});
+    });
     filterCoverView = cover;
 }
 
@@ -248,7 +248,9 @@ void PXCanvasViewController::deloadFilterCollectionView() {
     const double height = cover->frame().height();
     ui::View::animate(
         kSlideSeconds, 0, ui::AnimationCurve::EaseInOut,
-        [cover, width, height] { cover->setFrame({0, -height, width, height}); },
+        [cover, width, height] {
+            cover->setFrame({0, -height, width, height});
+        },
         [weak](bool) {
             auto self = weak.lock();
             if (!self || self->inFiltering_) return;
@@ -269,8 +271,8 @@ std::shared_ptr<WDLayer> PXCanvasViewController::filterTargetLayer() const {
     return current->storeActiveLayer() ? current->storeActiveLayer() : current->activeLayer();
 }
 
-void PXCanvasViewController::filterLayer(const std::shared_ptr<WDLayer>& layer,
-                                         int64_t filterIndex, std::function<void()> complete) {
+void PXCanvasViewController::filterLayer(const std::shared_ptr<WDLayer>& layer, int64_t filterIndex,
+                                         std::function<void()> complete) {
     auto current = painting();
     if (layer && current) {
         if (filterIndex == 0) {
@@ -282,7 +284,8 @@ void PXCanvasViewController::filterLayer(const std::shared_ptr<WDLayer>& layer,
             if (input) filterStateLayer = layer;
             const std::string& name = allFilters[size_t(filterIndex)];
             if (!currentFilterProcessHandle || currentFilterProcessHandle->projectName() != name)
-                currentFilterProcessHandle = GPUImageRenderProject::createAdjustProcessWithName(name);
+                currentFilterProcessHandle =
+                    GPUImageRenderProject::createAdjustProcessWithName(name);
             // Without a process (or its input) nothing is composited: the
             // layer keeps the pixels it had.
             if (currentFilterProcessHandle && input && output) {

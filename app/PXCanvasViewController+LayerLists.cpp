@@ -185,9 +185,9 @@ void PXCanvasViewController::convertPathsToSelection() {
     auto current = painting();
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path) return;
-    const auto image = path->hasClosePaths()
-                           ? path->fillingImageWithSize(current->dimensions(), paintingFlip(*current))
-                           : std::nullopt;
+    const auto image = path->hasClosePaths() ? path->fillingImageWithSize(current->dimensions(),
+                                                                          paintingFlip(*current))
+                                             : std::nullopt;
     if (!image) {
         showTip(sys::localized("No closed path"));
         return;

@@ -14,8 +14,10 @@ PXListRows* rowsForTag(int64_t tag) {
     static const auto rows = [] {
         std::map<int64_t, std::unique_ptr<PXListRows>> byTag;
         byTag[1] = makeLayerPanelRows();
+        byTag[2] = makeBrushBarRows();
         byTag[4] = makeFilterStripRows();
         byTag[5] = makeFilterColourRows();
+        byTag[6] = makeMaskBrushRows();
         return byTag;
     }();
     const auto found = rows.find(tag);

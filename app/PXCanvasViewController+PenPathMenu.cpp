@@ -33,10 +33,10 @@
 namespace {
 
 constexpr const char* kPenTypeIcons[16] = {
-    "pen_edit",      "pen_add_anchor",  "pen_delete_anchor", "pen_disconnect_anchor",
-    "pen_connect_anchor", "pen_handless", "pen_bend_edge",   "pen_cut_edge",
-    "path_freehand", "path_rectangle",  "path_square",       "path_circle",
-    "path_ellipse",  "path_triangle",   "path_hexagon",      "path_line",
+    "pen_edit",           "pen_add_anchor", "pen_delete_anchor", "pen_disconnect_anchor",
+    "pen_connect_anchor", "pen_handless",   "pen_bend_edge",     "pen_cut_edge",
+    "path_freehand",      "path_rectangle", "path_square",       "path_circle",
+    "path_ellipse",       "path_triangle",  "path_hexagon",      "path_line",
 };
 
 const char* penTypeIcon(int32_t type) {
@@ -92,8 +92,7 @@ void PXCanvasViewController::initPenPathMenu() {
     const double height = 6 * a + 2 * e + 5 * g;
     double x0 = DeviceData::Instance()->safeAreaInsets().left + 10;
     if (brushSliderView && undoBtn) {
-        const double panelTop =
-            brushSliderView->center().y - brushSliderView->bounds().width() / 2;
+        const double panelTop = brushSliderView->center().y - brushSliderView->bounds().width() / 2;
         if (undoBtn->frame().maxY() + a + height > panelTop)
             x0 += brushSliderView->bounds().height();
     }
@@ -116,8 +115,9 @@ void PXCanvasViewController::initPenPathMenu() {
     menu->setBorderWidth(1);
     menu->setBorderColour(ui::Colour::grey(2.0 / 3));
     view()->addSubview(menu);
-    std::shared_ptr<ui::Button>* slots[6] = {&penTypeSelectBtn, &penCopyBtn,   &penTransformBtn,
-                                             &penFillBtn,       &penStrokeBtn, &penConvertToAreaBtn};
+    std::shared_ptr<ui::Button>* slots[6] = {&penTypeSelectBtn, &penCopyBtn,
+                                             &penTransformBtn,  &penFillBtn,
+                                             &penStrokeBtn,     &penConvertToAreaBtn};
     for (int i = 0; i < 6; ++i) {
         *slots[i] = pathButton(weak, {e, e + (a + g) * i, a, a}, i, kMenuButtons[i].image,
                                &PXCanvasViewController::clickPathTools);
@@ -139,8 +139,7 @@ void PXCanvasViewController::initPenPathMenu() {
     grid->setShadowOpacity(0.2);
     for (int k = 0; k < count; ++k) {
         const int column = k % columns, row = k / columns;
-        grid->addSubview(pathButton(weak,
-                                    {5 + column * (a + 5), 5 + row * (a + 5), a, a}, k,
+        grid->addSubview(pathButton(weak, {5 + column * (a + 5), 5 + row * (a + 5), a, a}, k,
                                     kPenTypeIcons[k], &PXCanvasViewController::clickPenSelect));
     }
     view()->addSubview(grid);
@@ -152,13 +151,26 @@ void PXCanvasViewController::initPenPathMenu() {
 
 void PXCanvasViewController::clickPathTools(ui::Button& button) {
     switch (button.tag()) {
-    case 0: clickPenTypeBtn(); break;
-    case 1: clickPathCopy(); break;
-    case 2: clickPathTransform(); break;
-    case 3: clickPathFill(); break;
-    case 4: clickPathStroke(); break;
-    case 5: clickPathToArea(); break;
-    default: break;
+    case 0:
+        clickPenTypeBtn();
+        break;
+    case 1:
+        clickPathCopy();
+        break;
+    case 2:
+        clickPathTransform();
+        break;
+    case 3:
+        clickPathFill();
+        break;
+    case 4:
+        clickPathStroke();
+        break;
+    case 5:
+        clickPathToArea();
+        break;
+    default:
+        break;
     }
 }
 
@@ -199,8 +211,8 @@ void PXCanvasViewController::clickPathCopy() {
         return;
     }
     std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    auto alert = ui::AlertController::alertControllerWithTitle(sys::localized("Copy Paths"),
-                                                               std::nullopt);
+    auto alert =
+        ui::AlertController::alertControllerWithTitle(sys::localized("Copy Paths"), std::nullopt);
     alert->addAction(ui::AlertAction::actionWithTitle(
         sys::localized("Copy To New Layer"), ui::AlertActionStyle::Default,
         [weak](ui::AlertAction&) {
@@ -208,8 +220,7 @@ void PXCanvasViewController::clickPathCopy() {
             auto painting = self ? self->painting() : nullptr;
             if (!painting || !painting->activePenPath()) return;
             const int64_t active = painting->indexOfPenPath(painting->activePenPath());
-            const uint64_t index =
-                active >= 0 ? uint64_t(active) + 1 : painting->penPaths().size();
+            const uint64_t index = active >= 0 ? uint64_t(active) + 1 : painting->penPaths().size();
             painting->insertPenPath(painting->activePenPath()->selectedCopy(), index);
             self->recordAnyChange();
         }));

@@ -28,7 +28,8 @@ void PXCanvasViewController::showScissorView() {
             return ui::BarButtonItem::withTitle(sys::localized(title),
                                                 ui::BarButtonItemStyle::Bordered,
                                                 [weak, command](ui::BarButtonItem&) {
-                                                    if (auto self = weak.lock()) ((*self).*command)();
+                                                    if (auto self = weak.lock())
+                                                        ((*self).*command)();
                                                 });
         };
         const auto space = ui::BarButtonItem::flexibleSpace();
@@ -63,7 +64,9 @@ void PXCanvasViewController::dismissScissorView(bool /*animated*/) {
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     ui::View::animate(
         kSlideSeconds, 0, ui::AnimationCurve::EaseInOut,
-        [bar, bounds] { bar->setFrame({0, bounds.height(), bounds.width(), kBarHeight}); },
+        [bar, bounds] {
+            bar->setFrame({0, bounds.height(), bounds.width(), kBarHeight});
+        },
         [weak](bool) {
             auto self = weak.lock();
             if (!self) return;

@@ -102,11 +102,11 @@ void PXCanvasViewController::initSelectionMenus() {
     if (areaSelectionMenu) {
         const gfx::Rect menu = areaSelectionMenu->frame();
         areaSelectionMenu->setCenter({x0 + menu.width() / 2, y0 + menu.height() / 2});
-        for (const auto& [row, opener] : {std::pair{areaModeSelectView, areaModeBtn},
-                                          std::pair{areaPenSelectView, areaPenBtn}})
+        for (const auto& [row, opener] :
+             {std::pair{areaModeSelectView, areaModeBtn}, std::pair{areaPenSelectView, areaPenBtn}})
             if (row && opener)
-                row->setCenter({x0 + menu.width() + 5 + row->bounds().width() / 2,
-                                y0 + opener->center().y});
+                row->setCenter(
+                    {x0 + menu.width() + 5 + row->bounds().width() / 2, y0 + opener->center().y});
         return;
     }
 
@@ -119,7 +119,8 @@ void PXCanvasViewController::initSelectionMenus() {
     menu->setBorderColour(ui::Colour::grey(2.0 / 3));
     view()->addSubview(menu);
 
-    areaBtn = menuButton(weak, {e, e, a, a}, "selection_edit", &PXCanvasViewController::clickAreaBtn);
+    areaBtn =
+        menuButton(weak, {e, e, a, a}, "selection_edit", &PXCanvasViewController::clickAreaBtn);
     areaBtn->setImage(bundleImageNamed("selection_draw"), ui::ControlStateSelected);
     menu->addSubview(areaBtn);
 
@@ -141,8 +142,8 @@ void PXCanvasViewController::initSelectionMenus() {
     menu->addSubview(areaModeBtn);
     state.setAreaMode(1);
 
-    areaPenBtn = menuButton(weak, {e, 2 * a + e + 2 * g, a, a}, areaPenIcon(kAreaPenTypes[0]),
-                            nullptr);
+    areaPenBtn =
+        menuButton(weak, {e, 2 * a + e + 2 * g, a, a}, areaPenIcon(kAreaPenTypes[0]), nullptr);
     areaPenBtn->removeTarget("menu", ui::ControlEventTouchUpInside);
     areaPenBtn->addTarget(
         "menu",
@@ -171,14 +172,13 @@ void PXCanvasViewController::initSelectionMenus() {
         button->setTag(int64_t(i));
         return button;
     });
-    areaPenSelectView = makeRow(areaPenBtn, std::size(kAreaPenTypes),
-                                [&](size_t i, const gfx::Rect& frame) {
-                                    auto button = menuButton(weak, frame,
-                                                             areaPenIcon(kAreaPenTypes[i]),
-                                                             &PXCanvasViewController::clickAreaPen);
-                                    button->setTag(kAreaPenTypes[i]);
-                                    return button;
-                                });
+    areaPenSelectView =
+        makeRow(areaPenBtn, std::size(kAreaPenTypes), [&](size_t i, const gfx::Rect& frame) {
+            auto button = menuButton(weak, frame, areaPenIcon(kAreaPenTypes[i]),
+                                     &PXCanvasViewController::clickAreaPen);
+            button->setTag(kAreaPenTypes[i]);
+            return button;
+        });
 
     menu->setHidden(true);
     alphaHolders->removeView(menu);
@@ -217,10 +217,9 @@ void PXCanvasViewController::clickAreaBtn(ui::Button& button) {
             if (control) control->setHidden(true);
         showMenu(areaModeSelectView, alphaHolders.get(), false);
         showMenu(areaPenSelectView, alphaHolders.get(), false);
-        ui::View::animate(0.5, 0, ui::AnimationCurve::EaseInOut,
-                          [menu, origin, width, height] {
-                              menu->setFrame({origin, {width, height}});
-                          });
+        ui::View::animate(0.5, 0, ui::AnimationCurve::EaseInOut, [menu, origin, width, height] {
+            menu->setFrame({origin, {width, height}});
+        });
         return;
     }
     state.setActiveTool(state.tools()[3]);
@@ -228,7 +227,9 @@ void PXCanvasViewController::clickAreaBtn(ui::Button& button) {
     std::weak_ptr<PXCanvasViewController> weak = sharedController();
     ui::View::animate(
         0.5, 0, ui::AnimationCurve::EaseInOut,
-        [menu, origin, width, height] { menu->setFrame({origin, {width, height}}); },
+        [menu, origin, width, height] {
+            menu->setFrame({origin, {width, height}});
+        },
         [weak](bool) {
             auto screen = weak.lock();
             if (!screen) return;
@@ -275,7 +276,8 @@ void PXCanvasViewController::updateAreaMode() {
 }
 
 void PXCanvasViewController::updateAreaReversed() {
-    if (areaReverseBtn) areaReverseBtn->setSelected(WDActiveState::sharedInstance().areaIsReversed());
+    if (areaReverseBtn)
+        areaReverseBtn->setSelected(WDActiveState::sharedInstance().areaIsReversed());
 }
 
 void PXCanvasViewController::updateAreaPenType() {

@@ -128,9 +128,9 @@ public:
     void initBottomBtns(gfx::Size size);              // +ToolBar.cpp
     void initSliders(gfx::Size size);                 // +Sliders.cpp
     void initColorFillModeSelectView(gfx::Size size); // +TopButtons.cpp
-    void initSelectionMenus(); // +SelectionMenu.cpp
-    void initPenPathMenu();    // +PenPathMenu.cpp
-    void initLayer(gfx::Size size); // +LayersPanel.cpp
+    void initSelectionMenus();                        // +SelectionMenu.cpp
+    void initPenPathMenu();                           // +PenPathMenu.cpp
+    void initLayer(gfx::Size size);                   // +LayersPanel.cpp
     void initMenu(gfx::Size /*size*/) {}
     void initFilters(gfx::Size size); // +Filters.cpp
 
@@ -534,6 +534,32 @@ public:
     // latest effect run (only its finishing step removes the busy indicator).
     std::weak_ptr<WDLayer> filterStateLayer;
     uint64_t filterRunGeneration = 0;
+    // The single-row tool bar, its mask-brush panel and the brush bar: a
+    // second bottom bar design that no start-up road builds
+    // (+SingleRowBar.cpp, +BrushBar.cpp).
+    void initFreePrjectBottomBtns(gfx::Size size);
+    void clickBrush(PXToolButton& button);
+    void doubleClickBrush(PXToolButton& button);
+    void showFreeBrushes();
+    void clickEraser(PXToolButton& button);
+    void clickEraserMode(ui::Button& button);
+    void clickEraserThumb(ui::Button& button);
+    void didSelectFreeBrush(const std::shared_ptr<WDBrush>& brush);
+    // The tool and active-state half of a brush choice.
+    void selectBrush(const std::shared_ptr<WDBrush>& brush);
+    void loadMaskBrushes(gfx::Size size);
+    void showMaskBrushes();
+    void hideMaskBrushes();
+    [[nodiscard]] bool isMaskBrushViewHidden() const;
+    void clickDryBtn(ui::Button& button);
+    void clickWetBtn(ui::Button& button);
+    void initBrushesSelectionView(gfx::Size size);
+    void clickDumBrush();
+    // Paints one sample of each oil-stroke brush into the painting and
+    // hands each to the photo library; answers the samples' rectangles.
+    std::vector<gfx::Rect> loadBrushesPreview();
+    std::shared_ptr<ui::View> maskbrushBackgroundView, brushesSelectView;
+    std::shared_ptr<ui::CollectionView> maskbrushCollectionView, brushesCollectionView;
     bool showScissorTool_ = false;
     // Hears the parameter panel and tells the screen.
     std::shared_ptr<FilterAdjustDelegate> filterAdjustListener;

@@ -7,10 +7,10 @@
 #include "effects/GPUImageRenderProcess.h"
 #include "effects/PXFilterColorCell.h"
 #include "effects/PXFilterHorzCell.h"
+#include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
-#include "engine/WDLayer.h"
 #include "platform/sys/RunLoop.h"
 
 namespace {
@@ -31,8 +31,7 @@ public:
         cell->setFilterName(screen.allFilters[index]);
         const auto& process = screen.currentFilterProcessHandle;
         const bool selected = process && process->projectName() == cell->filterName();
-        if (selected)
-            sys::logDebugf("---selected %s", sys::localized(cell->filterName()).c_str());
+        if (selected) sys::logDebugf("---selected %s", sys::localized(cell->filterName()).c_str());
         cell->setSelected(selected);
         return cell;
     }
@@ -60,7 +59,8 @@ public:
     // busy indicator to show.
     void didSelectItem(PXCanvasViewController& screen, ui::CollectionView& view,
                        const ui::IndexPath& indexPath) override {
-        auto cell = std::dynamic_pointer_cast<PXFilterColorCell>(view.cellForItemAtIndexPath(indexPath));
+        auto cell =
+            std::dynamic_pointer_cast<PXFilterColorCell>(view.cellForItemAtIndexPath(indexPath));
         if (!cell) return;
         const auto colour = cell->color();
         auto hud = ProgressHUD::create(screen.view());

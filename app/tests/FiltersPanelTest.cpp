@@ -85,7 +85,7 @@ TEST_F(FiltersPanelTest, EffectsRunFromTheSavedPixelsAndCancelRestoresThem) {
     // A third effect replaces the process; Cancel restores the pixels from
     // before the first effect and records nothing.
     apply(screen->allFilters.at(1) == "gaussianblur_effect" ? screen->allFilters.at(2)
-                                                             : screen->allFilters.at(1));
+                                                            : screen->allFilters.at(1));
     EXPECT_NE(screen->currentFilterProcessHandle, process);
     screen->filterCancel();
     host->advance(0.1);
@@ -166,7 +166,8 @@ TEST_F(FiltersPanelTest, OkWithoutAnEffectChangesNothingAfterTheShortDelay) {
     open();
     apply("gaussianblur_effect");
     screen->resetFilter();
-    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->currentFilterProcessHandle == nullptr; }, 30));
+    ASSERT_TRUE(
+        turnMainLoopUntil([&] { return screen->currentFilterProcessHandle == nullptr; }, 30));
     EXPECT_EQ(pixels(), original);
     screen->filterDone();
     host->advance(0.26);

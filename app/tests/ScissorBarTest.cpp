@@ -56,9 +56,9 @@ TEST_F(ScissorBarTest, ShowsAboveTheInsetAndIsBuiltOnce) {
 TEST_F(ScissorBarTest, CommandsMoveTheBarAwayOrSlideItOut) {
     startWithPainting(tallPhone());
     PXCanvasViewController& s = *screen;
-    for (auto command : {&PXCanvasViewController::cutLayerRegion,
-                         &PXCanvasViewController::copyLayerRegion,
-                         &PXCanvasViewController::copyCanvasRegion}) {
+    for (auto command :
+         {&PXCanvasViewController::cutLayerRegion, &PXCanvasViewController::copyLayerRegion,
+          &PXCanvasViewController::copyCanvasRegion}) {
         s.showScissorView();
         host->advance(0.5);
         (s.*command)();

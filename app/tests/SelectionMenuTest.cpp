@@ -108,7 +108,8 @@ TEST_F(SelectionMenuTest, ModeRowSetsTheModeAndCloses) {
 
     // The shape row: its choice shows on the shape button at once.
     screen->clickAreaPenBtn();
-    auto circle = std::dynamic_pointer_cast<ui::Button>(screen->areaPenSelectView->subviews().at(2));
+    auto circle =
+        std::dynamic_pointer_cast<ui::Button>(screen->areaPenSelectView->subviews().at(2));
     ASSERT_NE(circle, nullptr);
     screen->clickAreaPen(*circle);
     EXPECT_EQ(WDActiveState::sharedInstance().areaPenType(), 11);
