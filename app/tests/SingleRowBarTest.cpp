@@ -106,6 +106,8 @@ TEST_F(SingleRowBarTest, BrushBarGridSkipsErasersAndItsButtonCloses) {
     s.brushesCollectionView->layoutIfNeeded();
     const int64_t count = s.brushesCollectionView->numberOfItemsInSection(0);
     EXPECT_EQ(count, int64_t(WDActiveState::sharedInstance().availableBrushNum()));
+    EXPECT_GT(count, 0);
+    EXPECT_FALSE(s.brushesCollectionView->visibleCells().empty());
     for (const auto& cell : s.brushesCollectionView->visibleCells()) {
         EXPECT_NE(cell->tag(), 2000);
         EXPECT_TRUE(std::dynamic_pointer_cast<PXBrushCell>(cell));

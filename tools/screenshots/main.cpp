@@ -16,6 +16,7 @@
 #include "tools/screenshots/ColourShots.h"
 #include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/LayerScenes.h"
+#include "tools/screenshots/MenuShots.h"
 #include "tools/screenshots/Shot.h"
 #include "tools/screenshots/ToolScenes.h"
 
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     for (Shot& shot : layerShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : gradientShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : menuShots())
         shots.push_back(std::move(shot));
     for (const Shot& shot : shots)
         if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)
