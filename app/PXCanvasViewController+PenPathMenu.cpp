@@ -85,6 +85,16 @@ std::optional<sys::Data> pathMask(WDPainting& painting, WDCompoundPath& path) {
     return path.anyFillingImageWithSize(painting.dimensions(), paintingFlip(painting));
 }
 
+// Why the active path cannot be painted into the user's layer: no path,
+// or the layer is locked or hidden; none when it can.
+const char* pathPaintRefusal(const std::shared_ptr<WDPainting>& painting) {
+    if (!pathWithNodes(painting)) return "No path";
+    const auto& target = painting->storeActiveLayer();
+    if (target && target->locked()) return "Layer was locked!";
+    if (target && !target->visible()) return "Layer was hided!";
+    return nullptr;
+}
+
 } // namespace
 
 void PXCanvasViewController::initPenPathMenu() {
@@ -250,20 +260,12 @@ void PXCanvasViewController::clickPathTransform() {
 
 void PXCanvasViewController::clickPathFill() {
     auto current = painting();
-    auto path = pathWithNodes(current);
-    if (!path) {
-        showTip(sys::localized("No path"));
+    const auto refusal = pathPaintRefusal(current);
+    if (refusal) {
+        showTip(sys::localized(refusal));
         return;
     }
-    const auto& target = current->storeActiveLayer();
-    if (target && target->locked()) {
-        showTip(sys::localized("Layer was locked!"));
-        return;
-    }
-    if (target && !target->visible()) {
-        showTip(sys::localized("Layer was hided!"));
-        return;
-    }
+    auto path = current->activePenPath();
     const auto mask = pathMask(*current, *path);
     if (!mask) {
         showTip(sys::localized("No closed path"));
@@ -281,20 +283,12 @@ void PXCanvasViewController::clickPathFill() {
 
 void PXCanvasViewController::clickPathStroke() {
     auto current = painting();
-    auto path = pathWithNodes(current);
-    if (!path) {
-        showTip(sys::localized("No path"));
+    const auto refusal = pathPaintRefusal(current);
+    if (refusal) {
+        showTip(sys::localized(refusal));
         return;
     }
-    const auto& target = current->storeActiveLayer();
-    if (target && target->locked()) {
-        showTip(sys::localized("Layer was locked!"));
-        return;
-    }
-    if (target && !target->visible()) {
-        showTip(sys::localized("Layer was hided!"));
-        return;
-    }
+    auto path = current->activePenPath();
     if (path->subpaths().empty() || !path->subpaths().front()) {
         showTip(sys::localized("No paths"));
         return;
