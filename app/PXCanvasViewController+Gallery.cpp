@@ -89,8 +89,9 @@ std::optional<std::string> PXCanvasViewController::galleryNameAtRow(int64_t row)
 }
 
 void PXCanvasViewController::goSaveToGallerys() {
-    // An effect being previewed is dropped by the filters panel's cancel
-    // once that panel exists; nothing previews before it.
+    // An effect being previewed is dropped, so the gallery shows what was
+    // painted.
+    if (inFiltering()) filterCancel();
     saveDocumentUnderHUD([](PXCanvasViewController& self, bool success) {
         if (!success) {
             // The painting stays where it is, edits and all.

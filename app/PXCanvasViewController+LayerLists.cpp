@@ -6,6 +6,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXChoiceAlert.h"
+#include "app/PXPaintingFlip.h"
 #include "app/PXViewHolder.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -28,16 +29,6 @@ namespace {
 constexpr int64_t kEraserToolType = 1;
 
 using Action = PXChoiceAction;
-
-// The vertical flip about the painting's centre: a path's fill rendered
-// through it lands on the rows the path is drawn on.
-gfx::AffineTransform fillFlip(const WDPainting& painting) {
-    const gfx::Point centre = painting.bounds().center();
-    return gfx::AffineTransform::identity()
-        .translated(centre.x, centre.y)
-        .scaled(1, -1)
-        .translated(-centre.x, -centre.y);
-}
 
 bool eraserIsCurrent() {
     const auto& brush = WDActiveState::sharedInstance().curBrush();
@@ -139,7 +130,7 @@ void PXCanvasViewController::fillPaths() {
     auto current = painting();
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path) return;
-    const auto image = path->fillingImageWithSize(current->dimensions(), fillFlip(*current));
+    const auto image = path->fillingImageWithSize(current->dimensions(), paintingFlip(*current));
     const gfx::Rect rect = path->fillingBounds();
     if (!image) {
         showTip(sys::localized("No closed path"));
@@ -178,9 +169,9 @@ void PXCanvasViewController::convertPathsToSelection() {
     auto current = painting();
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path) return;
-    const auto image = path->hasClosePaths()
-                           ? path->fillingImageWithSize(current->dimensions(), fillFlip(*current))
-                           : std::nullopt;
+    const auto image = path->hasClosePaths() ? path->fillingImageWithSize(current->dimensions(),
+                                                                          paintingFlip(*current))
+                                             : std::nullopt;
     if (!image) {
         showTip(sys::localized("No closed path"));
         return;

@@ -15,7 +15,11 @@ PXListRows* rowsForTag(int64_t tag) {
         std::map<int64_t, std::unique_ptr<PXListRows>> byTag;
         byTag[0] = makeGalleryRows();
         byTag[1] = makeLayerPanelRows();
+        byTag[2] = makeBrushBarRows();
         byTag[3] = makeMoreMenuRows();
+        byTag[4] = makeFilterStripRows();
+        byTag[5] = makeFilterColourRows();
+        byTag[6] = makeMaskBrushRows();
         byTag[9] = makeShareRows();
         return byTag;
     }();

@@ -62,6 +62,11 @@ void PXCanvasViewController::registerNotifications() {
             plain(&PXCanvasViewController::orientationDidChanged));
     observe(WDActiveBrushDidChange, nullptr, plain(&PXCanvasViewController::brushChanged));
     observe(WDActiveToolDidChange, nullptr, plain(&PXCanvasViewController::activeToolChanged));
+    observe(WDAreaModeChangedNotification, nullptr, plain(&PXCanvasViewController::updateAreaMode));
+    observe(WDAreaIsReversedNotification, nullptr,
+            plain(&PXCanvasViewController::updateAreaReversed));
+    observe(WDAreaPenTypeChangedNotification, nullptr,
+            plain(&PXCanvasViewController::updateAreaPenType));
     observe(WDPathPenTypeChangedNotification, nullptr,
             plain(&PXCanvasViewController::pathPenTypeDidChanged));
 
@@ -135,14 +140,17 @@ void PXCanvasViewController::activeToolChanged() {
     if (!current) return;
     if (current->activeArea()) {
         showMenu(areaSelectionMenu, holders, true);
-        // The selection menus themselves come with the selection tools.
-        if (areaBtn) areaBtn->setSelected(false);
+        if (areaBtn) {
+            areaBtn->setSelected(false);
+            clickAreaBtn(*areaBtn);
+        }
         return;
     }
     if (current->activePenPath()) showMenu(penTypeSelectView, holders, true);
 }
 
 void PXCanvasViewController::pathPenTypeDidChanged() {
+    updatePenType();
     auto current = canvas_ ? canvas_->painting() : nullptr;
     if (current && current->activePenPath()) {
         auto editing = current->activePenPath()->editingPath();
@@ -183,9 +191,15 @@ void PXCanvasViewController::areaActiveNotification(const sys::Notification& not
     auto active = activeFlag(note);
     if (!active) return;
     auto& state = WDActiveState::sharedInstance();
+    auto current = painting();
     PXViewHolder* holders = alphaHolders.get();
     if (*active) {
         showMenu(areaSelectionMenu, holders, true);
+        if (const auto& area = current ? current->activeArea() : nullptr) {
+            const gfx::Rect dirty = area->dirtyRect();
+            if (std::abs(dirty.width() * dirty.height()) < 4 && areaBtn && areaBtn->isSelected())
+                clickAreaBtn(*areaBtn);
+        }
         if (state.isToolPen()) {
             showMenu(areaModeSelectView, holders, false);
             showMenu(areaPenSelectView, holders, false);

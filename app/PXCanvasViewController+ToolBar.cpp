@@ -451,6 +451,14 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         dismissColorFillModes();
     loadSliderRanges(*brush);
     selectedBrush = brush;
+    selectBrush(brush);
+}
+
+void PXCanvasViewController::selectBrush(const std::shared_ptr<WDBrush>& brush) {
+    if (!brush) return;
+    WDActiveState& state = WDActiveState::sharedInstance();
+    const int32_t toolType = brush->toolType();
+    const int32_t brushType = brush->brushType();
     if (brushType == kRuler || brushType == kCompasses || brushType == kNoAssistTool) return;
 
     const auto noted = state.activeTool();

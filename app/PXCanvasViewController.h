@@ -77,6 +77,15 @@ class Slider;
 class TextField;
 class View;
 } // namespace ui
+// for the menus of selections and pen paths, the scissor bar and effects
+class FilterAdjustDelegate;
+class GPUImageRenderProcess;
+class PXFilterAdjustView;
+class PXFilterHorzCell;
+class ProgressHUD;
+namespace ui {
+class Toolbar;
+} // namespace ui
 
 // The more menu, the launch prompts, the feedback mail and the picture import.
 class PXPopperView;
@@ -141,11 +150,11 @@ public:
     void initBottomBtns(gfx::Size size);              // +ToolBar.cpp
     void initSliders(gfx::Size size);                 // +Sliders.cpp
     void initColorFillModeSelectView(gfx::Size size); // +TopButtons.cpp
-    void initSelectionMenus() {}
-    void initPenPathMenu() {}
-    void initLayer(gfx::Size size); // +LayersPanel.cpp
-    void initMenu(gfx::Size size);  // +MoreMenu.cpp
-    void initFilters(gfx::Size /*size*/) {}
+    void initSelectionMenus();                        // +SelectionMenu.cpp
+    void initPenPathMenu();                           // +PenPathMenu.cpp
+    void initLayer(gfx::Size size);                   // +LayersPanel.cpp
+    void initMenu(gfx::Size size);                    // +MoreMenu.cpp
+    void initFilters(gfx::Size size);                 // +Filters.cpp
 
     // ---- Document (core) ----
     // A new painting never exceeds this many pixels on a side.
@@ -319,8 +328,7 @@ public:
     void clickColorFillMode(ui::Button& button);
     void showColorFillModes();
     void dismissColorFillModes();
-    // Hook of the filters panel, which comes later.
-    void clickFilterBtn() {}
+    void clickFilterBtn(); // +Filters.cpp
 
     // ---- Colour (core, until the colour tools come) ----
     void didSelectColor(const std::shared_ptr<WDColor>& color) override;
@@ -421,8 +429,7 @@ public:
     void clickTransReset();
     void clickTransClose();
     void clickTransDone();
-    // Hook of the selection menu, which comes later.
-    void clickAreaBtn(ui::Button& /*button*/) {}
+    void clickAreaBtn(ui::Button& button); // +SelectionMenu.cpp
     // Shared by the panel's files: reload the list (when built), record an
     // edit made here as one change, and dry wet paint before a layer edit
     // (without waiting for it).
@@ -651,6 +658,103 @@ public:
     void presentShareSheet(const std::shared_ptr<ui::SavePanel>& sheet);
     // Where the count label and the finger were when its drag began.
     gfx::Point garbageLabelStartCenter_, garbageTouchStart_;
+    // ---- Selection and pen-path menus, scissor bar, filters panel ----
+    // (+SelectionMenu.cpp, +PenPathMenu.cpp, +Scissor.cpp, +Filters.cpp)
+    // The left-hand menus' button size, inner margin and gap by device.
+    struct LeftMenuMetrics {
+        double a = 0, e = 0, g = 0;
+    };
+    [[nodiscard]] static LeftMenuMetrics leftMenuMetrics();
+    void clickAreaModeBtn();
+    void clickAreaMode(ui::Button& button);
+    void clickAreaPenBtn();
+    void clickAreaPen(ui::Button& button);
+    void clickAreaReversedMode(ui::Button& button);
+    void updateAreaMode();
+    void updateAreaReversed();
+    void updateAreaPenType();
+    std::shared_ptr<ui::Button> areaReverseBtn, areaModeBtn, areaPenBtn;
+    void clickPathTools(ui::Button& button);
+    void clickPenTypeBtn();
+    void clickPenSelect(ui::Button& button);
+    void updatePenType();
+    void clickPathCopy();
+    void clickPathTransform();
+    void clickPathFill();
+    void clickPathStroke();
+    void clickPathToArea();
+    std::shared_ptr<ui::Button> penTypeSelectBtn, penCopyBtn, penTransformBtn, penFillBtn,
+        penStrokeBtn, penConvertToAreaBtn;
+    void showScissorView() override;
+    void dismissScissorView(bool animated);
+    [[nodiscard]] bool showScissorTool() const override { return showScissorTool_; }
+    void setShowScissorTool(bool show) override;
+    void cutLayerRegion();
+    void copyLayerRegion();
+    void copyCanvasRegion();
+    void clearLayerRegion();
+    void doneSicssor();
+    void undoScissor() { undo(); }
+    std::shared_ptr<ui::Toolbar> scissorToolbar;
+    // The filters panel: opening, one effect run, reset, cancel and OK.
+    void loadFilterCollectionView();
+    void deloadFilterCollectionView();
+    void filterLayer(const std::shared_ptr<WDLayer>& layer, int64_t filterIndex,
+                     std::function<void()> complete);
+    void applyFilterAtRow(int64_t row);
+    void resetFilter();
+    void filterCancel();
+    void filterCancelCb();
+    void filterDone();
+    void filterFinish();
+    void filterProcessWillBegin(const std::shared_ptr<GPUImageRenderProcess>& process);
+    void filterProcessDidFinished(const std::shared_ptr<GPUImageRenderProcess>& process);
+    void filterAdjustColor(const std::optional<ui::Colour>& colour);
+    void selectFilterColor();
+    // The layer effects apply to, and the one whose filter state is open.
+    [[nodiscard]] std::shared_ptr<WDLayer> filterTargetLayer() const;
+    std::vector<std::string> allFilters;
+    std::shared_ptr<GPUImageRenderProcess> currentFilterProcessHandle;
+    std::shared_ptr<ProgressHUD> filterHud;
+    std::shared_ptr<ui::View> filterCoverView;
+    std::shared_ptr<ui::CollectionView> filterCollectionView, filterColorsCollectionView;
+    std::shared_ptr<PXFilterHorzCell> resetCell;
+    std::shared_ptr<PXFilterAdjustView> filterAdjustView;
+    std::shared_ptr<ui::Button> selectFilterColorBtn;
+    std::vector<ui::Colour> filterColors;
+    // The layer whose filter state the panel opened, and the number of the
+    // latest effect run (only its finishing step removes the busy indicator).
+    std::weak_ptr<WDLayer> filterStateLayer;
+    uint64_t filterRunGeneration = 0;
+    // The single-row tool bar, its mask-brush panel and the brush bar: a
+    // second bottom bar design that no start-up road builds
+    // (+SingleRowBar.cpp, +BrushBar.cpp).
+    void initFreePrjectBottomBtns(gfx::Size size);
+    void clickBrush(PXToolButton& button);
+    void doubleClickBrush(PXToolButton& button);
+    void showFreeBrushes();
+    void clickEraser(PXToolButton& button);
+    void clickEraserMode(ui::Button& button);
+    void clickEraserThumb(ui::Button& button);
+    void didSelectFreeBrush(const std::shared_ptr<WDBrush>& brush);
+    // The tool and active-state half of a brush choice.
+    void selectBrush(const std::shared_ptr<WDBrush>& brush);
+    void loadMaskBrushes(gfx::Size size);
+    void showMaskBrushes();
+    void hideMaskBrushes();
+    [[nodiscard]] bool isMaskBrushViewHidden() const;
+    void clickDryBtn(ui::Button& button);
+    void clickWetBtn(ui::Button& button);
+    void initBrushesSelectionView(gfx::Size size);
+    void clickDumBrush();
+    // Paints one sample of each oil-stroke brush into the painting and
+    // hands each to the photo library; answers the samples' rectangles.
+    std::vector<gfx::Rect> loadBrushesPreview();
+    std::shared_ptr<ui::View> maskbrushBackgroundView, brushesSelectView;
+    std::shared_ptr<ui::CollectionView> maskbrushCollectionView, brushesCollectionView;
+    bool showScissorTool_ = false;
+    // Hears the parameter panel and tells the screen.
+    std::shared_ptr<FilterAdjustDelegate> filterAdjustListener;
 
     // ==== State ====
     // layout and interface mode

@@ -40,8 +40,12 @@ public:
 };
 
 // The rows of each list, one file each, by the tag of the list.
-std::unique_ptr<PXListRows> makeGalleryRows();    // 0: the in-screen gallery
-std::unique_ptr<PXListRows> makeLayerPanelRows(); // 1: layers, pen paths or selections
-std::unique_ptr<PXListRows> makeMoreMenuRows();   // 3: the more menu
+std::unique_ptr<PXListRows> makeGalleryRows();      // 0: the in-screen gallery
+std::unique_ptr<PXListRows> makeLayerPanelRows();   // 1: layers, pen paths or selections
+std::unique_ptr<PXListRows> makeBrushBarRows();     // 2: the brush bar
+std::unique_ptr<PXListRows> makeMoreMenuRows();     // 3: the more menu
 void registerMoreMenuCells(ui::CollectionView& view);
-std::unique_ptr<PXListRows> makeShareRows();      // 9: the share panel
+std::unique_ptr<PXListRows> makeFilterStripRows();  // 4: the effect strip
+std::unique_ptr<PXListRows> makeFilterColourRows(); // 5: the effect colours
+std::unique_ptr<PXListRows> makeMaskBrushRows();    // 6: the mask brushes
+std::unique_ptr<PXListRows> makeShareRows();        // 9: the share panel

@@ -63,6 +63,8 @@ public:
     void scissorUndo();
     [[nodiscard]] const std::shared_ptr<WDPath>& freehandPath() const { return freehandPath_; }
     [[nodiscard]] const std::optional<gfx::Path>& scissorPath() const { return scissorPath_; }
+    // An outline handed over whole (a pen path's closed parts), in view points.
+    void setScissorPath(std::optional<gfx::Path> path) { scissorPath_ = std::move(path); }
     [[nodiscard]] const std::shared_ptr<WDTexture>& scissorMaskTexture() const {
         return scissorMaskTexture_;
     }

@@ -18,6 +18,7 @@
 #include "tools/screenshots/ColourShots.h"
 #include "tools/screenshots/GradientShots.h"
 #include "tools/screenshots/LayerScenes.h"
+#include "tools/screenshots/MenuShots.h"
 #include "tools/screenshots/MoreShots.h"
 #include "tools/screenshots/SavingShots.h"
 #include "tools/screenshots/Shot.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
     for (Shot& shot : savingShots())
         shots.push_back(std::move(shot));
     for (Shot& shot : moreShots())
+        shots.push_back(std::move(shot));
+    for (Shot& shot : menuShots())
         shots.push_back(std::move(shot));
     for (const Shot& shot : shots)
         if (const int status = shootInFreshProcess(shot, out / shot.file); status != 0)

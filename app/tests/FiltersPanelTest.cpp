@@ -1,0 +1,235 @@
+// The filters panel on the real main screen with its GL effects: the strip,
+// effects run from the layer's pixels before the first effect and clipped
+// to the selection, Cancel and OK with their delays, and the strip's place.
+
+#include "app/tests/MainMenusFixture.h"
+
+#include "base/UnseededRandom.h"
+#include "effects/GPUImageRenderProcess.h"
+#include "engine/WDLayer.h"
+#include "engine/WDLayerGL.h"
+#include "engine/WDPainting.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace apptest {
+namespace {
+
+class FiltersPanelTest : public MainMenusTest {
+protected:
+    void TearDown() override {
+        setUnseededRandomSource({});
+        MainMenusTest::TearDown();
+    }
+    // A layer whose left half is opaque red: any blur shows at the edge.
+    void paintHalf() {
+        painting()->activeLayer()->fillRectWithColor({0, 0, 50, 100}, colourOf({255, 0, 0, 255}));
+        host->advance(0.1);
+    }
+    // Read from the texture: while an effect is previewed the layer's
+    // bytes are still those from before it.
+    [[nodiscard]] std::vector<uint8_t> pixels(std::shared_ptr<WDLayer> layer = nullptr) const {
+        if (!layer) layer = painting()->activeLayer();
+        const int w = painting()->pixelWidth(), h = painting()->pixelHeight();
+        const auto bytes = wdgl::readTexture(painting()->reusableFramebuffer(),
+                                             layer->textureName(), w, h, {0, 0, w, h});
+        return bytes ? std::vector<uint8_t>(bytes->begin(), bytes->end()) : std::vector<uint8_t>{};
+    }
+    [[nodiscard]] int64_t rowOf(const std::string& name) const {
+        const auto& all = screen->allFilters;
+        const auto found = std::find(all.begin(), all.end(), name);
+        EXPECT_NE(found, all.end()) << name;
+        return int64_t(found - all.begin()) - 1;
+    }
+    void open() {
+        screen->clickFilterBtn();
+        host->advance(0.3);
+        ASSERT_TRUE(screen->inFiltering());
+        ASSERT_NE(screen->filterCollectionView, nullptr);
+    }
+    // Taps an effect of the strip and waits for its finishing step.
+    void apply(const std::string& name) {
+        screen->applyFilterAtRow(rowOf(name));
+        ASSERT_TRUE(turnMainLoopUntil([&] { return screen->filterHud == nullptr; }, 30));
+        host->advance(0.1);
+    }
+};
+
+TEST_F(FiltersPanelTest, EffectsRunFromTheSavedPixelsAndCancelRestoresThem) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    const size_t steps = undoSteps();
+    open();
+    EXPECT_EQ(screen->filterCollectionView->numberOfItemsInSection(0),
+              int64_t(screen->allFilters.size()) - 1);
+    EXPECT_EQ(screen->allFilters.front(), "passthrough_effect");
+    EXPECT_TRUE(screen->interfaceHidden());
+
+    apply("gaussianblur_effect");
+    const auto blurred = pixels();
+    EXPECT_NE(blurred, original);
+    // What a save writes meanwhile is the layer from before the effect.
+    const auto stored = painting()->activeLayer()->imageData();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(stored->begin(), stored->end()), original);
+    const auto process = screen->currentFilterProcessHandle;
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->projectName(), "gaussianblur_effect");
+    // Again: the same process, and the same result (not blurred twice).
+    apply("gaussianblur_effect");
+    EXPECT_EQ(screen->currentFilterProcessHandle, process);
+    EXPECT_EQ(pixels(), blurred);
+
+    // A third effect replaces the process; Cancel restores the pixels from
+    // before the first effect and records nothing.
+    apply(screen->allFilters.at(1) == "gaussianblur_effect" ? screen->allFilters.at(2)
+                                                            : screen->allFilters.at(1));
+    EXPECT_NE(screen->currentFilterProcessHandle, process);
+    screen->filterCancel();
+    host->advance(0.1);
+    EXPECT_TRUE(screen->inFiltering());
+    host->advance(0.1);
+    EXPECT_FALSE(screen->inFiltering());
+    EXPECT_EQ(pixels(), original);
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(screen->currentFilterProcessHandle, nullptr);
+    host->advance(0.5);
+    EXPECT_EQ(screen->filterCoverView, nullptr);
+    EXPECT_FALSE(screen->interfaceHidden());
+}
+
+TEST_F(FiltersPanelTest, AnEffectChangesOnlyTheSelection) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    painting()->addPenPath(squarePath({0, 0, 100, 50}), true);
+    screen->clickPathToArea();
+    const auto area = painting()->activeArea();
+    ASSERT_NE(area, nullptr);
+    const auto original = pixels();
+    open();
+    apply("gaussianblur_effect");
+    const auto after = pixels();
+    const auto mask = area->imageData();
+    size_t changedInside = 0, changedOutside = 0;
+    for (size_t i = 0; i + 3 < after.size(); i += 4) {
+        const bool differs = !std::equal(after.begin() + long(i), after.begin() + long(i) + 4,
+                                         original.begin() + long(i));
+        if (!differs) continue;
+        ((*mask)[i + 3] > 0 ? changedInside : changedOutside)++;
+    }
+    EXPECT_GT(changedInside, 0u);
+    EXPECT_EQ(changedOutside, 0u);
+}
+
+TEST_F(FiltersPanelTest, OkKeepsTheEffectAsOneStepAfterItsDelay) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    const size_t steps = undoSteps();
+    const int32_t before = changes();
+    setUnseededRandomSource([] { return 3u; });
+    open();
+    apply("gaussianblur_effect");
+    const auto blurred = pixels();
+    screen->filterDone();
+    host->advance(0.42);
+    EXPECT_TRUE(screen->inFiltering());
+    host->advance(0.02);
+    EXPECT_FALSE(screen->inFiltering());
+    EXPECT_EQ(pixels(), blurred);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(changes(), before + 1);
+    painting()->undoManager()->undo();
+    EXPECT_EQ(pixels(), original);
+}
+
+TEST_F(FiltersPanelTest, OkWithoutAnEffectChangesNothingAfterTheShortDelay) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    const int32_t before = changes();
+    const size_t steps = undoSteps();
+    setUnseededRandomSource([] { return 3u; });
+    open();
+    screen->filterDone();
+    host->advance(0.24);
+    EXPECT_TRUE(screen->inFiltering());
+    host->advance(0.02);
+    EXPECT_FALSE(screen->inFiltering());
+    EXPECT_EQ(pixels(), original);
+    EXPECT_EQ(changes(), before);
+    EXPECT_EQ(undoSteps(), steps);
+
+    // After a reset the effect is gone and OK takes the short delay too.
+    open();
+    apply("gaussianblur_effect");
+    screen->resetFilter();
+    ASSERT_TRUE(
+        turnMainLoopUntil([&] { return screen->currentFilterProcessHandle == nullptr; }, 30));
+    EXPECT_EQ(pixels(), original);
+    screen->filterDone();
+    host->advance(0.26);
+    EXPECT_FALSE(screen->inFiltering());
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(FiltersPanelTest, TheStripStaysInPlaceOnAPhoneThroughAResize) {
+    startWithPainting(smallPhone());
+    open();
+    const double top = 20;
+    EXPECT_EQ(screen->filterCollectionView->frame(), (gfx::Rect{75, top + 45, 320 - 75, 85}));
+    EXPECT_EQ(screen->filterCoverView->frame().height(), 85 + 55);
+    screen->viewWillTransitionToSize({568, 320});
+    EXPECT_EQ(screen->filterCollectionView->frame(), (gfx::Rect{75, top + 45, 568 - 75, 85}));
+    EXPECT_EQ(screen->filterCoverView->frame().width(), 568);
+}
+
+TEST_F(FiltersPanelTest, QuickTapsAndAResetEndWithTheLastRunAndNoIndicator) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    open();
+    const std::string other = screen->allFilters.at(1) == "gaussianblur_effect"
+                                  ? screen->allFilters.at(2)
+                                  : screen->allFilters.at(1);
+    // Two taps before either ran: the later one wins and its finishing step
+    // removes the indicator.
+    screen->applyFilterAtRow(rowOf(other));
+    screen->applyFilterAtRow(rowOf("gaussianblur_effect"));
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->filterHud == nullptr; }, 30));
+    ASSERT_NE(screen->currentFilterProcessHandle, nullptr);
+    EXPECT_EQ(screen->currentFilterProcessHandle->projectName(), "gaussianblur_effect");
+
+    // A reset straight after a tap waits for the running effect without
+    // blocking the main thread, then restores the pixels.
+    screen->applyFilterAtRow(rowOf(other));
+    screen->resetFilter();
+    ASSERT_TRUE(turnMainLoopUntil(
+        [&] { return screen->currentFilterProcessHandle == nullptr && !screen->filterHud; }, 30));
+    host->advance(0.5);
+    EXPECT_EQ(pixels(), original);
+    EXPECT_FALSE(painting()->activeLayer()->isFiltering());
+}
+
+TEST_F(FiltersPanelTest, CancelRestoresTheLayerWhoseEffectIsOpen) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto layer = painting()->activeLayer();
+    const auto original = pixels();
+    open();
+    apply("gaussianblur_effect");
+    ASSERT_TRUE(layer->isFiltering());
+    // Another layer becomes the active one meanwhile (as wet paint's
+    // layer stands in for the user's layer).
+    changeDocument(*painting(), WDAddLayer::addLayerAtIndex(painting()->layers().size()));
+    ASSERT_NE(painting()->activeLayer(), layer);
+    screen->filterCancel();
+    host->advance(0.3);
+    EXPECT_FALSE(layer->isFiltering());
+    EXPECT_EQ(pixels(layer), original);
+}
+
+} // namespace
+} // namespace apptest

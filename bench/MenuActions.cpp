@@ -1,0 +1,172 @@
+// Two main-screen actions on a 2048 × 2048 painting, each against its bare
+// work in the same run:
+// - an effect tap ("gaussianblur_effect" from the filters panel's strip,
+//   through the filter task, the composite into the layer and the finishing
+//   step's redraw notice) against the bare process run plus the composite,
+//   target 1.3;
+// - a pen path's fill (mask drawn, loaded, clipped, committed as one undo
+//   step) against uploading a mask of the same size as a texture, target 2.
+
+#include "BenchReport.h"
+
+#include "app/AppDelegate.h"
+#include "app/ApplicationRun.h"
+#include "app/PXCanvasViewController.h"
+#include "base/WDColor.h"
+#include "bench/ScratchHome.h"
+#include "canvas/WDCanvas.h"
+#include "effects/GPUImageRenderFramebuffer.h"
+#include "effects/GPUImageRenderProcess.h"
+#include "effects/GPUImageRenderProject.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "engine/WDShaderTool.h"
+#include "geometry/WDCompoundPath.h"
+#include "geometry/WDPath.h"
+#include "platform/host/HeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kSide = 2048;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Screen {
+    bench::ScratchHome home;
+    host::HeadlessHost host{ui::DeviceProfile::pad()};
+    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+    PXCanvasViewController* screen = nullptr;
+
+    Screen() {
+        prepareApplicationProcess();
+        host.launch(delegate);
+        if (!turnMainLoopUntil([&] { return isApplicationReady(*delegate); }, 60)) std::abort();
+        screen = delegate->canvasViewController().get();
+        const auto before = screen->painting();
+        screen->createNewPainting({kSide, kSide}, true);
+        if (!turnMainLoopUntil(
+                [&] {
+                    return screen->painting() && screen->painting() != before &&
+                           screen->canvas()->painting() == screen->painting();
+                },
+                60))
+            std::abort();
+        host.advance(1);
+        screen->painting()->activeLayer()->fillRectWithColor(
+            {0, 0, kSide / 2, kSide}, WDColor::colorWithRed(0.9f, 0.3f, 0.1f, 1));
+        host.advance(0.1);
+    }
+    ~Screen() {
+        host.close();
+        saveBeforeExit(*delegate, 60);
+    }
+};
+
+void BM_EffectTap(benchmark::State& state) {
+    Screen s;
+    auto& screen = *s.screen;
+    screen.clickFilterBtn();
+    s.host.advance(1);
+    const auto& all = screen.allFilters;
+    const int64_t row =
+        int64_t(std::find(all.begin(), all.end(), "gaussianblur_effect") - all.begin()) - 1;
+    const auto painting = screen.painting();
+    const auto layer = painting->activeLayer();
+    const auto tool = WDShaderTool::sharedShader();
+
+    double bare = 0, tap = 0;
+    for (auto _ : state) {
+        tool->makeCurrent();
+        glFinish();
+        Clock::time_point start = Clock::now();
+        screen.applyFilterAtRow(row);
+        turnMainLoopUntil([&] { return screen.filterHud == nullptr; }, 60);
+        tool->makeCurrent();
+        glFinish();
+        const double run = secondsSince(start);
+        tap += run;
+        state.SetIterationTime(run);
+
+        // The same work bare: the process from the saved copy, then the
+        // composite through the selection mask.
+        const auto input = layer->stateFramebufferForFilter();
+        const auto output = painting->activePaintFramebuffer();
+        glFinish();
+        start = Clock::now();
+        GPUImageRenderProcess::Inputs inputs{input};
+        screen.currentFilterProcessHandle->processFramebuffers(inputs, {}, {}, {}, output);
+        layer->compositeTextureWithMask(output->texture(), painting->stateMaskTextureName(),
+                                        painting->stateMaskBounds(), false);
+        painting->clearPaintingActive();
+        glFinish();
+        bare += secondsSince(start);
+    }
+    const double ratio = bare > 0 ? tap / bare : 0;
+    state.counters["bare_ms"] = bare * 1000 / double(state.iterations());
+    state.counters["tap_ms"] = tap * 1000 / double(state.iterations());
+    state.counters["tap_ratio"] = ratio;
+    state.counters["target"] = 1.3;
+    layer->filterCancel();
+}
+
+void BM_PathFill(benchmark::State& state) {
+    Screen s;
+    auto& screen = *s.screen;
+    const auto painting = screen.painting();
+    painting->addPenPath(WDCompoundPath::compoundPathWithSubPath(WDPath::pathWithRect(
+                             {kSide / 8, kSide / 8, kSide * 3 / 4, kSide * 3 / 4})),
+                         true);
+    s.host.advance(0.1);
+    const auto tool = WDShaderTool::sharedShader();
+    const std::vector<uint8_t> mask(size_t(kSide) * size_t(kSide) * 4, 255);
+
+    double bare = 0, fill = 0;
+    for (auto _ : state) {
+        tool->makeCurrent();
+        glFinish();
+        Clock::time_point start = Clock::now();
+        screen.clickPathFill();
+        tool->makeCurrent();
+        glFinish();
+        const double run = secondsSince(start);
+        fill += run;
+        state.SetIterationTime(run);
+        state.PauseTiming();
+        s.host.advance(0.05);
+        state.ResumeTiming();
+
+        // Uploading a mask of the painting's size as a texture.
+        start = Clock::now();
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(kSide), GLsizei(kSide), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, mask.data());
+        glFinish();
+        bare += secondsSince(start);
+        glDeleteTextures(1, &texture);
+    }
+    const double ratio = bare > 0 ? fill / bare : 0;
+    state.counters["upload_ms"] = bare * 1000 / double(state.iterations());
+    state.counters["fill_ms"] = fill * 1000 / double(state.iterations());
+    state.counters["fill_ratio"] = ratio;
+    state.counters["target"] = 2;
+}
+
+BENCHMARK(BM_EffectTap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PathFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }
