@@ -73,6 +73,38 @@ private:
           blendDstAlpha_ = GL_ZERO;
 };
 
+// Puts back, when it goes, the uniforms of the shared stamp program that the
+// check against GL sets: the program is the one the painting draws with, and
+// the painting sets its projection and sampler once per brush, not per piece,
+// so a piece drawn right after the check would otherwise use the check's
+// projection.
+class KeptStampUniforms {
+public:
+    explicit KeptStampUniforms(const WDShader& shader)
+        : program_(shader.program()),
+          projection_(GLint(shader.locationForUniform("modelViewProjectionMatrix"))),
+          sampler_(GLint(shader.locationForUniform("texture"))) {
+        if (projection_ >= 0) glGetUniformfv(program_, projection_, matrix_);
+        if (sampler_ >= 0) glGetUniformiv(program_, sampler_, &unit_);
+    }
+    ~KeptStampUniforms() {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program_);
+        if (projection_ >= 0) glUniformMatrix4fv(projection_, 1, GL_FALSE, matrix_);
+        if (sampler_ >= 0) glUniform1i(sampler_, unit_);
+        glUseProgram(GLuint(current));
+    }
+    KeptStampUniforms(const KeptStampUniforms&) = delete;
+    KeptStampUniforms& operator=(const KeptStampUniforms&) = delete;
+
+private:
+    GLuint program_;
+    GLint projection_, sampler_;
+    GLfloat matrix_[16] = {};
+    GLint unit_ = 0;
+};
+
 // A full-screen triangle from the vertex index alone.
 constexpr const char* kFullScreenVertex = R"(#version 300 es
 void main() {
@@ -208,6 +240,14 @@ bool SoftwareStamps::available() {
     return state_ == State::Ready;
 }
 
+void SoftwareStamps::resetForTesting() {
+    state_ = State::Unknown;
+    if (levelProgram_) glDeleteProgram(levelProgram_);
+    levelProgram_ = 0;
+    levelsOwner_.reset();
+    levels_ = {};
+}
+
 bool SoftwareStamps::canSample(const WDTexture& texture) {
     const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     return texture.format() == GL_ALPHA && powerOfTwo(texture.getWidth()) &&
@@ -224,6 +264,7 @@ bool SoftwareStamps::calibrate() {
         if (blendProgram) glDeleteProgram(blendProgram);
         return false;
     }
+    const KeptStampUniforms keptUniforms(*shader);
 
     // The blend of every destination byte with every source alpha byte.
     {
@@ -245,6 +286,9 @@ bool SoftwareStamps::calibrate() {
             }
         blend_.recognise();
     }
+    // Not current when deleted, so that the name is gone at once and never
+    // made current again by a saved state.
+    glUseProgram(0);
     glDeleteProgram(blendProgram);
 
     // A soft, grainy tip drawn as stamps of many sizes, angles and alphas

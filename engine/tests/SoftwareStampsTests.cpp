@@ -172,6 +172,26 @@ TEST_F(SoftwareStampsTest, AStrokeOverTheCanvasEdgeStaysOnGL) {
     EXPECT_EQ(differenceOf(here, gl).bytes, 0u);
 }
 
+TEST_F(SoftwareStampsTest, TheFirstCheckLeavesTheStampProgramAsTheBrushSetItUp) {
+    // The check against the renderer runs inside the first stroke, after the
+    // brush has set up the stamp program; a first piece the processor does
+    // not take (over the edge), or a later one that GL draws, must then
+    // still be drawn with the painting's projection.
+    const auto brush = makeBrush({.weight = 30, .hardness = 0.8f});
+    const auto pieces = [&] {
+        return std::vector{makePath({{-10, 40, 1}, {128, 128, 1}, {250, 270, 1}}, brush),
+                           makePath({{40, 200, 1}, {128, 150, 1}, {200, 60, 1}}, brush)};
+    };
+    const auto gl = paint(pieces(), false);
+    SoftwareStamps::shared().resetForTesting();
+    std::size_t drawnHere = 0;
+    const auto here = paint(pieces(), true, &drawnHere);
+    EXPECT_EQ(drawnHere, 1u) << "the second piece is the processor's";
+    EXPECT_GT(coveredPixels(gl), 4000u);
+    EXPECT_LE(differenceOf(here, gl).largest, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the check leaves no error behind";
+}
+
 TEST_F(SoftwareStampsTest, SwitchedOffEveryStampGoesToGL) {
     const auto brush = makeBrush({.weight = 12, .hardness = 0.8f});
     std::size_t drawnHere = 0;
