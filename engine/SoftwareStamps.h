@@ -61,9 +61,7 @@ private:
 
     enum class State { Unknown, Ready, Unavailable };
     State state_ = State::Unknown;
-    // Off until a replayed bucket fill over processor-drawn strokes fills as
-    // it does over GL-drawn ones.
-    bool enabled_ = false;
+    bool enabled_ = true;
     std::size_t piecesDrawn_ = 0;
     StampBlendTables blend_;
     GLuint levelProgram_ = 0;

@@ -71,7 +71,7 @@ protected:
         WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0.9, 0.3, 0.1, 1));
     }
     void TearDown() override {
-        SoftwareStamps::shared().setEnabled(false);
+        SoftwareStamps::shared().setEnabled(enabledBefore_);
         painttest::endTurn();
         WDActiveState::resetSharedForTesting();
     }
@@ -95,9 +95,12 @@ protected:
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
         auto pixels = readTexture(painting->activePaintTexture(), kSide, kSide);
-        SoftwareStamps::shared().setEnabled(false);
+        SoftwareStamps::shared().setEnabled(enabledBefore_);
         return pixels;
     }
+
+private:
+    const bool enabledBefore_ = SoftwareStamps::shared().enabled();
 };
 
 TEST_F(SoftwareStampsTest, StrokesMatchGLWithinOneStep) {
