@@ -6,18 +6,13 @@
 #include "engine/StampVertices.h"
 #include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
+#include "platform/sys/ConcurrentLoop.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/Queue.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <random>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -184,39 +179,6 @@ struct Canvas {
         return pixels;
     }
 };
-
-// Runs body(0) … body(count - 1), each once, on the caller and the global
-// queue's threads. Bands not yet taken when a helper starts are taken by
-// whoever is free, so a busy queue only makes the caller do more of them.
-void runBands(std::size_t count, const std::function<void(std::size_t)>& body) {
-    struct Job {
-        std::function<void(std::size_t)> body;
-        std::size_t count = 0;
-        std::atomic<std::size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::size_t done = 0;
-
-        void work() {
-            for (std::size_t i = next++; i < count; i = next++) {
-                body(i);
-                const std::lock_guard lock(mutex);
-                if (++done == count) finished.notify_all();
-            }
-        }
-    };
-    if (count == 0) return;
-    auto job = std::make_shared<Job>();
-    job->body = body;
-    job->count = count;
-    const std::size_t helpers =
-        std::min<std::size_t>(count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    for (std::size_t i = 0; i < helpers; ++i)
-        sys::Queue::global(sys::Queue::Priority::High).async([job] { job->work(); });
-    job->work();
-    std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done == job->count; });
-}
 
 // Rows a band holds: small enough that the bands spread over the threads,
 // large enough that a stamp rarely falls into two.
@@ -467,7 +429,7 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
         for (int b = (rows[i].first - region.y) / kBandRows;
              b <= (rows[i].second - region.y) / kBandRows; ++b)
             members[fill[size_t(b)]++] = uint32_t(i);
-    runBands(bandCount, [&](std::size_t band) {
+    sys::concurrentLoop(bandCount, [&](std::size_t band) {
         const int rowBegin = region.y + int(band) * kBandRows;
         const int rowEnd = std::min(rowBegin + kBandRows, region.y + region.height);
         for (std::size_t m = starts[band]; m < starts[band + 1]; ++m)
