@@ -60,6 +60,7 @@ void reportCost(benchmark::State& state, double cpuSeconds, std::size_t stamps) 
 void Ours(benchmark::State& state, int diameter, bool processor) {
     // The processor's drawing of plain stamps (taken when GL runs on the
     // processor) on or off, so that both ways are measured side by side.
+    const bool enabledBefore = SoftwareStamps::shared().enabled();
     SoftwareStamps::shared().setEnabled(processor);
     const auto& painting = sharedPainting();
     if (!painting) {
@@ -88,7 +89,7 @@ void Ours(benchmark::State& state, int diameter, bool processor) {
     for (const auto& p : *path->stampPoints())
         centres.push_back(*p);
     reportCost(state, cpu, centres.size());
-    SoftwareStamps::shared().setEnabled(false);
+    SoftwareStamps::shared().setEnabled(enabledBefore);
 }
 
 void LibMyPaint(benchmark::State& state, int diameter, bool threaded) {

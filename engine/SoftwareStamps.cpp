@@ -6,18 +6,13 @@
 #include "engine/StampVertices.h"
 #include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
+#include "platform/sys/ConcurrentLoop.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/Queue.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <random>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -71,6 +66,38 @@ private:
     GLboolean blend_ = GL_FALSE, scissor_ = GL_FALSE;
     GLint blendSrcRgb_ = GL_ONE, blendDstRgb_ = GL_ZERO, blendSrcAlpha_ = GL_ONE,
           blendDstAlpha_ = GL_ZERO;
+};
+
+// Puts back, when it goes, the uniforms of the shared stamp program that the
+// check against GL sets: the program is the one the painting draws with, and
+// the painting sets its projection and sampler once per brush, not per piece,
+// so a piece drawn right after the check would otherwise use the check's
+// projection.
+class KeptStampUniforms {
+public:
+    explicit KeptStampUniforms(const WDShader& shader)
+        : program_(shader.program()),
+          projection_(GLint(shader.locationForUniform("modelViewProjectionMatrix"))),
+          sampler_(GLint(shader.locationForUniform("texture"))) {
+        if (projection_ >= 0) glGetUniformfv(program_, projection_, matrix_);
+        if (sampler_ >= 0) glGetUniformiv(program_, sampler_, &unit_);
+    }
+    ~KeptStampUniforms() {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program_);
+        if (projection_ >= 0) glUniformMatrix4fv(projection_, 1, GL_FALSE, matrix_);
+        if (sampler_ >= 0) glUniform1i(sampler_, unit_);
+        glUseProgram(GLuint(current));
+    }
+    KeptStampUniforms(const KeptStampUniforms&) = delete;
+    KeptStampUniforms& operator=(const KeptStampUniforms&) = delete;
+
+private:
+    GLuint program_;
+    GLint projection_, sampler_;
+    GLfloat matrix_[16] = {};
+    GLint unit_ = 0;
 };
 
 // A full-screen triangle from the vertex index alone.
@@ -153,39 +180,6 @@ struct Canvas {
     }
 };
 
-// Runs body(0) … body(count - 1), each once, on the caller and the global
-// queue's threads. Bands not yet taken when a helper starts are taken by
-// whoever is free, so a busy queue only makes the caller do more of them.
-void runBands(std::size_t count, const std::function<void(std::size_t)>& body) {
-    struct Job {
-        std::function<void(std::size_t)> body;
-        std::size_t count = 0;
-        std::atomic<std::size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::size_t done = 0;
-
-        void work() {
-            for (std::size_t i = next++; i < count; i = next++) {
-                body(i);
-                const std::lock_guard lock(mutex);
-                if (++done == count) finished.notify_all();
-            }
-        }
-    };
-    if (count == 0) return;
-    auto job = std::make_shared<Job>();
-    job->body = body;
-    job->count = count;
-    const std::size_t helpers =
-        std::min<std::size_t>(count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    for (std::size_t i = 0; i < helpers; ++i)
-        sys::Queue::global(sys::Queue::Priority::High).async([job] { job->work(); });
-    job->work();
-    std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done == job->count; });
-}
-
 // Rows a band holds: small enough that the bands spread over the threads,
 // large enough that a stamp rarely falls into two.
 constexpr int kBandRows = 16;
@@ -208,6 +202,14 @@ bool SoftwareStamps::available() {
     return state_ == State::Ready;
 }
 
+void SoftwareStamps::resetForTesting() {
+    state_ = State::Unknown;
+    if (levelProgram_) glDeleteProgram(levelProgram_);
+    levelProgram_ = 0;
+    levelsOwner_.reset();
+    levels_ = {};
+}
+
 bool SoftwareStamps::canSample(const WDTexture& texture) {
     const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     return texture.format() == GL_ALPHA && powerOfTwo(texture.getWidth()) &&
@@ -224,6 +226,7 @@ bool SoftwareStamps::calibrate() {
         if (blendProgram) glDeleteProgram(blendProgram);
         return false;
     }
+    const KeptStampUniforms keptUniforms(*shader);
 
     // The blend of every destination byte with every source alpha byte.
     {
@@ -245,6 +248,9 @@ bool SoftwareStamps::calibrate() {
             }
         blend_.recognise();
     }
+    // Not current when deleted, so that the name is gone at once and never
+    // made current again by a saved state.
+    glUseProgram(0);
     glDeleteProgram(blendProgram);
 
     // A soft, grainy tip drawn as stamps of many sizes, angles and alphas
@@ -423,7 +429,7 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
         for (int b = (rows[i].first - region.y) / kBandRows;
              b <= (rows[i].second - region.y) / kBandRows; ++b)
             members[fill[size_t(b)]++] = uint32_t(i);
-    runBands(bandCount, [&](std::size_t band) {
+    sys::concurrentLoop(bandCount, [&](std::size_t band) {
         const int rowBegin = region.y + int(band) * kBandRows;
         const int rowEnd = std::min(rowBegin + kBandRows, region.y + region.height);
         for (std::size_t m = starts[band]; m < starts[band + 1]; ++m)

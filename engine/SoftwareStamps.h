@@ -33,6 +33,9 @@ public:
     // Switches the drawing here off (every stamp then goes to GL) or back on.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     [[nodiscard]] bool enabled() const { return enabled_; }
+    // Forgets the check against the renderer, so that the next use runs it
+    // again (as the first use in a process does).
+    void resetForTesting();
     // How many pieces have been drawn here so far.
     [[nodiscard]] std::size_t piecesDrawn() const { return piecesDrawn_; }
 
@@ -58,9 +61,7 @@ private:
 
     enum class State { Unknown, Ready, Unavailable };
     State state_ = State::Unknown;
-    // Off until a replayed bucket fill over processor-drawn strokes fills as
-    // it does over GL-drawn ones.
-    bool enabled_ = false;
+    bool enabled_ = true;
     std::size_t piecesDrawn_ = 0;
     StampBlendTables blend_;
     GLuint levelProgram_ = 0;

@@ -71,7 +71,7 @@ protected:
         WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0.9, 0.3, 0.1, 1));
     }
     void TearDown() override {
-        SoftwareStamps::shared().setEnabled(false);
+        SoftwareStamps::shared().setEnabled(enabledBefore_);
         painttest::endTurn();
         WDActiveState::resetSharedForTesting();
     }
@@ -95,9 +95,12 @@ protected:
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
         auto pixels = readTexture(painting->activePaintTexture(), kSide, kSide);
-        SoftwareStamps::shared().setEnabled(false);
+        SoftwareStamps::shared().setEnabled(enabledBefore_);
         return pixels;
     }
+
+private:
+    const bool enabledBefore_ = SoftwareStamps::shared().enabled();
 };
 
 TEST_F(SoftwareStampsTest, StrokesMatchGLWithinOneStep) {
@@ -170,6 +173,26 @@ TEST_F(SoftwareStampsTest, AStrokeOverTheCanvasEdgeStaysOnGL) {
     EXPECT_EQ(drawnHere, 0u);
     EXPECT_GT(coveredPixels(gl), 2000u);
     EXPECT_EQ(differenceOf(here, gl).bytes, 0u);
+}
+
+TEST_F(SoftwareStampsTest, TheFirstCheckLeavesTheStampProgramAsTheBrushSetItUp) {
+    // The check against the renderer runs inside the first stroke, after the
+    // brush has set up the stamp program; a first piece the processor does
+    // not take (over the edge), or a later one that GL draws, must then
+    // still be drawn with the painting's projection.
+    const auto brush = makeBrush({.weight = 30, .hardness = 0.8f});
+    const auto pieces = [&] {
+        return std::vector{makePath({{-10, 40, 1}, {128, 128, 1}, {250, 270, 1}}, brush),
+                           makePath({{40, 200, 1}, {128, 150, 1}, {200, 60, 1}}, brush)};
+    };
+    const auto gl = paint(pieces(), false);
+    SoftwareStamps::shared().resetForTesting();
+    std::size_t drawnHere = 0;
+    const auto here = paint(pieces(), true, &drawnHere);
+    EXPECT_EQ(drawnHere, 1u) << "the second piece is the processor's";
+    EXPECT_GT(coveredPixels(gl), 4000u);
+    EXPECT_LE(differenceOf(here, gl).largest, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the check leaves no error behind";
 }
 
 TEST_F(SoftwareStampsTest, SwitchedOffEveryStampGoesToGL) {

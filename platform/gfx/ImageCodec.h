@@ -14,9 +14,9 @@
 namespace gfx {
 
 // How hard the encoder works: Smallest is libpng's default (level 6, the
-// adaptive filter choice); Fast (level 1, the Sub filter only) writes the
-// same pixels several times faster in a somewhat larger file, for large
-// pictures written on every save.
+// adaptive filter choice); Fast (level 1, the Sub filter only, bands of rows
+// deflated on several threads at once) writes the same pixels several times
+// faster in a somewhat larger file, for large pictures written on every save.
 enum class PNGEffort { Smallest, Fast };
 
 // What a decoder does with a grey picture that has no alpha channel.

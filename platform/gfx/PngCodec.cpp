@@ -1,5 +1,7 @@
 #include "platform/gfx/PngCodec.h"
 
+#include "platform/gfx/PngBands.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -160,35 +162,11 @@ struct WriteStructs {
     ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-// Premultiplied to straight colour, rounded to nearest. For any valid
-// premultiplied pixel, premultiplying the result again gives the pixel back.
-void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
-    for (int x = 0; x < width; ++x, in += 4, out += 4) {
-        const unsigned a = in[3];
-        if (a == 255) {
-            std::memcpy(out, in, 4);
-            continue;
-        }
-        if (a == 0) {
-            std::memset(out, 0, 4);
-            continue;
-        }
-        for (int c = 0; c < 3; ++c)
-            out[c] = uint8_t(std::min(255u, (in[c] * 255u + a / 2) / a));
-        out[3] = uint8_t(a);
-    }
-}
-
-bool writePixels(WriteStructs& structs, const Bitmap& bitmap, PNGEffort effort,
-                 std::vector<uint8_t>& scratch) {
+bool writePixels(WriteStructs& structs, const Bitmap& bitmap, std::vector<uint8_t>& scratch) {
     png_structp png = structs.png;
     png_infop info = structs.info;
     if (setjmp(png_jmpbuf(png))) return false;
 
-    if (effort == PNGEffort::Fast) {
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    }
     const bool rgba = bitmap.format() == PixelFormat::RGBA8;
     png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
                  rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
@@ -254,6 +232,7 @@ sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort ef
     if (bitmap.isEmpty())
         return imageCodecError(ImageCodecError::Unsupported, "an empty bitmap cannot be written");
     try {
+        if (effort == PNGEffort::Fast) return encodePNGInBands(bitmap);
         WriteState state;
         WriteStructs structs;
         structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
@@ -262,7 +241,7 @@ sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort ef
             return imageCodecError(ImageCodecError::EncoderFailed, "libpng could not start");
         png_set_write_fn(structs.png, &state, writeBytes, flushBytes);
         std::vector<uint8_t> scratch(size_t(bitmap.width()) * 4);
-        if (!writePixels(structs, bitmap, effort, scratch))
+        if (!writePixels(structs, bitmap, scratch))
             return imageCodecError(ImageCodecError::EncoderFailed,
                                    std::string("PNG writing failed: ") + state.message);
         return std::move(state.bytes);
