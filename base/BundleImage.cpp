@@ -1,5 +1,7 @@
 #include "base/BundleImage.h"
 
+#include "base/BundleImageToFit.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 
@@ -31,16 +33,32 @@ std::optional<std::filesystem::path> bundleImagePath(std::string_view name) {
     return sys::Paths::resources() / std::filesystem::u8path(file);
 }
 
-gfx::ImagePtr bundleImageNamed(std::string_view name, gfx::GreyDecoding grey) {
+namespace {
+
+template <typename Decode> gfx::ImagePtr decodedBundleImage(std::string_view name, Decode decode) {
     const auto path = bundleImagePath(name);
     if (!path) return nullptr;
     std::error_code error;
     if (!std::filesystem::is_regular_file(*path, error)) return nullptr;
-    auto image = gfx::Image::decodeFile(*path, 1.0, grey);
+    sys::Expected<gfx::ImagePtr> image = decode(*path);
     if (!image) {
         sys::logf("Warning: cannot read the bundle image %s: %s", path->c_str(),
                   image.error().description().c_str());
         return nullptr;
     }
     return *image;
+}
+
+} // namespace
+
+gfx::ImagePtr bundleImageNamed(std::string_view name, gfx::GreyDecoding grey) {
+    return decodedBundleImage(name, [&](const std::filesystem::path& path) {
+        return gfx::Image::decodeFile(path, 1.0, grey);
+    });
+}
+
+gfx::ImagePtr bundleImageToFit(std::string_view name, gfx::PixelSize fit, double scale) {
+    return decodedBundleImage(name, [&](const std::filesystem::path& path) {
+        return gfx::decodePictureFileToFit(path, fit, scale);
+    });
 }

@@ -1,6 +1,10 @@
 #include "screens/PXShapeCell.h"
 
+#include "base/BundleImageToFit.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,14 @@ PXShapeCell::PXShapeCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame)
 }
 
 void PXShapeCell::setImage(gfx::ImagePtr image) { imageView_->setImage(std::move(image)); }
+
+void PXShapeCell::setPictureNamed(std::string_view name) {
+    const double scale = ui::Screen::main().scale();
+    const gfx::Size side = imageView_->bounds().size;
+    const gfx::PixelSize fit{int(std::ceil(side.width * scale)),
+                             int(std::ceil(side.height * scale))};
+    setImage(fit.width > 0 && fit.height > 0 ? bundleImageToFit(name, fit, scale) : nullptr);
+}
 
 void PXShapeCell::setSelected(bool selected) {
     ui::CollectionViewCell::setSelected(selected);

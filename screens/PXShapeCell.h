@@ -6,6 +6,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include <memory>
+#include <string_view>
 
 namespace ui {
 class ImageView;
@@ -19,6 +20,9 @@ public:
     explicit PXShapeCell(const gfx::Rect& frame);
 
     void setImage(gfx::ImagePtr image);
+    // The bundle picture of that name, decoded at the size it is shown
+    // rather than at its full size; no picture for an unknown name.
+    void setPictureNamed(std::string_view name);
     // Selected: a black border and a pale blue ground; otherwise no frame.
     void setSelected(bool selected) override;
 

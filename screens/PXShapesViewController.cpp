@@ -3,7 +3,6 @@
 #include "screens/PXShapeCell.h"
 
 #include "app/PXCanvasViewController.h"
-#include "base/BundleImage.h"
 #include "base/DeviceData.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -171,7 +170,7 @@ PXShapesViewController::collectionViewCellForItemAtIndexPath(ui::CollectionView&
                                                              const ui::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<PXShapeCell>(
         list.dequeueReusableCellWithReuseIdentifier(kCellID, indexPath));
-    cell->setImage(bundleImageNamed(cellArray_[size_t(indexPath.item)]));
+    cell->setPictureNamed(cellArray_[size_t(indexPath.item)]);
     auto screen = controller();
     const int64_t shownClass = selectedClassBtn_ ? selectedClassBtn_->tag() : 0;
     const bool chosen = screen && screen->selectShapeType == shownClass &&

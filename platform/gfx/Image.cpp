@@ -2,13 +2,13 @@
 
 #include "platform/gfx/GreyCopy.h"
 #include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/gfx/PngCodec.h"
 #include "platform/gfx/Resize.h"
 #include "platform/gfx/Rotate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace gfx {
 
@@ -20,9 +20,6 @@ uint8_t unitToByte(double value) {
     if (!(value > 0)) return 0; // also catches NaN
     return static_cast<uint8_t>(std::lround(std::min(value, 1.0) * 255.0));
 }
-
-// Files bigger than this cannot hold a picture we would decode.
-constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 
 } // namespace
 
@@ -64,19 +61,9 @@ const std::vector<std::string>& Image::decodableExtensions() {
 
 sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, double scale,
                                           GreyDecoding grey, const DecodeLimits& limits) {
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    if (error)
-        return imageCodecError(ImageCodecError::FileUnreadable,
-                               path.string() + ": " + error.message());
-    if (length > kMaxImageFileBytes)
-        return imageCodecError(ImageCodecError::TooLarge, path.string() + ": the file is too big");
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length)))
-        return imageCodecError(ImageCodecError::FileUnreadable,
-                               path.string() + ": the file cannot be read");
-    return decode(bytes, scale, grey, limits);
+    const auto bytes = readPictureFile(path);
+    if (!bytes) return bytes.error();
+    return decode(*bytes, scale, grey, limits);
 }
 
 sys::Expected<std::vector<uint8_t>> Image::encodePNG(PNGEffort effort) const {

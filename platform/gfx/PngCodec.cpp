@@ -1,6 +1,7 @@
 #include "platform/gfx/PngCodec.h"
 
 #include "platform/gfx/PngBands.h"
+#include "platform/gfx/AreaReducer.h"
 
 #include <png.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 // libpng reports errors by longjmp. Each function that calls setjmp below
 // keeps every C++ object it needs after the jump outside itself (in the
@@ -62,6 +64,11 @@ struct ReadStructs {
 enum class ReadOutcome { Done, Damaged, TooLarge };
 
 struct ReadTarget {
+    // When set, a larger picture is read row by row into `reducer` instead
+    // of whole into `bitmap`.
+    std::optional<PixelSize> fit;
+    std::optional<AreaReducer> reducer;
+    std::vector<uint8_t> row;
     Bitmap bitmap;
     std::vector<png_bytep> rows;
     std::string refusal;
@@ -109,12 +116,27 @@ ReadOutcome readPixels(ReadStructs& structs, GreyDecoding grey, ReadTarget& targ
         if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency)
             png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     const PixelFormat format = keepGrey ? PixelFormat::Grey8 : PixelFormat::RGBA8;
     if (png_get_rowbytes(png, info) != size_t(width) * bytesPerPixel(format))
         png_error(png, "unexpected row layout after conversion");
+
+    // An interlaced picture fills its rows over several passes: it is read
+    // whole and reduced afterwards.
+    const PixelSize size{int(width), int(height)};
+    if (target.fit && format == PixelFormat::RGBA8 && passes == 1 &&
+        fittedPixelSize(size, *target.fit) != size) {
+        target.reducer.emplace(size, fittedPixelSize(size, *target.fit));
+        target.row.resize(size_t(width) * 4);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, target.row.data(), nullptr);
+            target.reducer->addRow(target.row.data(), true);
+        }
+        png_read_end(png, nullptr);
+        return ReadOutcome::Done;
+    }
 
     target.bitmap = Bitmap(int(width), int(height), format);
     target.rows.resize(height);
@@ -191,8 +213,10 @@ bool hasPNGSignature(std::span<const uint8_t> bytes) {
            std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey,
-                                const DecodeLimits& limits) {
+namespace {
+
+sys::Expected<Bitmap> decodePNGWith(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                    const DecodeLimits& limits, std::optional<PixelSize> fit) {
     if (!hasPNGSignature(bytes))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a PNG");
     try {
@@ -210,6 +234,7 @@ sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding gre
         png_set_user_limits(structs.png, kLargestPNGSide, kLargestPNGSide);
 
         ReadTarget target;
+        target.fit = fit;
         switch (readPixels(structs, grey, target)) {
         case ReadOutcome::Damaged:
             return imageCodecError(ImageCodecError::Damaged,
@@ -219,11 +244,27 @@ sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding gre
         case ReadOutcome::Done:
             break;
         }
+        if (target.reducer) return target.reducer->finish();
         if (target.bitmap.format() == PixelFormat::RGBA8) premultiply(target.bitmap);
+        if (fit) return reducedToFit(std::move(target.bitmap), *fit);
         return std::move(target.bitmap);
     } catch (const std::bad_alloc&) {
         return imageCodecError(ImageCodecError::TooLarge, "not enough memory for the picture");
     }
+}
+
+} // namespace
+
+sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                const DecodeLimits& limits) {
+    return decodePNGWith(bytes, grey, limits, std::nullopt);
+}
+
+sys::Expected<Bitmap> decodePNGToFit(std::span<const uint8_t> bytes, PixelSize fit,
+                                     const DecodeLimits& limits) {
+    if (fit.width < 1 || fit.height < 1)
+        return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+    return decodePNGWith(bytes, GreyDecoding::ExpandToRGBA, limits, fit);
 }
 
 sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort effort) {

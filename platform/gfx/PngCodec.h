@@ -2,6 +2,7 @@
 
 // PNG reading and writing through libpng.
 
+#include "platform/gfx/AreaReducer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/Error.h"
@@ -22,6 +23,14 @@ namespace gfx {
 [[nodiscard]] sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes,
                                               GreyDecoding grey = GreyDecoding::ExpandToRGBA,
                                               const DecodeLimits& limits = {});
+
+// As decodePNG, always as premultiplied RGBA8, but a picture larger than
+// `fit` comes back shrunk to the largest size of its shape within it, each
+// pixel the average of the area it covers. Rows are reduced as they are read
+// (an interlaced picture is read whole first), so the full-size picture is
+// not held.
+[[nodiscard]] sys::Expected<Bitmap> decodePNGToFit(std::span<const uint8_t> bytes, PixelSize fit,
+                                                   const DecodeLimits& limits = {});
 
 // RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
 // Any valid premultiplied pixel (no component above its alpha) comes back

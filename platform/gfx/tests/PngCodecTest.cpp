@@ -210,11 +210,83 @@ TEST(PngDecode, DamagedOrOversizedDataAnswersAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = decodePNG(c.bytes);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().domain, kImageCodecErrorDomain);
-        EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+        // Read whole, and read row by row into a smaller picture.
+        for (auto decoded : {decodePNG(c.bytes), decodePNGToFit(c.bytes, {2, 2})}) {
+            ASSERT_FALSE(decoded.ok());
+            EXPECT_EQ(decoded.error().domain, kImageCodecErrorDomain);
+            EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+        }
     }
+    EXPECT_FALSE(decodePNGToFit(good, {0, 4}).ok());
+}
+
+// Rows of RGBA pixels whose alpha is 0 or 255 only, so that premultiplying
+// before or after reducing cannot round differently.
+std::vector<uint8_t> checkeredPng(uint32_t width, uint32_t height) {
+    PngSpec layout{width, height, 8, 6, {}, {}, {}};
+    for (uint32_t y = 0; y < height; ++y) {
+        std::vector<uint8_t> row;
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool clear = (x / 3 + y / 2) % 4 == 0;
+            row.insert(row.end(), {uint8_t(x * 29), uint8_t(y * 31), uint8_t(x * y), 255});
+            if (clear) std::fill(row.end() - 4, row.end(), 0);
+        }
+        layout.rows.push_back(row);
+    }
+    return buildPng(layout);
+}
+
+TEST(PngDecodeToFit, ALargerPictureIsReducedAsItIsReadLikeTheWholeOne) {
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        PixelSize fit;
+        PixelSize expected;
+    };
+    const Case cases[] = {
+        {"halved", 16, 8, {8, 8}, {8, 4}},
+        {"by an uneven ratio", 17, 13, {5, 5}, {5, 4}},
+        {"taller than wide", 6, 20, {10, 10}, {3, 10}},
+        {"already fits: read whole", 6, 4, {6, 4}, {6, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> png = checkeredPng(c.width, c.height);
+        const auto whole = decodePNG(png);
+        const auto fitted = decodePNGToFit(png, c.fit);
+        ASSERT_TRUE(whole.ok() && fitted.ok());
+        EXPECT_EQ(fitted->width(), c.expected.width);
+        EXPECT_EQ(fitted->height(), c.expected.height);
+        EXPECT_EQ(fitted->format(), PixelFormat::RGBA8);
+        EXPECT_EQ(pixelsOf(*fitted), pixelsOf(reducedToFit(*whole, c.fit)));
+    }
+}
+
+TEST(PngDecodeToFit, GreyBecomesColourAndAnInterlacedPictureIsReducedToo) {
+    // Grey without alpha comes back as opaque colour even when it fits.
+    const auto grey = decodePNGToFit(buildPng({2, 1, 8, 0, {{10, 200}}, {}, {}}), {4, 4});
+    ASSERT_TRUE(grey.ok());
+    EXPECT_EQ(pixelsOf(*grey), (std::vector<uint8_t>{10, 10, 10, 255, 200, 200, 200, 255}));
+
+    // 2 × 2 interlaced: pass 1 holds (0, 0), pass 6 (1, 0), pass 7 the
+    // second row. Averaged to one pixel.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    testing::appendChunk(png, "IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 1});
+    const std::vector<uint8_t> raw = {0, 40, 0, 0, 255, 0, 80, 0, 0, 255,
+                                      0, 0,  0, 0, 0,   0, 0,  0, 0, 0};
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+    testing::appendChunk(png, "IDAT", packed);
+    testing::appendChunk(png, "IEND", {});
+    const auto whole = decodePNG(png);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(pixelsOf(*whole),
+              (std::vector<uint8_t>{40, 0, 0, 255, 80, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const auto fitted = decodePNGToFit(png, {1, 1});
+    ASSERT_TRUE(fitted.ok());
+    EXPECT_EQ(pixelsOf(*fitted), (std::vector<uint8_t>{30, 0, 0, 128}));
 }
 
 // A header of any size over one short row: the data a few dozen bytes hold.

@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading picture files: the bytes of one (refusing a file too big to hold
+// a picture we would decode), and decoding one straight to the size it is
+// shown.
+
+#include "platform/gfx/AreaReducer.h"
+#include "platform/gfx/Image.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace gfx {
+
+[[nodiscard]] sys::Expected<std::vector<uint8_t>>
+readPictureFile(const std::filesystem::path& path);
+
+// As Image::decodeFile, colour always, but a picture larger than `fit`
+// pixels is shrunk to the largest size of its shape within it as it is read
+// (for a picture shown smaller than its pixels: the full size is never
+// held). The image has `scale`, that of the screen it is shown on.
+[[nodiscard]] sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path,
+                                                             PixelSize fit, double scale = 1.0,
+                                                             const DecodeLimits& limits = {});
+
+} // namespace gfx
