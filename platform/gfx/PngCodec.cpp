@@ -1,7 +1,7 @@
 #include "platform/gfx/PngCodec.h"
 
-#include "platform/gfx/PngBands.h"
 #include "platform/gfx/AreaReducer.h"
+#include "platform/gfx/PngBands.h"
 
 #include <png.h>
 
