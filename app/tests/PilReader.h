@@ -5,19 +5,14 @@
 
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/testing/ProgramOutput.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace apptest {
 
@@ -54,22 +49,7 @@ print(json.dumps(out))
     std::vector<std::string> args = {"/usr/bin/python3", "-c", kScript, pointText};
     for (const auto& file : files)
         args.push_back(file.string());
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return std::nullopt;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    auto text = sys::FileIO::read(output);
+    auto text = sys::testing::programOutput(std::move(args), output);
     if (!text) return std::nullopt;
     std::vector<PilImage> images;
     for (const auto& entry : nlohmann::json::parse(*text)) {

@@ -5,14 +5,9 @@
 #include "document/WDPSDWriter.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/tests/PaintingTestSupport.h"
+#include "platform/sys/testing/ProgramOutput.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace doctest;
 
@@ -22,23 +17,8 @@ using Bytes = std::vector<uint8_t>;
 
 std::optional<std::string> readWithPsdTools(const fs::path& psd) {
     const fs::path script = fs::path(PENTIMO_DOCUMENT_TESTS_DIR) / "psd_read.py";
-    const fs::path output = sys::Paths::temporary() / "document_psd_read.json";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::string python = "/usr/bin/python3", scriptText = script.string(), file = psd.string();
-    char* argv[] = {python.data(), scriptText.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return std::nullopt;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    auto text = sys::FileIO::read(output);
-    if (!text) return std::nullopt;
-    return *text;
+    return sys::testing::programOutput({"/usr/bin/python3", script.string(), psd.string()},
+                                       sys::Paths::temporary() / "document_psd_read.json");
 }
 
 // Differs along both axes, so a flipped or mirrored layer is seen.

@@ -3,17 +3,13 @@
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/testing/ProgramOutput.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fcntl.h>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -358,23 +354,8 @@ TEST(WDPSDWriter, ValidationReasons) {
 // Runs Debian's python3 on the reader script; answers its standard output.
 std::optional<std::string> readWithPsdTools(const fs::path& psd) {
     const fs::path script = fs::path(PENTIMO_DOCUMENT_TESTS_DIR) / "psd_read.py";
-    const fs::path output = sys::Paths::temporary() / "psd_read.json";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::string python = "/usr/bin/python3", scriptText = script.string(), file = psd.string();
-    char* argv[] = {python.data(), scriptText.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return std::nullopt;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    auto text = sys::FileIO::read(output);
-    if (!text) return std::nullopt;
-    return *text;
+    return sys::testing::programOutput({"/usr/bin/python3", script.string(), psd.string()},
+                                       sys::Paths::temporary() / "psd_read.json");
 }
 
 TEST(WDPSDWriter, PsdToolsReadsThreeLayers) {
