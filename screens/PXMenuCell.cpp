@@ -18,9 +18,12 @@ PXMenuCell::PXMenuCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
     const double h = frame.height();
     iconImageView_ = std::make_shared<ui::ImageView>(gfx::Rect{10, 0, h, h}.insetBy(6, 6));
     iconImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-    // The title runs from beside the icon past the cell's right edge; the
-    // text is left-aligned, so only its start matters.
-    titleLable_ = std::make_shared<ui::Label>(gfx::Rect{h + 10, 0, w - 10 + h, h});
+    // The title runs from beside the icon to 10 points short of the cell's
+    // right edge, where the menu's bubble ends; a longer title shrinks to fit
+    // rather than being cut off there.
+    titleLable_ = std::make_shared<ui::Label>(gfx::Rect{h + 10, 0, w - 20 - h, h});
+    titleLable_->setAdjustsFontSizeToFitWidth(true);
+    titleLable_->setMinimumScaleFactor(0.6);
     titleLable_->setTextColour(ui::Colour::grey(0.1));
     titleLable_->setTextAlignment(gfx::TextAlignment::Left);
     titleLable_->setFont(gfx::Font::systemFont(0.3 * h));

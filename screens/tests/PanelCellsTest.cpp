@@ -36,6 +36,9 @@ TEST(PXMenuCellTest, TheIconTitleAndLineFollowTheRowHeight) {
         EXPECT_EQ(cell->iconImageView()->contentMode(), ui::ContentMode::ScaleAspectFit);
         EXPECT_DOUBLE_EQ(cell->titleLabel()->font().pointSize(), c.fontSize);
         EXPECT_DOUBLE_EQ(cell->titleLabel()->frame().minX(), c.height + 10);
+        // A long title shrinks inside the cell instead of running past it.
+        EXPECT_DOUBLE_EQ(cell->titleLabel()->frame().maxX(), c.width - 10);
+        EXPECT_TRUE(cell->titleLabel()->adjustsFontSizeToFitWidth());
         EXPECT_EQ(cell->titleLabel()->textAlignment(), gfx::TextAlignment::Left);
         EXPECT_EQ(cell->lineView()->frame(), (gfx::Rect{10, c.height - 1, c.width - 20, 1}));
         for (const auto& part : {ui::ViewPtr(cell->iconImageView()),
