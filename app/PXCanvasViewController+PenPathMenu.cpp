@@ -98,7 +98,9 @@ const char* pathPaintRefusal(const std::shared_ptr<WDPainting>& painting) {
 } // namespace
 
 void PXCanvasViewController::initPenPathMenu() {
-    const auto [a, e, g] = leftMenuMetrics();
+    // Plain names rather than a structured binding: lambdas below use them.
+    const LeftMenuMetrics metrics = leftMenuMetrics();
+    const double a = metrics.a, e = metrics.e, g = metrics.g;
     const double height = 6 * a + 2 * e + 5 * g;
     double x0 = DeviceData::Instance()->safeAreaInsets().left + 10;
     if (brushSliderView && undoBtn) {

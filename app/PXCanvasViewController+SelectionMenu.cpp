@@ -94,7 +94,9 @@ PXCanvasViewController::LeftMenuMetrics PXCanvasViewController::leftMenuMetrics(
 }
 
 void PXCanvasViewController::initSelectionMenus() {
-    const auto [a, e, g] = leftMenuMetrics();
+    // Plain names rather than a structured binding: lambdas below use them.
+    const LeftMenuMetrics metrics = leftMenuMetrics();
+    const double a = metrics.a, e = metrics.e, g = metrics.g;
     const double menuHeight = 3 * a + 2 * e + 2 * g;
     const double x0 = leftMenuX(*this, menuHeight, a);
     const double y0 = (undoBtn ? undoBtn->frame().maxY() : 0) + a + 10;
@@ -196,7 +198,9 @@ void PXCanvasViewController::clickAreaBtn(ui::Button& button) {
     if (areaReverseBtn) areaReverseBtn->setHidden(!button.isSelected());
     if (!areaSelectionMenu) return;
     const gfx::Point origin = areaSelectionMenu->frame().origin;
-    const auto [a, e, g] = leftMenuMetrics();
+    // Plain names rather than a structured binding: lambdas below use them.
+    const LeftMenuMetrics metrics = leftMenuMetrics();
+    const double a = metrics.a, e = metrics.e, g = metrics.g;
     const double rows = button.isSelected() ? 2 : 3;
     const double height = rows * a + 2 * e + (rows - 1) * g;
     const double width = areaSelectionMenu->frame().width();

@@ -17,7 +17,6 @@ constexpr double kStep = 48;
 
 // Brushes of the catalogue, by type.
 constexpr int32_t kFillBucket = 2002;
-constexpr int32_t kMarker = 41;
 constexpr int32_t kCrayon = 149;
 constexpr int32_t kAcrylic = 2011;
 constexpr int32_t kPencil = 1;

@@ -11,7 +11,6 @@ using namespace shapes;
 using namespace palette;
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kLine = StickerArt::kLine;
 
 // A path written as a chain of moves, lines and curves.
 class Pen {
