@@ -41,13 +41,15 @@ fuzz: deps
 
 # One clang tree with AddressSanitizer and UndefinedBehaviorSanitizer over
 # everything, the fuzz targets included (so the clang build and the fuzzers
-# stay alive): the whole suite runs in it with leak detection, then every
+# stay alive): the whole suite runs in it with leak detection (the build's
+# own generator runs too, with the same system-library suppressions), then every
 # fuzz target over its corpus and FUZZ_SECONDS of fuzzing. Any report fails.
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DPENTIMO_SANITIZE=ON -DPENTIMO_FUZZ=ON >/dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@scripts/run-sanitized $(SANITIZE_DIR) $(JOBS) $(FUZZ_SECONDS)
 
 format:
