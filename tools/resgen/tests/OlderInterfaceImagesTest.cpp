@@ -99,7 +99,8 @@ TEST(OlderInterfaceImages, StretchableFramesRepeatTheColumnAfterTheirCap) {
         EXPECT_TRUE(drawn);
     }
     // The back button points left: its left end is narrower than its right.
-    const gfx::Bitmap& back = load("backButton.png")->bitmap();
+    const auto backImage = load("backButton.png");
+    const gfx::Bitmap& back = backImage->bitmap();
     int leftColumn = 0, rightColumn = 0;
     for (int y = 0; y < back.height(); ++y) {
         leftColumn += back.pixel(3, y)[3] > 128;
