@@ -63,9 +63,9 @@ void WDColorSourceView::touchesMoved(const ui::TouchSet& touches, const ui::Even
     ui::ViewPtr target = viewUnder(touch, *window);
     auto* dropTarget = dynamic_cast<WDColorDragging*>(target.get());
     if (!dropTarget || !dropTarget->dragMoved(touch, *dragChip_, *this)) target = nullptr;
-    if (target != lastTarget_) {
-        if (auto* previous = dynamic_cast<WDColorDragging*>(lastTarget_.get()))
-            previous->dragExited();
+    const ui::ViewPtr last = lastTarget_.lock();
+    if (target != last) {
+        if (auto* previous = dynamic_cast<WDColorDragging*>(last.get())) previous->dragExited();
         lastTarget_ = target;
     }
 }

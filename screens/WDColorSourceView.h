@@ -30,7 +30,7 @@ public:
     [[nodiscard]] virtual std::shared_ptr<WDColor> color() const { return nullptr; }
     [[nodiscard]] bool moved() const { return moved_; }
     [[nodiscard]] const std::shared_ptr<WDDragChip>& dragChip() const { return dragChip_; }
-    [[nodiscard]] ui::ViewPtr lastTarget() const { return lastTarget_; }
+    [[nodiscard]] ui::ViewPtr lastTarget() const { return lastTarget_.lock(); }
     [[nodiscard]] gfx::Point initialTap() const { return initialTap_; }
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -49,5 +49,7 @@ private:
     gfx::Point initialTap_;
     bool moved_ = false;
     std::shared_ptr<WDDragChip> dragChip_;
-    ui::ViewPtr lastTarget_;
+    // Weak: the view dragged over may be this view itself (a swatch moved
+    // from cell to cell), which a strong reference would keep alive forever.
+    std::weak_ptr<ui::View> lastTarget_;
 };

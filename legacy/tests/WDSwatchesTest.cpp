@@ -175,6 +175,13 @@ TEST_F(WDSwatchesTest, DraggingMovesWithinTheGridAndCopiesFromAnotherSource) {
     EXPECT_TRUE(same(swatch(7), comparator->offered));
     EXPECT_TRUE(same(swatch(5), green));
     EXPECT_EQ(swatches->highlightIndex(), -1);
+
+    // Having been dragged over itself, the grid holds no reference to
+    // itself: once gone from the window it is gone.
+    std::weak_ptr<RecordingSwatches> gone = swatches;
+    swatches->removeFromSuperview();
+    swatches.reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(WDSwatchesTest, AChangePaintsOnlyTheCellsConcerned) {
