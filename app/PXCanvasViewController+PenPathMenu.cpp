@@ -5,6 +5,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXPaintingFlip.h"
+#include "app/PXScreenButton.h"
 #include "app/PXViewHolder.h"
 #include "base/BundleImage.h"
 #include "base/DeviceData.h"
@@ -51,24 +52,6 @@ constexpr MenuButton kMenuButtons[6] = {
 };
 
 constexpr int64_t kEraserToolType = 1;
-
-std::shared_ptr<ui::Button> pathButton(const std::weak_ptr<PXCanvasViewController>& weak,
-                                       const gfx::Rect& frame, int64_t tag, const char* image,
-                                       void (PXCanvasViewController::*action)(ui::Button&)) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setTag(tag);
-    button->setImage(bundleImageNamed(image), ui::ControlStateNormal);
-    button->addTarget(
-        "path",
-        [weak, action](ui::Control& sender, const ui::Event*) {
-            auto screen = weak.lock();
-            auto* pressed = dynamic_cast<ui::Button*>(&sender);
-            if (screen && pressed) ((*screen).*action)(*pressed);
-        },
-        ui::ControlEventTouchUpInside);
-    return button;
-}
 
 // The active pen path when it has nodes.
 std::shared_ptr<WDCompoundPath> pathWithNodes(const std::shared_ptr<WDPainting>& painting) {
@@ -131,8 +114,8 @@ void PXCanvasViewController::initPenPathMenu() {
                                              &penTransformBtn,  &penFillBtn,
                                              &penStrokeBtn,     &penConvertToAreaBtn};
     for (int i = 0; i < 6; ++i) {
-        *slots[i] = pathButton(weak, {e, e + (a + g) * i, a, a}, i, kMenuButtons[i].image,
-                               &PXCanvasViewController::clickPathTools);
+        *slots[i] = screenButton(weak, {e, e + (a + g) * i, a, a}, kMenuButtons[i].image,
+                                 &PXCanvasViewController::clickPathTools, i);
         menu->addSubview(*slots[i]);
     }
 
@@ -151,8 +134,9 @@ void PXCanvasViewController::initPenPathMenu() {
     grid->setShadowOpacity(0.2);
     for (int k = 0; k < count; ++k) {
         const int column = k % columns, row = k / columns;
-        grid->addSubview(pathButton(weak, {5 + column * (a + 5), 5 + row * (a + 5), a, a}, k,
-                                    kPenTypeIcons[k], &PXCanvasViewController::clickPenSelect));
+        grid->addSubview(screenButton(weak, {5 + column * (a + 5), 5 + row * (a + 5), a, a},
+                                      kPenTypeIcons[k], &PXCanvasViewController::clickPenSelect,
+                                      k));
     }
     view()->addSubview(grid);
     grid->setHidden(true);

@@ -5,6 +5,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXDeviceClass.h"
+#include "app/PXScreenButton.h"
 #include "app/PXViewHolder.h"
 #include "base/BundleImage.h"
 #include "base/DeviceData.h"
@@ -37,25 +38,6 @@ const char* areaPenIcon(int32_t type) {
 
 const char* areaModeIcon(int32_t mode) {
     return mode >= 0 && mode < 4 ? kAreaModeNames[mode] : kAreaModeNames[0];
-}
-
-using ButtonAction = void (PXCanvasViewController::*)(ui::Button&);
-
-std::shared_ptr<ui::Button> menuButton(const std::weak_ptr<PXCanvasViewController>& weak,
-                                       const gfx::Rect& frame, const char* image,
-                                       ButtonAction action) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setImage(bundleImageNamed(image), ui::ControlStateNormal);
-    button->addTarget(
-        "menu",
-        [weak, action](ui::Control& sender, const ui::Event*) {
-            auto screen = weak.lock();
-            auto* pressed = dynamic_cast<ui::Button*>(&sender);
-            if (screen && pressed) ((*screen).*action)(*pressed);
-        },
-        ui::ControlEventTouchUpInside);
-    return button;
 }
 
 // A white pop-up row of buttons beside a menu, hidden.
@@ -122,37 +104,26 @@ void PXCanvasViewController::initSelectionMenus() {
     view()->addSubview(menu);
 
     areaBtn =
-        menuButton(weak, {e, e, a, a}, "selection_edit", &PXCanvasViewController::clickAreaBtn);
+        screenButton(weak, {e, e, a, a}, "selection_edit", &PXCanvasViewController::clickAreaBtn);
     areaBtn->setImage(bundleImageNamed("selection_draw"), ui::ControlStateSelected);
     menu->addSubview(areaBtn);
 
-    areaReverseBtn = menuButton(weak, {e, a + e + g, a, a}, "selection_inside",
-                                &PXCanvasViewController::clickAreaReversedMode);
+    areaReverseBtn = screenButton(weak, {e, a + e + g, a, a}, "selection_inside",
+                                  &PXCanvasViewController::clickAreaReversedMode);
     areaReverseBtn->setImage(bundleImageNamed("selection_outside"), ui::ControlStateSelected);
     areaReverseBtn->setHidden(true);
     menu->addSubview(areaReverseBtn);
     state.setAreaIsReversed(areaReverseBtn->isSelected());
 
-    areaModeBtn = menuButton(weak, {e, a + e + g, a, a}, kAreaModeNames[0], nullptr);
-    areaModeBtn->removeTarget("menu", ui::ControlEventTouchUpInside);
-    areaModeBtn->addTarget(
-        "menu",
-        [weak](ui::Control&, const ui::Event*) {
-            if (auto screen = weak.lock()) screen->clickAreaModeBtn();
-        },
-        ui::ControlEventTouchUpInside);
+    areaModeBtn = screenButton(
+        weak, {e, a + e + g, a, a}, kAreaModeNames[0],
+        [](PXCanvasViewController& screen, ui::Button&) { screen.clickAreaModeBtn(); });
     menu->addSubview(areaModeBtn);
     state.setAreaMode(1);
 
     areaPenBtn =
-        menuButton(weak, {e, 2 * a + e + 2 * g, a, a}, areaPenIcon(kAreaPenTypes[0]), nullptr);
-    areaPenBtn->removeTarget("menu", ui::ControlEventTouchUpInside);
-    areaPenBtn->addTarget(
-        "menu",
-        [weak](ui::Control&, const ui::Event*) {
-            if (auto screen = weak.lock()) screen->clickAreaPenBtn();
-        },
-        ui::ControlEventTouchUpInside);
+        screenButton(weak, {e, 2 * a + e + 2 * g, a, a}, areaPenIcon(kAreaPenTypes[0]),
+                     [](PXCanvasViewController& screen, ui::Button&) { screen.clickAreaPenBtn(); });
     menu->addSubview(areaPenBtn);
 
     // One pop-up row per opening button, centred on it.
@@ -169,17 +140,13 @@ void PXCanvasViewController::initSelectionMenus() {
         return row;
     };
     areaModeSelectView = makeRow(areaModeBtn, 4, [&](size_t i, const gfx::Rect& frame) {
-        auto button =
-            menuButton(weak, frame, kAreaModeNames[i], &PXCanvasViewController::clickAreaMode);
-        button->setTag(int64_t(i));
-        return button;
+        return screenButton(weak, frame, kAreaModeNames[i], &PXCanvasViewController::clickAreaMode,
+                            int64_t(i));
     });
     areaPenSelectView =
         makeRow(areaPenBtn, std::size(kAreaPenTypes), [&](size_t i, const gfx::Rect& frame) {
-            auto button = menuButton(weak, frame, areaPenIcon(kAreaPenTypes[i]),
-                                     &PXCanvasViewController::clickAreaPen);
-            button->setTag(kAreaPenTypes[i]);
-            return button;
+            return screenButton(weak, frame, areaPenIcon(kAreaPenTypes[i]),
+                                &PXCanvasViewController::clickAreaPen, kAreaPenTypes[i]);
         });
 
     menu->setHidden(true);

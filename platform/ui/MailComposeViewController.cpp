@@ -90,12 +90,7 @@ bool MailComposeViewController::handOverWithAttachments() const {
         argv.insert(argv.end(), {"--attach", file.string()});
     }
     // Recipients go as one mailto: URI, so none can be read as an option.
-    if (!to_.empty()) {
-        std::string recipients = "mailto:";
-        for (size_t i = 0; i < to_.size(); ++i)
-            recipients += (i > 0 ? "," : "") + percentEncode(to_[i], "@");
-        argv.push_back(recipients);
-    }
+    if (!to_.empty()) argv.push_back(mailtoRecipients());
     auto launched = launchDetached(argv);
     if (!launched) {
         sys::logf("Cannot start xdg-email: %s", launched.error().description().c_str());
@@ -139,12 +134,17 @@ std::string MailComposeViewController::plainTextFromHTML(std::string_view html) 
     return out;
 }
 
-std::string MailComposeViewController::mailtoURL() const {
+std::string MailComposeViewController::mailtoRecipients() const {
     std::string url = "mailto:";
     for (size_t i = 0; i < to_.size(); ++i) {
         if (i > 0) url += ',';
         url += percentEncode(to_[i], "@");
     }
+    return url;
+}
+
+std::string MailComposeViewController::mailtoURL() const {
+    std::string url = mailtoRecipients();
     std::string query;
     if (!subject_.empty()) query += "subject=" + percentEncode(subject_);
     if (!body_.empty())

@@ -58,6 +58,8 @@ public:
     void viewDidAppear(bool animated) override;
 
 private:
+    // "mailto:" and the recipients, percent-encoded.
+    [[nodiscard]] std::string mailtoRecipients() const;
     // Writes the attachments and starts xdg-email; false when it could not.
     bool handOverWithAttachments() const;
 
