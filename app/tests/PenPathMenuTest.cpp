@@ -59,6 +59,29 @@ TEST_F(PenPathMenuTest, FillPaintsTheClosedSquareOnlyAsOneStep) {
     EXPECT_EQ(paintedBox(*layer), gfx::Rect{});
 }
 
+TEST_F(PenPathMenuTest, FillLandsWhereThePathIsWhereverItLies) {
+    startWithPainting(ui::DeviceProfile::pad());
+    const auto layer = painting()->activeLayer();
+    struct Case {
+        gfx::Rect path, painted;
+    };
+    const Case cases[] = {
+        {{5, 60, 20, 30}, {5, 60, 20, 30}},   // off the diagonal, taller than wide
+        {{70, 3, 25, 12}, {70, 3, 25, 12}},   // near a corner
+        {{-20, 80, 50, 40}, {0, 80, 30, 20}}, // partly off the painting
+        {{0, 0, 100, 100}, {0, 0, 100, 100}}, // the whole painting
+    };
+    for (const auto& c : cases) {
+        painting()->addPenPath(squarePath(c.path), true);
+        host->advance(0.1);
+        screen->clickPathFill();
+        host->advance(0.1);
+        EXPECT_EQ(paintedBox(*layer), c.painted) << c.path.origin.x << ", " << c.path.origin.y;
+        painting()->undoManager()->undo();
+        host->advance(0.1);
+    }
+}
+
 TEST_F(PenPathMenuTest, RefusalsComeInOrderAndChangeNothing) {
     startWithPainting(ui::DeviceProfile::pad());
     const int32_t before = changes();
