@@ -14,6 +14,7 @@ namespace {
 constexpr Colour kTint{0, 0.478, 1, 1};
 constexpr double kPadding = 8;
 constexpr double kMinimumWidth = 44;
+constexpr double kMinimumTitleScale = 0.5;
 } // namespace
 
 BarButtonItem::Ptr BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
@@ -130,6 +131,9 @@ void BarButtonItem::updateButton() {
     button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done
                                        ? gfx::Font::boldSystemFont(17)
                                        : gfx::Font::systemFont(17));
+    // A bar too narrow for its items draws their titles smaller.
+    button_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button_->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
 }
 
 double BarButtonItem::preferredWidth() {
