@@ -252,8 +252,9 @@ std::optional<sys::Error> DocumentContainer::writeSafely(const Contents& content
         discard();
         return error;
     }
-    if (auto error =
-            contents.files ? syncTree(temporary) : sys::DurableFiles::syncFile(temporary)) {
+    if (auto error = !contents.files        ? sys::DurableFiles::syncFile(temporary)
+                     : writesDurableFiles() ? sys::DurableFiles::syncFolder(temporary)
+                                            : syncTree(temporary)) {
         discard();
         return error;
     }
