@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace ui {
 
@@ -40,7 +41,14 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Compiled three times: in general, and for the two quads most pixels go
+// through (an unrounded colour, an unclipped texture) without the branches,
+// which a software rasteriser pays for on every pixel. Each plain form
+// computes exactly what the general one does for such a quad.
+constexpr const char* kFragmentVersion = "#version 300 es\n";
+constexpr const char* kPlainFill = "#define PLAIN_FILL 1\n";
+constexpr const char* kPlainTexture = "#define PLAIN_TEXTURE 1\n";
+constexpr const char* kFragmentShader = R"(
 precision highp float;
 in vec2 v_local;
 in vec2 v_uv;
@@ -66,6 +74,12 @@ float roundedRect(vec2 p, vec2 size, float r) {
 float coverage(float d) { return clamp(0.5 - d * u_pixels, 0.0, 1.0); }
 
 void main() {
+#if defined(PLAIN_FILL)
+    fragColour = u_colour * (1.0 * u_alpha);
+#elif defined(PLAIN_TEXTURE)
+    vec2 uv = u_flipY ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
+    fragColour = texture(u_texture, uv) * (1.0 * u_alpha);
+#else
     float outer = u_radius > 0.0 ? coverage(roundedRect(v_local, u_size, u_radius)) : 1.0;
     if (u_mode == 0) {
         fragColour = u_colour * (outer * u_alpha);
@@ -83,6 +97,7 @@ void main() {
         if (outer < 0.5) discard;
         fragColour = vec4(0.0);
     }
+#endif
 }
 )";
 
@@ -150,11 +165,40 @@ Colour premultiplied(const Colour& c) {
 
 } // namespace
 
-struct Compositor::Impl {
+// One compiled form of the compositor's shader and where its uniforms are
+// (-1 for those it does without).
+struct QuadShader {
     gles::Program program;
-    gles::BufferName quad;
     GLint uMatrix = -1, uSize = -1, uRadius = -1, uPixels = -1, uMode = -1, uColour = -1,
           uAlpha = -1, uBorder = -1, uRoundClip = -1, uFlipY = -1, uTexture = -1;
+
+    static sys::Expected<QuadShader> make(const char* define) {
+        const std::string fragment = std::string(kFragmentVersion) + define + kFragmentShader;
+        auto program = gles::Program::link(kVertexShader, fragment, {"a_position"}, "compositor");
+        if (!program) return program.error();
+        QuadShader s;
+        s.program = std::move(program.value());
+        const GLuint p = s.program.name();
+        s.uMatrix = glGetUniformLocation(p, "u_matrix");
+        s.uSize = glGetUniformLocation(p, "u_size");
+        s.uRadius = glGetUniformLocation(p, "u_radius");
+        s.uPixels = glGetUniformLocation(p, "u_pixels");
+        s.uMode = glGetUniformLocation(p, "u_mode");
+        s.uColour = glGetUniformLocation(p, "u_colour");
+        s.uAlpha = glGetUniformLocation(p, "u_alpha");
+        s.uBorder = glGetUniformLocation(p, "u_border");
+        s.uRoundClip = glGetUniformLocation(p, "u_roundClip");
+        s.uFlipY = glGetUniformLocation(p, "u_flipY");
+        s.uTexture = glGetUniformLocation(p, "u_texture");
+        return s;
+    }
+};
+
+struct Compositor::Impl {
+    enum ShaderForm { General, PlainFill, PlainTexture, ShaderForms };
+    QuadShader shaders[ShaderForms];
+    const QuadShader* shader = nullptr; // the one in use
+    gles::BufferName quad;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
     // The projection from root points to clip space for the current frame.
@@ -172,7 +216,9 @@ struct Compositor::Impl {
     struct ClipArea {
         PixelBox reach;
         PixelBox inside;
+        PixelBox scissor;
     };
+    PixelBox lastScissor;
 
     GLuint contentTexture(View& view, Coverage& coverage) {
         const gfx::ImagePtr& image = view.contentImage();
@@ -279,6 +325,7 @@ struct Compositor::Impl {
         item.radius = radius;
         item.stencilLevel = stencilLevel;
         item.reach = pixelsTouched(toRoot.concat(toPixels), rect).intersection(clip.reach);
+        item.scissor = clip.scissor;
         return item;
     }
 
@@ -342,6 +389,7 @@ struct Compositor::Impl {
             if (!box.isEmpty()) {
                 inner.reach = clip.reach.intersection(box);
                 inner.inside = clip.inside.intersection(box);
+                inner.scissor = clip.scissor.intersection(box);
             } else {
                 stencil = true;
                 record(Kind::PushClip, toRoot, b, alpha, radius, stencilLevel, clip);
@@ -381,12 +429,17 @@ struct Compositor::Impl {
                 .concat(toClip);
         const GLfloat matrix[9] = {GLfloat(m.a),  GLfloat(m.b),  0, GLfloat(m.c), GLfloat(m.d), 0,
                                    GLfloat(m.tx), GLfloat(m.ty), 1};
-        glUniformMatrix3fv(uMatrix, 1, GL_FALSE, matrix);
-        glUniform2f(uSize, GLfloat(rect.width()), GLfloat(rect.height()));
+        glUniformMatrix3fv(shader->uMatrix, 1, GL_FALSE, matrix);
+        glUniform2f(shader->uSize, GLfloat(rect.width()), GLfloat(rect.height()));
         if (culling) {
-            // GL's rows count from the bottom.
-            const PixelBox& r = item.reach;
-            glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+            // A software rasteriser pays for every change of the scissor:
+            // it changes only where a clip or a trim needs it.
+            const PixelBox& r = item.trimmed ? item.reach : item.scissor;
+            if (!(r == lastScissor)) {
+                // GL's rows count from the bottom.
+                glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+                lastScissor = r;
+            }
         }
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawn;
@@ -395,31 +448,44 @@ struct Compositor::Impl {
 
     void setColour(const Colour& c) {
         const Colour p = premultiplied(c);
-        glUniform4f(uColour, GLfloat(p.red), GLfloat(p.green), GLfloat(p.blue), GLfloat(p.alpha));
+        glUniform4f(shader->uColour, GLfloat(p.red), GLfloat(p.green), GLfloat(p.blue),
+                    GLfloat(p.alpha));
+    }
+
+    void useShader(ShaderForm form) {
+        if (shader == &shaders[form]) return;
+        shader = &shaders[form];
+        shader->program.use();
     }
 
     void emit(const DrawItem& item) {
         using Kind = DrawItem::Kind;
-        glUniform1f(uRadius, GLfloat(item.radius));
-        glUniform1f(uAlpha, GLfloat(item.alpha));
+        if (item.kind == Kind::Fill && item.radius <= 0)
+            useShader(PlainFill);
+        else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
+            useShader(PlainTexture);
+        else
+            useShader(General);
+        glUniform1f(shader->uRadius, GLfloat(item.radius));
+        glUniform1f(shader->uAlpha, GLfloat(item.alpha));
         switch (item.kind) {
         case Kind::Shadow:
         case Kind::Texture:
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
-            glUniform1i(uMode, 1);
-            glUniform1i(uRoundClip, item.roundClip);
-            glUniform1i(uFlipY, item.flipY);
+            glUniform1i(shader->uMode, 1);
+            glUniform1i(shader->uRoundClip, item.roundClip);
+            glUniform1i(shader->uFlipY, item.flipY);
             glBindTexture(GL_TEXTURE_2D, item.texture);
             break;
         case Kind::Fill:
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
-            glUniform1i(uMode, 0);
+            glUniform1i(shader->uMode, 0);
             setColour(item.colour);
             break;
         case Kind::Border:
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
-            glUniform1i(uMode, 2);
-            glUniform1f(uBorder, GLfloat(item.border));
+            glUniform1i(shader->uMode, 2);
+            glUniform1f(shader->uBorder, GLfloat(item.border));
             setColour(item.colour);
             break;
         case Kind::PushClip:
@@ -432,7 +498,7 @@ struct Compositor::Impl {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glStencilFunc(GL_EQUAL, item.stencilLevel + (push ? 0 : 1), 0xff);
             glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
-            glUniform1i(uMode, 3);
+            glUniform1i(shader->uMode, 3);
             drawQuad(item);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -464,22 +530,12 @@ Compositor::~Compositor() = default;
 
 sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     auto impl = std::make_unique<Impl>();
-    auto program =
-        gles::Program::link(kVertexShader, kFragmentShader, {"a_position"}, "compositor");
-    if (!program) return program.error();
-    impl->program = std::move(program.value());
-    const GLuint p = impl->program.name();
-    impl->uMatrix = glGetUniformLocation(p, "u_matrix");
-    impl->uSize = glGetUniformLocation(p, "u_size");
-    impl->uRadius = glGetUniformLocation(p, "u_radius");
-    impl->uPixels = glGetUniformLocation(p, "u_pixels");
-    impl->uMode = glGetUniformLocation(p, "u_mode");
-    impl->uColour = glGetUniformLocation(p, "u_colour");
-    impl->uAlpha = glGetUniformLocation(p, "u_alpha");
-    impl->uBorder = glGetUniformLocation(p, "u_border");
-    impl->uRoundClip = glGetUniformLocation(p, "u_roundClip");
-    impl->uFlipY = glGetUniformLocation(p, "u_flipY");
-    impl->uTexture = glGetUniformLocation(p, "u_texture");
+    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture};
+    for (int form = 0; form < Impl::ShaderForms; ++form) {
+        auto shader = QuadShader::make(defines[form]);
+        if (!shader) return shader.error();
+        impl->shaders[form] = std::move(shader.value());
+    }
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     impl->quad.reset(buffer);
@@ -521,13 +577,16 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 
-    d.program.use();
     glBindBuffer(GL_ARRAY_BUFFER, d.quad.get());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(d.uTexture, 0);
-    glUniform1f(d.uPixels, GLfloat(scale));
+    for (const QuadShader& shader : d.shaders) {
+        shader.program.use();
+        glUniform1i(shader.uTexture, 0);
+        glUniform1f(shader.uPixels, GLfloat(scale));
+    }
+    d.shader = nullptr;
 
     // The root is drawn in place: its own centre and transform are where
     // the host puts it, not part of the picture.
@@ -538,11 +597,13 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     const PixelBox whole{0, 0, pixelWidth, pixelHeight};
     const gfx::Rect rb = root.presentedBounds();
     d.collect(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0,
-              {whole, whole});
+              {whole, whole, whole});
     d.stats.recorded = int(d.items.size());
     if (d.culling) {
         cullHiddenDraws(d.items);
         glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, pixelWidth, pixelHeight);
+        d.lastScissor = whole;
     }
     for (const DrawItem& item : d.items)
         if (!item.skipped) d.emit(item);

@@ -103,6 +103,7 @@ void cullHiddenDraws(std::vector<DrawItem>& items) {
                 }
                 changed = trimBy(item.reach, cover) || changed;
             }
+            item.trimmed = item.trimmed || changed;
         }
         if (item.reach.isEmpty()) {
             item.skipped = true;

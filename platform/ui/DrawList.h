@@ -58,6 +58,11 @@ struct DrawItem {
     // leaves wholly opaque whatever lay below (maybe none).
     PixelBox reach;
     PixelBox cover;
+    // The box every clip around it that cuts by scissor leaves.
+    PixelBox scissor;
+    // Whether later quads hide part of it, so that its reach, not only the
+    // scissor, must bound what is drawn.
+    bool trimmed = false;
     bool skipped = false;
 
     [[nodiscard]] bool changesStencil() const {

@@ -73,6 +73,11 @@ TEST(CullHiddenDrawsTest, ALaterOpaqueQuadHidesOrTrimsWhatIsBelow) {
     EXPECT_FALSE(items[2].skipped);
     EXPECT_EQ(items[2].reach, (PixelBox{100, 50, 150, 80}));
     EXPECT_FALSE(items[3].skipped);
+    // Trimmed quads must be cut to their reach when drawn; the others only
+    // to their clips.
+    EXPECT_TRUE(items[1].trimmed);
+    EXPECT_TRUE(items[2].trimmed);
+    EXPECT_FALSE(items[3].trimmed);
 }
 
 TEST(CullHiddenDrawsTest, OnlyLaterOpaqueQuadsHide) {
