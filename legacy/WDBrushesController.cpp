@@ -43,6 +43,7 @@ void WDBrushesController::viewDidLoad() {
     view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
     brushTable->setRowHeight(kRowHeight);
     brushTable->setBackgroundColour(std::nullopt);
+    brushTable->setEditing(true);
     brushTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     brushTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
@@ -91,20 +92,35 @@ void WDBrushesController::viewDidAppear(bool) {
         centre.observe(WDActiveBrushDidChange, nullptr, [weak](const sys::Notification&) {
             if (auto s = weak.lock()) s->selectActiveBrush();
         }));
-    for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification})
-        observations_.push_back(centre.observe(name, nullptr, [weak](const sys::Notification&) {
-            if (auto s = weak.lock()) s->brushListChanged();
-        }));
+    for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification}) {
+        const bool added = std::string_view(name) == WDBrushAddedNotification;
+        observations_.push_back(
+            centre.observe(name, nullptr, [weak, added](const sys::Notification& n) {
+                if (auto s = weak.lock()) s->brushListChanged(n, added);
+            }));
+    }
 }
 
 void WDBrushesController::viewWillDisappear(bool) { WDActiveState::sharedInstance().saveBrushes(); }
 
 void WDBrushesController::viewDidDisappear(bool) { observations_.clear(); }
 
-void WDBrushesController::brushListChanged() {
-    // The whole list is shown again; the new active row is selected on the
-    // next turn, once the active state has settled.
-    brushTable->reloadData();
+void WDBrushesController::brushListChanged(const sys::Notification& notification, bool added) {
+    // The row fades in or out; the new active row is selected on the next
+    // turn, once the active state has settled.
+    const std::optional<uint64_t> index = notification.userInfo().get("index").uint64Value();
+    const uint64_t count = WDActiveState::sharedInstance().brushesCount();
+    if (index && *index < count + (added ? 0 : 1)) {
+        const std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(int64_t(*index), 0)};
+        brushTable->beginUpdates();
+        if (added)
+            brushTable->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
+        else
+            brushTable->deleteRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
+        brushTable->endUpdates();
+    } else {
+        brushTable->reloadData();
+    }
     const std::weak_ptr<WDBrushesController> weak =
         std::static_pointer_cast<WDBrushesController>(shared_from_this());
     sys::RunLoop::main().performAfterDelay(this, "selectActiveBrush", 0, [weak] {
@@ -118,9 +134,27 @@ void WDBrushesController::selectActiveBrush() {
     const uint64_t active = WDActiveState::sharedInstance().indexOfActiveBrush();
     if (active >= WDActiveState::sharedInstance().brushesCount()) return;
     const auto path = ui::IndexPath::forRow(int64_t(active), 0);
-    if (brushTable->indexPathForSelectedRow() != path)
-        brushTable->selectRowAtIndexPath(path, false);
-    brushTable->scrollToRowAtIndexPath(path, false);
+    if (brushTable->indexPathForSelectedRow() == path) {
+        scrollToSelectedRowIfNotVisible();
+        return;
+    }
+    brushTable->selectRowAtIndexPath(path, false);
+    brushTable->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
+}
+
+void WDBrushesController::scrollToSelectedRowIfNotVisible() {
+    const auto path = brushTable->indexPathForSelectedRow();
+    if (!path) return;
+    const auto cell = brushTable->cellForRowAtIndexPath(*path);
+    if (cell && cell->frame().intersects(brushTable->bounds())) return;
+    brushTable->scrollToRowAtIndexPath(*path, ui::TableViewScrollPosition::Middle, false);
+}
+
+void WDBrushesController::tableViewMoveRowAtIndexPathToIndexPath(ui::TableView&,
+                                                                 const ui::IndexPath& from,
+                                                                 const ui::IndexPath& to) {
+    if (from == to || from.row() < 0 || to.row() < 0) return;
+    WDActiveState::sharedInstance().moveBrushAtIndex(uint64_t(from.row()), uint64_t(to.row()));
 }
 
 int64_t WDBrushesController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {

@@ -53,11 +53,18 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void tableViewAccessoryButtonTappedForRowWithIndexPath(ui::TableView& table,
                                                            const ui::IndexPath& path) override;
+    bool tableViewCanMoveRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return true;
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                                const ui::IndexPath& to) override;
 
     std::shared_ptr<ui::TableView> brushTable;
 
 private:
-    void brushListChanged();
+    // A row inserted or deleted at the notification's "index".
+    void brushListChanged(const sys::Notification& notification, bool added);
+    void scrollToSelectedRowIfNotVisible();
     void enableDeleteButton();
 
     std::weak_ptr<WDPanelDismissDelegate> delegate_;

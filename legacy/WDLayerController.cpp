@@ -118,6 +118,7 @@ void WDLayerController::viewDidLoad() {
         },
         ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside);
     layerTable->setBackgroundColour(std::nullopt);
+    layerTable->setEditing(true);
     layerTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     layerTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     updateRowHeight();
@@ -140,6 +141,7 @@ void WDLayerController::viewWillAppear(bool) {
     dirtyThumbnails_.clear();
     enableLayerButtons();
     selectActiveLayer();
+    if (layerTable) layerTable->flashScrollIndicators();
 }
 
 void WDLayerController::setPainting(const std::shared_ptr<WDPainting>& painting) {
@@ -170,16 +172,13 @@ void WDLayerController::observePainting() {
             }));
     };
     on(WDActiveLayerChangedNotification, [](WDLayerController& s, const sys::Notification&) {
-        const std::weak_ptr<WDLayerController> w =
-            std::static_pointer_cast<WDLayerController>(s.shared_from_this());
-        sys::RunLoop::main().cancelPerform(&s, kSelectActiveLayer);
-        sys::RunLoop::main().performAfterDelay(&s, kSelectActiveLayer, 0, [w] {
-            if (auto c = w.lock()) c->selectActiveLayer();
-        });
+        s.scheduleSelectActiveLayer();
         s.enableLayerButtons();
     });
-    for (auto name : {WDLayerAddedNotification, WDLayerDeletedNotification})
-        on(name, [](WDLayerController& s, const sys::Notification&) { s.layerListChanged(); });
+    on(WDLayerAddedNotification,
+       [](WDLayerController& s, const sys::Notification& n) { s.layerAdded(n); });
+    on(WDLayerDeletedNotification,
+       [](WDLayerController& s, const sys::Notification& n) { s.layerDeleted(n); });
     on(WDLayerVisibilityChanged, [](WDLayerController& s, const sys::Notification& n) {
         if (auto row = s.rowOfLayer(n)) row->updateVisibilityButton();
         s.enableLayerButtons();
@@ -202,8 +201,12 @@ void WDLayerController::observePainting() {
     on(WDLayerThumbnailChangedNotification,
        [](WDLayerController& s, const sys::Notification& n) { s.layerThumbnailChanged(n); });
     on(WDLayersReorderedNotification, [](WDLayerController& s, const sys::Notification&) {
-        // Rows are not dragged by this table: show the new order.
-        if (s.layerTable) s.layerTable->reloadData();
+        // A row dragged here has moved already; any other reorder (an undo,
+        // a replay) is shown afresh.
+        if (s.layerTable && !s.movingRow_) {
+            s.layerTable->reloadData();
+            s.scheduleSelectActiveLayer();
+        }
         s.updateCellIndices();
         s.enableLayerButtons();
     });
@@ -223,17 +226,49 @@ std::shared_ptr<WDLayerCell> WDLayerController::rowOfLayer(const sys::Notificati
     return nullptr;
 }
 
-void WDLayerController::layerListChanged() {
-    // Rows come and go with the whole list shown again.
-    if (layerTable) layerTable->reloadData();
-    enableLayerButtons();
-    updateCellIndices();
+void WDLayerController::scheduleSelectActiveLayer() {
     const std::weak_ptr<WDLayerController> weak =
         std::static_pointer_cast<WDLayerController>(shared_from_this());
     sys::RunLoop::main().cancelPerform(this, kSelectActiveLayer);
     sys::RunLoop::main().performAfterDelay(this, kSelectActiveLayer, 0, [weak] {
         if (auto s = weak.lock()) s->selectActiveLayer();
     });
+}
+
+void WDLayerController::layerAdded(const sys::Notification& notification) {
+    const auto p = painting();
+    const auto layer = notification.userInfo().get("layer").objectAs<WDLayer>();
+    const auto row = p && layer ? flipIndex(p->indexOfLayer(layer)) : std::nullopt;
+    if (layerTable && row) {
+        layerTable->beginUpdates();
+        layerTable->insertRowsAtIndexPaths({ui::IndexPath::forRow(int64_t(*row), 0)},
+                                           ui::TableViewRowAnimation::Fade);
+        layerTable->endUpdates();
+    } else if (layerTable) {
+        layerTable->reloadData();
+    }
+    enableLayerButtons();
+    updateCellIndices();
+    scheduleSelectActiveLayer();
+}
+
+void WDLayerController::layerDeleted(const sys::Notification& notification) {
+    const auto p = painting();
+    const std::optional<uint64_t> index = notification.userInfo().get("index").uint64Value();
+    const uint64_t count = p ? p->layers().size() : 0;
+    // The former index counts one more layer than the list now holds: the
+    // row it had is flip(index) + 1, that is count − index.
+    if (layerTable && index && *index <= count) {
+        const uint64_t row = count - *index;
+        layerTable->beginUpdates();
+        layerTable->deleteRowsAtIndexPaths({ui::IndexPath::forRow(int64_t(row), 0)},
+                                           ui::TableViewRowAnimation::Fade);
+        layerTable->endUpdates();
+    } else if (layerTable) {
+        layerTable->reloadData();
+    }
+    enableLayerButtons();
+    updateCellIndices();
 }
 
 void WDLayerController::layerThumbnailChanged(const sys::Notification& notification) {
@@ -307,7 +342,15 @@ void WDLayerController::moveRow(int64_t from, int64_t to) {
     const auto source = flipIndex(uint64_t(from));
     const auto destination = flipIndex(uint64_t(to));
     if (!p || !source || !destination) return;
+    movingRow_ = true;
     changeDocument(*p, WDReorderLayers::moveLayer(p->layers()[*source], *destination));
+    movingRow_ = false;
+}
+
+void WDLayerController::tableViewMoveRowAtIndexPathToIndexPath(ui::TableView&,
+                                                               const ui::IndexPath& from,
+                                                               const ui::IndexPath& to) {
+    moveRow(from.row(), to.row());
 }
 
 void WDLayerController::enableLayerButtons() {
@@ -327,9 +370,20 @@ void WDLayerController::selectActiveLayer() {
     const auto row = flipIndex(p->indexOfActiveLayer());
     if (!row) return;
     const auto path = ui::IndexPath::forRow(int64_t(*row), 0);
-    if (layerTable->indexPathForSelectedRow() != path)
-        layerTable->selectRowAtIndexPath(path, false);
-    layerTable->scrollToRowAtIndexPath(path, false);
+    if (layerTable->indexPathForSelectedRow() == path) {
+        scrollToSelectedRowIfNotVisible();
+        return;
+    }
+    layerTable->selectRowAtIndexPath(path, false);
+    layerTable->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Middle, false);
+}
+
+void WDLayerController::scrollToSelectedRowIfNotVisible() {
+    const auto path = layerTable ? layerTable->indexPathForSelectedRow() : std::nullopt;
+    if (!path) return;
+    const auto cell = layerTable->cellForRowAtIndexPath(*path);
+    if (cell && cell->frame().intersects(layerTable->bounds())) return;
+    layerTable->scrollToRowAtIndexPath(*path, ui::TableViewScrollPosition::Middle, false);
 }
 
 void WDLayerController::updateOpacity() {

@@ -90,6 +90,11 @@ public:
     std::shared_ptr<ui::TableViewCell>
     tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    bool tableViewCanMoveRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return true;
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                                const ui::IndexPath& to) override;
 
     // Outlets.
     std::shared_ptr<ui::TableView> layerTable;
@@ -101,12 +106,18 @@ private:
     void observePainting();
     void updateRowHeight();
     [[nodiscard]] std::shared_ptr<WDLayerCell> rowOfLayer(const sys::Notification& notification);
-    void layerListChanged();
+    void layerAdded(const sys::Notification& notification);
+    void layerDeleted(const sys::Notification& notification);
+    void scheduleSelectActiveLayer();
+    void scrollToSelectedRowIfNotVisible();
     void layerThumbnailChanged(const sys::Notification& notification);
 
     std::weak_ptr<WDPainting> painting_;
     std::weak_ptr<WDPanelDismissDelegate> delegate_;
     std::shared_ptr<ui::BarButtonItem> add_, duplicate_, delete_, merge_;
     std::set<std::shared_ptr<WDLayerCell>> dirtyThumbnails_;
+    // Set while a row dragged in the table is recorded: the table already
+    // shows the new order.
+    bool movingRow_ = false;
     std::vector<sys::NotificationCenter::Observation> observations_;
 };

@@ -17,6 +17,7 @@
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewReorderControl.h"
 #include "platform/ui/tests/UiTestSupport.h"
 #include "screens/WDColorSlider.h"
 
@@ -99,16 +100,37 @@ TEST_F(WDLayerControllerTest, TheTopLayerIsTheTopRowAndSelectingActivates) {
     EXPECT_EQ(panel->flipIndex(0), 2u);
 }
 
-TEST_F(WDLayerControllerTest, AMoveRecordsOneReorderThatOneUndoRestores) {
-    panel->moveRow(1, 1);
+TEST_F(WDLayerControllerTest, ADraggedRowRecordsOneReorderThatOneUndoRestores) {
+    layoutWindows();
+    auto grip = [this](int64_t row) {
+        auto cell = panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        EXPECT_TRUE(cell && cell->showsReorderControl());
+        const auto& control = cell->reorderControl();
+        EXPECT_EQ(control->frame().width(), 44);
+        return control->convertRectToView(control->bounds(), nullptr).center();
+    };
+    // Dropped back in its place: nothing.
+    dragAlong(grip(0), grip(0) + gfx::Point{0, 30}, 4);
+    advance(0.5);
     EXPECT_TRUE(recorded.empty());
-    panel->moveRow(0, 2);
+
+    // The top row (Birds) dragged to the bottom.
+    const gfx::Point from = grip(0);
+    dragAlong(from, from + gfx::Point{0, 600}, 10);
+    advance(0.5);
     EXPECT_EQ(recorded, std::vector<std::string>{"WDReorderLayers"});
     EXPECT_EQ(painting->layers()[0]->name(), std::optional<std::string>("Birds"));
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Rearrange Layers");
+    EXPECT_EQ(rowName(0), "Trees");
     EXPECT_EQ(rowName(2), "Birds");
-    advance(0.01);
+    EXPECT_EQ(selectedRow(), 2) << "the active layer's row moved with it";
+
     painting->undoManager()->undo();
+    advance(0.01);
     EXPECT_EQ(painting->layers()[2]->name(), std::optional<std::string>("Birds"));
+    EXPECT_EQ(rowName(0), "Birds");
+    EXPECT_EQ(rowName(2), "Sky");
+    EXPECT_EQ(recorded.size(), 1u);
 }
 
 TEST_F(WDLayerControllerTest, AddGoesAboveTheActiveLayerAndTheOnlyLayerIsCleared) {
