@@ -17,7 +17,11 @@ namespace {
 constexpr const char* kUpdatePreview = "updatePreview";
 } // namespace
 
-WDBrushController::WDBrushController() { setTitle(sys::localized("Brush")); }
+WDBrushController::WDBrushController() {
+    setTitle(sys::localized("Brush"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 void WDBrushController::loadView() {
     // The pad layout: the preview over the stamp picker over the table.

@@ -12,7 +12,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-WDBrushesController::WDBrushesController() { setTitle(sys::localized("Brushes")); }
+WDBrushesController::WDBrushesController() {
+    setTitle(sys::localized("Brushes"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 void WDBrushesController::loadView() {
     auto root = ui::View::create({{0, 0}, kSize});
@@ -31,12 +35,11 @@ void WDBrushesController::viewDidLoad() {
             if (auto s = weak.lock()) ((*s).*action)();
         };
     };
-    navigationItem().setLeftBarButtonItem(
-        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
-                                     item(&WDBrushesController::deleteBrush)));
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withSystemItem(
+        ui::BarButtonSystemItem::Trash, item(&WDBrushesController::deleteBrush)));
     navigationItem().setRightBarButtonItems(
-        {ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
-                                      item(&WDBrushesController::addBrush)),
+        {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Add,
+                                           item(&WDBrushesController::addBrush)),
          ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
                                       ui::BarButtonItemStyle::Plain,
                                       item(&WDBrushesController::duplicateBrush))});

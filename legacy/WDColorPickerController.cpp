@@ -11,15 +11,21 @@
 #include "screens/WDColorSquare.h"
 #include "screens/WDColorWheel.h"
 
+WDColorPickerController::WDColorPickerController() {
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
+
 void WDColorPickerController::loadView() {
-    // The pad layout: the ring round the square, then the comparator, the
-    // alpha slider and two rows of swatches.
+    // The pad layout: the ring round the square, then the comparator (a
+    // round picture of its own) beside the alpha slider, and two rows of
+    // swatches.
     auto root = ui::View::create({{0, 0}, kSize});
     colorWheel = WDColorWheel::create({10, 10, 300, 300});
     colorSquare = WDColorSquare::create({85, 85, 150, 150});
-    colorComparator = WDColorComparator::create({10, 320, 300, 60});
-    alphaSlider = WDColorSlider::create({10, 390, 300, 34});
-    swatches = std::make_shared<WDSwatches>(gfx::Rect{25, 436, 270, 90});
+    colorComparator = WDColorComparator::create({10, 322, 64, 64});
+    alphaSlider = WDColorSlider::create({86, 337, 224, 34});
+    swatches = std::make_shared<WDSwatches>(gfx::Rect{25, 404, 270, 90});
     for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{
              colorWheel, colorSquare, colorComparator, alphaSlider, swatches})
         if (v) root->addSubview(v);

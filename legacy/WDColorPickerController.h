@@ -20,7 +20,9 @@ class WDSwatches;
 
 class WDColorPickerController : public ui::ViewController, public WDSwatchesDelegate {
 public:
-    static constexpr gfx::Size kSize{320, 540};
+    static constexpr gfx::Size kSize{320, 510};
+
+    WDColorPickerController();
 
     [[nodiscard]] const std::shared_ptr<WDColor>& color() const { return color_; }
     // The comparator's initial colour and the controls; not the paint colour.

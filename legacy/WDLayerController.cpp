@@ -38,7 +38,11 @@ constexpr double kPhoneMinimumRowHeight = 110;
 constexpr const char* kSelectActiveLayer = "selectActiveLayer";
 } // namespace
 
-WDLayerController::WDLayerController() { setTitle(sys::localized("Layers")); }
+WDLayerController::WDLayerController() {
+    setTitle(sys::localized("Layers"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 WDLayerController::~WDLayerController() { sys::RunLoop::main().cancelPerforms(this); }
 
@@ -88,15 +92,13 @@ void WDLayerController::viewDidLoad() {
             if (auto s = weak.lock()) ((*s).*action)();
         };
     };
-    delete_ =
-        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
-                                     command(&WDLayerController::deleteLayer));
+    delete_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Trash,
+                                                command(&WDLayerController::deleteLayer));
     merge_ =
         ui::BarButtonItem::withImage(relevantImageNamed("merge.png"), ui::BarButtonItemStyle::Plain,
                                      command(&WDLayerController::mergeLayerDown));
-    add_ =
-        ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
-                                     command(&WDLayerController::addLayer));
+    add_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Add,
+                                             command(&WDLayerController::addLayer));
     duplicate_ = ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
                                               ui::BarButtonItemStyle::Plain,
                                               command(&WDLayerController::duplicateLayer));
