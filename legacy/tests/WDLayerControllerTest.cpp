@@ -12,11 +12,14 @@
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDShaderTool.h"
 #include "legacy/WDLayerCell.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDBlendModePicker.h"
 #include "legacy/widgets/WDImageView.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewReorderControl.h"
 #include "platform/ui/tests/UiTestSupport.h"
 #include "screens/WDColorSlider.h"
@@ -256,6 +259,63 @@ TEST_F(WDLayerControllerTest, AThumbnailChangedOffScreenIsShownAtTheNextShowing)
     window->addSubview(panel->view());
     panel->viewWillAppear(false);
     EXPECT_NE(row->thumbnail->image(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The panel as a phone shows it: bars instead of navigation items, rows
+// with their own blend buttons, no picker.
+class WDLayerControllerPhoneTest : public WDLayerControllerTest {
+protected:
+    ui::DeviceProfile profile() const override { return ui::DeviceProfile::phone(); }
+};
+
+TEST_F(WDLayerControllerPhoneTest, BarsCarryTheCommandsAndUndoFollowsThePainting) {
+    ASSERT_TRUE(panel->topBar());
+    ASSERT_TRUE(panel->bottomBar());
+    EXPECT_EQ(panel->topBar()->items().size(), 4u);
+    EXPECT_EQ(panel->bottomBar()->items().size(), 7u);
+    EXPECT_FALSE(panel->blendModePicker);
+    EXPECT_TRUE(panel->navigationItem().leftBarButtonItems().empty());
+    const gfx::Rect b = panel->view()->bounds();
+    EXPECT_EQ(panel->bottomBar()->frame().maxY(), b.height());
+    const auto container = panel->opacitySlider->superview();
+    EXPECT_EQ(container->frame().maxY(), panel->bottomBar()->frame().minY());
+    EXPECT_EQ(panel->layerTable->frame().maxY(), container->frame().minY());
+    EXPECT_EQ(panel->layerTable->contentInset().top, panel->topBar()->frame().height());
+    EXPECT_EQ(panel->layerTable->rowHeight(), 110);
+
+    const auto& items = panel->phoneItems();
+    panel->viewWillAppear(false);
+    EXPECT_FALSE(items.undo->isEnabled());
+    EXPECT_FALSE(items.redo->isEnabled());
+    EXPECT_TRUE(items.merge->isEnabled()) << "Birds merges onto Trees";
+    panel->addLayer();
+    advance(0.01);
+    EXPECT_TRUE(items.undo->isEnabled());
+    panel->undo();
+    advance(0.01);
+    EXPECT_TRUE(items.redo->isEnabled());
+}
+
+TEST_F(WDLayerControllerPhoneTest, TheSheetSetsTheBlendModeOfTheRowsLayer) {
+    const auto sky = painting->layers()[0];
+    panel->editBlendModeForLayer(sky);
+    auto sheet = panel->blendModeSheet();
+    ASSERT_TRUE(sheet);
+    // Every mode in display order (Cancel has no action).
+    EXPECT_EQ(sheet->actions().size(), blendModeCodes().size());
+    // Its current mode: nothing recorded.
+    sheet->actionSheetClickedButtonAtIndex(*sheet->platformSheet(), 0);
+    EXPECT_TRUE(recorded.empty());
+    sheet->actionSheetClickedButtonAtIndex(*sheet->platformSheet(), 1);
+    EXPECT_EQ(recorded, std::vector<std::string>{"WDUpdateLayer"});
+    EXPECT_EQ(sky->blendMode(), blendModeCodes()[1]);
+    EXPECT_EQ(painting->activeLayer(), painting->layers()[2]) << "the active layer stays";
+    sheet->actionSheetDidDismissWithButtonIndex(*sheet->platformSheet(), 1);
+    EXPECT_FALSE(panel->blendModeSheet());
 }
 
 } // namespace

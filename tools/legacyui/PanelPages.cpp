@@ -8,6 +8,7 @@
 #include "base/DeviceTests.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
+#include "brushlib/BrushLibraryServices.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasStandInController.h"
 #include "document/CodedClasses.h"
@@ -91,6 +92,8 @@ Page panelPage(std::string name, std::string title,
                 auto p = makePage(title);
                 p->appeared = [makePanel](PageController& self) {
                     if (self.presentedViewController() || !self.keep.empty()) return;
+                    // Stroke previews, as the painting screen has them.
+                    installBrushLibraryServices();
                     showPanel(self, makePanel(self));
                 };
                 return p;
