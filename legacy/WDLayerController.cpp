@@ -490,12 +490,20 @@ void WDLayerController::configureForOrientation(ui::InterfaceOrientation orienta
     if (!topBar_ || !bottomBar_ || !layerTable || !opacitySlider) return;
     topBar_->setOrientation(orientation);
     bottomBar_->setOrientation(orientation);
+    // The bars keep clear of the screen's rounded corners and sensor housing.
     const gfx::Rect b = view()->bounds();
-    layerTable->setContentInset({topBar_->frame().height(), 0, 0, 0});
+    const auto safe = safeAreaInsets();
+    gfx::Rect top = topBar_->frame();
+    top.origin.y = safe.top;
+    topBar_->setFrame(top);
+    gfx::Rect bottom = bottomBar_->frame();
+    bottom.origin.y = b.height() - safe.bottom - bottom.height();
+    bottomBar_->setFrame(bottom);
+    layerTable->setContentInset({top.maxY(), 0, 0, 0});
     const auto container = opacitySlider->superview();
     if (!container) return;
     gfx::Rect frame = container->frame();
-    frame.origin.y = b.height() - bottomBar_->frame().height() - frame.height();
+    frame.origin.y = bottom.minY() - frame.height();
     container->setFrame(frame);
     gfx::Rect table = layerTable->frame();
     table.size.height = frame.minY() - table.minY();

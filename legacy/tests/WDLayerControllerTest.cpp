@@ -280,11 +280,12 @@ TEST_F(WDLayerControllerPhoneTest, BarsCarryTheCommandsAndUndoFollowsThePainting
     EXPECT_FALSE(panel->blendModePicker);
     EXPECT_TRUE(panel->navigationItem().leftBarButtonItems().empty());
     const gfx::Rect b = panel->view()->bounds();
-    EXPECT_EQ(panel->bottomBar()->frame().maxY(), b.height());
+    EXPECT_EQ(panel->topBar()->frame().minY(), panel->safeAreaInsets().top);
+    EXPECT_EQ(panel->bottomBar()->frame().maxY(), b.height() - panel->safeAreaInsets().bottom);
     const auto container = panel->opacitySlider->superview();
     EXPECT_EQ(container->frame().maxY(), panel->bottomBar()->frame().minY());
     EXPECT_EQ(panel->layerTable->frame().maxY(), container->frame().minY());
-    EXPECT_EQ(panel->layerTable->contentInset().top, panel->topBar()->frame().height());
+    EXPECT_EQ(panel->layerTable->contentInset().top, panel->topBar()->frame().maxY());
     EXPECT_EQ(panel->layerTable->rowHeight(), 110);
 
     const auto& items = panel->phoneItems();
