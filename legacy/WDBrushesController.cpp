@@ -1,15 +1,22 @@
 #include "legacy/WDBrushesController.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPanelDismissDelegate.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
+#include "legacy/widgets/WDBarSlider.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 WDBrushesController::WDBrushesController() {
@@ -19,9 +26,12 @@ WDBrushesController::WDBrushesController() {
 }
 
 void WDBrushesController::loadView() {
-    auto root = ui::View::create({{0, 0}, kSize});
+    // A popover's size on a tablet, the whole screen on a phone.
+    const gfx::Size size = isPhoneIdiom() ? ui::Screen::main().bounds().size : kSize;
+    auto root = ui::View::create({{0, 0}, size});
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     brushTable =
-        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, kSize}, ui::TableViewStyle::Plain);
+        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, size}, ui::TableViewStyle::Plain);
     brushTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(brushTable);
     setView(root);
@@ -56,6 +66,107 @@ void WDBrushesController::viewDidLoad() {
     brushTable->addGestureRecognizer(doubleTap);
     setPreferredContentSize(view()->frame().size);
     enableDeleteButton();
+    if (isPhoneIdiom()) setUpPhoneBars();
+}
+
+void WDBrushesController::setUpPhoneBars() {
+    const std::weak_ptr<WDBrushesController> weak =
+        std::static_pointer_cast<WDBrushesController>(shared_from_this());
+    auto action = [weak](void (WDBrushesController::*command)()) {
+        return [weak, command](ui::Control&, const ui::Event*) {
+            if (auto s = weak.lock()) ((*s).*command)();
+        };
+    };
+    auto item = [&](const char* image, void (WDBrushesController::*command)()) {
+        return WDBarItem::barItemWithImage(bundleImageNamed(image), action(command));
+    };
+    const gfx::Rect b = view()->bounds();
+    topBar_ = WDBar::topBar();
+    gfx::Rect top = topBar_->frame();
+    top.size.width = b.width();
+    topBar_->setFrame(top);
+    topBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    view()->addSubview(topBar_);
+    topBar_->addEdge();
+    topBar_->setIgnoreTouches(false);
+    topBar_->setItems({item("trash.png", &WDBrushesController::deleteBrush),
+                       WDBarItem::flexibleItem(),
+                       item("duplicate.png", &WDBrushesController::duplicateBrush),
+                       item("add.png", &WDBrushesController::addBrush)});
+    topBar_->setTitle(sys::localized("Brushes"));
+
+    bottomBar_ = WDBar::bottomBar();
+    const double h = bottomBar_->frame().height();
+    bottomBar_->setFrame({bottomBar_->frame().minX(), b.height() - h, b.width(), h});
+    bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                    ui::AutoresizingFlexibleTopMargin);
+    view()->addSubview(bottomBar_);
+    bottomBar_->addEdge();
+    bottomBar_->setIgnoreTouches(false);
+    auto minus = item("bar_minus.png", &WDBrushesController::decrementBrushSize);
+    minus->setWidth(32);
+    auto plus = item("bar_plus.png", &WDBrushesController::incrementBrushSize);
+    plus->setWidth(32);
+    sizeSlider_ = WDBarSlider::create({0, 0, 255, 44});
+    sizeSlider_->setParentViewForOverlay(view());
+    sizeSlider_->addTarget(
+        "takeBrushSizeFrom",
+        [weak](ui::Control& sender, const ui::Event*) {
+            if (auto s = weak.lock()) s->takeBrushSizeFrom(static_cast<WDBarSlider&>(sender));
+        },
+        ui::ControlEventValueChanged);
+    auto sliderItem = WDBarItem::barItemWithView(sizeSlider_);
+    sliderItem->setFlexibleContent(true);
+    bottomBar_->setItems(
+        {minus, sliderItem, plus, WDBarItem::flexibleItem(),
+         WDBarItem::barItemWithImageLandscapeImage(bundleImageNamed("dismiss.png"),
+                                                   bundleImageNamed("dismissLandscape.png"),
+                                                   action(&WDBrushesController::done))});
+    updateSizeSlider();
+}
+
+void WDBrushesController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!topBar_ || !bottomBar_) return;
+    topBar_->setOrientation(orientation);
+    bottomBar_->setOrientation(orientation);
+    // The bars keep clear of the screen's rounded corners and sensor housing.
+    const gfx::Rect b = view()->bounds();
+    const auto safe = safeAreaInsets();
+    gfx::Rect top = topBar_->frame();
+    top.origin.y = safe.top;
+    topBar_->setFrame(top);
+    gfx::Rect bottom = bottomBar_->frame();
+    bottom.origin.y = b.height() - safe.bottom - bottom.height();
+    bottomBar_->setFrame(bottom);
+    brushTable->setContentInset({top.maxY(), 0, b.height() - bottom.minY(), 0});
+}
+
+void WDBrushesController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    configureForOrientation(orientation);
+}
+
+void WDBrushesController::updateSizeSlider() {
+    const auto brush = WDActiveState::sharedInstance().brush();
+    if (!sizeSlider_ || !brush) return;
+    sizeSlider_->setMinimumValue(brush->weight()->minimumValue());
+    sizeSlider_->setMaximumValue(brush->weight()->maximumValue());
+    sizeSlider_->setValue(brush->weight()->value());
+}
+
+void WDBrushesController::takeBrushSizeFrom(WDBarSlider& slider) {
+    if (const auto brush = WDActiveState::sharedInstance().brush())
+        brush->weight()->setValue(slider.value());
+}
+
+void WDBrushesController::decrementBrushSize() {
+    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->decrement();
+    updateSizeSlider();
+}
+
+void WDBrushesController::incrementBrushSize() {
+    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->increment();
+    updateSizeSlider();
 }
 
 bool WDBrushesController::deleteEnabled() {
@@ -84,7 +195,14 @@ void WDBrushesController::done() {
     if (auto d = delegate()) d->dismissViewController(*this);
 }
 
-void WDBrushesController::viewWillAppear(bool) { selectActiveBrush(); }
+void WDBrushesController::viewWillAppear(bool) {
+    if (isPhoneIdiom()) {
+        if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+        configureForOrientation(ui::Screen::main().interfaceOrientation());
+    }
+    selectActiveBrush();
+    updateSizeSlider();
+}
 
 void WDBrushesController::viewDidAppear(bool) {
     observations_.clear();
@@ -93,7 +211,10 @@ void WDBrushesController::viewDidAppear(bool) {
     auto& centre = sys::NotificationCenter::defaultCenter();
     observations_.push_back(
         centre.observe(WDActiveBrushDidChange, nullptr, [weak](const sys::Notification&) {
-            if (auto s = weak.lock()) s->selectActiveBrush();
+            if (auto s = weak.lock()) {
+                s->selectActiveBrush();
+                s->updateSizeSlider();
+            }
         }));
     for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification}) {
         const bool added = std::string_view(name) == WDBrushAddedNotification;
