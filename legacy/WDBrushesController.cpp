@@ -138,7 +138,9 @@ void WDBrushesController::configureForOrientation(ui::InterfaceOrientation orien
     gfx::Rect bottom = bottomBar_->frame();
     bottom.origin.y = b.height() - safe.bottom - bottom.height();
     bottomBar_->setFrame(bottom);
-    brushTable->setContentInset({top.maxY(), 0, b.height() - bottom.minY(), 0});
+    // Rows scroll under the bars, never into the safe area around them.
+    brushTable->setFrame({0, safe.top, b.width(), b.height() - safe.top - safe.bottom});
+    brushTable->setContentInset({top.height(), 0, bottom.height(), 0});
 }
 
 void WDBrushesController::willAnimateRotationToInterfaceOrientation(

@@ -155,7 +155,8 @@ TEST_F(WDBrushesControllerPhoneTest, BarsCarryTheCommandsAndTheSizeSliderStepsTh
     list->sizeSlider()->setValue(40);
     list->takeBrushSizeFrom(*list->sizeSlider());
     EXPECT_FLOAT_EQ(brush->weight()->value(), 40);
-    EXPECT_EQ(list->brushTable->contentInset().top, list->topBar()->frame().maxY());
+    EXPECT_EQ(list->brushTable->contentInset().top, list->topBar()->frame().height());
+    EXPECT_EQ(list->brushTable->frame().minY(), list->topBar()->frame().minY());
     brush->weight()->setValue(before);
 }
 

@@ -76,6 +76,8 @@ std::shared_ptr<WDPainting> samplePainting() {
 void showPanel(PageController& self, const ui::ViewControllerPtr& panel) {
     if (self.presentedViewController()) return;
     auto nav = ui::NavigationController::create(panel);
+    // Shown over the whole page on a phone: nothing of the page shows through.
+    nav->view()->setBackgroundColour(ui::Colour::grey(0.95));
     if (isPhoneIdiom()) {
         self.presentViewController(nav, false);
         return;
