@@ -1,5 +1,12 @@
 #include "legacy/WDBrushController.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
 #include "base/ImageAdditions.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -24,12 +31,21 @@ WDBrushController::WDBrushController() {
 }
 
 void WDBrushController::loadView() {
-    // The pad layout: the preview over the stamp picker over the table.
-    auto root = ui::View::create({{0, 0}, kSize});
-    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, kSize.width, 110});
-    picker = WDStampPicker::create({0, 110, kSize.width, 125});
+    // The preview over the stamp picker over the table: a popover's size on
+    // a tablet, the whole screen under the top bar on a phone.
+    const bool phone = isPhoneIdiom();
+    const gfx::Size size = phone ? ui::Screen::main().bounds().size : kSize;
+    const double top = phone ? WDBarItem::kPortraitHeight : 0;
+    auto root = ui::View::create({{0, 0}, size});
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, top, size.width, 110});
+    preview->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    picker = WDStampPicker::create({0, top + 110, size.width, 125});
+    picker->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     propertyTable = std::make_shared<ui::TableView>(
-        gfx::Rect{0, 235, kSize.width, kSize.height - 235}, ui::TableViewStyle::Grouped);
+        gfx::Rect{0, top + 235, size.width, size.height - top - 235}, ui::TableViewStyle::Grouped);
+    propertyTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                       ui::AutoresizingFlexibleHeight);
     root->addSubview(propertyTable);
     root->addSubview(picker);
     root->addSubview(preview);
@@ -41,11 +57,11 @@ void WDBrushController::viewDidLoad() {
         std::static_pointer_cast<WDBrushController>(shared_from_this());
     const std::weak_ptr<WDBrushController> weak = self;
     view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
-    navigationItem().setRightBarButtonItem(
-        ui::BarButtonItem::withImage(relevantImageNamed("refresh.png"),
-                                     ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
-                                         if (auto s = weak.lock()) s->randomize();
-                                     }));
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withSystemItem(
+        ui::BarButtonSystemItem::Refresh, [weak](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) s->randomize();
+        }));
+    if (isPhoneIdiom()) setUpPhoneBars();
     propertyTable->setRowHeight(64);
     propertyTable->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
     propertyTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
@@ -138,6 +154,90 @@ void WDBrushController::enableRandomizeButton() {
     const auto b = brush();
     const bool can = b && b->generator() && b->generator()->canRandomize();
     if (auto item = navigationItem().rightBarButtonItem()) item->setEnabled(can);
+    if (randomize_) randomize_->setEnabled(can);
+}
+
+void WDBrushController::goBack() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void WDBrushController::done() {
+    ui::ViewController* shown = this;
+    if (auto nav = navigationController()) shown = nav.get();
+    if (auto presenting = shown->presentingViewController())
+        presenting->dismissViewControllerAnimated(true);
+}
+
+void WDBrushController::setUpPhoneBars() {
+    const std::weak_ptr<WDBrushController> weak =
+        std::static_pointer_cast<WDBrushController>(shared_from_this());
+    auto action = [weak](void (WDBrushController::*command)()) {
+        return [weak, command](ui::Control&, const ui::Event*) {
+            if (auto s = weak.lock()) ((*s).*command)();
+        };
+    };
+    const gfx::Rect b = view()->bounds();
+    topBar_ = WDBar::topBar();
+    gfx::Rect top = topBar_->frame();
+    top.size.width = b.width();
+    topBar_->setFrame(top);
+    topBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    view()->addSubview(topBar_);
+    topBar_->setIgnoreTouches(true);
+    randomize_ = WDBarItem::barItemWithImageLandscapeImage(bundleImageNamed("refresh.png"),
+                                                           bundleImageNamed("refreshLandscape.png"),
+                                                           action(&WDBrushController::randomize));
+    topBar_->setItems({WDBarItem::fixedItemWithWidth(4),
+                       WDBarItem::backButtonWithTitle(sys::localized("Brushes"),
+                                                      action(&WDBrushController::goBack)),
+                       WDBarItem::flexibleItem(), randomize_});
+    bottomBar_ = WDBar::bottomBar();
+    const double h = bottomBar_->frame().height();
+    bottomBar_->setFrame({bottomBar_->frame().minX(), b.height() - h, b.width(), h});
+    bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                    ui::AutoresizingFlexibleTopMargin);
+    view()->addSubview(bottomBar_);
+    bottomBar_->setItems({WDBarItem::flexibleItem(), WDBarItem::barItemWithImageLandscapeImage(
+                                                         bundleImageNamed("dismiss.png"),
+                                                         bundleImageNamed("dismissLandscape.png"),
+                                                         action(&WDBrushController::done))});
+}
+
+void WDBrushController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!topBar_ || !bottomBar_) return;
+    topBar_->setOrientation(orientation);
+    bottomBar_->setOrientation(orientation);
+    // The bars keep clear of the screen's rounded corners and sensor housing.
+    const gfx::Rect b = view()->bounds();
+    const auto safe = safeAreaInsets();
+    gfx::Rect top = topBar_->frame();
+    top.origin.y = safe.top;
+    topBar_->setFrame(top);
+    gfx::Rect bottom = bottomBar_->frame();
+    bottom.origin.y = b.height() - safe.bottom - bottom.height();
+    bottomBar_->setFrame(bottom);
+    const double shift = top.maxY() - preview->frame().minY();
+    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{preview, picker}) {
+        gfx::Rect f = v->frame();
+        f.origin.y += shift;
+        v->setFrame(f);
+    }
+    gfx::Rect table = propertyTable->frame();
+    table.origin.y = picker->frame().maxY();
+    table.size.height = std::max(0.0, b.height() - safe.bottom - table.minY());
+    propertyTable->setFrame(table);
+    propertyTable->setContentInset({0, 0, bottom.height() - 10, 0});
+}
+
+void WDBrushController::viewWillAppear(bool) {
+    if (!isPhoneIdiom()) return;
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    configureForOrientation(ui::Screen::main().interfaceOrientation());
+}
+
+void WDBrushController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    configureForOrientation(orientation);
 }
 
 void WDBrushController::brushChanged() {
