@@ -2,6 +2,7 @@
 
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "platform/ui/NavigationController.h"
@@ -176,13 +177,7 @@ void WDBrushController::setUpPhoneBars() {
             if (auto s = weak.lock()) ((*s).*command)();
         };
     };
-    const gfx::Rect b = view()->bounds();
-    topBar_ = WDBar::topBar();
-    gfx::Rect top = topBar_->frame();
-    top.size.width = b.width();
-    topBar_->setFrame(top);
-    topBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    view()->addSubview(topBar_);
+    topBar_ = addTopBar(*view());
     topBar_->setIgnoreTouches(true);
     randomize_ = WDBarItem::barItemWithImageLandscapeImage(bundleImageNamed("refresh.png"),
                                                            bundleImageNamed("refreshLandscape.png"),
@@ -191,31 +186,18 @@ void WDBrushController::setUpPhoneBars() {
                        WDBarItem::backButtonWithTitle(sys::localized("Brushes"),
                                                       action(&WDBrushController::goBack)),
                        WDBarItem::flexibleItem(), randomize_});
-    bottomBar_ = WDBar::bottomBar();
-    const double h = bottomBar_->frame().height();
-    bottomBar_->setFrame({bottomBar_->frame().minX(), b.height() - h, b.width(), h});
-    bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
-                                    ui::AutoresizingFlexibleTopMargin);
-    view()->addSubview(bottomBar_);
-    bottomBar_->setItems({WDBarItem::flexibleItem(), WDBarItem::barItemWithImageLandscapeImage(
-                                                         bundleImageNamed("dismiss.png"),
-                                                         bundleImageNamed("dismissLandscape.png"),
-                                                         action(&WDBrushController::done))});
+    bottomBar_ = addBottomBar(*view());
+    bottomBar_->setItems(
+        {WDBarItem::flexibleItem(), dismissItem(action(&WDBrushController::done))});
 }
 
 void WDBrushController::configureForOrientation(ui::InterfaceOrientation orientation) {
     if (!topBar_ || !bottomBar_) return;
-    topBar_->setOrientation(orientation);
-    bottomBar_->setOrientation(orientation);
-    // The bars keep clear of the screen's rounded corners and sensor housing.
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
     const gfx::Rect b = view()->bounds();
     const auto safe = safeAreaInsets();
-    gfx::Rect top = topBar_->frame();
-    top.origin.y = safe.top;
-    topBar_->setFrame(top);
-    gfx::Rect bottom = bottomBar_->frame();
-    bottom.origin.y = b.height() - safe.bottom - bottom.height();
-    bottomBar_->setFrame(bottom);
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
     const double shift = top.maxY() - preview->frame().minY();
     for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{preview, picker}) {
         gfx::Rect f = v->frame();

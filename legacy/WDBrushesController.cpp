@@ -6,6 +6,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPanelDismissDelegate.h"
 #include "legacy/widgets/WDBar.h"
@@ -80,13 +81,7 @@ void WDBrushesController::setUpPhoneBars() {
     auto item = [&](const char* image, void (WDBrushesController::*command)()) {
         return WDBarItem::barItemWithImage(bundleImageNamed(image), action(command));
     };
-    const gfx::Rect b = view()->bounds();
-    topBar_ = WDBar::topBar();
-    gfx::Rect top = topBar_->frame();
-    top.size.width = b.width();
-    topBar_->setFrame(top);
-    topBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    view()->addSubview(topBar_);
+    topBar_ = addTopBar(*view());
     topBar_->addEdge();
     topBar_->setIgnoreTouches(false);
     topBar_->setItems({item("trash.png", &WDBrushesController::deleteBrush),
@@ -95,12 +90,7 @@ void WDBrushesController::setUpPhoneBars() {
                        item("add.png", &WDBrushesController::addBrush)});
     topBar_->setTitle(sys::localized("Brushes"));
 
-    bottomBar_ = WDBar::bottomBar();
-    const double h = bottomBar_->frame().height();
-    bottomBar_->setFrame({bottomBar_->frame().minX(), b.height() - h, b.width(), h});
-    bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
-                                    ui::AutoresizingFlexibleTopMargin);
-    view()->addSubview(bottomBar_);
+    bottomBar_ = addBottomBar(*view());
     bottomBar_->addEdge();
     bottomBar_->setIgnoreTouches(false);
     auto minus = item("bar_minus.png", &WDBrushesController::decrementBrushSize);
@@ -117,27 +107,18 @@ void WDBrushesController::setUpPhoneBars() {
         ui::ControlEventValueChanged);
     auto sliderItem = WDBarItem::barItemWithView(sizeSlider_);
     sliderItem->setFlexibleContent(true);
-    bottomBar_->setItems(
-        {minus, sliderItem, plus, WDBarItem::flexibleItem(),
-         WDBarItem::barItemWithImageLandscapeImage(bundleImageNamed("dismiss.png"),
-                                                   bundleImageNamed("dismissLandscape.png"),
-                                                   action(&WDBrushesController::done))});
+    bottomBar_->setItems({minus, sliderItem, plus, WDBarItem::flexibleItem(),
+                          dismissItem(action(&WDBrushesController::done))});
     updateSizeSlider();
 }
 
 void WDBrushesController::configureForOrientation(ui::InterfaceOrientation orientation) {
     if (!topBar_ || !bottomBar_) return;
-    topBar_->setOrientation(orientation);
-    bottomBar_->setOrientation(orientation);
-    // The bars keep clear of the screen's rounded corners and sensor housing.
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
     const gfx::Rect b = view()->bounds();
     const auto safe = safeAreaInsets();
-    gfx::Rect top = topBar_->frame();
-    top.origin.y = safe.top;
-    topBar_->setFrame(top);
-    gfx::Rect bottom = bottomBar_->frame();
-    bottom.origin.y = b.height() - safe.bottom - bottom.height();
-    bottomBar_->setFrame(bottom);
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
     // Rows scroll under the bars, never into the safe area around them.
     brushTable->setFrame({0, safe.top, b.width(), b.height() - safe.top - safe.bottom});
     brushTable->setContentInset({top.height(), 0, bottom.height(), 0});

@@ -2,6 +2,7 @@
 
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDMatrix.h"
@@ -76,13 +77,10 @@ void WDColorPickerController::viewDidLoad() {
         std::static_pointer_cast<WDColorPickerController>(shared_from_this());
     if (isPhoneIdiom()) {
         auto bar = bottomBar();
-        bar->setItems({WDBarItem::flexibleItem(), WDBarItem::barItemWithImageLandscapeImage(
-                                                      bundleImageNamed("dismiss.png"),
-                                                      bundleImageNamed("dismissLandscape.png"),
-                                                      [weak](ui::Control&, const ui::Event*) {
-                                                          if (auto self = weak.lock())
-                                                              self->dismiss();
-                                                      })});
+        bar->setItems(
+            {WDBarItem::flexibleItem(), dismissItem([weak](ui::Control&, const ui::Event*) {
+                 if (auto self = weak.lock()) self->dismiss();
+             })});
         bar->setOrientation(ui::Screen::main().interfaceOrientation());
         const gfx::Rect frame = view()->frame();
         matrix_ = std::make_shared<WDMatrix>(isFourInchPhone() ? frame : frame.insetBy(10, 10));
@@ -187,14 +185,8 @@ void WDColorPickerController::takeColorFromComparator(WDColorComparator& compara
 
 std::shared_ptr<WDBar> WDColorPickerController::bottomBar() {
     if (!bottomBar_) {
-        bottomBar_ = WDBar::bottomBar();
-        const gfx::Rect b = view()->bounds();
-        const gfx::Rect own = bottomBar_->frame();
-        bottomBar_->setFrame({own.minX(), b.height() - own.height(), b.width(), own.height()});
-        bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
-                                        ui::AutoresizingFlexibleTopMargin);
+        bottomBar_ = addBottomBar(*view());
         bottomBar_->setTightHitTest(true);
-        view()->addSubview(bottomBar_);
     }
     return bottomBar_;
 }

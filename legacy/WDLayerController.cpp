@@ -18,6 +18,7 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/WDPanelDismissDelegate.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
@@ -424,27 +425,12 @@ void WDLayerController::undoStatusDidChange() {
 }
 
 std::shared_ptr<WDBar> WDLayerController::topBar() {
-    if (!topBar_) {
-        topBar_ = WDBar::topBar();
-        gfx::Rect frame = topBar_->frame();
-        frame.size.width = view()->bounds().width();
-        topBar_->setFrame(frame);
-        topBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-        view()->addSubview(topBar_);
-    }
+    if (!topBar_) topBar_ = addTopBar(*view());
     return topBar_;
 }
 
 std::shared_ptr<WDBar> WDLayerController::bottomBar() {
-    if (!bottomBar_) {
-        bottomBar_ = WDBar::bottomBar();
-        const gfx::Rect b = view()->bounds();
-        const double h = bottomBar_->frame().height();
-        bottomBar_->setFrame({0, b.height() - h, b.width(), h});
-        bottomBar_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
-                                        ui::AutoresizingFlexibleTopMargin);
-        view()->addSubview(bottomBar_);
-    }
+    if (!bottomBar_) bottomBar_ = addBottomBar(*view());
     return bottomBar_;
 }
 
@@ -471,7 +457,7 @@ void WDLayerController::setUpPhoneBars() {
         turning("merge.png", "mergeLandscape.png", &WDLayerController::mergeLayerDown);
     phoneItems_.undo = turning("undo.png", "undoLandscape.png", &WDLayerController::undo);
     phoneItems_.redo = turning("redo.png", "redoLandscape.png", &WDLayerController::redo);
-    auto dismiss = turning("dismiss.png", "dismissLandscape.png", &WDLayerController::done);
+    auto dismiss = dismissItem(action(&WDLayerController::done));
     auto top = topBar();
     top->addEdge();
     top->setIgnoreTouches(false);
@@ -488,17 +474,9 @@ void WDLayerController::setUpPhoneBars() {
 
 void WDLayerController::configureForOrientation(ui::InterfaceOrientation orientation) {
     if (!topBar_ || !bottomBar_ || !layerTable || !opacitySlider) return;
-    topBar_->setOrientation(orientation);
-    bottomBar_->setOrientation(orientation);
-    // The bars keep clear of the screen's rounded corners and sensor housing.
-    const gfx::Rect b = view()->bounds();
-    const auto safe = safeAreaInsets();
-    gfx::Rect top = topBar_->frame();
-    top.origin.y = safe.top;
-    topBar_->setFrame(top);
-    gfx::Rect bottom = bottomBar_->frame();
-    bottom.origin.y = b.height() - safe.bottom - bottom.height();
-    bottomBar_->setFrame(bottom);
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
     layerTable->setContentInset({top.maxY(), 0, 0, 0});
     const auto container = opacitySlider->superview();
     if (!container) return;

@@ -3,11 +3,10 @@
 // previews, Accept and Cancel.
 
 #include "canvas/tests/CanvasTestSupport.h"
+#include "legacy/tests/ChangeJournal.h"
 
 #include "base/WDColor.h"
 #include "document/ChangeDocument.h"
-#include "document/WDPaintingFragment.h"
-#include "document/WDSynchronizer.h"
 #include "engine/WDColorBalance.h"
 #include "engine/WDHueSaturation.h"
 #include "engine/tests/PaintingTestSupport.h"
@@ -40,13 +39,7 @@ protected:
             std::make_shared<const sys::Data>(painttest::solid(512, 512, kLayerColour))));
         painting->undoManager()->removeAllActions();
         host->runUntilIdle();
-        std::weak_ptr<WDPainting> weak = painting;
-        synchronizer = std::make_shared<WDSynchronizer>([weak] { return weak.lock(); });
-        journal = sys::NotificationCenter::defaultCenter().observe(
-            WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
-                if (auto change = n.userInfo().get("change").object())
-                    recorded.push_back(change->className());
-            });
+        journal = std::make_unique<legacytest::ChangeJournal>(painting);
         hue = std::make_shared<WDHueSaturationController>();
         hue->setPainting(painting);
         balance = std::make_shared<WDColorBalanceController>();
@@ -54,14 +47,7 @@ protected:
     }
     void TearDown() override {
         forgetPositions();
-        // Undo fragments of the edits are written on a background queue;
-        // they finish before the temporary folder goes.
-        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
-            std::this_thread::yield();
-            sys::RunLoop::main().runUntilIdle();
-        }
         journal.reset();
-        synchronizer.reset();
         hue.reset();
         balance.reset();
         layer.reset();
@@ -113,9 +99,7 @@ protected:
     }
 
     std::shared_ptr<WDLayer> layer;
-    std::shared_ptr<WDSynchronizer> synchronizer;
-    sys::NotificationCenter::Observation journal;
-    std::vector<std::string> recorded;
+    std::unique_ptr<legacytest::ChangeJournal> journal;
     std::shared_ptr<WDHueSaturationController> hue;
     std::shared_ptr<WDColorBalanceController> balance;
 };
@@ -240,7 +224,7 @@ TEST_F(ColorAdjustmentPanelsTest, TheTitleBarsMiddleDragsWhileItsButtonsStillWor
     host->tap(origin(*hue) + gfx::Point{bar.maxX() - 30, bar.midY()});
     host->runUntilIdle();
     EXPECT_FALSE(hue->isViewLoaded());
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDChangeHueSaturation"});
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDChangeHueSaturation"});
     // A drag on the middle of the bar moves the panel and presses nothing.
     hue->runModalOverView(canvas);
     app->window->layoutIfNeeded();
@@ -249,7 +233,7 @@ TEST_F(ColorAdjustmentPanelsTest, TheTitleBarsMiddleDragsWhileItsButtonsStillWor
     host->runUntilIdle();
     EXPECT_EQ(origin(*hue), before + gfx::Point(-40, 40));
     EXPECT_TRUE(hue->isViewLoaded());
-    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(journal->recorded.size(), 1u);
     hue->cancel();
 }
 
@@ -301,7 +285,7 @@ TEST_F(ColorAdjustmentPanelsTest, AcceptRecordsOneStepWhosePixelsMatchThePreview
 
     hue->accept();
     host->runUntilIdle();
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDChangeHueSaturation"});
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDChangeHueSaturation"});
     EXPECT_EQ(painting->undoManager()->undoCount(), 1u);
     EXPECT_EQ(painting->undoManager()->undoActionName(), "Hue and Saturation");
     const auto baked = framePixel(onSheet);
@@ -320,7 +304,7 @@ TEST_F(ColorAdjustmentPanelsTest, AcceptRecordsOneStepWhosePixelsMatchThePreview
     EXPECT_FLOAT_EQ(hue->hueShifter_->floatValue(), 0);
     hue->accept();
     host->runUntilIdle();
-    EXPECT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(journal->recorded.size(), 2u);
     EXPECT_EQ(painting->undoManager()->undoCount(), 1u);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(framePixel(onSheet)[i], preview[i], 1) << i;
