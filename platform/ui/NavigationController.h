@@ -60,6 +60,8 @@ private:
                               std::function<void()> finish);
     void updateBar();
     void layoutBarAndContent();
+    // Where a child's view lies: the whole view, or below the bar.
+    [[nodiscard]] gfx::Rect contentFrame(const ViewController& child);
 
     std::vector<ViewControllerPtr> stack_;
     std::shared_ptr<NavigationBar> bar_;

@@ -76,6 +76,10 @@ public:
     virtual void setTitle(std::string title);
     [[nodiscard]] virtual gfx::Size preferredContentSize() const { return preferredContentSize_; }
     virtual void setPreferredContentSize(gfx::Size size) { preferredContentSize_ = size; }
+    // Whether a navigation controller lays this view under its bar (the
+    // default) or below it.
+    [[nodiscard]] bool extendsUnderTopBar() const { return extendsUnderTopBar_; }
+    void setExtendsUnderTopBar(bool extends) { extendsUnderTopBar_ = extends; }
     [[nodiscard]] ModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalStyle_ = style; }
     [[nodiscard]] bool isEditing() const { return editing_; }
@@ -163,6 +167,7 @@ private:
     bool loading_ = false;
     std::string title_;
     gfx::Size preferredContentSize_;
+    bool extendsUnderTopBar_ = true;
     ModalPresentationStyle modalStyle_ = ModalPresentationStyle::FullScreen;
     bool editing_ = false;
     unsigned orientations_ = InterfaceOrientationMaskAll;
