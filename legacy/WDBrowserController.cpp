@@ -5,6 +5,7 @@
 #include "base/ViewAdditions.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
+#include "legacy/BarInsets.h"
 #include "legacy/WDEmail.h"
 #include "legacy/WDPaintingSizeController.h"
 #include "legacy/WDPaintingViewer.h"
@@ -144,6 +145,24 @@ void WDBrowserController::viewWillAppear(bool animated) {
     }
     if (centeredIndex_ != 0 && gridView_ && centeredIndex_ != gridView_->approximateIndexOfCenter())
         gridView_->centerIndex(centeredIndex_);
+}
+
+void WDBrowserController::viewWillLayoutSubviews() {
+    // The grid starts below the navigation bar, which lies over the screen.
+    if (!gridView_) return;
+    const auto nav = navigationController();
+    const double top =
+        nav && !nav->isNavigationBarHidden()
+            ? std::max(safeAreaInsets().top, ui::Screen::main().safeAreaInsets().top) +
+                  ui::NavigationBar::kHeight
+            : 0;
+    const gfx::Rect b = view()->bounds();
+    const gfx::Rect frame{0, top, b.width(), std::max(0.0, b.height() - top)};
+    if (gridView_->frame() == frame) return;
+    gridView_->setFrame(frame);
+    // The newest paintings, at the end of the list, stay in view.
+    if (!gridPlaced_) gridView_->scrollToBottom();
+    gridPlaced_ = true;
 }
 
 void WDBrowserController::viewWillDisappear(bool) {

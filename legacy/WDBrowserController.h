@@ -71,6 +71,7 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     [[nodiscard]] const std::shared_ptr<WDGridView>& gridView() const { return gridView_; }
 
     // Grid data.
@@ -229,6 +230,7 @@ private:
     std::shared_ptr<ui::PopoverController> popoverController_;
     std::weak_ptr<ui::ViewController> currentPopoverViewController_;
     size_t centeredIndex_ = 0;
+    bool gridPlaced_ = false;
     std::shared_ptr<ui::ImageView> snapshotBeforeRotation_;
     std::shared_ptr<ui::ImageView> snapshotAfterRotation_;
     gfx::Rect frameBeforeRotation_;

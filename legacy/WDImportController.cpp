@@ -4,6 +4,7 @@
 #include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "base/StringAdditions.h"
+#include "legacy/BarInsets.h"
 #include "legacy/WDAppDelegate.h"
 #include "platform/gfx/Context.h"
 #include "platform/sys/FileIO.h"
@@ -270,6 +271,15 @@ void WDImportController::viewWillAppear(bool) {
         }
         nav->setViewControllers(std::move(stack), false);
     });
+}
+
+void WDImportController::viewWillLayoutSubviews() {
+    if (!table_) return;
+    const gfx::EdgeInsets insets = barInsets(*this);
+    const gfx::Rect b = view()->bounds();
+    table_->setFrame(
+        {0, insets.top, b.width(), std::max(0.0, b.height() - insets.top - insets.bottom)});
+    if (spinner_) spinner_->setCenter(table_->frame().center());
 }
 
 void WDImportController::viewWillDisappear(bool) {

@@ -81,6 +81,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
     int64_t tableViewNumberOfRowsInSection(ui::TableView& table, int64_t section) override;
     std::shared_ptr<ui::TableViewCell>

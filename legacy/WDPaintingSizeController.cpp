@@ -3,6 +3,7 @@
 #include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "base/ViewAdditions.h"
+#include "legacy/BarInsets.h"
 #include "legacy/InterfaceFile.h"
 #include "legacy/WDBrowserController.h"
 #include "platform/sys/FileIO.h"
@@ -236,7 +237,11 @@ void WDPaintingSizeController::viewDidLoad() {
         ui::ControlEventValueChanged);
     pageControl->sizeToFit();
     setWidth(*pageControl, 320);
-    if (modern) pageControl->setPageIndicatorTintColour(ui::Colour::grey(0.8));
+    if (modern) {
+        pageControl->setPageIndicatorTintColour(ui::Colour::grey(0.8));
+        // The current dot must show on the light bar.
+        pageControl->setCurrentPageIndicatorTintColour(ui::Colour::grey(0.35));
+    }
     auto flexible = ui::BarButtonItem::flexibleSpace();
     setToolbarItems({flexible, ui::BarButtonItem::withCustomView(pageControl), flexible});
     if (modern && rotateButton)
@@ -283,8 +288,45 @@ void WDPaintingSizeController::viewWillAppear(bool) {
     if (pageControl) pageControl->setCurrentPage(int(currentPage_));
 }
 
+void WDPaintingSizeController::viewWillLayoutSubviews() {
+    // Title strip under the navigation bar, the size row above the tool bar,
+    // the pages between.
+    const gfx::EdgeInsets insets = barInsets(*this);
+    const gfx::Rect b = view()->bounds();
+    const double stripHeight = 40, rowHeight = 30, rowGap = 12;
+    if (titleLabel && titleLabel->superview())
+        titleLabel->superview()->setFrame({0, insets.top, b.width(), stripHeight});
+    const double rowY = b.height() - insets.bottom - rowGap - rowHeight;
+    for (const ui::ViewPtr& v :
+         std::vector<ui::ViewPtr>{sizeLabel, widthField, xLabel, heightField, rotateButton}) {
+        if (!v) continue;
+        gfx::Rect f = v->frame();
+        f.origin.y = rowY;
+        if (v == sizeLabel) f.size.width = b.width();
+        v->setFrame(f);
+    }
+    if (rotateButton) {
+        gfx::Rect f = rotateButton->frame();
+        f.origin.x = b.width() - f.width() - 15;
+        rotateButton->setFrame(f);
+    }
+    if (!scrollView) return;
+    const double top = insets.top + stripHeight;
+    scrollView->setFrame({0, top, b.width(), std::max(0.0, rowY - rowGap - top)});
+    if (scrollView->bounds().size != configuredSize_ && !miniCanvases_.empty()) {
+        // Laid out again for the new size on the page shown, which the
+        // offset's reset on the way must not change.
+        scrollView->setDelegate({});
+        configureScrollView();
+        scrollToPage(currentPage_, false);
+        scrollView->setDelegate(
+            std::static_pointer_cast<WDPaintingSizeController>(shared_from_this()));
+    }
+}
+
 void WDPaintingSizeController::configureScrollView() {
     if (!scrollView) return;
+    configuredSize_ = scrollView->bounds().size;
     const gfx::Rect b = scrollView->bounds();
     const size_t count = maxValidPage();
     scrollView->setContentSize({b.width() * double(count), b.height()});

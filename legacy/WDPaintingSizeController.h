@@ -75,6 +75,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation,
                                           double duration) override;
     void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
@@ -106,6 +107,7 @@ private:
     size_t currentPage_ = 0;
     unsigned width_ = 0;
     unsigned height_ = 0;
+    gfx::Size configuredSize_;
     ui::ViewPtr rotatingBackground_;
     std::shared_ptr<WDGradientView> rotatingMiniCanvas_;
 };
