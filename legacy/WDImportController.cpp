@@ -201,8 +201,10 @@ void WDImportController::unlinkDropbox() {
 void WDImportController::cancel() { dismissViewControllerAnimated(true); }
 
 void WDImportController::failedLoadingMissingSubdirectory() {
-    if (!isRoot_) return;
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+    // Only the root of the browser on screen goes back.
+    auto nav = navigationController();
+    if (!isRoot_ || !nav || !nav->isViewLoaded() || !nav->view()->window()) return;
+    nav->popToRootViewControllerAnimated(true);
 }
 
 // Views -----------------------------------------------------------------------------------
@@ -258,8 +260,12 @@ void WDImportController::viewWillAppear(bool) {
         auto self = weak.lock();
         auto nav = self ? self->navigationController() : nullptr;
         if (!nav) return;
+        // The root leaving for the folders is no visit: the path stored
+        // stays the one to come back to.
+        self->rebuilding_ = true;
         if (!last || last->size() < 2) {
             nav->pushViewController(self->orvaneDirectoryImportController(), false);
+            self->rebuilding_ = false;
             return;
         }
         std::vector<ui::ViewControllerPtr> stack = nav->viewControllers();
@@ -270,6 +276,7 @@ void WDImportController::viewWillAppear(bool) {
             stack.push_back(self->subdirectoryImportControllerForPath(path));
         }
         nav->setViewControllers(std::move(stack), false);
+        self->rebuilding_ = false;
     });
 }
 
@@ -283,7 +290,8 @@ void WDImportController::viewWillLayoutSubviews() {
 }
 
 void WDImportController::viewWillDisappear(bool) {
-    if (remotePath_) sys::UserDefaults::standard().setString(*remotePath_, kLastPath);
+    if (remotePath_ && !rebuilding_)
+        sys::UserDefaults::standard().setString(*remotePath_, kLastPath);
     sys::UserDefaults::standard().synchronize();
     selected_.clear();
 }

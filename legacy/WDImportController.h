@@ -104,7 +104,7 @@ private:
 
     std::optional<std::string> remotePath_;
     bool isRoot_ = false;
-    bool appeared_ = false;
+    bool rebuilding_ = false;
     std::vector<ui::CloudMetadata> items_;
     std::set<std::string> selected_;
     std::map<std::string, ui::CloudMetadata> itemsKeyedByImagePath_;
