@@ -9,6 +9,7 @@
 #include "legacy/WDImportController.h"
 #include "legacy/tests/BrowserTestSupport.h"
 #include "legacy/widgets/WDActivityManager.h"
+#include "platform/gfx/Context.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/sys/testing/ProgramOutput.h"
 #include "platform/ui/NavigationController.h"
@@ -210,6 +211,63 @@ TEST_F(SharingTest, APackedUploadIsAPlainTarThatImportsBackAsANewPainting) {
     EXPECT_TRUE(until([&] { return library->paintingExists("A 1"); }));
     EXPECT_EQ(flattened("A 1"), flattened("A"));
     EXPECT_FALSE(fs::exists(browser()->downloadFolder() / "A.daubery")) << "removed once installed";
+}
+
+TEST_F(SharingTest, FailedTransfersSayWhichFileAndLeaveNothingBehind) {
+    markBoth();
+    auto session = ui::CloudSession::sharedSession();
+    session->linkFromController(nullptr);
+    advance(0.1);
+    session->injectFailure("/Daubery/B.psd", 500);
+    browser()->sendToDropbox("Photoshop");
+    ASSERT_TRUE(transfersEnd());
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Upload Problem");
+    EXPECT_EQ(alert->message(), "There was a problem uploading \u201cB.psd\u201d. Check your "
+                                "network connection and try again.");
+    answer(alert, "OK");
+    EXPECT_TRUE(fs::exists(ui::CloudSession::accountFolder() / "Daubery" / "A.psd"));
+    EXPECT_TRUE(browser()->filesBeingUploaded().empty());
+
+    // A failed download removes its transfer and its partial file.
+    auto item = ui::CloudClient::metadataFor("/Daubery/A.psd", false);
+    ASSERT_TRUE(item);
+    item->path = "/Daubery/Gone.png";
+    auto import = WDImportController::make();
+    browser()->importControllerDidSelectDropboxItems(*import, {*item});
+    ASSERT_TRUE(transfersEnd());
+    alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Download Problem");
+    EXPECT_EQ(alert->message(), "There was a problem downloading \u201cGone.png\u201d. Check "
+                                "your network connection and try again.");
+    EXPECT_FALSE(fs::exists(browser()->downloadFolder() / "Gone.png"));
+}
+
+TEST_F(SharingTest, APickedPictureBecomesANewPaintingAndCancellingClosesThePicker) {
+    launch();
+    browser()->importFromCamera(*browser()->addItem());
+    advance(1);
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(
+        browser()->currentPopoverViewController());
+    ASSERT_NE(picker, nullptr);
+    auto context = gfx::Context::imageContext({2000, 1000}, 1);
+    context->setFillColor({0.8, 0.2, 0.1, 1});
+    context->fillRect({0, 0, 2000, 1000});
+    browser()->imagePickerControllerDidFinishPickingImage(*picker, context->makeImage());
+    EXPECT_EQ(browser()->currentPopoverViewController(), nullptr);
+    // Scaled to 1024 points on the longer side.
+    EXPECT_TRUE(until([&] {
+        return library->numberOfPaintings() == 1 &&
+               library->dimensionOfPaintingWithName(library->paintingNames()[0]) ==
+                   gfx::Size{1024, 512};
+    }));
+    browser()->importFromCamera(*browser()->addItem());
+    advance(1);
+    ASSERT_NE(browser()->currentPopoverViewController(), nullptr);
+    browser()->imagePickerControllerDidCancel(*picker);
+    EXPECT_EQ(browser()->currentPopoverViewController(), nullptr);
 }
 
 // A stand-in for xdg-email that appends its arguments to a log.

@@ -1,7 +1,6 @@
 #include "legacy/widgets/WDThumbButton.h"
 
-#include "base/ImageAdditions.h"
-#include "base/ViewAdditions.h"
+#include "legacy/widgets/CornerCheckMark.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/ContentMode.h"
 
@@ -35,16 +34,7 @@ void WDThumbButton::drawRect(gfx::Context& context, const gfx::Rect&) {
 void WDThumbButton::setMarked(bool marked) {
     if (marked == marked_) return;
     marked_ = marked;
-    if (marked) {
-        if (!markView_)
-            markView_ = std::make_shared<ui::ImageView>(relevantImageNamed("checkmark.png"));
-        addSubview(markView_);
-        const gfx::Rect b = bounds();
-        setSharpCenter(*markView_, {b.maxX() - 12, b.maxY() - 12});
-    } else if (markView_) {
-        markView_->removeFromSuperview();
-        markView_ = nullptr;
-    }
+    showCornerCheckMark(*this, markView_, marked);
 }
 
 void WDThumbButton::setPressed(bool pressed) {

@@ -100,25 +100,28 @@ int screenshots(const std::filesystem::path& folder) {
     for (const legacyui::Page& page : legacyui::pages())
         shots.push_back(&page);
     size_t written = 0;
+    // The host's frame written under the name; false when it cannot be.
+    auto shoot = [&](host::HeadlessHost& host, const std::string& name) {
+        auto frame = host.renderFrame();
+        const std::filesystem::path file = folder / name;
+        if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
+            std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
+            return false;
+        }
+        ++written;
+        return true;
+    };
     for (const Device& device : devices()) {
         for (const legacyui::Page* page : shots) {
-            const std::string name =
-                std::string(page ? page->name : "index") + "-" + device.name + ".png";
             host::HeadlessHost host(device.profile);
             host.launch(std::make_shared<LegacyDelegate>(page));
             // Long enough for every opening animation and slide.
             for (int i = 0; i < 90; ++i)
                 host.advance(host::HeadlessHost::kStep);
-            auto frame = host.renderFrame();
-            const std::filesystem::path file = folder / name;
-            if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
-                std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
+            if (!shoot(host, std::string(page ? page->name : "index") + "-" + device.name + ".png"))
                 return 1;
-            }
-            ++written;
         }
         for (const legacyui::BrowserScene& scene : legacyui::browserScenes()) {
-            const std::string name = scene.name + "-" + device.name + ".png";
             host::HeadlessHost host(device.profile);
             auto app = std::make_shared<WDAppDelegate>();
             host.launch(app);
@@ -127,13 +130,7 @@ int screenshots(const std::filesystem::path& folder) {
             scene.steps(host, *app);
             for (int i = 0; i < 60; ++i)
                 host.advance(host::HeadlessHost::kStep);
-            auto frame = host.renderFrame();
-            const std::filesystem::path file = folder / name;
-            if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
-                std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
-                return 1;
-            }
-            ++written;
+            if (!shoot(host, scene.name + "-" + device.name + ".png")) return 1;
         }
     }
     std::printf("legacyui: %zu pictures written to %s\n", written, folder.c_str());
