@@ -109,10 +109,9 @@ void WDBrowserController::registerNotifications() {
        });
 }
 
-bool WDBrowserController::runningOnPhone() {
-    static const bool phone = isPhoneIdiom();
-    return phone;
-}
+// Asked each time: a process never changes device, but the tools that
+// picture the screen on several devices in one run do.
+bool WDBrowserController::runningOnPhone() { return isPhoneIdiom(); }
 
 int WDBrowserController::thumbnailDimension() { return isPhoneIdiom() ? 96 : 235; }
 
