@@ -23,6 +23,8 @@ struct TypeName {
 
 constexpr TypeName kTypes[] = {
     {"pentimo_unpacked", DocumentContainer::kFolderType},
+    // A packed painting is written as ".daubery"; ".pentimo" is still read.
+    {"daubery", DocumentContainer::kPackedType},
     {"pentimo", DocumentContainer::kPackedType},
     {"png", "public.png"},
     {"jpg", "public.jpeg"},

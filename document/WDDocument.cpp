@@ -590,7 +590,8 @@ std::string WDDocument::contentTypeForFormat(const std::string& format) {
 }
 
 std::string WDDocument::mimeTypeForContentType(const std::string& type) {
-    if (type == kPackedType || type == "pentimo") return "application/x-pentimo";
+    if (type == kPackedType || type == "daubery" || type == "pentimo")
+        return "application/x-pentimo";
     return "image/" + extensionForType(type);
 }
 

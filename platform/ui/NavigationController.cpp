@@ -51,7 +51,30 @@ void NavigationController::loadView() {
         top->setSafeAreaInsets(safeAreaInsets());
     }
     view()->addSubview(bar_);
+    view()->addSubview(toolbar());
     updateBar();
+}
+
+const std::shared_ptr<Toolbar>& NavigationController::toolbar() {
+    if (!toolbar_) {
+        toolbar_ = std::make_shared<Toolbar>();
+        toolbar_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+        toolbar_->setHidden(toolbarHidden_);
+    }
+    return toolbar_;
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool) {
+    toolbarHidden_ = hidden;
+    if (toolbar_) toolbar_->setHidden(hidden);
+    updateToolbar();
+    if (isViewLoaded()) view()->setNeedsLayout();
+}
+
+void NavigationController::updateToolbar() {
+    if (!toolbar_) return;
+    ViewControllerPtr top = topViewController();
+    toolbar_->setItems(top ? top->toolbarItems() : std::vector<BarButtonItem::Ptr>{});
 }
 
 void NavigationController::viewWillLayoutSubviews() { layoutBarAndContent(); }
@@ -59,6 +82,12 @@ void NavigationController::viewWillLayoutSubviews() { layoutBarAndContent(); }
 void NavigationController::layoutBarAndContent() {
     if (!bar_) return;
     bar_->setFrame({0, safeAreaInsets().top, view()->bounds().width(), NavigationBar::kHeight});
+    if (toolbar_) {
+        const gfx::Rect b = view()->bounds();
+        toolbar_->setFrame({0, b.height() - safeAreaInsets().bottom - Toolbar::kHeight, b.width(),
+                            Toolbar::kHeight});
+        view()->bringSubviewToFront(toolbar_);
+    }
     if (ViewControllerPtr top = topViewController(); top && top->isViewLoaded())
         if (!top->view()->isAnimating()) top->view()->setFrame(contentFrame(*top));
 }
@@ -93,6 +122,7 @@ gfx::Size NavigationController::preferredContentSize() const {
     gfx::Size size = top ? top->preferredContentSize() : ViewController::preferredContentSize();
     if (size.width <= 0 || size.height <= 0) return size;
     if (!barHidden_) size.height += NavigationBar::kHeight;
+    if (!toolbarHidden_) size.height += Toolbar::kHeight;
     return size;
 }
 
@@ -132,6 +162,7 @@ void NavigationController::updateBar() {
     std::optional<std::string> back;
     if (stack_.size() > 1) back = stack_[stack_.size() - 2]->title();
     bar_->showItem(&item, top->title(), back);
+    updateToolbar();
     observedItem_ = &item;
     std::weak_ptr<ViewController> weak = weak_from_this();
     item.changed = [weak] {

@@ -109,6 +109,12 @@ public:
 
     // What a navigation bar shows while this controller is on top.
     NavigationItem& navigationItem();
+    // What a navigation controller's tool bar shows while this controller
+    // is on top (when the tool bar is shown).
+    [[nodiscard]] virtual std::vector<std::shared_ptr<BarButtonItem>> toolbarItems() const {
+        return toolbarItems_;
+    }
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items);
     // The navigation controller this controller is in, if any.
     [[nodiscard]] std::shared_ptr<NavigationController> navigationController() const;
     [[nodiscard]] ViewControllerPtr parentViewController() const { return parent_.lock(); }
@@ -175,6 +181,7 @@ private:
     bool statusBarHidden_ = false;
     EdgeInsets safeArea_;
     std::shared_ptr<NavigationItem> navigationItem_;
+    std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
     std::weak_ptr<ViewController> parent_;
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;
