@@ -243,12 +243,12 @@ WDPSDWriter::ChannelSizes WDPSDWriter::writeChannelImageData(std::span<const uin
     const auto planes = planesOf(pixels, size_t(width_) * size_t(height_));
     ChannelSizes sizes{};
     for (int c = 0; c < 4; ++c)
-        sizes[c] = writeChannel(planes[c], width_, height_, stream, true);
+        sizes[c] = writeChannel(planes[c], width_, height_, stream);
     return sizes;
 }
 
 uint32_t WDPSDWriter::writeChannel(std::span<const uint8_t> plane, int width, int height,
-                                   sys::OutputStream& stream, bool padRows) const {
+                                   sys::OutputStream& stream) const {
     std::vector<uint8_t> code(size_t(width) * 2 + 2);
     auto row = [&](int y) { return plane.subspan(size_t(y) * width, size_t(width)); };
     put16(stream, 1);
@@ -256,15 +256,13 @@ uint32_t WDPSDWriter::writeChannel(std::span<const uint8_t> plane, int width, in
     // Each row is coded twice: once for the count table, once for the code,
     // so only one row's code is held at a time.
     for (int y = 0; y < height; ++y) {
-        uint16_t length = packBitsRow(row(y), code.data());
-        if (padRows) length = uint16_t(length + (length & 1));
+        const uint16_t length = packBitsRow(row(y), code.data());
         put16(stream, length);
         total += length;
     }
     for (int y = 0; y < height; ++y) {
         const uint16_t length = packBitsRow(row(y), code.data());
         stream.write(std::span(code.data(), length));
-        if (padRows && (length & 1)) put8(stream, 0);
     }
     return total;
 }

@@ -64,10 +64,11 @@ public:
     // their lengths.
     ChannelSizes writeChannelImageData(std::span<const uint8_t> pixels,
                                        sys::OutputStream& stream) const;
-    // One channel; with `padRows` each row's code is padded to an even
-    // length, as layer channels are. Answers the bytes written.
+    // One channel: its compression, each row's code length, then the rows'
+    // codes, never padded (a pad byte would be read as the header of one
+    // more run, which readers refuse). Answers the bytes written.
     uint32_t writeChannel(std::span<const uint8_t> plane, int width, int height,
-                          sys::OutputStream& stream, bool padRows) const;
+                          sys::OutputStream& stream) const;
     // The flattened image: straight alpha, all four channels' rows.
     void writeImageData(std::span<const uint8_t> premultiplied, sys::OutputStream& stream) const;
 

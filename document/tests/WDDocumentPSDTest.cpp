@@ -38,7 +38,9 @@ Bytes gradient(int width, int height, uint8_t alphaLeft, uint8_t alphaRight, uin
 } // namespace
 
 TEST_F(DocumentTest, APaintingsPSDReadsBackInPsdTools) {
-    constexpr int kWidth = 9, kHeight = 7;
+    // Eight different bytes a row code to nine: odd row codes, which a pad
+    // byte would make unreadable.
+    constexpr int kWidth = 8, kHeight = 7;
     auto painting = WDPainting::create({kWidth, kHeight});
     const Bytes pixels[3] = {gradient(kWidth, kHeight, 255, 255, 40),
                              gradient(kWidth, kHeight, 0, 200, 160),

@@ -238,14 +238,12 @@ TEST(WDPSDWriter, FlagsOpacityAndBlendKeys) {
     EXPECT_EQ(key(0x6f766572), "norm");
 }
 
-TEST(WDPSDWriter, LayerRowsArePaddedToEvenLengthsAndFlattenedRowsAreNot) {
+TEST(WDPSDWriter, RowCodesOfOddLengthAreNotPadded) {
     WDPSDWriter writer(threeLayers());
     const Bytes plane{1, 2, 1, 2}; // two rows of width 2: code {1, 1, 2}, odd
-    sys::MemoryOutputStream padded, plain;
-    EXPECT_EQ(writer.writeChannel(plane, 2, 2, padded, true), 2u + 4 + 8);
-    EXPECT_EQ(padded.data(), (Bytes{0, 1, 0, 4, 0, 4, 1, 1, 2, 0, 1, 1, 2, 0}));
-    EXPECT_EQ(writer.writeChannel(plane, 2, 2, plain, false), 2u + 4 + 6);
-    EXPECT_EQ(plain.data(), (Bytes{0, 1, 0, 3, 0, 3, 1, 1, 2, 1, 1, 2}));
+    sys::MemoryOutputStream channel;
+    EXPECT_EQ(writer.writeChannel(plane, 2, 2, channel), 2u + 4 + 6);
+    EXPECT_EQ(channel.data(), (Bytes{0, 1, 0, 3, 0, 3, 1, 1, 2, 1, 1, 2}));
 
     // The flattened image: 4 × height counts, then the codes unpadded.
     WDPSDWriter::Source source;
