@@ -15,7 +15,7 @@
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDFreehandTool.h"
 #include "document/CodedClasses.h"
 #include "engine/GLMatrix.h"
