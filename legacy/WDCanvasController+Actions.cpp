@@ -113,16 +113,20 @@ void WDCanvasController::layerVisibilityChanged() {
 
 // ---- Menus ----
 
-std::vector<std::shared_ptr<WDMenuItem>> WDCanvasController::gearMenuRows() {
+std::shared_ptr<WDMenuItem> WDCanvasController::menuRow(const char* title, MenuAction tag,
+                                                        void (WDCanvasController::*method)()) {
     const auto weak = weakSelf();
-    auto row = [weak](const char* title, MenuAction tag, void (WDCanvasController::*method)()) {
-        auto item = WDMenuItem::itemWithTitle(sys::localized(title),
-                                              [weak, method](WDMenuItem&, const ui::Event*) {
-                                                  if (auto strong = weak.lock())
-                                                      ((*strong).*method)();
-                                              });
-        item->setTag(tag);
-        return item;
+    auto item = WDMenuItem::itemWithTitle(sys::localized(title),
+                                          [weak, method](WDMenuItem&, const ui::Event*) {
+                                              if (auto strong = weak.lock()) ((*strong).*method)();
+                                          });
+    item->setTag(tag);
+    return item;
+}
+
+std::vector<std::shared_ptr<WDMenuItem>> WDCanvasController::gearMenuRows() {
+    auto row = [this](const char* title, MenuAction tag, void (WDCanvasController::*method)()) {
+        return menuRow(title, tag, method);
     };
     auto separator = [] { return WDMenuItem::separatorItem(); };
     return {row("Clear Layer", ClearLayerAction, &WDCanvasController::clearLayer),

@@ -14,26 +14,11 @@
 #include "platform/sys/Queue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/PercentEncoding.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ViewTransition.h"
 
 namespace {
-
-// Letters, digits and "-._~" stay; every other byte is written as %XX.
-std::string queryEncoded(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::shared_ptr<WDPainting> shownPainting(const std::shared_ptr<WDCanvas>& canvas) {
     return canvas ? canvas->painting() : nullptr;
@@ -58,7 +43,7 @@ std::string WDCanvasController::tweetText() {
 void WDCanvasController::tweetPainting() {
     // No compose sheet here: the service's own page, with the text only.
     ui::Application::shared().openURL("https://twitter.com/intent/tweet?text=" +
-                                      queryEncoded(tweetText()));
+                                      ui::percentEncode(tweetText()));
 }
 
 void WDCanvasController::emailPNG() {
@@ -91,15 +76,8 @@ void WDCanvasController::mailComposeControllerDidFinishWithResult(
 }
 
 std::vector<std::shared_ptr<WDMenuItem>> WDCanvasController::actionMenuRows() {
-    const auto weak = weakSelf();
-    auto row = [weak](const char* title, MenuAction tag, void (WDCanvasController::*method)()) {
-        auto item = WDMenuItem::itemWithTitle(sys::localized(title),
-                                              [weak, method](WDMenuItem&, const ui::Event*) {
-                                                  if (auto strong = weak.lock())
-                                                      ((*strong).*method)();
-                                              });
-        item->setTag(tag);
-        return item;
+    auto row = [this](const char* title, MenuAction tag, void (WDCanvasController::*method)()) {
+        return menuRow(title, tag, method);
     };
     auto separator = [] { return WDMenuItem::separatorItem(); };
     // No social compose service exists here, so there is no Facebook row.

@@ -273,13 +273,18 @@ void WDCanvasController::setInterfaceModeForce(int32_t mode, bool force) {
         bottomBar().setHidden(true);
         hideIfPresent(progressIndicator_);
         topBar().setItems(replayTopBarItems());
+        // The painting's name again in place of "Loading…".
+        topBar().setTitle(title());
         break;
     case Editing:
         fadePlayControls();
         topBar().setHidden(false);
         bottomBar().setHidden(false);
         hideIfPresent(progressIndicator_);
-        if (runningOnPhone()) topBar().setTitle(std::nullopt);
+        if (runningOnPhone())
+            topBar().setTitle(std::nullopt);
+        else
+            topBar().setTitle(title());
         topBar().setItemsAnimated(editingTopBarItems(), true);
         if (auto current = painting()) current->preloadPaintTexture();
         break;

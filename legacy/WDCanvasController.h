@@ -319,6 +319,9 @@ private:
     [[nodiscard]] bool activeLayerEditable() const;
     void showMenu(std::shared_ptr<WDMenu>& menu,
                   const std::vector<std::shared_ptr<WDMenuItem>>& rows, const ui::ViewPtr& sender);
+    // A menu row calling the method, tagged with its action.
+    [[nodiscard]] std::shared_ptr<WDMenuItem> menuRow(const char* title, MenuAction tag,
+                                                      void (WDCanvasController::*method)());
     [[nodiscard]] std::vector<std::shared_ptr<WDMenuItem>> gearMenuRows();
     [[nodiscard]] std::vector<std::shared_ptr<WDMenuItem>> actionMenuRows();
     using SheetRow = std::pair<std::string, std::function<void(WDCanvasController&)>>;

@@ -145,6 +145,8 @@ TEST_F(CanvasControllerTest, ScreenMadeWithItsOpenDocumentFollowsIt) {
     ASSERT_TRUE(screen->canvas());
     EXPECT_EQ(screen->canvas()->painting(), document->painting());
     EXPECT_EQ(screen->interfaceMode(), WDCanvasController::Editing);
+    EXPECT_TRUE(screen->existingTopBar()->titleLabel()->text().starts_with("Made with it @ "))
+        << "the name again after the loading";
     // Leaving the screen closes its document.
     app->navigation->popViewControllerAnimated(false);
     host->advance(1);
