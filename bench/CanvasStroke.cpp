@@ -41,19 +41,6 @@ using namespace canvasbench;
 constexpr int kMoves = 300;
 constexpr int kBlits = 30;
 
-std::shared_ptr<WDBrush> roundBrush() {
-    auto generator = WDStampGenerator::create<WDRoundGenerator>();
-    generator->setSeed(3);
-    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(0.8f);
-    auto brush = WDBrush::brushWithGenerator(generator);
-    brush->weight()->setValue(24);
-    brush->intensity()->setValue(1);
-    brush->spacing()->setValue(0.1f);
-    brush->weightDynamics()->setValue(0);
-    brush->intensityDynamics()->setValue(0);
-    return brush;
-}
-
 void CanvasStroke(benchmark::State& state) {
     ScratchHome home;
     registerCodedClasses();
