@@ -5,7 +5,11 @@
 #include "legacy/WDStylusTableCell.h"
 #include "platform/sys/Localized.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,15 @@ void WDStylusController::viewDidLoad() {
         observations_.push_back(center.observe(name, nullptr, [weak](const sys::Notification&) {
             if (auto strong = weak.lock()) strong->reload();
         }));
+}
+
+void WDStylusController::viewWillLayoutSubviews() {
+    double top = 0;
+    if (auto navigation = navigationController();
+        navigation && !navigation->isNavigationBarHidden())
+        top = ui::NavigationBar::kHeight + safeAreaInsets().top;
+    const gfx::Rect bounds = view()->bounds();
+    stylusTable->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 
 void WDStylusController::done() { dismissViewControllerAnimated(true); }

@@ -23,6 +23,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // The table starts under the navigation bar that covers the view's top.
+    void viewWillLayoutSubviews() override;
     // Dismisses the list (the phone's Done button).
     void done();
 
