@@ -57,7 +57,8 @@ void PXCanvasViewController::initBrushesSelectionView(gfx::Size size) {
     grid->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
     grid->setShowsVerticalScrollIndicator(false);
     grid->setShowsHorizontalScrollIndicator(false);
-    grid->registerCellClass<PXBrushCell>("brushCellID");
+    // Made through create: a cell attaches its pictures and name only once owned.
+    grid->registerClass("brushCellID", [](const gfx::Rect& f) { return PXBrushCell::create(f); });
     sheet->addSubview(grid);
     grid->reloadData();
 

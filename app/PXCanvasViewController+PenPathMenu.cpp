@@ -59,13 +59,41 @@ std::shared_ptr<WDCompoundPath> pathWithNodes(const std::shared_ptr<WDPainting>&
     return path && path->hasNodes() ? path : nullptr;
 }
 
+// Whether the path has something to fill: a closed editing subpath, or
+// without one any closed subpath.
+bool hasClosedFill(WDCompoundPath& path) {
+    const auto& editing = path.editingPath();
+    if (editing) return editing->isClosed();
+    return !path.closedSubPaths().empty();
+}
+
 // The closed parts of the path as a mask of the painting's size; none when
 // the editing subpath is open or nothing is closed.
 std::optional<sys::Data> pathMask(WDPainting& painting, WDCompoundPath& path) {
-    const auto& editing = path.editingPath();
-    if (editing && !editing->isClosed()) return std::nullopt;
-    if (!editing && path.closedSubPaths().empty()) return std::nullopt;
+    if (!hasClosedFill(path)) return std::nullopt;
     return path.anyFillingImageWithSize(painting.dimensions(), paintingFlip(painting));
+}
+
+// The fill mask of a path over the pixels its fill can touch only (the
+// fill's bounds and a pixel of edge), and those pixels in texture rows;
+// none for a path without a closed part to fill or a fill off the painting.
+struct BoundedMask {
+    sys::Data bytes;
+    gfx::Rect rect;
+};
+std::optional<BoundedMask> boundedPathMask(WDPainting& painting, WDCompoundPath& path) {
+    if (!hasClosedFill(path)) return std::nullopt;
+    const gfx::Rect box =
+        path.anyFillingBounds().insetBy(-1, -1).integral().intersection(painting.bounds());
+    if (box.isEmpty()) return std::nullopt;
+    // The painting's flip, then the box's corner to the origin: document
+    // row y lands on row y - box.y of the mask.
+    const double height = painting.bounds().height();
+    const gfx::AffineTransform toBox = paintingFlip(painting).concat(
+        gfx::AffineTransform::translation(-box.minX(), -(height - box.maxY())));
+    auto bytes = path.anyFillingImageWithSize(box.size, toBox);
+    if (!bytes) return std::nullopt;
+    return BoundedMask{std::move(*bytes), box};
 }
 
 // Why the active path cannot be painted into the user's layer: no path,
@@ -252,13 +280,13 @@ void PXCanvasViewController::clickPathFill() {
         return;
     }
     auto path = current->activePenPath();
-    const auto mask = pathMask(*current, *path);
-    if (!mask) {
+    if (!hasClosedFill(*path)) {
         showTip(sys::localized("No closed path"));
         return;
     }
+    const auto mask = boundedPathMask(*current, *path);
     const auto layer = current->activeLayer();
-    if (!layer || !current->setActiveTextureData(&*mask, current->bounds(), true)) return;
+    if (!mask || !layer || !current->setActiveTextureData(&mask->bytes, mask->rect, true)) return;
     const gfx::Rect rect =
         current->applyAreaForTexture(current->activePaintTexture(), path->anyFillingBounds());
     current->post(WDStrokeAddedNotification, {{"rect", boxedRect(rect)}});

@@ -427,7 +427,9 @@ void PXCanvasViewController::loadMaskBrushes(gfx::Size size) {
     list->setTag(6);
     list->setShowsVerticalScrollIndicator(false);
     list->setShowsHorizontalScrollIndicator(true);
-    list->registerCellClass<PXImageCell>("maskBrushCellID");
+    // Made through create: a cell attaches its picture only once owned.
+    list->registerClass("maskBrushCellID",
+                        [](const gfx::Rect& f) { return PXImageCell::create(f); });
     const auto self = sharedController();
     list->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
     list->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));

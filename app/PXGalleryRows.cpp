@@ -6,7 +6,6 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXListRows.h"
-#include "base/BundleImage.h"
 #include "document/WDPaintingManager.h"
 #include "screens/PXGalleryCell.h"
 
@@ -72,7 +71,7 @@ public:
         const auto& trash = screen.galleryGarbage_;
         cell->setStatus(std::find(trash.begin(), trash.end(), indexPath) != trash.end() ? 1 : 0);
         if (row == 0) {
-            cell->setImage(bundleImageNamed("paint_add"));
+            cell->setImage(PXGalleryCell::icon("paint_add"));
         } else if (const auto name = screen.galleryNameAtRow(row)) {
             fillPaintingTile(*cell, *name, row);
         }

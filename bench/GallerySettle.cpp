@@ -15,6 +15,7 @@
 #include "document/WDPaintingManager.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/CollectionView.h"
+#include "screens/PXIntroView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,10 @@ void GalleryVersusThumbnailDecoding(benchmark::State& state) {
     host.launch(delegate);
     if (!turnMainLoopUntil([&] { return isApplicationReady(*delegate); }, 60)) std::abort();
     auto screen = delegate->canvasViewController();
+    // A first launch shows the help pager over the whole screen; a person
+    // has closed it long before opening the gallery.
+    for (const auto& view : screen->view()->subviews())
+        if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) pager->dismiss();
     auto& library = WDPaintingManager::sharedInstance();
     int made = 0;
     for (int i = 0; i < kPaintings; ++i)

@@ -18,6 +18,7 @@
 #include "engine/WDPainting.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Slider.h"
+#include "screens/PXIntroView.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -56,6 +57,11 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
             120))
         std::abort();
     host.advance(1);
+    // A first launch shows the help pager over the whole screen; it would
+    // take the finger meant for the slider. Closed as a person closes it.
+    for (const auto& view : screen.view()->subviews())
+        if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) pager->dismiss();
+    host.advance(1);
     auto painting = screen.painting();
     auto layer = painting->activeLayer();
     painting->layers().front()->fill(WDColor::whiteColor());
@@ -85,13 +91,16 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
 
     std::vector<double> drag, floor;
     int step = 0;
+    int opacityChanges = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i, ++step) {
             host.clock().advance(1.0 / 60);
             auto start = Clock::now();
+            const float before = layer->opacity();
             finger(ui::TouchPhase::Moved, {xs[step % 2], grab.y});
             if (host.compositeFrame()) std::abort();
             drag.push_back(secondsSince(start));
+            if (layer->opacity() != before) ++opacityChanges;
 
             start = Clock::now();
             layer->invalidateThumbnail();
@@ -102,12 +111,18 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
         }
     }
     finger(ui::TouchPhase::Ended, {xs[step % 2], grab.y});
+    // Every step must have moved the slider, or nothing was measured.
+    if (opacityChanges != step) {
+        std::fprintf(stderr, "the slider moved the opacity in %d of %d steps\n", opacityChanges,
+                     step);
+        std::abort();
+    }
     const double dragMedian = benchreport::median(drag);
     const double floorMedian = benchreport::median(floor);
     state.counters["drag_ms"] = 1000 * dragMedian;
     state.counters["floor_ms"] = 1000 * floorMedian;
     state.counters["ratio"] = floorMedian > 0 ? dragMedian / floorMedian : 0;
-    state.counters["opacity_changes"] = double(step);
+    state.counters["opacity_changes"] = double(opacityChanges);
     host.close();
     saveBeforeExit(*delegate, 120);
 }

@@ -44,6 +44,24 @@ Fixture& fixture() {
     return made;
 }
 
+// Paint whose every row differs (a soft diagonal wash of red), as real
+// paint does: flat paint would let the blurs reuse one row's sums for the
+// next and measure less than either side does on a painting.
+const gfx::Bitmap& washOfPaint() {
+    static const gfx::Bitmap wash = [] {
+        gfx::Bitmap image(kSide, kSide, gfx::PixelFormat::RGBA8);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                uint8_t* p = image.pixel(x, y);
+                const int alpha = 96 + (x * 7 + y * 13) % 160;
+                p[0] = uint8_t(200 * alpha / 255), p[1] = uint8_t(25 * alpha / 255);
+                p[2] = uint8_t(25 * alpha / 255), p[3] = uint8_t(alpha);
+            }
+        return image;
+    }();
+    return wash;
+}
+
 // Wet paint over the whole wet layer, its coverage over the
 // middle of the mask layer, so the fold has edges to treat.
 void wetTheScratch(WDPainting& painting) {
@@ -60,7 +78,10 @@ void wetTheScratch(WDPainting& painting) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
-    fillTexture(painting.wetLayer()->textureName(), 0.8f, 0.1f, 0.1f, 1, 0);
+    glBindTexture(GL_TEXTURE_2D, painting.wetLayer()->textureName());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE,
+                    washOfPaint().pixel(0, 0));
+    glBindTexture(GL_TEXTURE_2D, 0);
     fillTexture(painting.maskLayer()->textureName(), 0, 0, 0, 1, kSide / 4);
     painting.wetLayer()->setWetRect(painting.bounds());
     painting.setIsWet(true);
@@ -91,12 +112,7 @@ void WetFold(benchmark::State& state) {
 BENCHMARK(WetFold)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void TwoBlursBaseline(benchmark::State& state) {
-    gfx::Bitmap image(kSide, kSide, gfx::PixelFormat::RGBA8);
-    for (int y = kSide / 4; y < 3 * kSide / 4; ++y)
-        for (int x = kSide / 4; x < 3 * kSide / 4; ++x) {
-            uint8_t* p = image.pixel(x, y);
-            p[0] = 200, p[1] = 25, p[2] = 25, p[3] = 255;
-        }
+    const gfx::Bitmap& image = washOfPaint();
     double blurred = 0;
     int rounds = 0;
     for (auto _ : state) {

@@ -5,7 +5,8 @@
 //   step's redraw notice) against the bare process run plus the composite,
 //   target 1.3;
 // - a pen path's fill (mask drawn, loaded, clipped, committed as one undo
-//   step) against uploading a mask of the same size as a texture, target 2.
+//   step) against uploading a mask of the painting's size as a texture,
+//   target 2, as the ratio of the medians.
 
 #include "BenchReport.h"
 
@@ -40,6 +41,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 struct Screen {
@@ -131,7 +139,9 @@ void BM_PathFill(benchmark::State& state) {
     const auto tool = WDShaderTool::sharedShader();
     const std::vector<uint8_t> mask(size_t(kSide) * size_t(kSide) * 4, 255);
 
-    double bare = 0, fill = 0;
+    // Medians: a loaded machine's software GL makes single runs of either
+    // side swing by several times.
+    std::vector<double> bare, fill;
     for (auto _ : state) {
         tool->makeCurrent();
         glFinish();
@@ -140,13 +150,16 @@ void BM_PathFill(benchmark::State& state) {
         tool->makeCurrent();
         glFinish();
         const double run = secondsSince(start);
-        fill += run;
+        fill.push_back(run);
         state.SetIterationTime(run);
         state.PauseTiming();
         s.host.advance(0.05);
         state.ResumeTiming();
 
-        // Uploading a mask of the painting's size as a texture.
+        // Uploading a mask of the painting's size as a texture, once the
+        // redraw queued above has finished.
+        tool->makeCurrent();
+        glFinish();
         start = Clock::now();
         GLuint texture = 0;
         glGenTextures(1, &texture);
@@ -154,18 +167,18 @@ void BM_PathFill(benchmark::State& state) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(kSide), GLsizei(kSide), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, mask.data());
         glFinish();
-        bare += secondsSince(start);
+        bare.push_back(secondsSince(start));
         glDeleteTextures(1, &texture);
     }
-    const double ratio = bare > 0 ? fill / bare : 0;
-    state.counters["upload_ms"] = bare * 1000 / double(state.iterations());
-    state.counters["fill_ms"] = fill * 1000 / double(state.iterations());
-    state.counters["fill_ratio"] = ratio;
+    const double upload = median(bare), filled = median(fill);
+    state.counters["upload_ms"] = upload * 1000;
+    state.counters["fill_ms"] = filled * 1000;
+    state.counters["fill_ratio"] = upload > 0 ? filled / upload : 0;
     state.counters["target"] = 2;
 }
 
 BENCHMARK(BM_EffectTap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_PathFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PathFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 

@@ -14,6 +14,16 @@ function(pentimo_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# pentimo_test_timeout(TEST SECONDS): the most TEST may take in a plain
+# build. Programs under the sanitizers run several times slower, more so on a
+# busy machine, and get three times as long.
+function(pentimo_test_timeout test seconds)
+  if(PENTIMO_SANITIZE)
+    math(EXPR seconds "${seconds} * 3")
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+endfunction()
+
 # pentimo_tests(NAME DIR [LINKS ...]): one test executable for the .cpp files
 # in DIR/tests, registered with CTest as one test. One process per executable
 # keeps start-up costs (a GL context on the software renderer takes a while)
@@ -28,5 +38,5 @@ function(pentimo_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} pentimo_test_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  pentimo_test_timeout(${name} 900)
 endfunction()

@@ -23,6 +23,8 @@ struct TypeName {
 
 constexpr TypeName kTypes[] = {
     {"pentimo_unpacked", DocumentContainer::kFolderType},
+    // A packed painting is written as ".daubery"; ".pentimo" is still read.
+    {"daubery", DocumentContainer::kPackedType},
     {"pentimo", DocumentContainer::kPackedType},
     {"png", "public.png"},
     {"jpg", "public.jpeg"},
@@ -252,8 +254,9 @@ std::optional<sys::Error> DocumentContainer::writeSafely(const Contents& content
         discard();
         return error;
     }
-    if (auto error =
-            contents.files ? syncTree(temporary) : sys::DurableFiles::syncFile(temporary)) {
+    if (auto error = !contents.files        ? sys::DurableFiles::syncFile(temporary)
+                     : writesDurableFiles() ? sys::DurableFiles::syncFolder(temporary)
+                                            : syncTree(temporary)) {
         discard();
         return error;
     }

@@ -125,6 +125,9 @@ protected:
     // Whether an autosave may start now; a document says no in the middle
     // of a gesture.
     [[nodiscard]] virtual bool canAutosaveNow() const { return true; }
+    // Whether writeContents fsyncs every file it leaves in a folder, so that
+    // the safe write syncs only the folder itself (each file once, not twice).
+    [[nodiscard]] virtual bool writesDurableFiles() const { return false; }
     // Counts the save as in flight until its completion runs.
     [[nodiscard]] CompletionHandler trackSave(CompletionHandler handler);
 

@@ -18,6 +18,7 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "platform/sys/DurableFiles.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
@@ -327,22 +328,27 @@ sys::Expected<DocumentContainer::Contents> WDDocument::contentsForType(const std
         progress_->reset();
         WDJSONCoder coder(progress_);
         sys::logDebug("start saving...");
-        // The painting is rendered and read back once, first, so that its two
-        // pictures are encoded on workers while the layers are read back.
-        const gfx::ImagePtr flat =
-            current->imageWithSize(current->dimensions(), current->bgColor());
-        const auto thumbnail = WDDeferredImage::image(flat, "image/png", current->thumbnailSize());
-        const auto image = WDDeferredImage::image(flat, "image/png", current->dimensions());
-        thumbnail->encodeAhead();
-        image->encodeAhead();
+        // The layers are read back first, so that their packing (the bulk of
+        // the work) starts on the workers at once; the painting is then
+        // flattened and read back once, and its two pictures are encoded
+        // beside them.
+        const auto thumbnail =
+            WDDeferredImage::image(nullptr, "image/png", current->thumbnailSize());
+        const auto image = WDDeferredImage::image(nullptr, "image/png", current->dimensions());
         const sys::Dictionary root{
             {"painting", sys::Value(std::static_pointer_cast<sys::Object>(current))},
             {"thumbnail", sys::Value(std::static_pointer_cast<sys::Object>(thumbnail))},
             {"image", sys::Value(std::static_pointer_cast<sys::Object>(image))},
         };
-        sys::logDebug("images made");
         coder.encodeDictionary(&root, std::nullopt);
         sys::logDebug("painting written");
+        const gfx::ImagePtr flat =
+            current->imageWithSize(current->dimensions(), current->bgColor());
+        thumbnail->setImage(flat);
+        image->setImage(flat);
+        thumbnail->encodeAhead();
+        image->encodeAhead();
+        sys::logDebug("images made");
         FileMap files = coder.dataWithRootNamed(std::string(kRootName));
         progress_->complete();
         sys::logDebug("file map taken");
@@ -426,7 +432,8 @@ std::optional<sys::Error> WDDocument::writeContents(const Contents& contents, co
         const fs::path source = *original / name;
         // Only a regular file of the old folder is carried over.
         if (!fs::is_regular_file(fs::symlink_status(source, code)) ||
-            !fs::copy_file(source, target, fs::copy_options::none, code) || code)
+            !fs::copy_file(source, target, fs::copy_options::none, code) || code ||
+            sys::DurableFiles::syncFile(target))
             return documentError(1, "path", target.string());
         noteSaveStep("file " + target.string());
     }
@@ -583,7 +590,8 @@ std::string WDDocument::contentTypeForFormat(const std::string& format) {
 }
 
 std::string WDDocument::mimeTypeForContentType(const std::string& type) {
-    if (type == kPackedType || type == "pentimo") return "application/x-pentimo";
+    if (type == kPackedType || type == "daubery" || type == "pentimo")
+        return "application/x-pentimo";
     return "image/" + extensionForType(type);
 }
 

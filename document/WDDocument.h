@@ -99,6 +99,8 @@ public:
 
 protected:
     [[nodiscard]] bool canAutosaveNow() const override { return !gesture_; }
+    // Every file of a painting folder is fsynced as it is written or copied.
+    [[nodiscard]] bool writesDurableFiles() const override { return true; }
 
 private:
     void initialise(std::shared_ptr<WDPainting> painting);

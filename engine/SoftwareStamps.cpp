@@ -183,6 +183,8 @@ struct Canvas {
 // Rows a band holds: small enough that the bands spread over the threads,
 // large enough that a stamp rarely falls into two.
 constexpr int kBandRows = 16;
+// Stamps whose quads one thread works out at a time.
+constexpr std::size_t kQuadRun = 4096;
 
 } // namespace
 
@@ -382,23 +384,56 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     const SoftwareStampRaster raster(canvasWidth, canvasHeight, *levels, blend_);
 
     quads_.resize(count);
-    gfx::Rect bounds;
-    int left = canvasWidth, right = -1, bottom = canvasHeight, top = -1;
     std::vector<std::pair<int, int>> rows(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto& quad = quads_[i];
-        bounds = bounds.unionIgnoringZero(
-            writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data()));
-        if (raster.needsClipping(quad)) return std::nullopt;
-        int first = 0, last = 0;
-        raster.columnSpan(quad, first, last);
-        left = std::min(left, first);
-        right = std::max(right, last);
-        raster.rowSpan(quad, first, last);
-        bottom = std::min(bottom, first);
-        top = std::max(top, last);
-        rows[i] = {first, last};
+    // The quads and their pixel spans, in runs of stamps on several threads
+    // when the piece is long (a whole stroke); the runs' extents are joined
+    // in order after.
+    struct Extent {
+        int left = 0, right = -1, bottom = 0, top = -1;
+        bool clipped = false;
+    };
+    const std::size_t runCount = (count + kQuadRun - 1) / kQuadRun;
+    quadBounds_.resize(count);
+    std::vector<Extent> extents(runCount);
+    const auto layRun = [&](std::size_t run) {
+        Extent& extent = extents[run];
+        extent.left = canvasWidth;
+        extent.bottom = canvasHeight;
+        for (std::size_t i = run * kQuadRun; i < std::min(count, (run + 1) * kQuadRun); ++i) {
+            auto& quad = quads_[i];
+            quadBounds_[i] =
+                writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data());
+            if (raster.needsClipping(quad)) {
+                extent.clipped = true;
+                return;
+            }
+            int first = 0, last = 0;
+            raster.columnSpan(quad, first, last);
+            extent.left = std::min(extent.left, first);
+            extent.right = std::max(extent.right, last);
+            raster.rowSpan(quad, first, last);
+            extent.bottom = std::min(extent.bottom, first);
+            extent.top = std::max(extent.top, last);
+            rows[i] = {first, last};
+        }
+    };
+    if (runCount == 1)
+        layRun(0);
+    else
+        sys::concurrentLoop(runCount, layRun);
+    int left = canvasWidth, right = -1, bottom = canvasHeight, top = -1;
+    for (const Extent& extent : extents) {
+        if (extent.clipped) return std::nullopt;
+        left = std::min(left, extent.left);
+        right = std::max(right, extent.right);
+        bottom = std::min(bottom, extent.bottom);
+        top = std::max(top, extent.top);
     }
+    // Joined stamp by stamp in order: the rounding of each join is part of
+    // the rectangle reported.
+    gfx::Rect bounds;
+    for (const gfx::Rect& stampBounds : quadBounds_)
+        bounds = bounds.unionIgnoringZero(stampBounds);
     if (right < left || top < bottom) {
         ++piecesDrawn_;
         return bounds;

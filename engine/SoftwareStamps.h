@@ -70,5 +70,6 @@ private:
     StampMipLevels levels_;
     // Reused between pieces.
     std::vector<SoftwareStampRaster::Quad> quads_;
+    std::vector<gfx::Rect> quadBounds_;
     std::vector<uint8_t> pixels_;
 };

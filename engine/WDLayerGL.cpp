@@ -90,29 +90,41 @@ gfx::Rect toRect(const PixelRect& rect) {
     return {double(rect.x), double(rect.y), double(rect.width), double(rect.height)};
 }
 
-std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int width, int height,
-                                     const PixelRect& rect) {
-    if (rect.isEmpty() || texture == 0) return std::nullopt;
-    sys::Data bytes = sys::largeData(rect.byteCount());
+bool readTextureInto(GLuint framebuffer, GLuint texture, int width, int height,
+                     const PixelRect& rect, uint8_t* bytes, bool cleared) {
+    if (rect.isEmpty() || texture == 0) return false;
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     const int x1 = std::min(rect.x + rect.width, width),
               y1 = std::min(rect.y + rect.height, height);
-    if (x1 <= x0 || y1 <= y0) return bytes;
+    const bool inside =
+        x0 == rect.x && y0 == rect.y && x1 == rect.x + rect.width && y1 == rect.y + rect.height;
+    // What lies outside the texture reads transparent.
+    if (!inside && !cleared) std::fill_n(bytes, rect.byteCount(), uint8_t{0});
+    if (x1 <= x0 || y1 <= y0) return true;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return std::nullopt;
+        return false;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, rect.width);
-    uint8_t* start = bytes.data() + (size_t(y0 - rect.y) * rect.width + (x0 - rect.x)) * 4;
+    uint8_t* start = bytes + (size_t(y0 - rect.y) * rect.width + (x0 - rect.x)) * 4;
     glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, start);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     // Detached, so that deleting the texture later frees its storage.
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int width, int height,
+                                     const PixelRect& rect) {
+    if (rect.isEmpty() || texture == 0) return std::nullopt;
+    sys::Data bytes = sys::largeData(rect.byteCount());
+    if (!readTextureInto(framebuffer, texture, width, height, rect, bytes.data(), true))
+        return std::nullopt;
     return bytes;
 }
 

@@ -44,6 +44,11 @@ struct PixelRect {
 // given, leaving framebuffer 0 bound.
 [[nodiscard]] std::optional<sys::Data> readTexture(GLuint framebuffer, GLuint texture, int width,
                                                    int height, const PixelRect& rect);
+// The same into `bytes` (rect.byteCount() of them); `cleared` says they are
+// already zero, else the parts outside the texture are zeroed here. False
+// when the texture cannot be read.
+[[nodiscard]] bool readTextureInto(GLuint framebuffer, GLuint texture, int width, int height,
+                                   const PixelRect& rect, uint8_t* bytes, bool cleared);
 
 // Deletes now when the shared context is current on this thread, else on
 // the main queue with the shared context made current.

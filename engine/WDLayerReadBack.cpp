@@ -7,11 +7,19 @@
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDShader.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/sys/BufferPool.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// From a 1024 × 1024 read up, buffers come from the read-back pool.
+constexpr size_t kPooledReadBytes = size_t{4} << 20;
+
+} // namespace
 
 std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
     const auto owner = painting();
@@ -19,13 +27,17 @@ std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
     owner->makeContextCurrent();
     const auto pixels = wdgl::truncatedRect(rect);
     if (pixels.isEmpty()) return nullptr;
-    auto bytes = wdgl::readTexture(owner->reusableFramebuffer(), textureName(), owner->pixelWidth(),
-                                   owner->pixelHeight(), pixels);
-    if (!bytes) {
+    // Whole-layer reads (a save reads every layer) reuse buffers that
+    // earlier ones let go of; small ones are not worth keeping.
+    const bool large = pixels.byteCount() >= kPooledReadBytes;
+    auto bytes = large ? sys::BufferPool::readBacks().take(pixels.byteCount())
+                       : std::make_shared<sys::Data>(pixels.byteCount());
+    if (!wdgl::readTextureInto(owner->reusableFramebuffer(), textureName(), owner->pixelWidth(),
+                               owner->pixelHeight(), pixels, bytes->data(), !large)) {
         sys::log("-[WDLayer imageDataInRect]: Incomplete Framebuffer!");
         return nullptr;
     }
-    return std::make_shared<sys::Data>(std::move(*bytes));
+    return bytes;
 }
 
 std::shared_ptr<const sys::Data> WDLayer::imageData() {

@@ -2,26 +2,14 @@
 // drawing them for the pen overlay, fill masks and their bounds, and the
 // conversion of a platform path.
 
+#include "geometry/FillMask.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPickResult.h"
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
-
-#include <cmath>
 
 namespace {
 
-constexpr int kLargestMask = 16384;
 constexpr gfx::Color kLightGrey = gfx::Color::grey(2.0 / 3.0);
-
-std::optional<gfx::Bitmap> maskBitmap(gfx::Size size) {
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
-    if (size.width < 1 || size.height < 1 || size.width > kLargestMask ||
-        size.height > kLargestMask)
-        return std::nullopt;
-    return gfx::Bitmap(static_cast<int>(size.width), static_cast<int>(size.height),
-                       gfx::PixelFormat::RGBA8);
-}
 
 std::shared_ptr<WDPickResult> nearestHit(const WDPathList& paths, gfx::Point point, float viewScale,
                                          uint32_t snapFlags) {
@@ -87,15 +75,10 @@ WDCompoundPath::fillingImageWithSize(gfx::Size size, const gfx::AffineTransform&
     for (const auto& path : *subpaths_)
         if (path->closed() && (!anySelected || path->selected())) taking.push_back(path);
     if (taking.empty()) return std::nullopt;
-    std::optional<gfx::Bitmap> bitmap = maskBitmap(size);
-    if (!bitmap) return std::nullopt;
-    {
-        auto context = gfx::Context::bitmapContext(*bitmap);
+    return fillMaskWithSize(size, [&](gfx::Context& context) {
         for (const auto& path : taking)
-            path->drawInContext(*context, gfx::Color::white(), true, transform, 0);
-        context->flush();
-    }
-    return sys::Data(bitmap->data(), bitmap->data() + bitmap->byteCount());
+            path->drawInContext(context, gfx::Color::white(), true, transform, 0);
+    });
 }
 
 std::optional<sys::Data>

@@ -1,8 +1,8 @@
 // How a path draws itself: its outline, its node marks and handles, and its
 // fill (which also makes fill masks).
 
+#include "geometry/FillMask.h"
 #include "geometry/WDPath.h"
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 
 #include <cmath>
@@ -14,7 +14,6 @@ constexpr double kMarkHalf = 5;
 constexpr double kHandleDot = 3;
 constexpr double kMirrorDot = 4.5;
 constexpr double kPointDot = 1;
-constexpr int kLargestMask = 16384;
 constexpr gfx::Color kHighlight{0.4, 0.76, 0.98, 1};
 
 void addSquare(gfx::Path& path, gfx::Point c) {
@@ -214,17 +213,7 @@ void WDPath::drawInContext(gfx::Context& context, const gfx::Color& color, bool 
 std::optional<sys::Data> WDPath::fillingImageWithSize(gfx::Size size,
                                                       const gfx::AffineTransform& transform) {
     if (!closed_) return std::nullopt;
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
-    if (size.width < 1 || size.height < 1 || size.width > kLargestMask ||
-        size.height > kLargestMask)
-        return std::nullopt;
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
-    gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
-    {
-        auto context = gfx::Context::bitmapContext(bitmap);
-        drawInContext(*context, gfx::Color::white(), true, transform, 0);
-        context->flush();
-    }
-    return sys::Data(bitmap.data(), bitmap.data() + bitmap.byteCount());
+    return fillMaskWithSize(size, [&](gfx::Context& context) {
+        drawInContext(context, gfx::Color::white(), true, transform, 0);
+    });
 }

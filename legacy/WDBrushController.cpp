@@ -1,5 +1,13 @@
 #include "legacy/WDBrushController.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
+#include "legacy/PhoneBars.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
 #include "base/ImageAdditions.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -17,15 +25,28 @@ namespace {
 constexpr const char* kUpdatePreview = "updatePreview";
 } // namespace
 
-WDBrushController::WDBrushController() { setTitle(sys::localized("Brush")); }
+WDBrushController::WDBrushController() {
+    setTitle(sys::localized("Brush"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 void WDBrushController::loadView() {
-    // The pad layout: the preview over the stamp picker over the table.
-    auto root = ui::View::create({{0, 0}, kSize});
-    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, kSize.width, 110});
-    picker = WDStampPicker::create({0, 110, kSize.width, 125});
+    // The preview over the stamp picker over the table: a popover's size on
+    // a tablet, the whole screen under the top bar on a phone.
+    const bool phone = isPhoneIdiom();
+    const gfx::Size size = phone ? ui::Screen::main().bounds().size : kSize;
+    const double top = phone ? WDBarItem::kPortraitHeight : 0;
+    auto root = ui::View::create({{0, 0}, size});
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, top, size.width, 110});
+    preview->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    picker = WDStampPicker::create({0, top + 110, size.width, 125});
+    picker->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     propertyTable = std::make_shared<ui::TableView>(
-        gfx::Rect{0, 235, kSize.width, kSize.height - 235}, ui::TableViewStyle::Grouped);
+        gfx::Rect{0, top + 235, size.width, size.height - top - 235}, ui::TableViewStyle::Grouped);
+    propertyTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                       ui::AutoresizingFlexibleHeight);
     root->addSubview(propertyTable);
     root->addSubview(picker);
     root->addSubview(preview);
@@ -37,11 +58,11 @@ void WDBrushController::viewDidLoad() {
         std::static_pointer_cast<WDBrushController>(shared_from_this());
     const std::weak_ptr<WDBrushController> weak = self;
     view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
-    navigationItem().setRightBarButtonItem(
-        ui::BarButtonItem::withImage(relevantImageNamed("refresh.png"),
-                                     ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
-                                         if (auto s = weak.lock()) s->randomize();
-                                     }));
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withSystemItem(
+        ui::BarButtonSystemItem::Refresh, [weak](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) s->randomize();
+        }));
+    if (isPhoneIdiom()) setUpPhoneBars();
     propertyTable->setRowHeight(64);
     propertyTable->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
     propertyTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
@@ -134,6 +155,71 @@ void WDBrushController::enableRandomizeButton() {
     const auto b = brush();
     const bool can = b && b->generator() && b->generator()->canRandomize();
     if (auto item = navigationItem().rightBarButtonItem()) item->setEnabled(can);
+    if (randomize_) randomize_->setEnabled(can);
+}
+
+void WDBrushController::goBack() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void WDBrushController::done() {
+    ui::ViewController* shown = this;
+    if (auto nav = navigationController()) shown = nav.get();
+    if (auto presenting = shown->presentingViewController())
+        presenting->dismissViewControllerAnimated(true);
+}
+
+void WDBrushController::setUpPhoneBars() {
+    const std::weak_ptr<WDBrushController> weak =
+        std::static_pointer_cast<WDBrushController>(shared_from_this());
+    auto action = [weak](void (WDBrushController::*command)()) {
+        return [weak, command](ui::Control&, const ui::Event*) {
+            if (auto s = weak.lock()) ((*s).*command)();
+        };
+    };
+    topBar_ = addTopBar(*view());
+    topBar_->setIgnoreTouches(true);
+    randomize_ = WDBarItem::barItemWithImageLandscapeImage(bundleImageNamed("refresh.png"),
+                                                           bundleImageNamed("refreshLandscape.png"),
+                                                           action(&WDBrushController::randomize));
+    topBar_->setItems({WDBarItem::fixedItemWithWidth(4),
+                       WDBarItem::backButtonWithTitle(sys::localized("Brushes"),
+                                                      action(&WDBrushController::goBack)),
+                       WDBarItem::flexibleItem(), randomize_});
+    bottomBar_ = addBottomBar(*view());
+    bottomBar_->setItems(
+        {WDBarItem::flexibleItem(), dismissItem(action(&WDBrushController::done))});
+}
+
+void WDBrushController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!topBar_ || !bottomBar_) return;
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
+    const gfx::Rect b = view()->bounds();
+    const auto safe = safeAreaInsets();
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
+    const double shift = top.maxY() - preview->frame().minY();
+    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{preview, picker}) {
+        gfx::Rect f = v->frame();
+        f.origin.y += shift;
+        v->setFrame(f);
+    }
+    gfx::Rect table = propertyTable->frame();
+    table.origin.y = picker->frame().maxY();
+    table.size.height = std::max(0.0, b.height() - safe.bottom - table.minY());
+    propertyTable->setFrame(table);
+    propertyTable->setContentInset({0, 0, bottom.height() - 10, 0});
+}
+
+void WDBrushController::viewWillAppear(bool) {
+    if (!isPhoneIdiom()) return;
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    configureForOrientation(ui::Screen::main().interfaceOrientation());
+}
+
+void WDBrushController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    configureForOrientation(orientation);
 }
 
 void WDBrushController::brushChanged() {

@@ -15,6 +15,8 @@
 #include <vector>
 
 class WDBrush;
+class WDBar;
+class WDBarItem;
 class WDStampPicker;
 class WDSnappingStrip;
 namespace ui {
@@ -37,6 +39,18 @@ public:
     void takeGeneratorFrom(WDSnappingStrip& picker);
     void enableRandomizeButton();
     void updatePreview();
+    // The phone's back item: the list again. Its dismiss: the whole screen
+    // goes.
+    void goBack();
+    void done();
+    // The phone's bars and randomize item; none on a tablet.
+    [[nodiscard]] const std::shared_ptr<WDBar>& topBar() const { return topBar_; }
+    [[nodiscard]] const std::shared_ptr<WDBar>& bottomBar() const { return bottomBar_; }
+    [[nodiscard]] const std::shared_ptr<WDBarItem>& randomizeItem() const { return randomize_; }
+    void configureForOrientation(ui::InterfaceOrientation orientation);
+    void viewWillAppear(bool animated) override;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
     // How many stroke previews the editor has rendered.
     [[nodiscard]] int previewsRendered() const { return previewsRendered_; }
 
@@ -58,8 +72,11 @@ private:
     void brushGeneratorReplaced();
     void renderPreview();
     void selectGeneratorItem();
+    void setUpPhoneBars();
 
     std::weak_ptr<WDBrush> brush_;
     std::vector<sys::NotificationCenter::Observation> observations_;
     int previewsRendered_ = 0;
+    std::shared_ptr<WDBar> topBar_, bottomBar_;
+    std::shared_ptr<WDBarItem> randomize_;
 };

@@ -1,23 +1,38 @@
 #include "legacy/WDBrushesController.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPanelDismissDelegate.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
+#include "legacy/widgets/WDBarSlider.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-WDBrushesController::WDBrushesController() { setTitle(sys::localized("Brushes")); }
+WDBrushesController::WDBrushesController() {
+    setTitle(sys::localized("Brushes"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 void WDBrushesController::loadView() {
-    auto root = ui::View::create({{0, 0}, kSize});
+    // A popover's size on a tablet, the whole screen on a phone.
+    const gfx::Size size = isPhoneIdiom() ? ui::Screen::main().bounds().size : kSize;
+    auto root = ui::View::create({{0, 0}, size});
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     brushTable =
-        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, kSize}, ui::TableViewStyle::Plain);
+        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, size}, ui::TableViewStyle::Plain);
     brushTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(brushTable);
     setView(root);
@@ -31,18 +46,18 @@ void WDBrushesController::viewDidLoad() {
             if (auto s = weak.lock()) ((*s).*action)();
         };
     };
-    navigationItem().setLeftBarButtonItem(
-        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
-                                     item(&WDBrushesController::deleteBrush)));
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withSystemItem(
+        ui::BarButtonSystemItem::Trash, item(&WDBrushesController::deleteBrush)));
     navigationItem().setRightBarButtonItems(
-        {ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
-                                      item(&WDBrushesController::addBrush)),
+        {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Add,
+                                           item(&WDBrushesController::addBrush)),
          ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
                                       ui::BarButtonItemStyle::Plain,
                                       item(&WDBrushesController::duplicateBrush))});
     view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
     brushTable->setRowHeight(kRowHeight);
     brushTable->setBackgroundColour(std::nullopt);
+    brushTable->setEditing(true);
     brushTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     brushTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
@@ -52,6 +67,89 @@ void WDBrushesController::viewDidLoad() {
     brushTable->addGestureRecognizer(doubleTap);
     setPreferredContentSize(view()->frame().size);
     enableDeleteButton();
+    if (isPhoneIdiom()) setUpPhoneBars();
+}
+
+void WDBrushesController::setUpPhoneBars() {
+    const std::weak_ptr<WDBrushesController> weak =
+        std::static_pointer_cast<WDBrushesController>(shared_from_this());
+    auto action = [weak](void (WDBrushesController::*command)()) {
+        return [weak, command](ui::Control&, const ui::Event*) {
+            if (auto s = weak.lock()) ((*s).*command)();
+        };
+    };
+    auto item = [&](const char* image, void (WDBrushesController::*command)()) {
+        return WDBarItem::barItemWithImage(bundleImageNamed(image), action(command));
+    };
+    topBar_ = addTopBar(*view());
+    topBar_->addEdge();
+    topBar_->setIgnoreTouches(false);
+    topBar_->setItems({item("trash.png", &WDBrushesController::deleteBrush),
+                       WDBarItem::flexibleItem(),
+                       item("duplicate.png", &WDBrushesController::duplicateBrush),
+                       item("add.png", &WDBrushesController::addBrush)});
+    topBar_->setTitle(sys::localized("Brushes"));
+
+    bottomBar_ = addBottomBar(*view());
+    bottomBar_->addEdge();
+    bottomBar_->setIgnoreTouches(false);
+    auto minus = item("bar_minus.png", &WDBrushesController::decrementBrushSize);
+    minus->setWidth(32);
+    auto plus = item("bar_plus.png", &WDBrushesController::incrementBrushSize);
+    plus->setWidth(32);
+    sizeSlider_ = WDBarSlider::create({0, 0, 255, 44});
+    sizeSlider_->setParentViewForOverlay(view());
+    sizeSlider_->addTarget(
+        "takeBrushSizeFrom",
+        [weak](ui::Control& sender, const ui::Event*) {
+            if (auto s = weak.lock()) s->takeBrushSizeFrom(static_cast<WDBarSlider&>(sender));
+        },
+        ui::ControlEventValueChanged);
+    auto sliderItem = WDBarItem::barItemWithView(sizeSlider_);
+    sliderItem->setFlexibleContent(true);
+    bottomBar_->setItems({minus, sliderItem, plus, WDBarItem::flexibleItem(),
+                          dismissItem(action(&WDBrushesController::done))});
+    updateSizeSlider();
+}
+
+void WDBrushesController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!topBar_ || !bottomBar_) return;
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
+    const gfx::Rect b = view()->bounds();
+    const auto safe = safeAreaInsets();
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
+    // Rows scroll under the bars, never into the safe area around them.
+    brushTable->setFrame({0, safe.top, b.width(), b.height() - safe.top - safe.bottom});
+    brushTable->setContentInset({top.height(), 0, bottom.height(), 0});
+}
+
+void WDBrushesController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    configureForOrientation(orientation);
+}
+
+void WDBrushesController::updateSizeSlider() {
+    const auto brush = WDActiveState::sharedInstance().brush();
+    if (!sizeSlider_ || !brush) return;
+    sizeSlider_->setMinimumValue(brush->weight()->minimumValue());
+    sizeSlider_->setMaximumValue(brush->weight()->maximumValue());
+    sizeSlider_->setValue(brush->weight()->value());
+}
+
+void WDBrushesController::takeBrushSizeFrom(WDBarSlider& slider) {
+    if (const auto brush = WDActiveState::sharedInstance().brush())
+        brush->weight()->setValue(slider.value());
+}
+
+void WDBrushesController::decrementBrushSize() {
+    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->decrement();
+    updateSizeSlider();
+}
+
+void WDBrushesController::incrementBrushSize() {
+    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->increment();
+    updateSizeSlider();
 }
 
 bool WDBrushesController::deleteEnabled() {
@@ -80,7 +178,14 @@ void WDBrushesController::done() {
     if (auto d = delegate()) d->dismissViewController(*this);
 }
 
-void WDBrushesController::viewWillAppear(bool) { selectActiveBrush(); }
+void WDBrushesController::viewWillAppear(bool) {
+    if (isPhoneIdiom()) {
+        if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+        configureForOrientation(ui::Screen::main().interfaceOrientation());
+    }
+    selectActiveBrush();
+    updateSizeSlider();
+}
 
 void WDBrushesController::viewDidAppear(bool) {
     observations_.clear();
@@ -89,22 +194,40 @@ void WDBrushesController::viewDidAppear(bool) {
     auto& centre = sys::NotificationCenter::defaultCenter();
     observations_.push_back(
         centre.observe(WDActiveBrushDidChange, nullptr, [weak](const sys::Notification&) {
-            if (auto s = weak.lock()) s->selectActiveBrush();
+            if (auto s = weak.lock()) {
+                s->selectActiveBrush();
+                s->updateSizeSlider();
+            }
         }));
-    for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification})
-        observations_.push_back(centre.observe(name, nullptr, [weak](const sys::Notification&) {
-            if (auto s = weak.lock()) s->brushListChanged();
-        }));
+    for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification}) {
+        const bool added = std::string_view(name) == WDBrushAddedNotification;
+        observations_.push_back(
+            centre.observe(name, nullptr, [weak, added](const sys::Notification& n) {
+                if (auto s = weak.lock()) s->brushListChanged(n, added);
+            }));
+    }
 }
 
 void WDBrushesController::viewWillDisappear(bool) { WDActiveState::sharedInstance().saveBrushes(); }
 
 void WDBrushesController::viewDidDisappear(bool) { observations_.clear(); }
 
-void WDBrushesController::brushListChanged() {
-    // The whole list is shown again; the new active row is selected on the
-    // next turn, once the active state has settled.
-    brushTable->reloadData();
+void WDBrushesController::brushListChanged(const sys::Notification& notification, bool added) {
+    // The row fades in or out; the new active row is selected on the next
+    // turn, once the active state has settled.
+    const std::optional<uint64_t> index = notification.userInfo().get("index").uint64Value();
+    const uint64_t count = WDActiveState::sharedInstance().brushesCount();
+    if (index && *index < count + (added ? 0 : 1)) {
+        const std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(int64_t(*index), 0)};
+        brushTable->beginUpdates();
+        if (added)
+            brushTable->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
+        else
+            brushTable->deleteRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
+        brushTable->endUpdates();
+    } else {
+        brushTable->reloadData();
+    }
     const std::weak_ptr<WDBrushesController> weak =
         std::static_pointer_cast<WDBrushesController>(shared_from_this());
     sys::RunLoop::main().performAfterDelay(this, "selectActiveBrush", 0, [weak] {
@@ -118,9 +241,27 @@ void WDBrushesController::selectActiveBrush() {
     const uint64_t active = WDActiveState::sharedInstance().indexOfActiveBrush();
     if (active >= WDActiveState::sharedInstance().brushesCount()) return;
     const auto path = ui::IndexPath::forRow(int64_t(active), 0);
-    if (brushTable->indexPathForSelectedRow() != path)
-        brushTable->selectRowAtIndexPath(path, false);
-    brushTable->scrollToRowAtIndexPath(path, false);
+    if (brushTable->indexPathForSelectedRow() == path) {
+        scrollToSelectedRowIfNotVisible();
+        return;
+    }
+    brushTable->selectRowAtIndexPath(path, false);
+    brushTable->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
+}
+
+void WDBrushesController::scrollToSelectedRowIfNotVisible() {
+    const auto path = brushTable->indexPathForSelectedRow();
+    if (!path) return;
+    const auto cell = brushTable->cellForRowAtIndexPath(*path);
+    if (cell && cell->frame().intersects(brushTable->bounds())) return;
+    brushTable->scrollToRowAtIndexPath(*path, ui::TableViewScrollPosition::Middle, false);
+}
+
+void WDBrushesController::tableViewMoveRowAtIndexPathToIndexPath(ui::TableView&,
+                                                                 const ui::IndexPath& from,
+                                                                 const ui::IndexPath& to) {
+    if (from == to || from.row() < 0 || to.row() < 0) return;
+    WDActiveState::sharedInstance().moveBrushAtIndex(uint64_t(from.row()), uint64_t(to.row()));
 }
 
 int64_t WDBrushesController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {

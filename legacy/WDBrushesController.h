@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class WDBar;
+class WDBarSlider;
 class WDPanelDismissDelegate;
 
 class WDBrushesController : public ui::ViewController,
@@ -32,6 +34,18 @@ public:
     void done();
     void selectActiveBrush();
     [[nodiscard]] bool deleteEnabled();
+    // The active brush's size, from the phone's bar slider or a step of one
+    // pixel down or up; the slider follows.
+    void takeBrushSizeFrom(WDBarSlider& slider);
+    void decrementBrushSize();
+    void incrementBrushSize();
+    // The phone's bars: commands at the top, size and dismiss at the bottom.
+    [[nodiscard]] const std::shared_ptr<WDBar>& topBar() const { return topBar_; }
+    [[nodiscard]] const std::shared_ptr<WDBar>& bottomBar() const { return bottomBar_; }
+    [[nodiscard]] const std::shared_ptr<WDBarSlider>& sizeSlider() const { return sizeSlider_; }
+    void configureForOrientation(ui::InterfaceOrientation orientation);
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
 
     [[nodiscard]] std::shared_ptr<WDPanelDismissDelegate> delegate() const {
         return delegate_.lock();
@@ -53,12 +67,27 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void tableViewAccessoryButtonTappedForRowWithIndexPath(ui::TableView& table,
                                                            const ui::IndexPath& path) override;
+    bool tableViewCanMoveRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return true;
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                                const ui::IndexPath& to) override;
 
     std::shared_ptr<ui::TableView> brushTable;
 
 private:
-    void brushListChanged();
+    std::shared_ptr<WDBar> topBar_, bottomBar_;
+    std::shared_ptr<WDBarSlider> sizeSlider_;
+
+public:
+private:
+    // A row inserted or deleted at the notification's "index".
+    void brushListChanged(const sys::Notification& notification, bool added);
+    void scrollToSelectedRowIfNotVisible();
     void enableDeleteButton();
+    void setUpPhoneBars();
+    // The slider shows the active brush's size.
+    void updateSizeSlider();
 
     std::weak_ptr<WDPanelDismissDelegate> delegate_;
     std::vector<sys::NotificationCenter::Observation> observations_;

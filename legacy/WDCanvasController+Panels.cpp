@@ -6,7 +6,9 @@
 #include "engine/WDPainting.h"
 #include "legacy/WDBrushesController.h"
 #include "legacy/WDCanvasController.h"
+#include "legacy/WDColorBalanceController.h"
 #include "legacy/WDColorPickerController.h"
+#include "legacy/WDHueSaturationController.h"
 #include "legacy/WDLayerController.h"
 #include "legacy/widgets/WDMenu.h"
 #include "platform/ui/NavigationController.h"
@@ -139,11 +141,19 @@ void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
     showControllerFromBarButtonItem(picker, sender, true);
 }
 
+// The floating panels are made on first use and run modally over the canvas
+// each time; they are neither popovers nor toggled.
 void WDCanvasController::showHueAndSaturation() {
-    // The floating adjustment panels are not part of this screen yet.
+    if (!hueAndSaturation_) hueAndSaturation_ = std::make_shared<WDHueSaturationController>();
+    hueAndSaturation_->setPainting(painting());
+    hueAndSaturation_->runModalOverView(canvas_);
 }
 
-void WDCanvasController::showColorBalance() {}
+void WDCanvasController::showColorBalance() {
+    if (!colorBalance_) colorBalance_ = std::make_shared<WDColorBalanceController>();
+    colorBalance_->setPainting(painting());
+    colorBalance_->runModalOverView(canvas_);
+}
 
 void WDCanvasController::imagePickerControllerDidFinishPickingImage(
     ui::ImagePickerController& picker, const gfx::ImagePtr& image) {

@@ -17,6 +17,7 @@
 
 #include "canvas/WDCanvasStandInController.h"
 #include "document/WDDocumentReplay.h"
+#include "legacy/WDPaintingScreen.h"
 #include "legacy/WDPanelDismissDelegate.h"
 #include "legacy/widgets/WDActionNameView.h"
 #include "legacy/widgets/WDActionSheet.h"
@@ -40,9 +41,11 @@
 class WDBarSlider;
 class WDBrushesController;
 class WDCanvas;
+class WDColorBalanceController;
 class WDColorPickerController;
 class WDColorWell;
 class WDDocument;
+class WDHueSaturationController;
 class WDLayerController;
 class WDMenu;
 class WDMenuItem;
@@ -55,7 +58,7 @@ class Button;
 class NavigationController;
 } // namespace ui
 
-class WDCanvasController : public ui::ViewController,
+class WDCanvasController : public WDPaintingScreen,
                            public WDCanvasStandInController,
                            public ui::PopoverControllerDelegate,
                            public ui::ImagePickerControllerDelegate,
@@ -104,8 +107,8 @@ public:
     ~WDCanvasController() override;
 
     // ---- The screen (WDCanvasController.cpp) ----
-    [[nodiscard]] const std::shared_ptr<WDDocument>& document() const { return document_; }
-    void setDocument(const std::shared_ptr<WDDocument>& document);
+    [[nodiscard]] std::shared_ptr<WDDocument> document() const override { return document_; }
+    void setDocument(const std::shared_ptr<WDDocument>& document) override;
     // The painting the canvas shows: the document's, or the replay's.
     [[nodiscard]] std::shared_ptr<WDPainting> painting() const;
     [[nodiscard]] const std::shared_ptr<WDCanvas>& canvas() const { return canvas_; }
@@ -242,6 +245,12 @@ public:
     [[nodiscard]] const std::shared_ptr<WDLayerController>& layerController() const {
         return layerController_;
     }
+    [[nodiscard]] const std::shared_ptr<WDHueSaturationController>& hueAndSaturationPanel() const {
+        return hueAndSaturation_;
+    }
+    [[nodiscard]] const std::shared_ptr<WDColorBalanceController>& colorBalancePanel() const {
+        return colorBalance_;
+    }
 
     // ---- Layer, undo and edit actions (+Actions.cpp) ----
     void clearLayer();
@@ -354,6 +363,8 @@ private:
     std::shared_ptr<ui::PopoverController> popover_;
     std::shared_ptr<WDMenu> visibleMenu_, gearMenu_, actionMenu_;
     std::shared_ptr<WDLayerController> layerController_;
+    std::shared_ptr<WDHueSaturationController> hueAndSaturation_;
+    std::shared_ptr<WDColorBalanceController> colorBalance_;
     std::shared_ptr<WDColorPickerController> colorPickerController_;
     std::shared_ptr<ui::NavigationController> brushController_;
     std::shared_ptr<WDActionSheet> shareSheet_, gearSheet_;

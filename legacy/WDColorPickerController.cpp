@@ -1,5 +1,14 @@
 #include "legacy/WDColorPickerController.h"
 
+#include "base/BundleImage.h"
+#include "base/DeviceTests.h"
+#include "legacy/PhoneBars.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
+#include "legacy/widgets/WDMatrix.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "legacy/WDPanelDismissDelegate.h"
@@ -11,15 +20,50 @@
 #include "screens/WDColorSquare.h"
 #include "screens/WDColorWheel.h"
 
+WDColorPickerController::WDColorPickerController() {
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
+
+void WDColorPickerController::loadPhoneView() {
+    // Two halves the matrix arranges: the ring round the square, and the
+    // comparator with the alpha slider over the swatches.
+    const gfx::Size size = ui::Screen::main().bounds().size;
+    auto root = ui::View::create({{0, 0}, size});
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    firstCell = ui::View::create({0, 0, 300, 300});
+    colorWheel = WDColorWheel::create({0, 0, 300, 300});
+    colorSquare = WDColorSquare::create({75, 75, 150, 150});
+    firstCell->addSubview(colorWheel);
+    firstCell->addSubview(colorSquare);
+    secondCell = ui::View::create({0, 0, 300, 300});
+    auto sliderRow = ui::View::create({0, 50, 300, 64});
+    colorComparator = WDColorComparator::create({0, 0, 64, 64});
+    alphaSlider = WDColorSlider::create({76, 15, 224, 34});
+    sliderRow->addSubview(colorComparator);
+    sliderRow->addSubview(alphaSlider);
+    swatches = std::make_shared<WDSwatches>(gfx::Rect{15, 130, 270, 90});
+    secondCell->addSubview(sliderRow);
+    secondCell->addSubview(swatches);
+    root->addSubview(firstCell);
+    root->addSubview(secondCell);
+    setView(root);
+}
+
 void WDColorPickerController::loadView() {
-    // The pad layout: the ring round the square, then the comparator, the
-    // alpha slider and two rows of swatches.
+    if (isPhoneIdiom()) {
+        loadPhoneView();
+        return;
+    }
+    // The pad layout: the ring round the square, then the comparator (a
+    // round picture of its own) beside the alpha slider, and two rows of
+    // swatches.
     auto root = ui::View::create({{0, 0}, kSize});
     colorWheel = WDColorWheel::create({10, 10, 300, 300});
     colorSquare = WDColorSquare::create({85, 85, 150, 150});
-    colorComparator = WDColorComparator::create({10, 320, 300, 60});
-    alphaSlider = WDColorSlider::create({10, 390, 300, 34});
-    swatches = std::make_shared<WDSwatches>(gfx::Rect{25, 436, 270, 90});
+    colorComparator = WDColorComparator::create({10, 322, 64, 64});
+    alphaSlider = WDColorSlider::create({86, 337, 224, 34});
+    swatches = std::make_shared<WDSwatches>(gfx::Rect{25, 404, 270, 90});
     for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{
              colorWheel, colorSquare, colorComparator, alphaSlider, swatches})
         if (v) root->addSubview(v);
@@ -31,6 +75,25 @@ void WDColorPickerController::viewDidLoad() {
     setPreferredContentSize(view()->frame().size);
     const std::weak_ptr<WDColorPickerController> weak =
         std::static_pointer_cast<WDColorPickerController>(shared_from_this());
+    if (isPhoneIdiom()) {
+        auto bar = bottomBar();
+        bar->setItems(
+            {WDBarItem::flexibleItem(), dismissItem([weak](ui::Control&, const ui::Event*) {
+                 if (auto self = weak.lock()) self->dismiss();
+             })});
+        bar->setOrientation(ui::Screen::main().interfaceOrientation());
+        const gfx::Rect frame = view()->frame();
+        matrix_ = std::make_shared<WDMatrix>(isFourInchPhone() ? frame : frame.insetBy(10, 10));
+        matrix_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
+                                     ui::AutoresizingFlexibleHeight);
+        view()->insertSubviewAtIndex(matrix_, 0);
+        matrix_->setColumns(1);
+        matrix_->setRows(2);
+        secondCell->setBackgroundColour(std::nullopt);
+        secondCell->setOpaque(false);
+        if (auto row = alphaSlider->superview()) row->setBackgroundColour(std::nullopt);
+        matrix_->setCellViews({firstCell, secondCell});
+    }
     if (colorComparator)
         colorComparator->setAction([weak](WDColorComparator& sender) {
             if (auto self = weak.lock()) self->takeColorFromComparator(sender);
@@ -116,4 +179,57 @@ void WDColorPickerController::takeSaturationFrom(WDColorSlider& slider) {
 
 void WDColorPickerController::takeColorFromComparator(WDColorComparator& comparator) {
     if (auto picked = comparator.color()) setColor(picked);
+}
+
+// The phone -----------------------------------------------------------------------
+
+std::shared_ptr<WDBar> WDColorPickerController::bottomBar() {
+    if (!bottomBar_) {
+        bottomBar_ = addBottomBar(*view());
+        bottomBar_->setTightHitTest(true);
+    }
+    return bottomBar_;
+}
+
+void WDColorPickerController::dismiss() {
+    if (auto presenting = presentingViewController())
+        presenting->dismissViewControllerAnimated(false);
+}
+
+void WDColorPickerController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!matrix_) return;
+    const bool portrait = orientation == ui::InterfaceOrientation::Portrait ||
+                          orientation == ui::InterfaceOrientation::PortraitUpsideDown;
+    // Clear of the bottom bar and of the screen's safe area.
+    gfx::Rect frame = view()->frame();
+    const auto safe = safeAreaInsets();
+    frame.origin.y += safe.top;
+    frame.size.height -= safe.top + safe.bottom + (bottomBar_ ? bottomBar_->frame().height() : 0);
+    if (isFourInchPhone()) {
+        frame = frame.insetBy(5, 20);
+        frame.origin.y -= portrait ? 15 : 5;
+    } else if (portrait) {
+        frame = frame.insetBy(0, 5);
+        frame.origin.y -= 5;
+    }
+    matrix_->setFrame(frame);
+    matrix_->setColumns(portrait ? 1 : 2);
+    matrix_->setRows(portrait ? 2 : 1);
+}
+
+void WDColorPickerController::viewWillAppear(bool) {
+    if (!isPhoneIdiom()) return;
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    configureForOrientation(ui::Screen::main().interfaceOrientation());
+}
+
+void WDColorPickerController::viewDidLayoutSubviews() {
+    if (bottomBar_) bottomBar_->setOrientation(ui::Screen::main().interfaceOrientation());
+}
+
+void WDColorPickerController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    if (!isPhoneIdiom()) return;
+    configureForOrientation(orientation);
+    if (bottomBar_) bottomBar_->setOrientation(orientation);
 }

@@ -18,9 +18,14 @@ class WDColorWheel;
 class WDPanelDismissDelegate;
 class WDSwatches;
 
+class WDBar;
+class WDMatrix;
+
 class WDColorPickerController : public ui::ViewController, public WDSwatchesDelegate {
 public:
-    static constexpr gfx::Size kSize{320, 540};
+    static constexpr gfx::Size kSize{320, 510};
+
+    WDColorPickerController();
 
     [[nodiscard]] const std::shared_ptr<WDColor>& color() const { return color_; }
     // The comparator's initial colour and the controls; not the paint colour.
@@ -45,8 +50,26 @@ public:
         delegate_ = std::move(delegate);
     }
 
+    // The phone's dismiss button: the presenting screen takes the picker away.
+    void dismiss();
+    // The phone's bottom bar (made on first use) and the grid of the two
+    // halves of the screen; neither on a tablet.
+    [[nodiscard]] std::shared_ptr<WDBar> bottomBar();
+    [[nodiscard]] const std::shared_ptr<WDMatrix>& matrix() const { return matrix_; }
+    // Frames the grid for the orientation: one column of two rows standing,
+    // two columns lying.
+    void configureForOrientation(ui::InterfaceOrientation orientation);
+
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
+
+    // The two halves of the phone layout.
+    ui::ViewPtr firstCell;
+    ui::ViewPtr secondCell;
 
     std::shared_ptr<WDColorComparator> colorComparator;
     std::shared_ptr<WDColorSquare> colorSquare;
@@ -55,6 +78,10 @@ public:
     std::shared_ptr<WDColorSlider> alphaSlider;
 
 private:
+    void loadPhoneView();
+
     std::shared_ptr<WDColor> color_;
+    std::shared_ptr<WDBar> bottomBar_;
+    std::shared_ptr<WDMatrix> matrix_;
     std::weak_ptr<WDPanelDismissDelegate> delegate_;
 };

@@ -1,5 +1,6 @@
 #include "legacy/WDLayerController.h"
 
+#include "base/BundleImage.h"
 #include "base/DeviceTests.h"
 #include "base/ImageAdditions.h"
 #include "base/WDColor.h"
@@ -17,14 +18,20 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "legacy/PhoneBars.h"
 #include "legacy/WDPanelDismissDelegate.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDBlendModePicker.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/UndoManager.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "screens/ColorValueEvents.h"
 #include "screens/WDColorSlider.h"
@@ -38,7 +45,11 @@ constexpr double kPhoneMinimumRowHeight = 110;
 constexpr const char* kSelectActiveLayer = "selectActiveLayer";
 } // namespace
 
-WDLayerController::WDLayerController() { setTitle(sys::localized("Layers")); }
+WDLayerController::WDLayerController() {
+    setTitle(sys::localized("Layers"));
+    // Laid out below a navigation bar, never under it.
+    setExtendsUnderTopBar(false);
+}
 
 WDLayerController::~WDLayerController() { sys::RunLoop::main().cancelPerforms(this); }
 
@@ -62,6 +73,30 @@ double WDLayerController::rowHeight() const {
 }
 
 void WDLayerController::loadView() {
+    if (isPhoneIdiom()) {
+        // The phone layout: the table over the opacity bar, between the two
+        // bars; rows carry their own blend buttons. configureForOrientation
+        // places everything.
+        const gfx::Size size = ui::Screen::main().bounds().size;
+        auto root = ui::View::create({{0, 0}, size});
+        root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+        layerTable = std::make_shared<ui::TableView>(gfx::Rect{0, 0, size.width, size.height - 64},
+                                                     ui::TableViewStyle::Plain);
+        auto container = ui::View::create({0, size.height - 64, size.width, 64});
+        container->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+        opacitySlider = WDColorSlider::create({10, 15, size.width - 90, 34});
+        opacitySlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+        opacityLabel = std::make_shared<ui::Label>(gfx::Rect{size.width - 75, 15, 65, 34});
+        opacityLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+        opacityLabel->setTextAlignment(gfx::TextAlignment::Right);
+        opacityLabel->setFont(gfx::Font::boldSystemFont(17));
+        container->addSubview(opacitySlider);
+        container->addSubview(opacityLabel);
+        root->addSubview(layerTable);
+        root->addSubview(container);
+        setView(root);
+        return;
+    }
     // The pad layout: the table over the opacity bar over the blend picker.
     auto root = ui::View::create({{0, 0}, kSize});
     layerTable = std::make_shared<ui::TableView>(gfx::Rect{0, 0, kSize.width, kSize.height - 137},
@@ -88,20 +123,22 @@ void WDLayerController::viewDidLoad() {
             if (auto s = weak.lock()) ((*s).*action)();
         };
     };
-    delete_ =
-        ui::BarButtonItem::withImage(relevantImageNamed("trash.png"), ui::BarButtonItemStyle::Plain,
-                                     command(&WDLayerController::deleteLayer));
-    merge_ =
-        ui::BarButtonItem::withImage(relevantImageNamed("merge.png"), ui::BarButtonItemStyle::Plain,
-                                     command(&WDLayerController::mergeLayerDown));
-    add_ =
-        ui::BarButtonItem::withImage(relevantImageNamed("add.png"), ui::BarButtonItemStyle::Plain,
-                                     command(&WDLayerController::addLayer));
-    duplicate_ = ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
+    if (isPhoneIdiom())
+        setUpPhoneBars();
+    else {
+        delete_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Trash,
+                                                    command(&WDLayerController::deleteLayer));
+        merge_ = ui::BarButtonItem::withImage(relevantImageNamed("merge.png"),
                                               ui::BarButtonItemStyle::Plain,
-                                              command(&WDLayerController::duplicateLayer));
-    navigationItem().setLeftBarButtonItems({delete_, merge_});
-    navigationItem().setRightBarButtonItems({add_, duplicate_});
+                                              command(&WDLayerController::mergeLayerDown));
+        add_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Add,
+                                                 command(&WDLayerController::addLayer));
+        duplicate_ = ui::BarButtonItem::withImage(relevantImageNamed("duplicate.png"),
+                                                  ui::BarButtonItemStyle::Plain,
+                                                  command(&WDLayerController::duplicateLayer));
+        navigationItem().setLeftBarButtonItems({delete_, merge_});
+        navigationItem().setRightBarButtonItems({add_, duplicate_});
+    }
 
     view()->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
     opacitySlider->setMode(6);
@@ -118,14 +155,17 @@ void WDLayerController::viewDidLoad() {
         },
         ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside);
     layerTable->setBackgroundColour(std::nullopt);
+    layerTable->setEditing(true);
     layerTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     layerTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     updateRowHeight();
     // The titles select item 0 before the action exists: nothing is recorded.
-    blendModePicker->setTitles(blendModeDisplayNames());
-    blendModePicker->setAction([weak](WDSnappingStrip& sender) {
-        if (auto s = weak.lock()) s->takeBlendModeFrom(static_cast<WDBlendModePicker&>(sender));
-    });
+    if (blendModePicker) {
+        blendModePicker->setTitles(blendModeDisplayNames());
+        blendModePicker->setAction([weak](WDSnappingStrip& sender) {
+            if (auto s = weak.lock()) s->takeBlendModeFrom(static_cast<WDBlendModePicker&>(sender));
+        });
+    }
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
         if (auto s = weak.lock()) s->done();
     });
@@ -138,8 +178,14 @@ void WDLayerController::viewWillAppear(bool) {
     for (const auto& cell : dirtyThumbnails_)
         cell->updateThumbnail();
     dirtyThumbnails_.clear();
+    if (isPhoneIdiom()) {
+        if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+        configureForOrientation(ui::Screen::main().interfaceOrientation());
+    }
+    undoStatusDidChange();
     enableLayerButtons();
     selectActiveLayer();
+    if (layerTable) layerTable->flashScrollIndicators();
 }
 
 void WDLayerController::setPainting(const std::shared_ptr<WDPainting>& painting) {
@@ -170,16 +216,20 @@ void WDLayerController::observePainting() {
             }));
     };
     on(WDActiveLayerChangedNotification, [](WDLayerController& s, const sys::Notification&) {
-        const std::weak_ptr<WDLayerController> w =
-            std::static_pointer_cast<WDLayerController>(s.shared_from_this());
-        sys::RunLoop::main().cancelPerform(&s, kSelectActiveLayer);
-        sys::RunLoop::main().performAfterDelay(&s, kSelectActiveLayer, 0, [w] {
-            if (auto c = w.lock()) c->selectActiveLayer();
-        });
+        s.scheduleSelectActiveLayer();
         s.enableLayerButtons();
     });
-    for (auto name : {WDLayerAddedNotification, WDLayerDeletedNotification})
-        on(name, [](WDLayerController& s, const sys::Notification&) { s.layerListChanged(); });
+    if (auto* undo = p->undoManager())
+        for (auto name : {sys::NSUndoManagerDidUndoChangeNotification,
+                          sys::NSUndoManagerDidRedoChangeNotification,
+                          sys::NSUndoManagerWillCloseUndoGroupNotification})
+            observations_.push_back(centre.observe(name, undo, [weak](const sys::Notification&) {
+                if (auto s = weak.lock()) s->undoStatusDidChange();
+            }));
+    on(WDLayerAddedNotification,
+       [](WDLayerController& s, const sys::Notification& n) { s.layerAdded(n); });
+    on(WDLayerDeletedNotification,
+       [](WDLayerController& s, const sys::Notification& n) { s.layerDeleted(n); });
     on(WDLayerVisibilityChanged, [](WDLayerController& s, const sys::Notification& n) {
         if (auto row = s.rowOfLayer(n)) row->updateVisibilityButton();
         s.enableLayerButtons();
@@ -202,8 +252,12 @@ void WDLayerController::observePainting() {
     on(WDLayerThumbnailChangedNotification,
        [](WDLayerController& s, const sys::Notification& n) { s.layerThumbnailChanged(n); });
     on(WDLayersReorderedNotification, [](WDLayerController& s, const sys::Notification&) {
-        // Rows are not dragged by this table: show the new order.
-        if (s.layerTable) s.layerTable->reloadData();
+        // A row dragged here has moved already; any other reorder (an undo,
+        // a replay) is shown afresh.
+        if (s.layerTable && !s.movingRow_) {
+            s.layerTable->reloadData();
+            s.scheduleSelectActiveLayer();
+        }
         s.updateCellIndices();
         s.enableLayerButtons();
     });
@@ -223,17 +277,49 @@ std::shared_ptr<WDLayerCell> WDLayerController::rowOfLayer(const sys::Notificati
     return nullptr;
 }
 
-void WDLayerController::layerListChanged() {
-    // Rows come and go with the whole list shown again.
-    if (layerTable) layerTable->reloadData();
-    enableLayerButtons();
-    updateCellIndices();
+void WDLayerController::scheduleSelectActiveLayer() {
     const std::weak_ptr<WDLayerController> weak =
         std::static_pointer_cast<WDLayerController>(shared_from_this());
     sys::RunLoop::main().cancelPerform(this, kSelectActiveLayer);
     sys::RunLoop::main().performAfterDelay(this, kSelectActiveLayer, 0, [weak] {
         if (auto s = weak.lock()) s->selectActiveLayer();
     });
+}
+
+void WDLayerController::layerAdded(const sys::Notification& notification) {
+    const auto p = painting();
+    const auto layer = notification.userInfo().get("layer").objectAs<WDLayer>();
+    const auto row = p && layer ? flipIndex(p->indexOfLayer(layer)) : std::nullopt;
+    if (layerTable && row) {
+        layerTable->beginUpdates();
+        layerTable->insertRowsAtIndexPaths({ui::IndexPath::forRow(int64_t(*row), 0)},
+                                           ui::TableViewRowAnimation::Fade);
+        layerTable->endUpdates();
+    } else if (layerTable) {
+        layerTable->reloadData();
+    }
+    enableLayerButtons();
+    updateCellIndices();
+    scheduleSelectActiveLayer();
+}
+
+void WDLayerController::layerDeleted(const sys::Notification& notification) {
+    const auto p = painting();
+    const std::optional<uint64_t> index = notification.userInfo().get("index").uint64Value();
+    const uint64_t count = p ? p->layers().size() : 0;
+    // The former index counts one more layer than the list now holds: the
+    // row it had is flip(index) + 1, that is count − index.
+    if (layerTable && index && *index <= count) {
+        const uint64_t row = count - *index;
+        layerTable->beginUpdates();
+        layerTable->deleteRowsAtIndexPaths({ui::IndexPath::forRow(int64_t(row), 0)},
+                                           ui::TableViewRowAnimation::Fade);
+        layerTable->endUpdates();
+    } else if (layerTable) {
+        layerTable->reloadData();
+    }
+    enableLayerButtons();
+    updateCellIndices();
 }
 
 void WDLayerController::layerThumbnailChanged(const sys::Notification& notification) {
@@ -307,7 +393,15 @@ void WDLayerController::moveRow(int64_t from, int64_t to) {
     const auto source = flipIndex(uint64_t(from));
     const auto destination = flipIndex(uint64_t(to));
     if (!p || !source || !destination) return;
+    movingRow_ = true;
     changeDocument(*p, WDReorderLayers::moveLayer(p->layers()[*source], *destination));
+    movingRow_ = false;
+}
+
+void WDLayerController::tableViewMoveRowAtIndexPathToIndexPath(ui::TableView&,
+                                                               const ui::IndexPath& from,
+                                                               const ui::IndexPath& to) {
+    moveRow(from.row(), to.row());
 }
 
 void WDLayerController::enableLayerButtons() {
@@ -317,6 +411,86 @@ void WDLayerController::enableLayerButtons() {
     if (add_) add_->setEnabled(p->canAddLayer());
     if (duplicate_) duplicate_->setEnabled(p->canAddLayer());
     if (merge_) merge_->setEnabled(p->canMergeDown());
+    if (phoneItems_.remove) phoneItems_.remove->setEnabled(p->canDeleteLayer());
+    if (phoneItems_.add) phoneItems_.add->setEnabled(p->canAddLayer());
+    if (phoneItems_.duplicate) phoneItems_.duplicate->setEnabled(p->canAddLayer());
+    if (phoneItems_.merge) phoneItems_.merge->setEnabled(p->canMergeDown());
+}
+
+void WDLayerController::undoStatusDidChange() {
+    const auto p = painting();
+    auto* undo = p ? p->undoManager() : nullptr;
+    if (phoneItems_.undo) phoneItems_.undo->setEnabled(undo && undo->canUndo());
+    if (phoneItems_.redo) phoneItems_.redo->setEnabled(undo && undo->canRedo());
+}
+
+std::shared_ptr<WDBar> WDLayerController::topBar() {
+    if (!topBar_) topBar_ = addTopBar(*view());
+    return topBar_;
+}
+
+std::shared_ptr<WDBar> WDLayerController::bottomBar() {
+    if (!bottomBar_) bottomBar_ = addBottomBar(*view());
+    return bottomBar_;
+}
+
+void WDLayerController::setUpPhoneBars() {
+    const std::weak_ptr<WDLayerController> weak =
+        std::static_pointer_cast<WDLayerController>(shared_from_this());
+    auto action = [weak](void (WDLayerController::*command)()) {
+        return [weak, command](ui::Control&, const ui::Event*) {
+            if (auto s = weak.lock()) ((*s).*command)();
+        };
+    };
+    auto item = [&](const char* image, void (WDLayerController::*command)()) {
+        return WDBarItem::barItemWithImage(bundleImageNamed(image), action(command));
+    };
+    auto turning = [&](const char* image, const char* landscape,
+                       void (WDLayerController::*command)()) {
+        return WDBarItem::barItemWithImageLandscapeImage(
+            bundleImageNamed(image), bundleImageNamed(landscape), action(command));
+    };
+    phoneItems_.remove = item("trash.png", &WDLayerController::deleteLayer);
+    phoneItems_.duplicate = item("duplicate.png", &WDLayerController::duplicateLayer);
+    phoneItems_.add = item("add.png", &WDLayerController::addLayer);
+    phoneItems_.merge =
+        turning("merge.png", "mergeLandscape.png", &WDLayerController::mergeLayerDown);
+    phoneItems_.undo = turning("undo.png", "undoLandscape.png", &WDLayerController::undo);
+    phoneItems_.redo = turning("redo.png", "redoLandscape.png", &WDLayerController::redo);
+    auto dismiss = dismissItem(action(&WDLayerController::done));
+    auto top = topBar();
+    top->addEdge();
+    top->setIgnoreTouches(false);
+    top->setItems(
+        {phoneItems_.remove, WDBarItem::flexibleItem(), phoneItems_.duplicate, phoneItems_.add});
+    top->setTitle(sys::localized("Layers"));
+    auto bottom = bottomBar();
+    bottom->addEdge();
+    bottom->setIgnoreTouches(false);
+    bottom->setItems({phoneItems_.merge, WDBarItem::flexibleItem(), phoneItems_.undo,
+                      WDBarItem::flexibleItem(), phoneItems_.redo, WDBarItem::flexibleItem(),
+                      dismiss});
+}
+
+void WDLayerController::configureForOrientation(ui::InterfaceOrientation orientation) {
+    if (!topBar_ || !bottomBar_ || !layerTable || !opacitySlider) return;
+    placePhoneBars(*this, *topBar_, *bottomBar_, orientation);
+    const gfx::Rect top = topBar_->frame();
+    const gfx::Rect bottom = bottomBar_->frame();
+    layerTable->setContentInset({top.maxY(), 0, 0, 0});
+    const auto container = opacitySlider->superview();
+    if (!container) return;
+    gfx::Rect frame = container->frame();
+    frame.origin.y = bottom.minY() - frame.height();
+    container->setFrame(frame);
+    gfx::Rect table = layerTable->frame();
+    table.size.height = frame.minY() - table.minY();
+    layerTable->setFrame(table);
+}
+
+void WDLayerController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    if (isPhoneIdiom()) configureForOrientation(orientation);
 }
 
 void WDLayerController::selectActiveLayer() {
@@ -327,9 +501,20 @@ void WDLayerController::selectActiveLayer() {
     const auto row = flipIndex(p->indexOfActiveLayer());
     if (!row) return;
     const auto path = ui::IndexPath::forRow(int64_t(*row), 0);
-    if (layerTable->indexPathForSelectedRow() != path)
-        layerTable->selectRowAtIndexPath(path, false);
-    layerTable->scrollToRowAtIndexPath(path, false);
+    if (layerTable->indexPathForSelectedRow() == path) {
+        scrollToSelectedRowIfNotVisible();
+        return;
+    }
+    layerTable->selectRowAtIndexPath(path, false);
+    layerTable->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Middle, false);
+}
+
+void WDLayerController::scrollToSelectedRowIfNotVisible() {
+    const auto path = layerTable ? layerTable->indexPathForSelectedRow() : std::nullopt;
+    if (!path) return;
+    const auto cell = layerTable->cellForRowAtIndexPath(*path);
+    if (cell && cell->frame().intersects(layerTable->bounds())) return;
+    layerTable->scrollToRowAtIndexPath(*path, ui::TableViewScrollPosition::Middle, false);
 }
 
 void WDLayerController::updateOpacity() {
@@ -392,8 +577,28 @@ void WDLayerController::updateBlendMode() {
     if (index != blendModePicker->selectedIndex()) blendModePicker->chooseItemAtIndexSilent(index);
 }
 
-void WDLayerController::editBlendModeForLayer(const std::shared_ptr<WDLayer>&) {
-    // The phone's sheet of blend modes comes with the phone layout.
+void WDLayerController::editBlendModeForLayer(const std::shared_ptr<WDLayer>& layer) {
+    if (!layer || !isViewLoaded()) return;
+    auto sheet = WDActionSheet::sheet();
+    const std::weak_ptr<WDLayer> weakLayer = layer;
+    const std::weak_ptr<WDLayerController> weak =
+        std::static_pointer_cast<WDLayerController>(shared_from_this());
+    for (const int32_t code : blendModeCodes())
+        sheet->addButtonWithTitle(sys::localized(blendModeDisplayName(code).value_or("")),
+                                  [weak, weakLayer, code](WDTagProvider&) {
+                                      auto s = weak.lock();
+                                      auto target = weakLayer.lock();
+                                      if (s && target) s->setBlendModeForLayer(code, target);
+                                  });
+    sheet->addCancelButton();
+    sheet->setDelegate(std::static_pointer_cast<WDActionSheetDelegate>(
+        std::static_pointer_cast<WDLayerController>(shared_from_this())));
+    blendModeSheet_ = sheet;
+    sheet->platformSheet()->showInView(view());
+}
+
+void WDLayerController::actionSheetDismissed(WDActionSheet& sheet) {
+    if (&sheet == blendModeSheet_.get()) blendModeSheet_ = nullptr;
 }
 
 int64_t WDLayerController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {
@@ -406,7 +611,8 @@ WDLayerController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui
     auto cell = std::dynamic_pointer_cast<WDLayerCell>(
         table.dequeueReusableCellWithIdentifier(WDLayerCell::kReuseIdentifier));
     if (!cell) {
-        cell = WDLayerCell::create({0, 0, table.bounds().size.width, table.rowHeight()}, false);
+        cell = WDLayerCell::create({0, 0, table.bounds().size.width, table.rowHeight()},
+                                   isPhoneIdiom());
         cell->setDelegate(std::static_pointer_cast<WDLayerController>(shared_from_this()));
     }
     const auto p = painting();

@@ -7,6 +7,7 @@
 // follows the painting only through its notifications.
 
 #include "legacy/WDLayerCell.h"
+#include "legacy/widgets/WDActionSheet.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -17,6 +18,8 @@
 #include <set>
 #include <vector>
 
+class WDBar;
+class WDBarItem;
 class WDBlendModePicker;
 class WDColorSlider;
 class WDPainting;
@@ -29,7 +32,8 @@ class Label;
 class WDLayerController : public ui::ViewController,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate,
-                          public WDLayerCellDelegate {
+                          public WDLayerCellDelegate,
+                          public WDActionSheetDelegate {
 public:
     static constexpr gfx::Size kSize{400, 640};
 
@@ -82,14 +86,39 @@ public:
     [[nodiscard]] const std::shared_ptr<ui::BarButtonItem>& deleteItem() const { return delete_; }
     [[nodiscard]] const std::shared_ptr<ui::BarButtonItem>& mergeItem() const { return merge_; }
 
+    // The phone's bars: delete, duplicate and add at the top; merge, undo,
+    // redo and dismiss at the bottom. None on a tablet.
+    [[nodiscard]] std::shared_ptr<WDBar> topBar();
+    [[nodiscard]] std::shared_ptr<WDBar> bottomBar();
+    struct PhoneItems {
+        std::shared_ptr<WDBarItem> remove, duplicate, add, merge, undo, redo;
+    };
+    [[nodiscard]] const PhoneItems& phoneItems() const { return phoneItems_; }
+    // The bars, the table and the opacity bar placed for the orientation.
+    void configureForOrientation(ui::InterfaceOrientation orientation);
+    // The undo and redo items follow what the painting can undo and redo.
+    void undoStatusDidChange();
+    // The phone's sheet of blend modes, while it is shown.
+    [[nodiscard]] const std::shared_ptr<WDActionSheet>& blendModeSheet() const {
+        return blendModeSheet_;
+    }
+    void actionSheetDismissed(WDActionSheet& sheet) override;
+
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
 
     int64_t tableViewNumberOfRowsInSection(ui::TableView& table, int64_t section) override;
     std::shared_ptr<ui::TableViewCell>
     tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    bool tableViewCanMoveRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return true;
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                                const ui::IndexPath& to) override;
 
     // Outlets.
     std::shared_ptr<ui::TableView> layerTable;
@@ -99,14 +128,24 @@ public:
 
 private:
     void observePainting();
+    void setUpPhoneBars();
     void updateRowHeight();
     [[nodiscard]] std::shared_ptr<WDLayerCell> rowOfLayer(const sys::Notification& notification);
-    void layerListChanged();
+    void layerAdded(const sys::Notification& notification);
+    void layerDeleted(const sys::Notification& notification);
+    void scheduleSelectActiveLayer();
+    void scrollToSelectedRowIfNotVisible();
     void layerThumbnailChanged(const sys::Notification& notification);
 
     std::weak_ptr<WDPainting> painting_;
     std::weak_ptr<WDPanelDismissDelegate> delegate_;
     std::shared_ptr<ui::BarButtonItem> add_, duplicate_, delete_, merge_;
+    std::shared_ptr<WDBar> topBar_, bottomBar_;
+    PhoneItems phoneItems_;
+    std::shared_ptr<WDActionSheet> blendModeSheet_;
     std::set<std::shared_ptr<WDLayerCell>> dirtyThumbnails_;
+    // Set while a row dragged in the table is recorded: the table already
+    // shows the new order.
+    bool movingRow_ = false;
     std::vector<sys::NotificationCenter::Observation> observations_;
 };

@@ -11,11 +11,14 @@
 #include <vector>
 
 class WDDocument;
+class WDPaintingManager;
 
 class WDPaintingIterator : public std::enable_shared_from_this<WDPaintingIterator> {
 public:
     using Block = std::function<void(const std::shared_ptr<WDDocument>&)>;
     using Completed = std::function<void(const std::vector<std::string>&)>;
+    // Told the names a stopped run did not reach, the failed one first.
+    using Stopped = std::function<void(const std::vector<std::string>&)>;
 
     [[nodiscard]] const std::vector<std::string>& paintings() const { return paintings_; }
     void setPaintings(std::vector<std::string> paintings) { paintings_ = std::move(paintings); }
@@ -25,6 +28,9 @@ public:
     void setBlock(Block block) { block_ = std::move(block); }
     [[nodiscard]] const Completed& completed() const { return completed_; }
     void setCompleted(Completed completed) { completed_ = std::move(completed); }
+    void setStopped(Stopped stopped) { stopped_ = std::move(stopped); }
+    // The library the names belong to (the shared one when none is set).
+    void setLibrary(WDPaintingManager* library) { library_ = library; }
 
     // Handles the next painting, or calls the completion after the last.
     // The pending open or close keeps the iterator alive.
@@ -35,4 +41,8 @@ private:
     size_t index_ = 0;
     Block block_;
     Completed completed_;
+    Stopped stopped_;
+    WDPaintingManager* library_ = nullptr;
+
+    void stop();
 };

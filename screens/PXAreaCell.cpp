@@ -8,6 +8,9 @@
 namespace {
 
 constexpr double kLowerButtonGap = 4;
+// The box is black and the shared row glyphs are drawn dark: each button
+// and the add row's picture stand on a light backing so that they show.
+constexpr ui::Colour kBacking = ui::Colour::grey(1, 0.85);
 
 } // namespace
 
@@ -17,12 +20,14 @@ std::shared_ptr<PXAreaCell> PXAreaCell::create(const gfx::Rect& frame) {
     cell->deleteBtn_ = makeButton(*cell, "layer_delete", &PXAreaCell::clickAreaDelete);
     cell->optBtn_ = makeButton(*cell, "area_opt", &PXAreaCell::clickAreaOptBtn);
     cell->moreBtn_ = makeButton(*cell, "area_more", &PXAreaCell::clickMoreBtn);
+    const double b = buttonSide();
     for (const auto& button : {cell->deleteBtn_, cell->optBtn_, cell->moreBtn_}) {
         button->setHidden(true);
+        button->setBackgroundColour(kBacking);
+        button->setCornerRadius(b / 2);
         cell->bgView_->addSubview(button);
     }
     cell->place(float(frame.height()));
-    const double b = buttonSide();
     cell->moreBtn_->setFrame({cell->bgView_->bounds().width() - b, 0, b, b});
     cell->setAspectSize(DeviceData::Instance()->lastOpenPaintingSize());
     return cell;
@@ -52,6 +57,8 @@ void PXAreaCell::setLayerTag(int64_t tag) {
     showNumber(tag);
     for (const auto& button : {deleteBtn_, optBtn_, moreBtn_})
         button->setHidden(addRow);
+    layerImageView_->setBackgroundColour(addRow ? std::optional<ui::Colour>(kBacking)
+                                                : std::nullopt);
     placeCommonViews(bgView_->frame().height(), addRow);
 }
 

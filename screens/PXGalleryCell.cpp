@@ -13,6 +13,7 @@
 #include <cmath>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -34,7 +35,7 @@ std::shared_ptr<ui::Label> topLabel(const gfx::Rect& frame, const gfx::Font& fon
 std::shared_ptr<ui::Button> cornerButton(const gfx::Rect& frame, const char* imageName) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setFrame(frame);
-    button->setImage(bundleImageNamed(imageName), ui::ControlStateNormal);
+    button->setImage(PXGalleryCell::icon(imageName), ui::ControlStateNormal);
     button->setImageEdgeInsets({kButtonInset, kButtonInset, kButtonInset, kButtonInset});
     button->setHidden(true);
     return button;
@@ -101,6 +102,14 @@ PXGalleryCell::PXGalleryCell(const gfx::Rect& frame) : ui::CollectionViewCell(fr
     const double s = buttonSide();
     deleteBtn_ = cornerButton({kButtonInset, h - kButtonInset - s, s, s}, "gallery_delete");
     shareBtn_ = cornerButton({w - kButtonInset - s, h - kButtonInset - s, s, s}, "paint_share");
+}
+
+gfx::ImagePtr PXGalleryCell::icon(const std::string& name) {
+    // Read on the main thread only, as every view is.
+    static std::map<std::string, gfx::ImagePtr, std::less<>> icons;
+    gfx::ImagePtr& icon = icons[name];
+    if (!icon) icon = bundleImageNamed(name);
+    return icon;
 }
 
 PXGalleryCell::~PXGalleryCell() { sys::logDebug("-[PXGalleryCell dealloc]"); }

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] static std::string directionWord(int32_t direction);
     // Seconds since 1970 now, as the time labels read it.
     [[nodiscard]] static double secondsSince1970();
+    // A bundle icon the tiles show, read once: every tile of a grid shows
+    // the same few, and a grid builds its tiles anew each time it opens.
+    [[nodiscard]] static gfx::ImagePtr icon(const std::string& name);
     // The side of the delete and share buttons on this device.
     [[nodiscard]] static double buttonSide();
 

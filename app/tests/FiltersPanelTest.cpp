@@ -4,11 +4,13 @@
 
 #include "app/tests/MainMenusFixture.h"
 
+#include "base/ProgressHUD.h"
 #include "base/UnseededRandom.h"
 #include "effects/GPUImageRenderProcess.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
+#include "platform/sys/RunLoop.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -211,6 +213,26 @@ TEST_F(FiltersPanelTest, QuickTapsAndAResetEndWithTheLastRunAndNoIndicator) {
     host->advance(0.5);
     EXPECT_EQ(pixels(), original);
     EXPECT_FALSE(painting()->activeLayer()->isFiltering());
+}
+
+TEST_F(FiltersPanelTest, AColourChipWaitsOnATimerWithTheIndicatorUp) {
+    startWithPainting(ui::DeviceProfile::pad());
+    open();
+    ASSERT_NE(screen->filterColorsCollectionView, nullptr);
+    auto& colours = *screen->filterColorsCollectionView;
+    colours.layoutIfNeeded();
+    ASSERT_NE(colours.cellForItemAtIndexPath(ui::IndexPath::forItem(0)), nullptr);
+    const auto huds = [&] { return ProgressHUD::allHUDsForView(screen->view()).size(); };
+    const size_t before = huds();
+    screen->collectionViewDidSelectItemAtIndexPath(colours, ui::IndexPath::forItem(0));
+    EXPECT_EQ(huds(), before + 1);
+    // The main loop keeps turning through the wait; the indicator stays up
+    // until the test clock has moved on by the wait.
+    sys::RunLoop::main().runUntilIdle();
+    host->advance(0.05);
+    EXPECT_EQ(huds(), before + 1);
+    host->advance(0.06);
+    EXPECT_EQ(huds(), before);
 }
 
 TEST_F(FiltersPanelTest, CancelRestoresTheLayerWhoseEffectIsOpen) {

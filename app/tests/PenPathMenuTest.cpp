@@ -5,8 +5,10 @@
 
 #include "app/PXViewHolder.h"
 #include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "geometry/WDBezierNode.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,29 @@ TEST_F(PenPathMenuTest, FillPaintsTheClosedSquareOnlyAsOneStep) {
     EXPECT_EQ(changes(), before + 1);
     painting()->undoManager()->undo();
     EXPECT_EQ(paintedBox(*layer), gfx::Rect{});
+}
+
+TEST_F(PenPathMenuTest, FillLandsWhereThePathIsWhereverItLies) {
+    startWithPainting(ui::DeviceProfile::pad());
+    const auto layer = painting()->activeLayer();
+    struct Case {
+        gfx::Rect path, painted;
+    };
+    const Case cases[] = {
+        {{5, 60, 20, 30}, {5, 60, 20, 30}},   // off the diagonal, taller than wide
+        {{70, 3, 25, 12}, {70, 3, 25, 12}},   // near a corner
+        {{-20, 80, 50, 40}, {0, 80, 30, 20}}, // partly off the painting
+        {{0, 0, 100, 100}, {0, 0, 100, 100}}, // the whole painting
+    };
+    for (const auto& c : cases) {
+        painting()->addPenPath(squarePath(c.path), true);
+        host->advance(0.1);
+        screen->clickPathFill();
+        host->advance(0.1);
+        EXPECT_EQ(paintedBox(*layer), c.painted) << c.path.origin.x << ", " << c.path.origin.y;
+        painting()->undoManager()->undo();
+        host->advance(0.1);
+    }
 }
 
 TEST_F(PenPathMenuTest, RefusalsComeInOrderAndChangeNothing) {
@@ -143,6 +168,64 @@ TEST_F(PenPathMenuTest, StrokeTakesTheOpenEditingSubpathAlone) {
     screen->clickPathStroke();
     EXPECT_GT(alphaOf(*layer, 10, 20), 0);
     EXPECT_GT(alphaOf(*layer, 70, 70), 0);
+}
+
+TEST_F(PenPathMenuTest, StrokePressuresRiseAlongTheNodesWithinThePressureLimit) {
+    startWithPainting(ui::DeviceProfile::pad());
+    auto& state = WDActiveState::sharedInstance();
+    // The spray fades as the pressure rises (negative intensity dynamics).
+    const auto spray = state.brushWithType(145);
+    ASSERT_NE(spray, nullptr);
+    ASSERT_LT(spray->intensityDynamics()->value(), -0.5);
+    state.selectBrush(spray);
+    const float keptSize = spray->sizeProperty()->value();
+    spray->sizeProperty()->setValue(20);
+    const auto keptLimit = spray->generator()->pressLimit();
+
+    const auto layer = painting()->activeLayer();
+    // The paint of ten columns from x on, added up.
+    const auto inkFrom = [&](int x0) {
+        const auto bytes = layer->imageData();
+        int64_t sum = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = x0; x < x0 + 10; ++x)
+                sum += (*bytes)[(size_t(y) * 100 + size_t(x)) * 4 + 3];
+        return sum;
+    };
+    const auto strokeLine = [&] {
+        auto nodes = std::make_shared<WDNodeList>();
+        for (const double x : {10.0, 30.0, 50.0, 70.0, 90.0})
+            nodes->push_back(WDBezierNode::bezierNodeWithCGAnchorPoint({x, 50}));
+        painting()->addPenPath(
+            WDCompoundPath::compoundPathWithSubPath(WDPath::pathWithNodes(nodes)), true);
+        host->advance(0.1);
+        screen->clickPathStroke();
+        host->advance(0.1);
+        const std::pair<int64_t, int64_t> ink{inkFrom(12), inkFrom(78)};
+        painting()->undoManager()->undo();
+        host->advance(0.1);
+        return ink;
+    };
+
+    // Without a limit the pressures run 0, 0.2 … 0.8 along the nodes: the
+    // start is laid at full strength, the end faint.
+    spray->generator()->setPressLimit(nullptr);
+    const auto [rampStart, rampEnd] = strokeLine();
+    EXPECT_GT(rampEnd, 0);
+    EXPECT_GT(rampStart, 2 * rampEnd);
+
+    // A limit from 1 to 1 gives every node the full pressure: faint all along.
+    auto full = WDProperty::property();
+    full->setMinimumValue(1);
+    full->setMaximumValue(1);
+    spray->generator()->setPressLimit(full);
+    const auto [fullStart, fullEnd] = strokeLine();
+    EXPECT_GT(fullStart, 0);
+    EXPECT_LT(fullStart, rampStart / 2);
+    EXPECT_NEAR(double(fullStart), double(fullEnd), 0.35 * double(fullEnd));
+
+    spray->generator()->setPressLimit(keptLimit);
+    spray->sizeProperty()->setValue(keptSize);
 }
 
 TEST_F(PenPathMenuTest, ToSelectionMakesOrCombinesAnArea) {

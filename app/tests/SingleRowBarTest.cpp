@@ -9,6 +9,9 @@
 #include "brush/WDBrush.h"
 #include "brushlib/PXBrushCell.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "screens/PXImageCell.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,15 @@ TEST_F(SingleRowBarTest, ButtonAndMaskPanelSizesFollowTheDevice) {
         EXPECT_FLOAT_EQ(float(layout->itemSize().width), float((c.panel - 5) / 2));
         EXPECT_EQ(s.maskbrushCollectionView->numberOfItemsInSection(0),
                   int64_t(WDActiveState::sharedInstance().maskBrushes().size()));
+        // Each chip shows its brush's design picture inside the cell.
+        s.maskbrushCollectionView->layoutIfNeeded();
+        ASSERT_FALSE(s.maskbrushCollectionView->visibleCells().empty());
+        for (const auto& cell : s.maskbrushCollectionView->visibleCells()) {
+            const auto chip = std::dynamic_pointer_cast<PXImageCell>(cell);
+            ASSERT_TRUE(chip);
+            EXPECT_TRUE(chip->imageView()->isDescendantOfView(cell->contentView().get()));
+            EXPECT_NE(chip->imageView()->image(), nullptr);
+        }
         s.hideMaskBrushes();
         EXPECT_TRUE(s.isMaskBrushViewHidden());
         TearDown();
@@ -110,7 +122,13 @@ TEST_F(SingleRowBarTest, BrushBarGridSkipsErasersAndItsButtonCloses) {
     EXPECT_FALSE(s.brushesCollectionView->visibleCells().empty());
     for (const auto& cell : s.brushesCollectionView->visibleCells()) {
         EXPECT_NE(cell->tag(), 2000);
-        EXPECT_TRUE(std::dynamic_pointer_cast<PXBrushCell>(cell));
+        const auto brushCell = std::dynamic_pointer_cast<PXBrushCell>(cell);
+        ASSERT_TRUE(brushCell);
+        // The icon and the name are shown inside the cell.
+        EXPECT_EQ(brushCell->imageView()->superview(), cell->contentView());
+        EXPECT_NE(brushCell->imageView()->image(), nullptr);
+        EXPECT_EQ(brushCell->brushNameLabel()->superview(), cell->contentView());
+        EXPECT_FALSE(brushCell->brushNameLabel()->text().empty());
     }
     const auto before = WDActiveState::sharedInstance().curBrush();
     s.clickDumBrush();

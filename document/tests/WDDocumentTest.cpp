@@ -231,6 +231,12 @@ TEST_F(DocumentTest, TypesAndMediaTypes) {
     EXPECT_EQ(DocumentContainer::typeForPath("a/B.PENTIMO_UNPACKED"),
               "com.varnel.pentimo-unpacked");
     EXPECT_EQ(DocumentContainer::typeForPath("a/b.pentimo"), "com.varnel.pentimo");
+    // Packed paintings are written as ".daubery" (any case reads); the
+    // earlier ".pentimo" still reads.
+    EXPECT_EQ(DocumentContainer::typeForPath("a/b.DauBery"), "com.varnel.pentimo");
+    EXPECT_EQ(DocumentContainer::extensionForType("com.varnel.pentimo"), "daubery");
+    EXPECT_EQ(DocumentContainer::extensionForType("public.jpeg"), "jpg");
+    EXPECT_EQ(WDDocument::mimeTypeForContentType("daubery"), "application/x-pentimo");
 }
 
 TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {

@@ -2,10 +2,13 @@
 
 #include "effects/AdjustCellDelegate.h"
 #include "effects/FilterAdjust.h"
+#include "effects/PXFilterColorCell.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/FlowLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,16 +84,28 @@ TEST_F(PXFilterAdjustCellTest, SliderAdjustmentGetsASliderBesideTheLabelAtItsLas
     EXPECT_EQ(slider.superview().get(), row.get());
 }
 
-TEST_F(PXFilterAdjustCellTest, OtherTypesShowTheLabelOnlyAndDropTheSlider) {
+TEST_F(PXFilterAdjustCellTest, EachTypeKeepsOnlyItsOwnControl) {
     row->setAdjust(makeAdjust(0, {0.0, 1.0, 0.5}, "threshold"));
     ASSERT_TRUE(row->slider());
     const auto oldSlider = row->slider();
-    for (const int64_t type : {1, 2}) {
-        row->setAdjust(makeAdjust(type, {0.0, 1.0}, "colors"));
-        EXPECT_FALSE(row->slider()) << type;
-        EXPECT_EQ(row->adjustLabel()->text(), "colors") << type;
-    }
+    row->setAdjust(makeAdjust(1, {1.0, 2.0}, "colors"));
+    EXPECT_FALSE(row->slider());
     EXPECT_EQ(oldSlider->superview(), nullptr);
+    ASSERT_TRUE(row->selectionView());
+    const auto oldList = row->selectionView();
+    EXPECT_EQ(row->viewWithTag(PXFilterAdjustCell::kSelectionViewTag), oldList);
+    // Another type shows the label only.
+    row->setAdjust(makeAdjust(2, {0.0, 1.0}, "colors"));
+    EXPECT_FALSE(row->slider());
+    EXPECT_FALSE(row->selectionView());
+    EXPECT_EQ(oldList->superview(), nullptr);
+    EXPECT_EQ(row->adjustLabel()->text(), "colors");
+    // A slider again takes the choice list away.
+    row->setAdjust(makeAdjust(1, {1.0}, "colors"));
+    row->setAdjust(makeAdjust(0, {0.0, 1.0, 0.25}, "threshold"));
+    EXPECT_FALSE(row->selectionView());
+    ASSERT_TRUE(row->slider());
+    EXPECT_EQ(row->slider()->value(), 0.25);
     // A target without a uniform name gives an empty label.
     auto unnamed = makeAdjust(0, {1.0, 2.0, 1.5}, "");
     unnamed->targets().front()->setUniformName(std::nullopt);
@@ -98,6 +113,69 @@ TEST_F(PXFilterAdjustCellTest, OtherTypesShowTheLabelOnlyAndDropTheSlider) {
     EXPECT_EQ(row->adjustLabel()->text(), "");
     ASSERT_TRUE(row->slider());
     EXPECT_EQ(row->slider()->value(), 1.5);
+}
+
+TEST_F(PXFilterAdjustCellTest, ChoiceListIsALineOfRoundChipsBesideTheLabel) {
+    row->setLabelLength(40);
+    const sys::Array red{1.0, 0.0, 0.0};
+    const sys::Array halfBlue{0.0, 0.0, 1.0, 0.5};
+    const sys::Array outOfRange{2.0, 0.0, 0.0};
+    row->setAdjust(makeAdjust(1, {red, halfBlue, 3.0, outOfRange}, "colors"));
+    const auto list = row->selectionView();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->frame(), (gfx::Rect{50, 0, 200, 40}));
+    EXPECT_EQ(list->superview().get(), row.get());
+    const auto layout = std::dynamic_pointer_cast<ui::FlowLayout>(list->collectionViewLayout());
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->scrollDirection(), ui::ScrollDirection::Horizontal);
+    EXPECT_EQ(layout->itemSize(), (gfx::Size{28, 28}));
+    EXPECT_EQ(layout->minimumInteritemSpacing(), 0);
+    EXPECT_EQ(layout->minimumLineSpacing(), 5);
+
+    ASSERT_EQ(list->numberOfSections(), 1);
+    EXPECT_EQ(list->numberOfItemsInSection(0), 4);
+    list->layoutIfNeeded();
+    std::vector<std::optional<ui::Colour>> colours;
+    for (int64_t i = 0; i < 4; ++i) {
+        auto chip = std::dynamic_pointer_cast<PXFilterColorCell>(
+            list->cellForItemAtIndexPath(ui::IndexPath::forItem(i)));
+        ASSERT_TRUE(chip) << i;
+        EXPECT_EQ(chip->contentView()->cornerRadius(), 14) << i;
+        colours.push_back(chip->color());
+    }
+    // Only a choice of three or four numbers from 0 to 1 reads as a colour.
+    EXPECT_EQ(colours,
+              (std::vector<std::optional<ui::Colour>>{
+                  ui::Colour(1, 0, 0, 1), ui::Colour(0, 0, 1, 0.5), std::nullopt, std::nullopt}));
+
+    // A choice list without choices has no section; the same view is kept.
+    row->setAdjust(makeAdjust(1, {}, "colors"));
+    EXPECT_EQ(row->selectionView(), list);
+    EXPECT_EQ(list->numberOfSections(), 0);
+}
+
+TEST_F(PXFilterAdjustCellTest, ChoosingWritesTheChoiceAndTellsTheDelegateLater) {
+    const auto receiver = std::make_shared<CountReceiver>();
+    const sys::Array listed{7.0};
+    const auto adjust = makeAdjust(1, {3.0, listed, 12.0}, "count", receiver);
+    const auto delegate = std::make_shared<RecordingCellDelegate>();
+    row->setAdjust(adjust);
+    row->setDelegate(delegate);
+    auto& list = *row->selectionView();
+    // A plain number and a list holding one are both written.
+    row->collectionViewDidSelectItemAtIndexPath(list, ui::IndexPath::forItem(1));
+    row->collectionViewDidSelectItemAtIndexPath(list, ui::IndexPath::forItem(2));
+    EXPECT_EQ(receiver->counts, (std::vector<int32_t>{7, 12}));
+    EXPECT_TRUE(delegate->calls.empty());
+    endTurn();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"changed", "changed"}));
+    EXPECT_EQ(delegate->adjusts.back(), adjust);
+
+    // An item past the choices writes and tells nothing.
+    row->collectionViewDidSelectItemAtIndexPath(list, ui::IndexPath::forItem(3));
+    endTurn();
+    EXPECT_EQ(receiver->counts.size(), 2u);
+    EXPECT_EQ(delegate->calls.size(), 2u);
 }
 
 TEST_F(PXFilterAdjustCellTest, TheSameAdjustmentAgainKeepsTheSliderWhereItWas) {

@@ -80,7 +80,7 @@ protected:
     // texture, the others over it), with the processor's drawing on or off;
     // `drawnHere` counts the pieces it drew.
     std::vector<uint8_t> paint(const std::vector<std::shared_ptr<WDPath>>& pieces, bool processor,
-                               std::size_t* drawnHere = nullptr) {
+                               std::size_t* drawnHere = nullptr, gfx::Rect* lastRect = nullptr) {
         SoftwareStamps::shared().setEnabled(processor);
         auto painting = WDPainting::create({kSide, kSide});
         EXPECT_NE(painting, nullptr);
@@ -90,7 +90,8 @@ protected:
         bool first = true;
         for (const auto& piece : pieces) {
             piece->setRemainder(0);
-            painting->paintStroke(piece, random, first);
+            const gfx::Rect rect = painting->paintStroke(piece, random, first);
+            if (lastRect) *lastRect = rect;
             first = false;
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
@@ -160,6 +161,34 @@ TEST_F(SoftwareStampsTest, PiecesOverEarlierPaintMatchGL) {
     EXPECT_EQ(drawnHere, 3u);
     EXPECT_GT(coveredPixels(gl), 4000u);
     EXPECT_LE(differenceOf(here, gl).largest, 1);
+}
+
+// A stroke of tens of thousands of stamps is worked out in runs on several
+// threads: the pixels still match GL's, and the rectangle it reports is GL's
+// to the bit.
+TEST_F(SoftwareStampsTest, AStrokeOfManyStampsMatchesGLAndItsRectangle) {
+    const auto brush = makeBrush({.weight = 3, .spacing = 0.02f, .hardness = 0.8f});
+    // Forty legs across the canvas, a pixel or so between stamps.
+    const auto stroke = [&] {
+        auto nodes = std::make_shared<WDNodeList>();
+        for (int i = 0; i <= 40; ++i)
+            nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
+                WD3DPoint(i % 2 ? 240.0f : 12.5f, 12.25f + 5.5f * float(i), 1)));
+        auto path = WDPath::pathWithNodes(nodes);
+        path->setBrush(brush);
+        return path;
+    };
+    const auto hereStroke = stroke(), glStroke = stroke();
+    std::size_t drawnHere = 0;
+    gfx::Rect hereRect, glRect;
+    const auto here = paint({hereStroke}, true, &drawnHere, &hereRect);
+    const auto gl = paint({glStroke}, false, nullptr, &glRect);
+    ASSERT_EQ(drawnHere, 1u);
+    ASSERT_TRUE(hereStroke->stampPoints());
+    EXPECT_GT(hereStroke->stampPoints()->size(), 2 * 4096u);
+    EXPECT_GT(coveredPixels(gl), 2000u);
+    EXPECT_LE(differenceOf(here, gl).largest, 1);
+    EXPECT_EQ(hereRect, glRect);
 }
 
 TEST_F(SoftwareStampsTest, AStrokeOverTheCanvasEdgeStaysOnGL) {

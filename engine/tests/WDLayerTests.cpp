@@ -9,6 +9,7 @@
 #include "document/WDJSONCoder.h"
 #include "document/WDPaintingFragment.h"
 #include "engine/WDImageProcessTool.h"
+#include "platform/sys/BufferPool.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/JSON.h"
@@ -459,8 +460,8 @@ TEST_F(WDLayerTest, ADeepEncodeTakesTheRectangleAndTheSideFileFromOneRead) {
         gfx::Rect painted;
         gfx::Rect expected;
     };
-    for (const Case& c : {Case{"painted", {1, 2, 3, 2}, {1, 2, 3, 2}},
-                          Case{"transparent", {}, {}}}) {
+    for (const Case& c :
+         {Case{"painted", {1, 2, 3, 2}, {1, 2, 3, 2}}, Case{"transparent", {}, {}}}) {
         SCOPED_TRACE(c.name);
         auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
         (void)layer->textureName();
@@ -487,6 +488,44 @@ TEST_F(WDLayerTest, ADeepEncodeTakesTheRectangleAndTheSideFileFromOneRead) {
         ASSERT_TRUE(files.contains(layer->uuid()));
         EXPECT_EQ(decompress(*files.at(layer->uuid())->data()), pixels);
         EXPECT_FALSE(layer->loadedImageData());
+    }
+}
+
+// Canvas-sized reads come in buffers that earlier reads let go of: a buffer
+// comes back with what it held before, and the read still gives the layer's
+// pixels and transparency wherever the rectangle leaves the canvas.
+class WDLayerLargeReadTest : public gltest::GLTest {
+protected:
+    void TearDown() override { endTurn(); }
+};
+
+TEST_F(WDLayerLargeReadTest, RecycledBuffersReadOnlyTheLayer) {
+    auto painting = WDPainting::create({1100, 1000});
+    auto layer = layerWith(painting, solid(1100, 1000, {10, 20, 30, 255}));
+    painting->insertLayer(layer, 0);
+    endTurn();
+    (void)layer->textureName();
+    struct Case {
+        const char* name;
+        gfx::Rect rect;
+    };
+    for (const Case& c : {Case{"whole canvas", {0, 0, 1100, 1000}},
+                          Case{"over the edges", {-50, -40, 1100, 1000}}}) {
+        SCOPED_TRACE(c.name);
+        const size_t size = size_t(c.rect.size.width * c.rect.size.height * 4);
+        // Leaves a buffer of the size in the pool, full of other bytes.
+        sys::BufferPool::readBacks().take(size)->assign(size, 0xAB);
+        const auto bytes = layer->imageDataInRect(c.rect);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(bytes->size(), size);
+        const int width = int(c.rect.size.width);
+        for (const auto& [x, y] : {std::pair{0, 0}, {60, 50}, {1099, 999}, {49, 39}, {50, 40}}) {
+            const int cx = x + int(c.rect.origin.x), cy = y + int(c.rect.origin.y);
+            const bool inside = cx >= 0 && cy >= 0 && cx < 1100 && cy < 1000;
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            const Pixel expected = inside ? Pixel{10, 20, 30, 255} : Pixel{0, 0, 0, 0};
+            EXPECT_EQ(pixelAt(*bytes, width, x, y), expected);
+        }
     }
 }
 

@@ -171,6 +171,18 @@ TEST(WDPathDrawingTest, FillMasks) {
     EXPECT_EQ((*mask)[80], 0);
     EXPECT_EQ((*mask)[83], 0);
 
+    // A pixel half covered is half white and half opaque, all four bytes
+    // alike (premultiplied, as the colour fill reads it).
+    const auto half = WDPath::pathWithRect({0, 0.5, 4, 1})->fillingImageWithSize({4, 2}, {});
+    ASSERT_TRUE(half);
+    ASSERT_EQ(half->size(), 32u);
+    for (size_t pixel = 0; pixel < 8; ++pixel) {
+        const uint8_t* bytes = half->data() + 4 * pixel;
+        EXPECT_NEAR(bytes[3], 128, 2) << pixel;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(bytes[channel], bytes[3]) << pixel;
+    }
+
     EXPECT_FALSE(pathOf({corner(0, 0), corner(5, 5)})->fillingImageWithSize({10, 10}, {}));
     for (const gfx::Size size : {gfx::Size{0.5, 10}, gfx::Size{NAN, 10}, gfx::Size{20000, 2}})
         EXPECT_FALSE(square->fillingImageWithSize(size, {})) << size.width;

@@ -7,7 +7,11 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -84,6 +88,45 @@ TEST_F(WDBrushControllerTest, AnotherStampReplacesTheGeneratorByACopyAtOnce) {
     const auto params = brush->propertiesForGroupAtIndex(0);
     EXPECT_EQ(editor->propertyTable->numberOfRowsInSection(0),
               params ? int64_t(params->size()) : 0);
+}
+
+} // namespace
+
+namespace {
+
+// The editor as a phone shows it: back and randomize in the top bar,
+// dismiss in the bottom one.
+class WDBrushControllerPhoneTest : public WDBrushControllerTest {
+protected:
+    ui::DeviceProfile profile() const override { return ui::DeviceProfile::phone(); }
+};
+
+TEST_F(WDBrushControllerPhoneTest, BarsGoBackRandomizeAndDismiss) {
+    auto list = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(list);
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    layoutWindows();
+    root->presentViewController(nav, false);
+    auto editor = std::make_shared<WDBrushController>();
+    const auto brush = stampBrush(0);
+    editor->setBrush(brush);
+    nav->pushViewController(editor, false);
+    layoutWindows();
+    ASSERT_TRUE(editor->topBar() && editor->bottomBar() && editor->randomizeItem());
+    EXPECT_EQ(editor->topBar()->items().size(), 4u);
+    EXPECT_EQ(editor->bottomBar()->items().size(), 2u);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_EQ(editor->preview->frame().minY(), editor->topBar()->frame().maxY());
+    EXPECT_EQ(editor->randomizeItem()->isEnabled(), editor->brush()->generator()->canRandomize());
+
+    editor->goBack();
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), list);
+    nav->pushViewController(editor, false);
+    editor->done();
+    advance(1);
+    EXPECT_FALSE(root->presentedViewController());
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "legacy/WDBrushCell.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarSlider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewReorderControl.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 namespace {
@@ -101,6 +104,60 @@ TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->previewsRendered(), rendered + 1);
     EXPECT_FALSE(cell->previewDirty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WDBrushesControllerTest, ARowDraggedByItsGripMovesTheBrushOnce) {
+    auto& state = WDActiveState::sharedInstance();
+    state.selectBrushAtIndex(0);
+    advance(0.01);
+    layoutWindows();
+    const auto first = state.brushAtIndex(0);
+    const auto second = state.brushAtIndex(1);
+    auto cell = list->brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell && cell->showsReorderControl());
+    const auto& grip = cell->reorderControl();
+    const gfx::Point from = grip->convertRectToView(grip->bounds(), nullptr).center();
+    dragAlong(from, from + gfx::Point{0, WDBrushesController::kRowHeight + 10}, 6);
+    advance(0.5);
+    EXPECT_EQ(state.brushAtIndex(0), second);
+    EXPECT_EQ(state.brushAtIndex(1), first);
+    EXPECT_EQ(active(), 1u) << "the active brush moved with its row";
+    EXPECT_EQ(selectedRow(), 1);
+}
+
+// The list as a phone shows it: bars with the commands, the size slider and
+// dismiss.
+class WDBrushesControllerPhoneTest : public WDBrushesControllerTest {
+protected:
+    ui::DeviceProfile profile() const override { return ui::DeviceProfile::phone(); }
+};
+
+TEST_F(WDBrushesControllerPhoneTest, BarsCarryTheCommandsAndTheSizeSliderStepsTheBrush) {
+    ASSERT_TRUE(list->topBar());
+    ASSERT_TRUE(list->bottomBar());
+    EXPECT_EQ(list->topBar()->items().size(), 4u);
+    EXPECT_EQ(list->bottomBar()->items().size(), 5u);
+    const auto brush = WDActiveState::sharedInstance().brush();
+    ASSERT_TRUE(brush && list->sizeSlider());
+    // The brush is the shared one: its size is put back afterwards.
+    const float before = brush->weight()->value();
+    brush->weight()->setValue(20);
+    list->incrementBrushSize();
+    EXPECT_FLOAT_EQ(brush->weight()->value(), 21);
+    EXPECT_FLOAT_EQ(list->sizeSlider()->value(), 21);
+    list->decrementBrushSize();
+    list->decrementBrushSize();
+    EXPECT_FLOAT_EQ(brush->weight()->value(), 19);
+    list->sizeSlider()->setValue(40);
+    list->takeBrushSizeFrom(*list->sizeSlider());
+    EXPECT_FLOAT_EQ(brush->weight()->value(), 40);
+    EXPECT_EQ(list->brushTable->contentInset().top, list->topBar()->frame().height());
+    EXPECT_EQ(list->brushTable->frame().minY(), list->topBar()->frame().minY());
+    brush->weight()->setValue(before);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "base/WDColor.h"
 #include "document/WDAddLayer.h"
+#include "legacy/WDColorBalanceController.h"
+#include "legacy/WDHueSaturationController.h"
 #include "legacy/tests/CanvasControllerFixture.h"
 #include "legacy/widgets/WDMenu.h"
 #include "platform/sys/UndoManager.h"
@@ -163,6 +165,44 @@ TEST_F(CanvasControllerActionsTest, LockedOrHiddenLayerTurnsLayerRowsOff) {
         ui::Clipboard::setImage(picture(4, 4));
         layer->setLocked(false);
         layer->setVisible(true);
+    }
+}
+
+TEST_F(CanvasControllerActionsTest, TheAdjustmentRowsRunTheirPanelsOverTheCanvas) {
+    openHalfPainted(padProfile());
+    const auto parent = screen->canvas()->superview();
+    ASSERT_NE(parent, nullptr);
+    auto panelFor = [&](const std::string& title) -> std::shared_ptr<WDColorAdjustmentController> {
+        if (title == "Color Balance…") return screen->colorBalancePanel();
+        return screen->hueAndSaturationPanel();
+    };
+    for (const std::string title :
+         {"Hue and Saturation…", "Color Balance…", "Hue and Saturation…"}) {
+        SCOPED_TRACE(title);
+        const auto earlier = panelFor(title);
+        screen->showGearMenu(screen->gearItem()->activeView());
+        ASSERT_TRUE(screen->visibleMenu());
+        std::shared_ptr<WDMenuItem> row;
+        for (const auto& item : screen->visibleMenu()->items())
+            if (item->title() == title) row = item;
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->label(), nullptr);
+        tapOn(row->label());
+        host->advance(0.5);
+        const auto panel = panelFor(title);
+        ASSERT_NE(panel, nullptr);
+        if (earlier) {
+            EXPECT_EQ(panel, earlier) << "made once, shown again";
+        }
+        EXPECT_EQ(panel->painting(), painting);
+        EXPECT_EQ(panel->view()->superview(), parent) << "it floats over the canvas";
+        EXPECT_TRUE(screen->interfaceHidden()) << "the interface hides while it runs";
+        const size_t records = recorded;
+        panel->cancel();
+        host->advance(1);
+        EXPECT_EQ(panel->view()->superview(), nullptr);
+        EXPECT_FALSE(screen->interfaceHidden());
+        EXPECT_EQ(recorded, records) << "a cancel records nothing";
     }
 }
 

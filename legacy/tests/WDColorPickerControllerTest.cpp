@@ -5,6 +5,8 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "legacy/WDPanelDismissDelegate.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDMatrix.h"
 #include "legacy/widgets/WDSwatches.h"
 #include "platform/ui/tests/UiTestSupport.h"
 #include "screens/WDColorComparator.h"
@@ -101,6 +103,42 @@ TEST_F(WDColorPickerControllerTest, ASwatchSetsTheColourAndADoubleTapAsksToDismi
     send(1, ui::TouchPhase::Began, cell);
     send(1, ui::TouchPhase::Ended, cell);
     EXPECT_EQ(screen->dismissals, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The picker as a phone shows it: two halves in a grid, a bar with dismiss.
+class WDColorPickerControllerPhoneTest : public WDColorPickerControllerTest {
+protected:
+    ui::DeviceProfile profile() const override { return ui::DeviceProfile::phone(); }
+};
+
+TEST_F(WDColorPickerControllerPhoneTest, TwoHalvesInAGridAndABarThatDismisses) {
+    ASSERT_TRUE(picker->matrix());
+    EXPECT_EQ(picker->matrix()->cellViews(),
+              (std::vector<ui::ViewPtr>{picker->firstCell, picker->secondCell}));
+    EXPECT_EQ(picker->view()->subviews().front(), picker->matrix()) << "behind the bar";
+    picker->configureForOrientation(ui::InterfaceOrientation::Portrait);
+    EXPECT_EQ(picker->matrix()->columns(), 1u);
+    EXPECT_EQ(picker->matrix()->rows(), 2u);
+    picker->configureForOrientation(ui::InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(picker->matrix()->columns(), 2u);
+    EXPECT_EQ(picker->matrix()->rows(), 1u);
+    EXPECT_EQ(picker->bottomBar()->items().size(), 2u);
+    EXPECT_EQ(picker->bottomBar()->frame().maxY(), picker->view()->bounds().height());
+
+    // Presented over a screen, dismiss takes it away.
+    picker->view()->removeFromSuperview();
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    layoutWindows();
+    root->presentViewController(picker, false);
+    EXPECT_EQ(root->presentedViewController(), picker);
+    picker->dismiss();
+    advance(1);
+    EXPECT_FALSE(root->presentedViewController());
 }
 
 } // namespace

@@ -5,18 +5,21 @@
 #include "base/WDColor.h"
 #include "document/ChangeDocument.h"
 #include "document/CodedClasses.h"
-#include "document/WDPaintingFragment.h"
-#include "document/WDSynchronizer.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
 #include "engine/WDShaderTool.h"
 #include "legacy/WDLayerCell.h"
+#include "legacy/tests/ChangeJournal.h"
+#include "legacy/widgets/WDBar.h"
+#include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDBlendModePicker.h"
 #include "legacy/widgets/WDImageView.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableViewReorderControl.h"
 #include "platform/ui/tests/UiTestSupport.h"
 #include "screens/WDColorSlider.h"
 
@@ -40,13 +43,7 @@ protected:
             painting->insertLayer(layer, painting->layers().size());
         }
         painting->activateLayerAtIndex(2);
-        std::weak_ptr<WDPainting> weak = painting;
-        synchronizer = std::make_shared<WDSynchronizer>([weak] { return weak.lock(); });
-        journal = sys::NotificationCenter::defaultCenter().observe(
-            WDDocumentChangedNotification, painting.get(), [this](const sys::Notification& n) {
-                if (auto change = n.userInfo().get("change").object())
-                    recorded.push_back(change->className());
-            });
+        journal = std::make_unique<legacytest::ChangeJournal>(painting);
         panel = std::make_shared<WDLayerController>();
         panel->setPainting(painting);
         window->addSubview(panel->view());
@@ -57,15 +54,8 @@ protected:
     }
     void TearDown() override {
         advance(0.01);
-        // Undo fragments of the edits are still being written on a
-        // background queue; let them finish before the temporary folder goes.
-        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
-            std::this_thread::yield();
-            sys::RunLoop::main().runUntilIdle();
-        }
-        panel.reset();
         journal.reset();
-        synchronizer.reset();
+        panel.reset();
         painting.reset();
         WindowFixture::TearDown();
     }
@@ -81,9 +71,7 @@ protected:
     }
 
     std::shared_ptr<WDPainting> painting;
-    std::shared_ptr<WDSynchronizer> synchronizer;
-    sys::NotificationCenter::Observation journal;
-    std::vector<std::string> recorded;
+    std::unique_ptr<legacytest::ChangeJournal> journal;
     std::shared_ptr<WDLayerController> panel;
 };
 
@@ -94,26 +82,47 @@ TEST_F(WDLayerControllerTest, TheTopLayerIsTheTopRowAndSelectingActivates) {
     EXPECT_EQ(selectedRow(), 0);
     panel->tableViewDidSelectRowAtIndexPath(*panel->layerTable, ui::IndexPath::forRow(2, 0));
     EXPECT_EQ(painting->indexOfActiveLayer(), 0u);
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(journal->recorded.empty());
     EXPECT_FALSE(panel->flipIndex(3));
     EXPECT_EQ(panel->flipIndex(0), 2u);
 }
 
-TEST_F(WDLayerControllerTest, AMoveRecordsOneReorderThatOneUndoRestores) {
-    panel->moveRow(1, 1);
-    EXPECT_TRUE(recorded.empty());
-    panel->moveRow(0, 2);
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDReorderLayers"});
+TEST_F(WDLayerControllerTest, ADraggedRowRecordsOneReorderThatOneUndoRestores) {
+    layoutWindows();
+    auto grip = [this](int64_t row) {
+        auto cell = panel->layerTable->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        EXPECT_TRUE(cell && cell->showsReorderControl());
+        const auto& control = cell->reorderControl();
+        EXPECT_EQ(control->frame().width(), 44);
+        return control->convertRectToView(control->bounds(), nullptr).center();
+    };
+    // Dropped back in its place: nothing.
+    dragAlong(grip(0), grip(0) + gfx::Point{0, 30}, 4);
+    advance(0.5);
+    EXPECT_TRUE(journal->recorded.empty());
+
+    // The top row (Birds) dragged to the bottom.
+    const gfx::Point from = grip(0);
+    dragAlong(from, from + gfx::Point{0, 600}, 10);
+    advance(0.5);
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDReorderLayers"});
     EXPECT_EQ(painting->layers()[0]->name(), std::optional<std::string>("Birds"));
+    EXPECT_EQ(painting->undoManager()->undoActionName(), "Rearrange Layers");
+    EXPECT_EQ(rowName(0), "Trees");
     EXPECT_EQ(rowName(2), "Birds");
-    advance(0.01);
+    EXPECT_EQ(selectedRow(), 2) << "the active layer's row moved with it";
+
     painting->undoManager()->undo();
+    advance(0.01);
     EXPECT_EQ(painting->layers()[2]->name(), std::optional<std::string>("Birds"));
+    EXPECT_EQ(rowName(0), "Birds");
+    EXPECT_EQ(rowName(2), "Sky");
+    EXPECT_EQ(journal->recorded.size(), 1u);
 }
 
 TEST_F(WDLayerControllerTest, AddGoesAboveTheActiveLayerAndTheOnlyLayerIsCleared) {
     panel->addLayer();
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDAddLayer"});
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDAddLayer"});
     ASSERT_EQ(painting->layers().size(), 4u);
     EXPECT_EQ(painting->indexOfActiveLayer(), 3u);
     advance(0.01);
@@ -124,16 +133,10 @@ TEST_F(WDLayerControllerTest, AddGoesAboveTheActiveLayerAndTheOnlyLayerIsCleared
     only->setPainting(single);
     single->insertLayer(only, 0);
     single->activateLayerAtIndex(0);
-    std::weak_ptr<WDPainting> weak = single;
-    auto sync = std::make_shared<WDSynchronizer>([weak] { return weak.lock(); });
-    std::vector<std::string> singleRecorded;
-    auto watch = sys::NotificationCenter::defaultCenter().observe(
-        WDDocumentChangedNotification, single.get(), [&](const sys::Notification& n) {
-            singleRecorded.push_back(n.userInfo().get("change").object()->className());
-        });
+    legacytest::ChangeJournal singleJournal(single);
     panel->setPainting(single);
     panel->deleteLayer();
-    EXPECT_EQ(singleRecorded, std::vector<std::string>{"WDModifyLayer"});
+    EXPECT_EQ(singleJournal.recorded, std::vector<std::string>{"WDModifyLayer"});
     EXPECT_EQ(single->layers().size(), 1u);
     advance(0.01);
 }
@@ -166,27 +169,27 @@ TEST_F(WDLayerControllerTest, OpacityPreviewsTheRowAndRecordsOnceAtTheEnd) {
     ASSERT_TRUE(row);
     EXPECT_FLOAT_EQ(row->thumbnail->opacity(), 0.25f);
     EXPECT_EQ(painting->activeLayer()->opacity(), 1.0f);
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(journal->recorded.empty());
     panel->takeOpacityFrom(slider);
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDChangeOpacity"});
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDChangeOpacity"});
     EXPECT_FLOAT_EQ(painting->activeLayer()->opacity(), 0.25f);
     panel->takeOpacityFrom(slider); // ends on the current value
-    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(journal->recorded.size(), 1u);
 }
 
 TEST_F(WDLayerControllerTest, ThePickerSetsTheBlendModeAsOneNamedStep) {
     auto& picker = *panel->blendModePicker;
     EXPECT_EQ(picker.titles(),
               (std::vector<std::string>{"normal", "multiply", "screen", "exclude"}));
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(journal->recorded.empty());
     picker.chooseItemAtIndex(1);
-    EXPECT_EQ(recorded, std::vector<std::string>{"WDUpdateLayer"});
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDUpdateLayer"});
     EXPECT_EQ(painting->activeLayer()->blendMode(), kWDBlendModeMultiply);
     EXPECT_EQ(painting->undoManager()->undoActionName(), "Blend Mode: Multiply");
     advance(0.01);
     // The current mode records and renames nothing.
     panel->setBlendModeForLayer(kWDBlendModeMultiply, painting->activeLayer());
-    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(journal->recorded.size(), 1u);
     EXPECT_EQ(painting->undoManager()->undoActionName(), "Blend Mode: Multiply");
     // Any row's layer, not only the active one.
     panel->setBlendModeForLayer(kWDBlendModeScreen, painting->layers()[0]);
@@ -234,6 +237,64 @@ TEST_F(WDLayerControllerTest, AThumbnailChangedOffScreenIsShownAtTheNextShowing)
     window->addSubview(panel->view());
     panel->viewWillAppear(false);
     EXPECT_NE(row->thumbnail->image(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The panel as a phone shows it: bars instead of navigation items, rows
+// with their own blend buttons, no picker.
+class WDLayerControllerPhoneTest : public WDLayerControllerTest {
+protected:
+    ui::DeviceProfile profile() const override { return ui::DeviceProfile::phone(); }
+};
+
+TEST_F(WDLayerControllerPhoneTest, BarsCarryTheCommandsAndUndoFollowsThePainting) {
+    ASSERT_TRUE(panel->topBar());
+    ASSERT_TRUE(panel->bottomBar());
+    EXPECT_EQ(panel->topBar()->items().size(), 4u);
+    EXPECT_EQ(panel->bottomBar()->items().size(), 7u);
+    EXPECT_FALSE(panel->blendModePicker);
+    EXPECT_TRUE(panel->navigationItem().leftBarButtonItems().empty());
+    const gfx::Rect b = panel->view()->bounds();
+    EXPECT_EQ(panel->topBar()->frame().minY(), panel->safeAreaInsets().top);
+    EXPECT_EQ(panel->bottomBar()->frame().maxY(), b.height() - panel->safeAreaInsets().bottom);
+    const auto container = panel->opacitySlider->superview();
+    EXPECT_EQ(container->frame().maxY(), panel->bottomBar()->frame().minY());
+    EXPECT_EQ(panel->layerTable->frame().maxY(), container->frame().minY());
+    EXPECT_EQ(panel->layerTable->contentInset().top, panel->topBar()->frame().maxY());
+    EXPECT_EQ(panel->layerTable->rowHeight(), 110);
+
+    const auto& items = panel->phoneItems();
+    panel->viewWillAppear(false);
+    EXPECT_FALSE(items.undo->isEnabled());
+    EXPECT_FALSE(items.redo->isEnabled());
+    EXPECT_TRUE(items.merge->isEnabled()) << "Birds merges onto Trees";
+    panel->addLayer();
+    advance(0.01);
+    EXPECT_TRUE(items.undo->isEnabled());
+    panel->undo();
+    advance(0.01);
+    EXPECT_TRUE(items.redo->isEnabled());
+}
+
+TEST_F(WDLayerControllerPhoneTest, TheSheetSetsTheBlendModeOfTheRowsLayer) {
+    const auto sky = painting->layers()[0];
+    panel->editBlendModeForLayer(sky);
+    auto sheet = panel->blendModeSheet();
+    ASSERT_TRUE(sheet);
+    // Every mode in display order (Cancel has no action).
+    EXPECT_EQ(sheet->actions().size(), blendModeCodes().size());
+    // Its current mode: nothing journal->recorded.
+    sheet->actionSheetClickedButtonAtIndex(*sheet->platformSheet(), 0);
+    EXPECT_TRUE(journal->recorded.empty());
+    sheet->actionSheetClickedButtonAtIndex(*sheet->platformSheet(), 1);
+    EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDUpdateLayer"});
+    EXPECT_EQ(sky->blendMode(), blendModeCodes()[1]);
+    EXPECT_EQ(painting->activeLayer(), painting->layers()[2]) << "the active layer stays";
+    sheet->actionSheetDidDismissWithButtonIndex(*sheet->platformSheet(), 1);
+    EXPECT_FALSE(panel->blendModeSheet());
 }
 
 } // namespace

@@ -30,6 +30,8 @@ protected:
             opened.push_back(document);
         });
         iterator->setCompleted([this](const std::vector<std::string>& all) { completed = all; });
+        stopped.reset();
+        iterator->setStopped([this](const std::vector<std::string>& left) { stopped = left; });
         std::weak_ptr<WDPaintingIterator> alive = iterator;
         iterator->processNext();
         iterator.reset();
@@ -39,6 +41,7 @@ protected:
     }
     std::vector<std::shared_ptr<WDDocument>> opened;
     std::optional<std::vector<std::string>> completed;
+    std::optional<std::vector<std::string>> stopped;
 };
 
 TEST_F(PaintingIteratorTest, EachPaintingIsOpenForItsWorkAndClosedBeforeTheNext) {
@@ -60,6 +63,7 @@ TEST_F(PaintingIteratorTest, AnEmptyListCompletesAtOnceAndAMissingPaintingStopsT
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].first, "First");
     EXPECT_FALSE(completed) << "a run stopped by a failed open never completes";
+    EXPECT_EQ(stopped, (std::vector<std::string>{"Missing", "Third"})) << "the names not reached";
 
     EXPECT_TRUE(run({"../First"}).empty()) << "not a painting name: nothing opens";
     EXPECT_FALSE(completed);

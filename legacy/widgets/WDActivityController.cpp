@@ -1,6 +1,7 @@
 #include "legacy/widgets/WDActivityController.h"
 
 #include "base/DeviceTests.h"
+#include "legacy/BarInsets.h"
 #include "legacy/widgets/WDActivityManager.h"
 #include "legacy/widgets/WDProgressView.h"
 #include "platform/sys/Localized.h"
@@ -18,6 +19,16 @@ std::optional<int64_t> indexIn(const sys::Notification& note) {
 } // namespace
 
 WDActivityController::WDActivityController() { setTitle(sys::localized("Activity")); }
+
+void WDActivityController::viewWillLayoutSubviews() {
+    if (!table_) return;
+    const gfx::EdgeInsets insets = barInsets(*this);
+    if (table_->contentInset().top != insets.top ||
+        table_->contentInset().bottom != insets.bottom) {
+        table_->setContentInset(insets);
+        table_->setContentOffset({0, -insets.top});
+    }
+}
 
 void WDActivityController::loadView() {
     table_ =

@@ -31,6 +31,8 @@ public:
     void done();
 
     void loadView() override;
+    // The rows start below a navigation bar that lies over the table.
+    void viewWillLayoutSubviews() override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 private:

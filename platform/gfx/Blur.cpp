@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gfx {
@@ -15,6 +16,17 @@ enum class Edges { Repeat, Zero };
 // columns, keeping the intermediate sums unrounded (doubles hold the integer
 // sums of the box and tent kernels exactly). `finish` turns a final sum into
 // a byte.
+//
+// Every sum starts at zero and adds its taps in kernel order, as a
+// pixel-by-pixel convolution would, so the result is the same bit for bit;
+// the work is arranged to be cheap around that:
+// - both passes run tap by tap over whole rows (plain multiply-adds over
+//   contiguous doubles; a tap beyond a Zero edge adds +0, which leaves a
+//   non-negative sum unchanged);
+// - a source row equal to the one above it shares that row's horizontal
+//   sums, and an output row whose taps read the same rows as the one above
+//   it is that row again. Shapes with long straight sides (shadows, masks,
+//   flat areas) then cost a few rows instead of all of them.
 template <typename Finish>
 Bitmap convolveSeparable(const Bitmap& source, const std::vector<double>& kernel, Edges edges,
                          Finish finish) {
@@ -24,45 +36,78 @@ Bitmap convolveSeparable(const Bitmap& source, const std::vector<double>& kernel
     if (source.isEmpty()) return result;
 
     const size_t rowLength = size_t(w) * channels;
-    std::vector<double> rows(rowLength * h);
+    // One source row as doubles with `radius` pixels of edge on either side.
+    std::vector<double> padded((size_t(w) + 2 * size_t(radius)) * channels);
+    // The horizontal sums of each distinct run of equal source rows, and
+    // which of them each source row has.
+    std::vector<std::unique_ptr<double[]>> distinct;
+    std::vector<int> rowSums(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = source.row(y);
-        double* out = rows.data() + rowLength * y;
-        for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                double sum = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    int sx = x + k;
-                    if (sx < 0 || sx >= w) {
-                        if (edges == Edges::Zero) continue;
-                        sx = std::clamp(sx, 0, w - 1);
-                    }
-                    sum += kernel[size_t(k + radius)] * in[size_t(sx) * channels + c];
-                }
-                out[size_t(x) * channels + c] = sum;
-            }
+        if (y > 0 && std::equal(in, in + rowLength, source.row(y - 1))) {
+            rowSums[size_t(y)] = rowSums[size_t(y - 1)];
+            continue;
         }
+        for (int px = -radius; px < w + radius; ++px) {
+            int sx = px;
+            const bool outside = sx < 0 || sx >= w;
+            if (outside) sx = std::clamp(sx, 0, w - 1);
+            double* at = padded.data() + size_t(px + radius) * channels;
+            for (int c = 0; c < channels; ++c)
+                at[c] =
+                    outside && edges == Edges::Zero ? 0.0 : double(in[size_t(sx) * channels + c]);
+        }
+        auto& sums = distinct.emplace_back(std::make_unique_for_overwrite<double[]>(rowLength));
+        double* __restrict out = sums.get();
+        std::fill_n(out, rowLength, 0.0);
+        for (size_t k = 0; k < kernel.size(); ++k) {
+            const double weight = kernel[k];
+            const double* __restrict tap = padded.data() + k * channels;
+            for (size_t i = 0; i < rowLength; ++i)
+                out[i] += weight * tap[i];
+        }
+        rowSums[size_t(y)] = int(distinct.size() - 1);
     }
 
     std::vector<double> sums(rowLength);
+    // The horizontal sums each tap of the previous output row read (−1: a
+    // tap left out beyond a Zero edge).
+    std::vector<int> taps(kernel.size()), previousTaps;
     for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0);
         for (int k = -radius; k <= radius; ++k) {
             int sy = y + k;
-            if (sy < 0 || sy >= h) {
-                if (edges == Edges::Zero) continue;
-                sy = std::clamp(sy, 0, h - 1);
-            }
-            const double weight = kernel[size_t(k + radius)];
-            const double* in = rows.data() + rowLength * sy;
-            for (size_t i = 0; i < rowLength; ++i)
-                sums[i] += weight * in[i];
+            const bool outside = sy < 0 || sy >= h;
+            sy = std::clamp(sy, 0, h - 1);
+            taps[size_t(k + radius)] = outside && edges == Edges::Zero ? -1 : rowSums[size_t(sy)];
         }
         uint8_t* out = result.row(y);
+        if (taps == previousTaps) {
+            std::copy_n(result.row(y - 1), rowLength, out);
+            continue;
+        }
+        double* __restrict total = sums.data();
+        std::fill_n(total, rowLength, 0.0);
+        for (size_t k = 0; k < kernel.size(); ++k) {
+            if (taps[k] < 0) continue;
+            const double weight = kernel[k];
+            const double* __restrict in = distinct[size_t(taps[k])].get();
+            for (size_t i = 0; i < rowLength; ++i)
+                total[i] += weight * in[i];
+        }
         for (size_t i = 0; i < rowLength; ++i)
-            out[i] = finish(sums[i]);
+            out[i] = finish(total[i]);
+        previousTaps = taps;
     }
     return result;
+}
+
+// Rounds half away from zero, as std::llround does, without the library
+// call: x + 0.5 can round up past the true answer only, and x < r − 0.5
+// (both sides exact) tells when it did.
+int64_t roundToNearest(double x) {
+    if (!(x >= 0 && x < 4.0e15)) return std::llround(x);
+    const auto r = static_cast<int64_t>(x + 0.5);
+    return x < double(r) - 0.5 ? r - 1 : r;
 }
 
 Bitmap tightCopy(const Bitmap& source) {
@@ -76,7 +121,7 @@ Bitmap tightCopy(const Bitmap& source) {
 // Rounds an exact integer sum divided by `divisor` to nearest.
 auto integerDivision(int64_t divisor) {
     return [divisor](double sum) {
-        const int64_t total = std::llround(sum);
+        const int64_t total = roundToNearest(sum);
         return static_cast<uint8_t>(std::min<int64_t>(255, (total + divisor / 2) / divisor));
     };
 }
@@ -103,7 +148,7 @@ Bitmap gaussianBlur(const Bitmap& source, double radius) {
     for (double& weight : kernel)
         weight /= total;
     return convolveSeparable(source, kernel, Edges::Repeat, [](double sum) {
-        return static_cast<uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
+        return static_cast<uint8_t>(std::clamp<int64_t>(roundToNearest(sum), 0, 255));
     });
 }
 

@@ -20,10 +20,21 @@ inline uint32_t swapRedBlue(uint32_t v) {
 
 void swapRows(const uint8_t* source, size_t sourceStride, uint8_t* target, size_t targetStride,
               int width, int height) {
+    // Eight pixels at a time in a block of fixed size, which the compiler
+    // turns into a few vector instructions; then the rest one by one.
+    constexpr int kBlock = 8;
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = source + sourceStride * y;
         uint8_t* out = target + targetStride * y;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        for (; x + kBlock <= width; x += kBlock) {
+            uint32_t v[kBlock];
+            std::memcpy(v, in + 4 * x, sizeof v);
+            for (uint32_t& word : v)
+                word = swapRedBlue(word);
+            std::memcpy(out + 4 * x, v, sizeof v);
+        }
+        for (; x < width; ++x) {
             uint32_t v;
             std::memcpy(&v, in + 4 * x, 4);
             v = swapRedBlue(v);

@@ -1,5 +1,7 @@
 #include "platform/gfx/Resize.h"
 
+#include "platform/sys/ConcurrentLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +13,9 @@ namespace gfx {
 namespace {
 
 constexpr double kLobes = 3.0;
+// From a million source pixels up, the rows are resized in bands at once.
+constexpr size_t kBandedPixels = size_t{1} << 20;
+constexpr int kMaxBands = 8;
 
 double lanczos(double x) {
     x = std::abs(x);
@@ -80,25 +85,16 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
-} // namespace
-
-Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
-    if (width < 1 || height < 1) return Bitmap(0, 0, source.format());
-    Bitmap result(width, height, source.format());
-    if (source.isEmpty()) return result;
-
+// Output rows [firstRow, lastRow) of `result`, along the rows first, into
+// floats, then down the columns. Only the source rows that the current
+// output row reads are kept across (a ring of them, since each output row
+// starts at or below the one before), so that a large picture needs no
+// float copy of its whole height.
+void resizeRows(const Bitmap& source, Bitmap& result, const std::vector<Taps>& columns,
+                const std::vector<Taps>& rows, size_t window, int firstRow, int lastRow) {
+    const int width = result.width();
     const int channels = source.bytesPerPixel();
-    const std::vector<Taps> columns = tapsFor(source.width(), width);
-    const std::vector<Taps> rows = tapsFor(source.height(), height);
-
-    // Along the rows first, into floats, then down the columns. Only the
-    // source rows that the current output row reads are kept across (a
-    // ring of them, since each output row starts at or below the one before),
-    // so that a large picture needs no float copy of its whole height.
     const size_t rowLength = size_t(width) * channels;
-    size_t window = 1;
-    for (const Taps& taps : rows)
-        window = std::max(window, taps.weights.size());
     std::vector<float> across(rowLength * window);
     const auto acrossRow = [&](int y) { return across.data() + rowLength * (size_t(y) % window); };
     int nextRow = 0; // the first source row not yet taken across
@@ -124,7 +120,7 @@ Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
     };
 
     std::vector<float> sums(rowLength);
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < lastRow; ++y) {
         const Taps& taps = rows[size_t(y)];
         const int end = taps.first + int(taps.weights.size());
         for (nextRow = std::max(nextRow, taps.first); nextRow < end; ++nextRow)
@@ -146,7 +142,43 @@ Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
                 for (int c = 0; c < 3; ++c)
                     out[4 * x + c] = std::min(out[4 * x + c], out[4 * x + 3]);
     }
+}
+
+} // namespace
+
+Bitmap resizeBitmapInBands(const Bitmap& source, int width, int height, int bands) {
+    if (width < 1 || height < 1) return Bitmap(0, 0, source.format());
+    Bitmap result(width, height, source.format());
+    if (source.isEmpty()) return result;
+
+    const std::vector<Taps> columns = tapsFor(source.width(), width);
+    const std::vector<Taps> rows = tapsFor(source.height(), height);
+    size_t window = 1;
+    for (const Taps& taps : rows)
+        window = std::max(window, taps.weights.size());
+
+    // Every output row is computed the same way whichever band it falls in,
+    // so the result is the same to the bit for any number of bands.
+    const int bandCount = std::clamp(bands, 1, height);
+    const int rowsPerBand = (height + bandCount - 1) / bandCount;
+    const auto band = [&](size_t b) {
+        const int first = int(b) * rowsPerBand;
+        if (first < height)
+            resizeRows(source, result, columns, rows, window, first,
+                       std::min(height, first + rowsPerBand));
+    };
+    if (bandCount == 1)
+        band(0);
+    else
+        sys::concurrentLoop(size_t(bandCount), band);
     return result;
+}
+
+Bitmap resizeBitmap(const Bitmap& source, int width, int height) {
+    // A canvas-sized picture (a save's thumbnail) is resized on several threads.
+    const size_t work = size_t(source.width()) * size_t(source.height());
+    const int bands = work < kBandedPixels ? 1 : std::min(kMaxBands, std::max(1, height / 16));
+    return resizeBitmapInBands(source, width, height, bands);
 }
 
 } // namespace gfx

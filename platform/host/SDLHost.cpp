@@ -14,7 +14,9 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -23,7 +25,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace host {
 
@@ -35,6 +40,36 @@ constexpr int kPollIntervalMs = 10;
 
 sys::Error sdlError(int code, const char* what) {
     return sys::Error::make("SDLHost", code, std::string(what) + ": " + SDL_GetError());
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PENTIMO_LEAK_REPORTS_AT_EXIT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PENTIMO_LEAK_REPORTS_AT_EXIT 1
+#endif
+
+// Leak reports are written at exit, after SDL has closed the display and the
+// GL loader has unloaded its driver. What the driver keeps for the process's
+// life would then be reported from an unknown module, out of reach of the
+// suppressions that name the driver; under the address sanitizer the driver
+// stays mapped until exit.
+void keepGLDriverLoadedForLeakReports() {
+#ifdef PENTIMO_LEAK_REPORTS_AT_EXIT
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* names) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(names)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const auto& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 } // namespace
@@ -284,6 +319,7 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     impl->gl = SDL_GL_CreateContext(impl->window);
     if (!impl->gl) return sdlError(3, "SDL_GL_CreateContext");
     if (SDL_GL_MakeCurrent(impl->window, impl->gl) != 0) return sdlError(4, "SDL_GL_MakeCurrent");
+    keepGLDriverLoadedForLeakReports();
     SDL_GL_SetSwapInterval(1);
     auto adopted = gles::Context::adoptCurrentContext();
     if (!adopted) return adopted.error();

@@ -1,5 +1,6 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include "platform/gfx/Context.h"
 #include "platform/sys/Localized.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,6 +15,19 @@ namespace {
 constexpr Colour kTint{0, 0.478, 1, 1};
 constexpr double kPadding = 8;
 constexpr double kMinimumWidth = 44;
+constexpr double kMinimumTitleScale = 0.5;
+
+// An item's picture as bars show it: its shape filled with the state's
+// colour, whatever colours it was drawn in.
+gfx::ImagePtr templateImage(const gfx::ImagePtr& image, const Colour& colour) {
+    if (!image) return nullptr;
+    auto context = gfx::Context::imageContext(image->size(), image->scale());
+    const gfx::Rect rect{{0, 0}, image->size()};
+    context->clipToMask(rect, *image);
+    context->setFillColor(colour);
+    context->fillRect(rect);
+    return context->makeImage();
+}
 } // namespace
 
 BarButtonItem::Ptr BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
@@ -120,7 +134,10 @@ void BarButtonItem::updateButton() {
             return;
         }
     }
-    button_->setImage(image_, ControlStateNormal);
+    button_->setImage(templateImage(image_, kTint), ControlStateNormal);
+    button_->setImage(templateImage(image_, Colour{kTint.red, kTint.green, kTint.blue, 0.3}),
+                      ControlStateHighlighted);
+    button_->setImage(templateImage(image_, Colour::grey(0.6)), ControlStateDisabled);
     button_->setTitle(image_ ? std::nullopt : std::optional<std::string>(title_),
                       ControlStateNormal);
     button_->setTitleColour(kTint, ControlStateNormal);
@@ -130,6 +147,9 @@ void BarButtonItem::updateButton() {
     button_->titleLabel()->setFont(style_ == BarButtonItemStyle::Done
                                        ? gfx::Font::boldSystemFont(17)
                                        : gfx::Font::systemFont(17));
+    // A bar too narrow for its items draws their titles smaller.
+    button_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button_->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
 }
 
 double BarButtonItem::preferredWidth() {

@@ -25,7 +25,9 @@ enum class BarButtonSystemItem {
 };
 
 // A button of a navigation bar or a toolbar: a title or an image with an
-// action, a view of the caller's own, or space between the others.
+// action, a view of the caller's own, or space between the others. An
+// image shows its shape in the bar's tint (paler while pressed, grey while
+// disabled), whatever colours it was drawn in.
 class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
     using Action = std::function<void(BarButtonItem&)>;

@@ -8,6 +8,7 @@
 #include "platform/gles/Program.h"
 #include "platform/gles/UniqueName.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/GLView.h"
 #include "platform/ui/View.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace ui {
 
@@ -39,7 +41,14 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Compiled three times: in general, and for the two quads most pixels go
+// through (an unrounded colour, an unclipped texture) without the branches,
+// which a software rasteriser pays for on every pixel. Each plain form
+// computes exactly what the general one does for such a quad.
+constexpr const char* kFragmentVersion = "#version 300 es\n";
+constexpr const char* kPlainFill = "#define PLAIN_FILL 1\n";
+constexpr const char* kPlainTexture = "#define PLAIN_TEXTURE 1\n";
+constexpr const char* kFragmentShader = R"(
 precision highp float;
 in vec2 v_local;
 in vec2 v_uv;
@@ -65,6 +74,12 @@ float roundedRect(vec2 p, vec2 size, float r) {
 float coverage(float d) { return clamp(0.5 - d * u_pixels, 0.0, 1.0); }
 
 void main() {
+#if defined(PLAIN_FILL)
+    fragColour = u_colour * (1.0 * u_alpha);
+#elif defined(PLAIN_TEXTURE)
+    vec2 uv = u_flipY ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
+    fragColour = texture(u_texture, uv) * (1.0 * u_alpha);
+#else
     float outer = u_radius > 0.0 ? coverage(roundedRect(v_local, u_size, u_radius)) : 1.0;
     if (u_mode == 0) {
         fragColour = u_colour * (outer * u_alpha);
@@ -82,17 +97,38 @@ void main() {
         if (outer < 0.5) discard;
         fragColour = vec4(0.0);
     }
+#endif
 }
 )";
 
 void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
 
+// What an uploaded picture holds, found once per upload.
+enum class Coverage : uint8_t { Mixed, Transparent, Opaque };
+
 struct ContentTexture {
     std::weak_ptr<View> view;
     uint64_t generation = 0;
     gles::TextureName texture;
+    Coverage coverage = Coverage::Mixed;
+    bool known = false; // generation and coverage are those of the content
     bool used = false;
 };
+
+Coverage coverageOf(const gfx::Bitmap& bitmap) {
+    if (bitmap.format() != gfx::PixelFormat::RGBA8 || bitmap.width() <= 0 || bitmap.height() <= 0)
+        return Coverage::Mixed;
+    bool anyInk = false, anyHole = false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uint8_t* p = bitmap.row(y) + 3;
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            anyInk = anyInk || *p != 0;
+            anyHole = anyHole || *p != 255;
+        }
+        if (anyInk && anyHole) return Coverage::Mixed;
+    }
+    return anyInk ? Coverage::Opaque : Coverage::Transparent;
+}
 
 struct ShadowTexture {
     std::weak_ptr<View> view;
@@ -129,36 +165,62 @@ Colour premultiplied(const Colour& c) {
 
 } // namespace
 
-struct Compositor::Impl {
+// One compiled form of the compositor's shader and where its uniforms are
+// (-1 for those it does without).
+struct QuadShader {
     gles::Program program;
-    gles::BufferName quad;
     GLint uMatrix = -1, uSize = -1, uRadius = -1, uPixels = -1, uMode = -1, uColour = -1,
           uAlpha = -1, uBorder = -1, uRoundClip = -1, uFlipY = -1, uTexture = -1;
+
+    static sys::Expected<QuadShader> make(const char* define) {
+        const std::string fragment = std::string(kFragmentVersion) + define + kFragmentShader;
+        auto program = gles::Program::link(kVertexShader, fragment, {"a_position"}, "compositor");
+        if (!program) return program.error();
+        QuadShader s;
+        s.program = std::move(program.value());
+        const GLuint p = s.program.name();
+        s.uMatrix = glGetUniformLocation(p, "u_matrix");
+        s.uSize = glGetUniformLocation(p, "u_size");
+        s.uRadius = glGetUniformLocation(p, "u_radius");
+        s.uPixels = glGetUniformLocation(p, "u_pixels");
+        s.uMode = glGetUniformLocation(p, "u_mode");
+        s.uColour = glGetUniformLocation(p, "u_colour");
+        s.uAlpha = glGetUniformLocation(p, "u_alpha");
+        s.uBorder = glGetUniformLocation(p, "u_border");
+        s.uRoundClip = glGetUniformLocation(p, "u_roundClip");
+        s.uFlipY = glGetUniformLocation(p, "u_flipY");
+        s.uTexture = glGetUniformLocation(p, "u_texture");
+        return s;
+    }
+};
+
+struct Compositor::Impl {
+    enum ShaderForm { General, PlainFill, PlainTexture, ShaderForms };
+    QuadShader shaders[ShaderForms];
+    const QuadShader* shader = nullptr; // the one in use
+    gles::BufferName quad;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
     // The projection from root points to clip space for the current frame.
     gfx::AffineTransform toClip;
+    // Root points to the target's pixels, row 0 at the top.
+    gfx::AffineTransform toPixels;
     double scale = 1;
+    int targetHeight = 0;
+    bool culling = true;
+    std::vector<DrawItem> items;
+    CompositorStats stats;
 
-    void drawQuad(const gfx::AffineTransform& viewToRoot, const gfx::Rect& rect) {
-        // Unit square -> rect (view points) -> root points -> clip space.
-        const gfx::AffineTransform m =
-            gfx::AffineTransform{rect.width(), 0, 0, rect.height(), rect.minX(), rect.minY()}
-                .concat(viewToRoot)
-                .concat(toClip);
-        const GLfloat matrix[9] = {GLfloat(m.a),  GLfloat(m.b),  0, GLfloat(m.c), GLfloat(m.d), 0,
-                                   GLfloat(m.tx), GLfloat(m.ty), 1};
-        glUniformMatrix3fv(uMatrix, 1, GL_FALSE, matrix);
-        glUniform2f(uSize, GLfloat(rect.width()), GLfloat(rect.height()));
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
+    // Where the pixels of a view's clips may lie (reach) and where they
+    // surely lie (inside); nothing outside the target is ever drawn.
+    struct ClipArea {
+        PixelBox reach;
+        PixelBox inside;
+        PixelBox scissor;
+    };
+    PixelBox lastScissor;
 
-    void setColour(const Colour& c) {
-        const Colour p = premultiplied(c);
-        glUniform4f(uColour, GLfloat(p.red), GLfloat(p.green), GLfloat(p.blue), GLfloat(p.alpha));
-    }
-
-    GLuint contentTexture(View& view) {
+    GLuint contentTexture(View& view, Coverage& coverage) {
         const gfx::ImagePtr& image = view.contentImage();
         if (!image) return 0;
         ContentTexture& entry = contents[&view];
@@ -167,10 +229,19 @@ struct Compositor::Impl {
             entry.view = view.weak_from_this();
         }
         entry.used = true;
-        if (!entry.texture || entry.generation != view.contentGeneration()) {
-            entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
+        if (!entry.known || entry.generation != view.contentGeneration()) {
             entry.generation = view.contentGeneration();
+            entry.coverage = culling ? coverageOf(image->bitmap()) : Coverage::Mixed;
+            entry.known = true;
+            // A picture with nothing in it needs no texture while culling.
+            if (entry.coverage == Coverage::Transparent)
+                entry.texture.reset();
+            else
+                entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
         }
+        if (!entry.texture && !culling)
+            entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
+        coverage = entry.coverage;
         return entry.texture.get();
     }
 
@@ -232,56 +303,101 @@ struct Compositor::Impl {
             prepare(*sub);
     }
 
-    // Draws a view and its subviews; `toRoot` maps its bounds to root points,
-    // `stencilLevel` is the number of clips around it.
-    void draw(View& view, const gfx::AffineTransform& toRoot, double inheritedAlpha,
-              int stencilLevel) {
+    // The pixels a quad drawn solid over its whole rectangle (less rounded
+    // corners) surely leaves opaque.
+    PixelBox solidPixels(const gfx::AffineTransform& toRoot, const gfx::Rect& rect, double radius,
+                         const ClipArea& clip) const {
+        // Inside a rounded rectangle inset by its radius and half a pixel,
+        // the edge smoothing leaves every pixel whole.
+        const gfx::Rect inner =
+            radius > 0 ? rect.insetBy(radius + 0.5 / scale, radius + 0.5 / scale) : rect;
+        if (inner.isEmpty()) return {};
+        return pixelsSurelyInside(toRoot.concat(toPixels), inner).intersection(clip.inside);
+    }
+
+    DrawItem& record(DrawItem::Kind kind, const gfx::AffineTransform& toRoot, const gfx::Rect& rect,
+                     double alpha, double radius, int stencilLevel, const ClipArea& clip) {
+        DrawItem& item = items.emplace_back();
+        item.kind = kind;
+        item.toRoot = toRoot;
+        item.rect = rect;
+        item.alpha = alpha;
+        item.radius = radius;
+        item.stencilLevel = stencilLevel;
+        item.reach = pixelsTouched(toRoot.concat(toPixels), rect).intersection(clip.reach);
+        item.scissor = clip.scissor;
+        return item;
+    }
+
+    // Records a view and its subviews; `toRoot` maps its bounds to root
+    // points, `stencilLevel` is the number of stencil clips around it.
+    void collect(View& view, const gfx::AffineTransform& toRoot, double inheritedAlpha,
+                 int stencilLevel, const ClipArea& clip) {
         if (view.isHidden()) return;
         const double alpha = inheritedAlpha * view.presentedAlpha();
         if (alpha <= 0) return;
+        // With nothing of it inside the clips, neither it nor its subviews
+        // can show (prepare has drawn their content already).
+        if (culling && clip.reach.isEmpty()) return;
         const gfx::Rect b = view.presentedBounds();
         const double radius = view.cornerRadius();
-        glUniform1f(uRadius, GLfloat(radius));
-        glUniform1f(uAlpha, GLfloat(alpha));
+        using Kind = DrawItem::Kind;
 
         if (view.shadowOpacity() > 0) {
             if (ShadowTexture* shadow = shadowTexture(view)) {
                 const gfx::Size o = view.shadowOffset();
-                glUniform1i(uMode, 1);
-                glUniform1i(uRoundClip, 0);
-                glUniform1i(uFlipY, 0);
-                glUniform1f(uAlpha, GLfloat(alpha * view.shadowOpacity()));
-                glBindTexture(GL_TEXTURE_2D, shadow->texture.get());
-                drawQuad(toRoot, shadow->rect.offsetBy(o.width, o.height));
-                glUniform1f(uAlpha, GLfloat(alpha));
-                glUniform1f(uRadius, GLfloat(radius));
+                DrawItem& item =
+                    record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
+                           alpha * view.shadowOpacity(), radius, stencilLevel, clip);
+                item.texture = shadow->texture.get();
             }
         }
         if (auto background = view.presentedBackgroundColour();
             background && background->alpha > 0) {
-            glUniform1i(uMode, 0);
-            setColour(*background);
-            drawQuad(toRoot, b);
+            DrawItem& item = record(Kind::Fill, toRoot, b, alpha, radius, stencilLevel, clip);
+            item.colour = *background;
+            if (culling && alpha >= 1 && background->alpha >= 1)
+                item.cover = solidPixels(toRoot, b, radius, clip);
         }
         GLuint texture = 0;
         bool flip = false;
+        Coverage coverage = Coverage::Mixed;
         if (auto* gl = dynamic_cast<GLView*>(&view)) {
             texture = gl->texture();
             flip = true;
         } else {
-            texture = contentTexture(view);
+            texture = contentTexture(view, coverage);
         }
-        if (texture != 0) {
-            glUniform1i(uMode, 1);
-            glUniform1i(uRoundClip, view.clipsToBounds() && radius > 0);
-            glUniform1i(uFlipY, flip);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            drawQuad(toRoot, b);
+        if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
+            DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
+            item.texture = texture;
+            item.flipY = flip;
+            item.roundClip = view.clipsToBounds() && radius > 0;
+            if (culling && alpha >= 1 && coverage == Coverage::Opaque)
+                item.cover = solidPixels(toRoot, b, item.roundClip ? radius : 0, clip);
         }
 
-        const bool clip = view.clipsToBounds() && !view.subviews().empty();
-        if (clip) pushClip(toRoot, b, radius, stencilLevel);
-        const int childLevel = clip ? stencilLevel + 1 : stencilLevel;
+        const bool clips = view.clipsToBounds() && !view.subviews().empty();
+        ClipArea inner = clip;
+        int childLevel = stencilLevel;
+        size_t push = items.size();
+        bool stencil = false;
+        if (clips) {
+            const gfx::AffineTransform toTarget = toRoot.concat(toPixels);
+            // An upright clip on whole pixels is the scissor box, exactly.
+            const PixelBox box = culling && radius <= 0 ? pixelAlignedBox(toTarget, b) : PixelBox{};
+            if (!box.isEmpty()) {
+                inner.reach = clip.reach.intersection(box);
+                inner.inside = clip.inside.intersection(box);
+                inner.scissor = clip.scissor.intersection(box);
+            } else {
+                stencil = true;
+                record(Kind::PushClip, toRoot, b, alpha, radius, stencilLevel, clip);
+                inner.reach = clip.reach.intersection(pixelsTouched(toTarget, b));
+                inner.inside = solidPixels(toRoot, b, radius, clip);
+                childLevel = stencilLevel + 1;
+            }
+        }
         for (const ViewPtr& sub : view.subviews()) {
             const gfx::Rect sb = sub->presentedBounds();
             const gfx::Point c = sub->presentedCenter();
@@ -290,46 +406,106 @@ struct Compositor::Impl {
                 gfx::AffineTransform::translation(-mid.x, -mid.y)
                     .concat(sub->presentedTransform())
                     .concat(gfx::AffineTransform::translation(c.x, c.y));
-            draw(*sub, subToParent.concat(toRoot), alpha, childLevel);
+            collect(*sub, subToParent.concat(toRoot), alpha, childLevel, inner);
         }
-        if (clip) popClip(toRoot, b, radius, stencilLevel);
+        if (stencil) {
+            items[push].popIndex = items.size();
+            record(Kind::PopClip, toRoot, b, alpha, radius, stencilLevel, clip);
+        }
 
         if (view.borderWidth() > 0 && view.borderColour().alpha > 0) {
-            glUniform1i(uMode, 2);
-            glUniform1f(uRadius, GLfloat(radius));
-            glUniform1f(uAlpha, GLfloat(alpha));
-            glUniform1f(uBorder, GLfloat(view.borderWidth()));
-            setColour(view.borderColour());
-            drawQuad(toRoot, b);
+            DrawItem& item = record(Kind::Border, toRoot, b, alpha, radius, stencilLevel, clip);
+            item.border = view.borderWidth();
+            item.colour = view.borderColour();
         }
     }
 
-    // Clipping: the stencil counts the clips a pixel lies in; drawing happens
-    // where the count equals the depth of the view being drawn.
-    // The shape carries its own corner radius: drawing the subviews in
-    // between leaves theirs in the uniform, and a pop with another shape than
-    // its push would leave stencil counts behind for the views drawn later.
-    void stencilShape(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius,
-                      GLenum op, int level) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glStencilFunc(GL_EQUAL, level, 0xff);
-        glStencilOp(GL_KEEP, GL_KEEP, op);
-        glUniform1i(uMode, 3);
-        glUniform1f(uRadius, GLfloat(radius));
-        drawQuad(toRoot, b);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    void drawQuad(const DrawItem& item) {
+        // Unit square -> rect (view points) -> root points -> clip space.
+        const gfx::Rect& rect = item.rect;
+        const gfx::AffineTransform m =
+            gfx::AffineTransform{rect.width(), 0, 0, rect.height(), rect.minX(), rect.minY()}
+                .concat(item.toRoot)
+                .concat(toClip);
+        const GLfloat matrix[9] = {GLfloat(m.a),  GLfloat(m.b),  0, GLfloat(m.c), GLfloat(m.d), 0,
+                                   GLfloat(m.tx), GLfloat(m.ty), 1};
+        glUniformMatrix3fv(shader->uMatrix, 1, GL_FALSE, matrix);
+        glUniform2f(shader->uSize, GLfloat(rect.width()), GLfloat(rect.height()));
+        if (culling) {
+            // A software rasteriser pays for every change of the scissor:
+            // it changes only where a clip or a trim needs it.
+            const PixelBox& r = item.trimmed ? item.reach : item.scissor;
+            if (!(r == lastScissor)) {
+                // GL's rows count from the bottom.
+                glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+                lastScissor = r;
+            }
+        }
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.drawn;
+        stats.pixels += item.reach.area();
     }
 
-    void pushClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius,
-                  int level) {
-        stencilShape(toRoot, b, radius, GL_INCR, level);
-        glStencilFunc(GL_EQUAL, level + 1, 0xff);
+    void setColour(const Colour& c) {
+        const Colour p = premultiplied(c);
+        glUniform4f(shader->uColour, GLfloat(p.red), GLfloat(p.green), GLfloat(p.blue),
+                    GLfloat(p.alpha));
     }
 
-    void popClip(const gfx::AffineTransform& toRoot, const gfx::Rect& b, double radius, int level) {
-        stencilShape(toRoot, b, radius, GL_DECR, level + 1);
-        glStencilFunc(GL_EQUAL, level, 0xff);
+    void useShader(ShaderForm form) {
+        if (shader == &shaders[form]) return;
+        shader = &shaders[form];
+        shader->program.use();
+    }
+
+    void emit(const DrawItem& item) {
+        using Kind = DrawItem::Kind;
+        if (item.kind == Kind::Fill && item.radius <= 0)
+            useShader(PlainFill);
+        else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
+            useShader(PlainTexture);
+        else
+            useShader(General);
+        glUniform1f(shader->uRadius, GLfloat(item.radius));
+        glUniform1f(shader->uAlpha, GLfloat(item.alpha));
+        switch (item.kind) {
+        case Kind::Shadow:
+        case Kind::Texture:
+            glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
+            glUniform1i(shader->uMode, 1);
+            glUniform1i(shader->uRoundClip, item.roundClip);
+            glUniform1i(shader->uFlipY, item.flipY);
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+            break;
+        case Kind::Fill:
+            glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
+            glUniform1i(shader->uMode, 0);
+            setColour(item.colour);
+            break;
+        case Kind::Border:
+            glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
+            glUniform1i(shader->uMode, 2);
+            glUniform1f(shader->uBorder, GLfloat(item.border));
+            setColour(item.colour);
+            break;
+        case Kind::PushClip:
+        case Kind::PopClip: {
+            // The stencil counts the clips a pixel lies in; drawing happens
+            // where the count equals the depth of the view being drawn. The
+            // shape carries its own corner radius, so a pop lifts exactly
+            // what its push laid.
+            const bool push = item.kind == Kind::PushClip;
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glStencilFunc(GL_EQUAL, item.stencilLevel + (push ? 0 : 1), 0xff);
+            glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
+            glUniform1i(shader->uMode, 3);
+            drawQuad(item);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            return;
+        }
+        }
+        drawQuad(item);
     }
 
     void pruneCaches() {
@@ -354,22 +530,12 @@ Compositor::~Compositor() = default;
 
 sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     auto impl = std::make_unique<Impl>();
-    auto program =
-        gles::Program::link(kVertexShader, kFragmentShader, {"a_position"}, "compositor");
-    if (!program) return program.error();
-    impl->program = std::move(program.value());
-    const GLuint p = impl->program.name();
-    impl->uMatrix = glGetUniformLocation(p, "u_matrix");
-    impl->uSize = glGetUniformLocation(p, "u_size");
-    impl->uRadius = glGetUniformLocation(p, "u_radius");
-    impl->uPixels = glGetUniformLocation(p, "u_pixels");
-    impl->uMode = glGetUniformLocation(p, "u_mode");
-    impl->uColour = glGetUniformLocation(p, "u_colour");
-    impl->uAlpha = glGetUniformLocation(p, "u_alpha");
-    impl->uBorder = glGetUniformLocation(p, "u_border");
-    impl->uRoundClip = glGetUniformLocation(p, "u_roundClip");
-    impl->uFlipY = glGetUniformLocation(p, "u_flipY");
-    impl->uTexture = glGetUniformLocation(p, "u_texture");
+    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture};
+    for (int form = 0; form < Impl::ShaderForms; ++form) {
+        auto shader = QuadShader::make(defines[form]);
+        if (!shader) return shader.error();
+        impl->shaders[form] = std::move(shader.value());
+    }
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     impl->quad.reset(buffer);
@@ -411,25 +577,50 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 
-    d.program.use();
     glBindBuffer(GL_ARRAY_BUFFER, d.quad.get());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(d.uTexture, 0);
-    glUniform1f(d.uPixels, GLfloat(scale));
+    for (const QuadShader& shader : d.shaders) {
+        shader.program.use();
+        glUniform1i(shader.uTexture, 0);
+        glUniform1f(shader.uPixels, GLfloat(scale));
+    }
+    d.shader = nullptr;
 
     // The root is drawn in place: its own centre and transform are where
     // the host puts it, not part of the picture.
+    d.toPixels = gfx::AffineTransform::scale(scale, scale);
+    d.targetHeight = pixelHeight;
+    d.items.clear();
+    d.stats = {};
+    const PixelBox whole{0, 0, pixelWidth, pixelHeight};
     const gfx::Rect rb = root.presentedBounds();
-    d.draw(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0);
+    d.collect(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0,
+              {whole, whole, whole});
+    d.stats.recorded = int(d.items.size());
+    if (d.culling) {
+        cullHiddenDraws(d.items);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, pixelWidth, pixelHeight);
+        d.lastScissor = whole;
+    }
+    for (const DrawItem& item : d.items)
+        if (!item.skipped) d.emit(item);
 
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisableVertexAttribArray(0);
     d.pruneCaches();
     gles::checkError("Compositor::render");
 }
+
+void Compositor::setCullingEnabled(bool on) { impl_->culling = on; }
+
+bool Compositor::isCullingEnabled() const { return impl_->culling; }
+
+const CompositorStats& Compositor::lastFrameStats() const { return impl_->stats; }
 
 sys::Expected<gfx::ImagePtr> Compositor::renderToImage(View& view, double scale) {
     view.layoutIfNeeded();

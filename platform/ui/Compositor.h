@@ -10,12 +10,24 @@
 
 namespace ui {
 
+// What the last frame took.
+struct CompositorStats {
+    int recorded = 0;  // quads the tree asked for
+    int drawn = 0;     // quads drawn (clips laid and lifted included)
+    double pixels = 0; // pixels the drawn quads reached, counted once per quad
+};
+
 // Draws a view tree with GL on the current context: every view's cached
 // content as a textured quad through its transform, with alpha, background,
 // rounded corners, border and shadow; views that clip to their bounds clip
 // their subviews through the stencil buffer (nested clips, any transform).
 // A view's content is drawn (drawRect) only when marked, and uploaded only
 // when it changed.
+// Culling (on unless turned off) leaves out what cannot show, pixel for
+// pixel the same picture: quads that later opaque quads hide (or the parts
+// of them hidden along a whole side), pictures found wholly transparent when
+// uploaded, whatever lies outside the clips or the target; upright clips on
+// whole pixels cut by scissor rather than stencil.
 class Compositor {
 public:
     // Needs a current GL context (the shared one); its objects live there.
@@ -30,6 +42,10 @@ public:
     // bottom of the picture, as for a window.
     void render(View& root, int pixelWidth, int pixelHeight, double scale,
                 const std::optional<Colour>& clearColour = Colour::clear());
+
+    void setCullingEnabled(bool on);
+    [[nodiscard]] bool isCullingEnabled() const;
+    [[nodiscard]] const CompositorStats& lastFrameStats() const;
 
     // The tree drawn into an image (top row first) the size of the view's
     // bounds times `scale`, as if the view were the root.

@@ -45,13 +45,36 @@ void NavigationController::loadView() {
     for (const ViewControllerPtr& child : stack_)
         adoptChild(child);
     if (ViewControllerPtr top = topViewController()) {
-        top->view()->setFrame(view()->bounds());
+        top->view()->setFrame(contentFrame(*top));
         top->view()->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         view()->addSubview(top->view());
         top->setSafeAreaInsets(safeAreaInsets());
     }
     view()->addSubview(bar_);
+    view()->addSubview(toolbar());
     updateBar();
+}
+
+const std::shared_ptr<Toolbar>& NavigationController::toolbar() {
+    if (!toolbar_) {
+        toolbar_ = std::make_shared<Toolbar>();
+        toolbar_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+        toolbar_->setHidden(toolbarHidden_);
+    }
+    return toolbar_;
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool) {
+    toolbarHidden_ = hidden;
+    if (toolbar_) toolbar_->setHidden(hidden);
+    updateToolbar();
+    if (isViewLoaded()) view()->setNeedsLayout();
+}
+
+void NavigationController::updateToolbar() {
+    if (!toolbar_) return;
+    ViewControllerPtr top = topViewController();
+    toolbar_->setItems(top ? top->toolbarItems() : std::vector<BarButtonItem::Ptr>{});
 }
 
 void NavigationController::viewWillLayoutSubviews() { layoutBarAndContent(); }
@@ -59,8 +82,22 @@ void NavigationController::viewWillLayoutSubviews() { layoutBarAndContent(); }
 void NavigationController::layoutBarAndContent() {
     if (!bar_) return;
     bar_->setFrame({0, safeAreaInsets().top, view()->bounds().width(), NavigationBar::kHeight});
+    if (toolbar_) {
+        const gfx::Rect b = view()->bounds();
+        toolbar_->setFrame({0, b.height() - safeAreaInsets().bottom - Toolbar::kHeight, b.width(),
+                            Toolbar::kHeight});
+        view()->bringSubviewToFront(toolbar_);
+    }
     if (ViewControllerPtr top = topViewController(); top && top->isViewLoaded())
-        if (!top->view()->isAnimating()) top->view()->setFrame(view()->bounds());
+        if (!top->view()->isAnimating()) top->view()->setFrame(contentFrame(*top));
+}
+
+gfx::Rect NavigationController::contentFrame(const ViewController& child) {
+    const gfx::Rect bounds = view()->bounds();
+    if (child.extendsUnderTopBar() || barHidden_) return bounds;
+    const double top = safeAreaInsets().top + NavigationBar::kHeight;
+    return {bounds.minX(), bounds.minY() + top, bounds.width(),
+            std::max(0.0, bounds.height() - top)};
 }
 
 void NavigationController::viewSafeAreaInsetsDidChange() {
@@ -85,11 +122,14 @@ gfx::Size NavigationController::preferredContentSize() const {
     gfx::Size size = top ? top->preferredContentSize() : ViewController::preferredContentSize();
     if (size.width <= 0 || size.height <= 0) return size;
     if (!barHidden_) size.height += NavigationBar::kHeight;
+    if (!toolbarHidden_) size.height += Toolbar::kHeight;
     return size;
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     barHidden_ = hidden;
+    // Children laid below the bar take the room it leaves.
+    if (isViewLoaded()) view()->setNeedsLayout();
     if (!bar_) return;
     if (!animated) {
         bar_->setHidden(hidden);
@@ -122,6 +162,7 @@ void NavigationController::updateBar() {
     std::optional<std::string> back;
     if (stack_.size() > 1) back = stack_[stack_.size() - 2]->title();
     bar_->showItem(&item, top->title(), back);
+    updateToolbar();
     observedItem_ = &item;
     std::weak_ptr<ViewController> weak = weak_from_this();
     item.changed = [weak] {
@@ -207,8 +248,10 @@ void NavigationController::transition(const ViewControllerPtr& from, bool forwar
     }
     const ViewPtr& container = view();
     const gfx::Rect bounds = container->bounds();
+    const gfx::Rect toFrame = to ? contentFrame(*to) : bounds;
+    const gfx::Rect fromFrame = from ? contentFrame(*from) : bounds;
     if (to) {
-        to->view()->setFrame(bounds);
+        to->view()->setFrame(toFrame);
         to->view()->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         to->setSafeAreaInsets(safeAreaInsets());
         container->insertSubviewBelow(to->view(), bar_);
@@ -219,10 +262,10 @@ void NavigationController::transition(const ViewControllerPtr& from, bool forwar
         if (from) from->beginAppearanceTransition(false, animated);
         if (to) to->beginAppearanceTransition(true, animated);
     }
-    auto finish = [from, to, visible, releaseAll, bounds] {
+    auto finish = [from, to, visible, releaseAll, fromFrame] {
         if (from && from->isViewLoaded()) {
             from->view()->removeFromSuperview();
-            View::performWithoutAnimation([&] { from->view()->setFrame(bounds); });
+            View::performWithoutAnimation([&] { from->view()->setFrame(fromFrame); });
         }
         if (visible) {
             if (from) from->endAppearanceTransition();
@@ -244,14 +287,14 @@ void NavigationController::transition(const ViewControllerPtr& from, bool forwar
     const ViewPtr toView = to->view();
     const ViewPtr fromView = from->view();
     View::performWithoutAnimation(
-        [&] { toView->setFrame(bounds.offsetBy(forward ? w : -w * 0.3, 0)); });
+        [&] { toView->setFrame(toFrame.offsetBy(forward ? w : -w * 0.3, 0)); });
     if (!forward) container->insertSubviewAbove(fromView, toView);
     transitionBegan();
     View::animate(
         kPushDuration, 0, AnimationCurve::EaseOut,
         [=] {
-            toView->setFrame(bounds);
-            fromView->setFrame(bounds.offsetBy(forward ? -w * 0.3 : w, 0));
+            toView->setFrame(toFrame);
+            fromView->setFrame(fromFrame.offsetBy(forward ? -w * 0.3 : w, 0));
         },
         [finish](bool) {
             transitionEnded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -41,7 +42,15 @@ public:
     [[nodiscard]] bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated);
 
-    // The top controller's preferred size plus the bar when it is shown.
+    // The tool bar along the bottom, with the top controller's tool bar
+    // items; hidden at first.
+    [[nodiscard]] const std::shared_ptr<Toolbar>& toolbar();
+    [[nodiscard]] bool isToolbarHidden() const { return toolbarHidden_; }
+    void setToolbarHidden(bool hidden, bool animated);
+    // Shows the top controller's tool bar items again.
+    void updateToolbar();
+
+    // The top controller's preferred size plus the bars that are shown.
     [[nodiscard]] gfx::Size preferredContentSize() const override;
 
     void loadView() override;
@@ -60,10 +69,14 @@ private:
                               std::function<void()> finish);
     void updateBar();
     void layoutBarAndContent();
+    // Where a child's view lies: the whole view, or below the bar.
+    [[nodiscard]] gfx::Rect contentFrame(const ViewController& child);
 
     std::vector<ViewControllerPtr> stack_;
     std::shared_ptr<NavigationBar> bar_;
+    std::shared_ptr<Toolbar> toolbar_;
     bool barHidden_ = false;
+    bool toolbarHidden_ = true;
     NavigationItem* observedItem_ = nullptr;
 };
 

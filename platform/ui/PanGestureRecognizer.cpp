@@ -26,8 +26,8 @@ gfx::Point PanGestureRecognizer::translationInView(const View* view) const {
 }
 
 void PanGestureRecognizer::setTranslation(gfx::Point translation, const View* view) {
+    // The velocity follows the finger, not the translation: it is kept.
     start_ = current_ - vectorToRoot(translation, view);
-    samples_.clear();
 }
 
 gfx::Point PanGestureRecognizer::velocityInView(const View* view) const {

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewReorderControl.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ constexpr double kGroupedHeaderWithTitle = 55;
 constexpr double kGroupedHeader = 35;
 constexpr double kPlainHeaderWithTitle = 28;
 constexpr double kGroupedFooter = 0;
+// How long the other rows take to make room for a dragged one.
+constexpr double kReorderShiftDuration = 0.2;
 } // namespace
 
 TableView::TableView(const gfx::Rect& frame, TableViewStyle style)
@@ -66,6 +69,7 @@ void TableView::reloadData() {
     visible_.clear();
     selected_.reset();
     touched_.reset();
+    reorder_.reset();
     valid_ = false;
     setNeedsLayout();
 }
@@ -95,6 +99,8 @@ void TableView::applyRowUpdates() {
     RowUpdates updates = std::move(pendingUpdates_);
     pendingUpdates_ = {};
     if (updates.inserted.empty() && updates.deleted.empty()) return;
+    // A drag in progress ends where it started: its rows are changing.
+    reorder_.reset();
     std::sort(updates.inserted.begin(), updates.inserted.end());
     updates.inserted.erase(std::unique(updates.inserted.begin(), updates.inserted.end()),
                            updates.inserted.end());
@@ -296,10 +302,15 @@ void TableView::updateVisibleCells() {
         }
     }
     auto source = dataSource();
+    auto showReorder = [&](TableViewCell& cell, const IndexPath& ip) {
+        cell.setShowsReorderControl(editing_ && source &&
+                                    source->tableViewCanMoveRowAtIndexPath(*this, ip));
+    };
     for (const auto& [ip, frame] : wanted) {
         auto found = visible_.find(ip);
         if (found != visible_.end()) {
-            found->second->setFrame(frame);
+            showReorder(*found->second, ip);
+            if (!reorder_ || found->second != reorder_->cell) found->second->setFrame(frame);
             continue;
         }
         std::shared_ptr<TableViewCell> cell =
@@ -310,6 +321,7 @@ void TableView::updateVisibleCells() {
             cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, std::string());
         }
         cell->setFrame(frame);
+        showReorder(*cell, ip);
         cell->setSelected(selected_ == ip);
         cell->setHighlighted(false);
         if (cell->superview().get() != this) {
@@ -318,6 +330,7 @@ void TableView::updateVisibleCells() {
         }
         visible_[ip] = cell;
     }
+    if (reorder_) placeRowsForReorder(false);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& ip) {
@@ -358,12 +371,173 @@ void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool) {
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& ip, bool animated) {
-    const gfx::Rect rect = rectForRowAtIndexPath(ip);
-    if (rect.isNull()) return;
-    scrollRectToVisible(rect, animated);
+    scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, animated);
 }
 
+void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosition position,
+                                       bool animated) {
+    const gfx::Rect rect = rectForRowAtIndexPath(ip);
+    if (rect.isNull()) return;
+    const double height = bounds().height();
+    double y = 0;
+    switch (position) {
+    case TableViewScrollPosition::None:
+        scrollRectToVisible(rect, animated);
+        return;
+    case TableViewScrollPosition::Top:
+        y = rect.minY();
+        break;
+    case TableViewScrollPosition::Middle:
+        y = rect.midY() - height / 2;
+        break;
+    case TableViewScrollPosition::Bottom:
+        y = rect.maxY() - height;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y,
+                   std::max(minimumContentOffset().y, maximumContentOffset().y));
+    setContentOffsetAnimated({contentOffset().x, y}, animated);
+}
+
+// Editing ---------------------------------------------------------------------------
+
+void TableView::setEditing(bool editing, bool) {
+    if (editing == editing_) return;
+    editing_ = editing;
+    if (!editing_) reorderEnded();
+    if (!valid_) return;
+    auto source = dataSource();
+    for (auto& [ip, cell] : visible_)
+        cell->setShowsReorderControl(editing_ && source &&
+                                     source->tableViewCanMoveRowAtIndexPath(*this, ip));
+}
+
+std::optional<IndexPath> TableView::reorderingRow() const {
+    if (!reorder_) return std::nullopt;
+    return reorder_->from;
+}
+
+std::optional<IndexPath> TableView::reorderDestination() const {
+    if (!reorder_) return std::nullopt;
+    return IndexPath::forRow(reorder_->to, reorder_->from.section);
+}
+
+bool TableView::touchesShouldCancelInContentView(View& view) {
+    // A finger on a grip drags its row, never the list.
+    return dynamic_cast<TableViewReorderControl*>(&view) == nullptr;
+}
+
+bool TableView::reorderBegan(TableViewCell& cell, gfx::Point windowPoint) {
+    if (!editing_ || reorder_) return false;
+    const std::optional<IndexPath> ip = indexPathForCell(cell);
+    if (!ip) return false;
+    const gfx::Rect rect = rectForRowAtIndexPath(*ip);
+    if (rect.isNull()) return false;
+    if (touched_) cellTouchEnded(false);
+    reorder_ = Reorder{*ip, ip->row(), visible_.at(*ip), windowPoint.y, rect.minY()};
+    bringSubviewToFront(reorder_->cell);
+    return true;
+}
+
+int64_t TableView::destinationForTop(double top) const {
+    const Section& section = sections_[size_t(reorder_->from.section)];
+    const int64_t from = reorder_->from.row();
+    const double height = section.rowHeights[size_t(from)];
+    int64_t to = from;
+    // A row below is passed once the dragged row's bottom is past its
+    // middle, a row above once the dragged row's top is.
+    for (size_t i = 0; i < section.rowTops.size(); ++i) {
+        const double middle = section.rowTops[i] + section.rowHeights[i] / 2;
+        if (int64_t(i) > from && top + height > middle) ++to;
+        if (int64_t(i) < from && top < middle) --to;
+    }
+    return to;
+}
+
+void TableView::reorderMoved(gfx::Point windowPoint) {
+    if (!reorder_ || !valid_) return;
+    const Section& section = sections_[size_t(reorder_->from.section)];
+    const size_t from = size_t(reorder_->from.row());
+    const double height = section.rowHeights[from];
+    const double first = section.rowTops.front();
+    const double last = section.rowTops.back() + section.rowHeights.back() - height;
+    const double top = std::clamp(reorder_->startTop + windowPoint.y - reorder_->grabY, first,
+                                  std::max(first, last));
+    reorder_->cell->setFrame({0, top, bounds().width(), height});
+    const int64_t to = destinationForTop(top);
+    if (to == reorder_->to) return;
+    reorder_->to = to;
+    placeRowsForReorder(true);
+}
+
+void TableView::placeRowsForReorder(bool animated) {
+    const int64_t s = reorder_->from.section;
+    const Section& section = sections_[size_t(s)];
+    std::vector<size_t> order;
+    for (size_t i = 0; i < section.rowTops.size(); ++i)
+        if (int64_t(i) != reorder_->from.row()) order.push_back(i);
+    order.insert(order.begin() + reorder_->to, size_t(reorder_->from.row()));
+    double y = section.rowTops.front();
+    for (const size_t i : order) {
+        const gfx::Rect frame{0, y, bounds().width(), section.rowHeights[i]};
+        y += section.rowHeights[i];
+        auto it = visible_.find(IndexPath::forRow(int64_t(i), s));
+        if (it == visible_.end() || it->second == reorder_->cell) continue;
+        std::shared_ptr<TableViewCell> cell = it->second;
+        if (animated)
+            View::animate(kReorderShiftDuration, 0, AnimationCurve::EaseInOut,
+                          [cell, frame] { cell->setFrame(frame); });
+        else
+            cell->setFrame(frame);
+    }
+}
+
+void TableView::reorderEnded() {
+    if (!reorder_) return;
+    const Reorder r = std::move(*reorder_);
+    reorder_.reset();
+    const int64_t s = r.from.section;
+    const int64_t from = r.from.row();
+    const int64_t to = r.to;
+    if (to != from && valid_) {
+        // The rows between shift by one towards the place the row left.
+        auto moved = [&](const IndexPath& ip) {
+            if (ip.section != s) return ip;
+            const int64_t row = ip.row();
+            if (row == from) return IndexPath::forRow(to, s);
+            if (from < row && row <= to) return IndexPath::forRow(row - 1, s);
+            if (to <= row && row < from) return IndexPath::forRow(row + 1, s);
+            return ip;
+        };
+        std::map<IndexPath, std::shared_ptr<TableViewCell>> remapped;
+        for (auto& [ip, cell] : visible_)
+            remapped[moved(ip)] = cell;
+        visible_ = std::move(remapped);
+        if (selected_) selected_ = moved(*selected_);
+        Section& section = sections_[size_t(s)];
+        const double height = section.rowHeights[size_t(from)];
+        section.rowHeights.erase(section.rowHeights.begin() + from);
+        section.rowHeights.insert(section.rowHeights.begin() + to, height);
+        double y = section.rowTops.front();
+        for (size_t i = 0; i < section.rowTops.size(); ++i) {
+            section.rowTops[i] = y;
+            y += section.rowHeights[i];
+        }
+        if (auto source = dataSource())
+            source->tableViewMoveRowAtIndexPathToIndexPath(*this, r.from, IndexPath::forRow(to, s));
+    }
+    if (updating_) return;
+    updating_ = true;
+    prepareIfNeeded();
+    updateVisibleCells();
+    updating_ = false;
+}
+
+// Touches on rows ------------------------------------------------------------------
+
 void TableView::cellTouchBegan(gfx::Point contentPoint) {
+    if (reorder_) return;
+    touchedPoint_ = contentPoint;
     touched_ = indexPathForRowAtPoint(contentPoint);
     if (!touched_) return;
     if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(true);
@@ -373,8 +547,18 @@ void TableView::cellTouchEnded(bool select) {
     if (!touched_) return;
     const IndexPath ip = *touched_;
     touched_.reset();
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setHighlighted(false);
+    auto it = visible_.find(ip);
+    if (it != visible_.end()) it->second->setHighlighted(false);
     if (!select) return;
+    if (it != visible_.end()) {
+        const gfx::Rect button = it->second->accessoryButtonRect();
+        const gfx::Point inCell = touchedPoint_ - it->second->frame().origin;
+        if (!button.isNull() && button.contains(inCell)) {
+            if (auto d = delegate())
+                d->tableViewAccessoryButtonTappedForRowWithIndexPath(*this, ip);
+            return;
+        }
+    }
     selectRowAtIndexPath(ip, false);
     if (auto d = delegate()) d->tableViewDidSelectRowAtIndexPath(*this, ip);
 }

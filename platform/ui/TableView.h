@@ -25,6 +25,12 @@ public:
     virtual std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int64_t) {
         return std::nullopt;
     }
+    // Whether a row shows the reorder control while the table edits.
+    virtual bool tableViewCanMoveRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    // Told once per drag that moved a row, after the table moved it: the
+    // data source follows with its own order.
+    virtual void tableViewMoveRowAtIndexPathToIndexPath(TableView&, const IndexPath& /*from*/,
+                                                        const IndexPath& /*to*/) {}
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
@@ -35,12 +41,17 @@ public:
     }
     virtual void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+    // A tap on a row's detail disclosure button (it does not select).
+    virtual void tableViewAccessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath&) {}
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 
 // How rows come and go when inserted or deleted.
 enum class TableViewRowAnimation { Fade = 0, None = 5 };
+
+// Where a row scrolled to lies in the view: None scrolls as little as needed.
+enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
 
 // A vertical list of rows in sections with optional header titles. Only the
 // rows in view have cells; the data source makes them, reusing cells that
@@ -92,12 +103,35 @@ public:
     void selectRowAtIndexPath(const IndexPath& ip, bool animated);
     void deselectRowAtIndexPath(const IndexPath& ip, bool animated);
     void scrollToRowAtIndexPath(const IndexPath& ip, bool animated);
+    void scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosition position,
+                                bool animated);
+
+    // While editing, the rows the data source lets move show a reorder
+    // control at their right end; a drag on it moves the row within its
+    // section, and the data source hears of the move once, as the finger
+    // lifts.
+    [[nodiscard]] bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated = false);
+    // The row being dragged by its reorder control, and where it would land.
+    [[nodiscard]] std::optional<IndexPath> reorderingRow() const;
+    [[nodiscard]] std::optional<IndexPath> reorderDestination() const;
     [[nodiscard]] std::shared_ptr<Label> headerLabelForSection(int64_t section);
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    bool touchesShouldCancelInContentView(View& view) override;
 
 private:
+    friend class TableViewReorderControl;
+    // From a row's reorder control, in window coordinates.
+    bool reorderBegan(TableViewCell& cell, gfx::Point windowPoint);
+    void reorderMoved(gfx::Point windowPoint);
+    void reorderEnded();
+    // The section's rows in the order they would have with the dragged row
+    // at the destination: the tops of each row in that order.
+    void placeRowsForReorder(bool animated);
+    [[nodiscard]] int64_t destinationForTop(double top) const;
+
     struct Section {
         double top = 0;
         double headerHeight = 0;
@@ -123,6 +157,16 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> queues_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> touched_;
+    gfx::Point touchedPoint_;
+    bool editing_ = false;
+    struct Reorder {
+        IndexPath from;
+        int64_t to = 0;
+        std::shared_ptr<TableViewCell> cell;
+        double grabY = 0;
+        double startTop = 0;
+    };
+    std::optional<Reorder> reorder_;
     bool updating_ = false;
     struct RowUpdates {
         std::vector<IndexPath> inserted;

@@ -4,6 +4,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewReorderControl.h"
 
 namespace ui {
 
@@ -61,6 +62,15 @@ void TableViewCell::setAccessoryView(ViewPtr view) {
     setNeedsLayout();
 }
 
+gfx::Rect TableViewCell::accessoryButtonRect() const {
+    if (accessoryView_ || accessoryType_ != TableViewCellAccessoryType::DetailDisclosureButton)
+        return gfx::Rect::null();
+    const gfx::Rect b = bounds();
+    const double right = b.width() - (reorderControl_ ? TableViewReorderControl::kWidth : 0);
+    // The whole height, and the margin on both sides: an easy target.
+    return {right - 2 * kMargin - kAccessoryWidth, 0, 2 * kMargin + kAccessoryWidth, b.height()};
+}
+
 void TableViewCell::setSelected(bool selected) {
     CollectionViewCell::setSelected(selected);
     updateBackground();
@@ -84,6 +94,17 @@ void TableViewCell::setSelectedBackgroundView(ViewPtr view) {
     updateBackground();
 }
 
+void TableViewCell::setShowsReorderControl(bool shows) {
+    if (shows == showsReorderControl()) return;
+    if (reorderControl_) reorderControl_->removeFromSuperview();
+    reorderControl_ = nullptr;
+    if (shows) {
+        reorderControl_ = std::make_shared<TableViewReorderControl>();
+        addSubview(reorderControl_);
+    }
+    setNeedsLayout();
+}
+
 void TableViewCell::updateBackground() {
     const bool marked =
         (isSelected() || isHighlighted()) && selectionStyle_ != TableViewCellSelectionStyle::None;
@@ -95,6 +116,11 @@ void TableViewCell::layoutSubviews() {
     const gfx::Rect b = bounds();
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
     double right = b.width();
+    if (reorderControl_) {
+        right -= TableViewReorderControl::kWidth;
+        reorderControl_->setFrame({right, 0, TableViewReorderControl::kWidth, b.height()});
+        bringSubviewToFront(reorderControl_);
+    }
     if (accessoryView_) {
         const gfx::Size size = accessoryView_->bounds().size;
         right -= size.width + kMargin;
@@ -130,9 +156,20 @@ void TableViewCell::drawRect(gfx::Context& context, const gfx::Rect&) {
     context.setFillColor(Colour::grey(0.8));
     context.fillRect({kMargin, b.height() - 0.5, b.width() - kMargin, 0.5});
     if (accessoryView_ || accessoryType_ == TableViewCellAccessoryType::None) return;
-    const double x = b.width() - kMargin - kAccessoryWidth / 2;
+    const double right = b.width() - (reorderControl_ ? TableViewReorderControl::kWidth : 0);
+    const double x = right - kMargin - kAccessoryWidth / 2;
     const double y = b.height() / 2;
     gfx::Path mark;
+    if (accessoryType_ == TableViewCellAccessoryType::DetailDisclosureButton) {
+        // An "i" in a ring.
+        context.setStrokeColor(kTint);
+        context.setLineWidth(1.5);
+        context.strokePath(gfx::Path::ellipse({x - 10, y - 10, 20, 20}));
+        context.setFillColor(kTint);
+        context.fillRect({x - 1, y - 2, 2, 8});
+        context.fillPath(gfx::Path::ellipse({x - 1.5, y - 6.5, 3, 3}));
+        return;
+    }
     if (accessoryType_ == TableViewCellAccessoryType::Checkmark) {
         mark.moveTo({x - 7, y});
         mark.lineTo({x - 2, y + 5});

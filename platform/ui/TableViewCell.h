@@ -9,6 +9,7 @@ namespace ui {
 
 class Label;
 class ImageView;
+class TableViewReorderControl;
 
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellAccessoryType {
@@ -38,12 +39,23 @@ public:
     // Shown instead of the accessory type when set.
     [[nodiscard]] const ViewPtr& accessoryView() const { return accessoryView_; }
     void setAccessoryView(ViewPtr view);
+    // Where the detail disclosure button lies (cell coordinates): a tap on
+    // it is reported to the table's delegate instead of selecting the row.
+    // Null for other accessories.
+    [[nodiscard]] gfx::Rect accessoryButtonRect() const;
     [[nodiscard]] TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
     // Shown behind the content, filling the row, while the row is selected
     // or highlighted, instead of the plain selection colour.
     [[nodiscard]] const ViewPtr& selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(ViewPtr view);
+    // The grip at the right end that drags the row, shown while the table
+    // edits and the row may move.
+    [[nodiscard]] bool showsReorderControl() const { return reorderControl_ != nullptr; }
+    void setShowsReorderControl(bool shows);
+    [[nodiscard]] const std::shared_ptr<TableViewReorderControl>& reorderControl() const {
+        return reorderControl_;
+    }
 
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
@@ -60,6 +72,7 @@ private:
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     ViewPtr accessoryView_;
     ViewPtr selectedBackgroundView_;
+    std::shared_ptr<TableViewReorderControl> reorderControl_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -95,6 +97,31 @@ bool TextField::resignFirstResponder() {
     return true;
 }
 
+void TextField::endEditing(bool force) {
+    if (!editing_) return;
+    if (!force) {
+        resignFirstResponder();
+        return;
+    }
+    if (std::shared_ptr<Window> w = keyboardWindow_.lock(); w && w->textFocus().get() == this)
+        w->clearTextFocus();
+    else
+        textFocusChanged(false);
+}
+
+void TextField::setClearButtonWhileEditing(bool shown) {
+    clearButton_ = shown;
+    setNeedsDisplay();
+}
+
+double TextField::fittingHeight() const { return std::ceil(font_.pointSize() * 1.25) + 2; }
+
+gfx::Rect TextField::clearButtonRect() const {
+    const gfx::Rect b = bounds();
+    const double side = std::min(19.0, b.height() - 4);
+    return {b.maxX() - side - kTextInset, b.midY() - side / 2, side, side};
+}
+
 void TextField::textFocusChanged(bool focused) {
     if (focused == editing_) return;
     editing_ = focused;
@@ -145,6 +172,11 @@ void TextField::hideKeyboard() {
 void TextField::endTrackingWithTouch(const Touch* touch, const Event* event) {
     const bool inside = isTouchInside();
     Control::endTrackingWithTouch(touch, event);
+    if (inside && touch && touch->phase() == TouchPhase::Ended && editing_ && clearButton_ &&
+        !text_.empty() && clearButtonRect().insetBy(-6, -6).contains(touch->locationInView(this))) {
+        replace(0, text_.size(), {});
+        return;
+    }
     if (inside && touch && touch->phase() == TouchPhase::Ended) becomeFirstResponder();
 }
 
@@ -212,9 +244,16 @@ void TextField::editingKey(EditingKey key) {
         caret_ = nextBoundary(caret_);
         setNeedsDisplay();
         break;
-    case EditingKey::Return:
-        if (auto d = delegate()) d->textFieldShouldReturn(*this);
+    case EditingKey::Return: {
+        const auto d = delegate();
+        const bool returns = !d || d->textFieldShouldReturn(*this);
+        // A field that asks for the end-on-return event ends editing there.
+        if (returns && (allControlEvents() & ControlEventEditingDidEndOnExit)) {
+            sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+            resignFirstResponder();
+        }
         break;
+    }
     default:
         break;
     }
@@ -254,6 +293,22 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect&) {
         const double x = start + before;
         context.setFillColor(Colour{0, 0.478, 1, 1});
         context.fillRect({std::min(x, line.maxX() - 2), line.minY(), 2, lineHeight});
+        if (clearButton_ && !empty) {
+            const gfx::Rect r = clearButtonRect();
+            gfx::Path disc;
+            disc.addEllipseInRect(r);
+            context.setFillColor(Colour::grey(0.7));
+            context.fillPath(disc);
+            const gfx::Rect cross = r.insetBy(r.width() * 0.3, r.height() * 0.3);
+            gfx::Path strokes;
+            strokes.moveTo(cross.origin);
+            strokes.lineTo({cross.maxX(), cross.maxY()});
+            strokes.moveTo({cross.maxX(), cross.minY()});
+            strokes.lineTo({cross.minX(), cross.maxY()});
+            context.setStrokeColor(Colour::white());
+            context.setLineWidth(1.5);
+            context.strokePath(strokes);
+        }
     }
 }
 

@@ -92,6 +92,14 @@ public:
 
     bool becomeFirstResponder();
     bool resignFirstResponder();
+    // Ends editing; forced, the delegate is not asked whether it may end.
+    void endEditing(bool force);
+    // A round clear button at the right end while editing a non-empty
+    // text: tapping it empties the text.
+    [[nodiscard]] bool clearButtonWhileEditing() const { return clearButton_; }
+    void setClearButtonWhileEditing(bool shown);
+    // The height that fits one line of the font.
+    [[nodiscard]] double fittingHeight() const;
     [[nodiscard]] bool isFirstResponder() const { return editing_; }
     [[nodiscard]] bool isEditing() const { return editing_; }
     // The caret as a byte offset into the text (on a character boundary).
@@ -122,8 +130,10 @@ private:
     ViewPtr accessory_;
     ViewPtr shownAccessory_;
     std::weak_ptr<Window> keyboardWindow_;
+    [[nodiscard]] gfx::Rect clearButtonRect() const;
     size_t caret_ = 0;
     bool editing_ = false;
+    bool clearButton_ = false;
 };
 
 } // namespace ui

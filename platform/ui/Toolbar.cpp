@@ -34,15 +34,19 @@ void Toolbar::layoutSubviews() {
         else
             fixed += item->preferredWidth();
     }
-    const double spare = std::max(0.0, bounds().width() - 2 * kEdge - fixed);
+    const double room = std::max(0.0, bounds().width() - 2 * kEdge);
+    const double spare = std::max(0.0, room - fixed);
     const double share = flexible > 0 ? spare / flexible : 0;
+    // Items wider together than the bar are narrowed alike, so the last
+    // one stays on the bar; their titles shrink to fit.
+    const double squeeze = fixed > room ? room / fixed : 1;
     double x = kEdge;
     for (const auto& item : items_) {
         if (item->isFlexibleSpace()) {
             x += share;
             continue;
         }
-        const double w = item->preferredWidth();
+        const double w = item->preferredWidth() * squeeze;
         if (ViewPtr v = item->view()) {
             double vh = h;
             if (item->customView() && v->frame().height() > 0)

@@ -8,7 +8,8 @@
 namespace ui {
 
 // A bar of items from left to right; flexible spaces share whatever width
-// the other items leave.
+// the other items leave. Items that do not fit together are all narrowed by
+// the same factor.
 class Toolbar : public View {
 public:
     static constexpr double kHeight = 44;

@@ -85,6 +85,11 @@ NavigationItem& ViewController::navigationItem() {
     return *navigationItem_;
 }
 
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    toolbarItems_ = std::move(items);
+    if (auto nav = navigationController()) nav->updateToolbar();
+}
+
 std::shared_ptr<NavigationController> ViewController::navigationController() const {
     for (ViewControllerPtr p = parent_.lock(); p; p = p->parent_.lock())
         if (auto nav = std::dynamic_pointer_cast<NavigationController>(p)) return nav;

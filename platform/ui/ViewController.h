@@ -76,6 +76,10 @@ public:
     virtual void setTitle(std::string title);
     [[nodiscard]] virtual gfx::Size preferredContentSize() const { return preferredContentSize_; }
     virtual void setPreferredContentSize(gfx::Size size) { preferredContentSize_ = size; }
+    // Whether a navigation controller lays this view under its bar (the
+    // default) or below it.
+    [[nodiscard]] bool extendsUnderTopBar() const { return extendsUnderTopBar_; }
+    void setExtendsUnderTopBar(bool extends) { extendsUnderTopBar_ = extends; }
     [[nodiscard]] ModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalStyle_ = style; }
     [[nodiscard]] bool isEditing() const { return editing_; }
@@ -105,6 +109,12 @@ public:
 
     // What a navigation bar shows while this controller is on top.
     NavigationItem& navigationItem();
+    // What a navigation controller's tool bar shows while this controller
+    // is on top (when the tool bar is shown).
+    [[nodiscard]] virtual std::vector<std::shared_ptr<BarButtonItem>> toolbarItems() const {
+        return toolbarItems_;
+    }
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items);
     // The navigation controller this controller is in, if any.
     [[nodiscard]] std::shared_ptr<NavigationController> navigationController() const;
     [[nodiscard]] ViewControllerPtr parentViewController() const { return parent_.lock(); }
@@ -163,6 +173,7 @@ private:
     bool loading_ = false;
     std::string title_;
     gfx::Size preferredContentSize_;
+    bool extendsUnderTopBar_ = true;
     ModalPresentationStyle modalStyle_ = ModalPresentationStyle::FullScreen;
     bool editing_ = false;
     unsigned orientations_ = InterfaceOrientationMaskAll;
@@ -170,6 +181,7 @@ private:
     bool statusBarHidden_ = false;
     EdgeInsets safeArea_;
     std::shared_ptr<NavigationItem> navigationItem_;
+    std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
     std::weak_ptr<ViewController> parent_;
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;

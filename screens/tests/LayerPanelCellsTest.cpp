@@ -7,10 +7,12 @@
 #include "screens/PXPathCell.h"
 #include "screens/WDPenPathLayerDelegate.h"
 
+#include "base/BundleImage.h"
 #include "base/DeviceData.h"
 #include "brush/WDActiveState.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -234,6 +236,51 @@ TEST_F(LayerPanelCellsTest, AnAreaRowShowsItsButtonsExceptAsTheAddRow) {
     tap(cell->optionsButton());
     tap(cell->moreButton());
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"delete area 0", "options 0", "more 0"}));
+}
+
+// Pixels of a view's picture in a rectangle (of the view's points) that are
+// light and that are dark.
+struct Contrast {
+    int light = 0, dark = 0;
+};
+
+Contrast contrastIn(const gfx::Image& picture, const gfx::Rect& r) {
+    Contrast c;
+    for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+        for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+            const uint8_t* p = picture.bitmap().pixel(x, y);
+            const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+            if (luma > 170) ++c.light;
+            if (luma < 80) ++c.dark;
+        }
+    return c;
+}
+
+TEST_F(LayerPanelCellsTest, AnAreaRowsGlyphsShowOnItsBlackBox) {
+    ASSERT_TRUE(bundleImageNamed("area_opt") && bundleImageNamed("layer_add"));
+    auto cell = PXAreaCell::create(kRow);
+    cell->setLayerTag(0);
+    // An empty selection: the thumbnail is black all over, like the box.
+    auto picture = ui::renderToImage(*cell);
+    ASSERT_TRUE(picture.ok()) << picture.error().description();
+    const gfx::Rect box = cell->boxView()->frame();
+    for (const auto& button : {cell->deleteButton(), cell->optionsButton(), cell->moreButton()}) {
+        const gfx::Rect at = button->frame().offsetBy(box.minX(), box.minY());
+        const Contrast c = contrastIn(**picture, at);
+        // The glyph's dark strokes on something light.
+        EXPECT_GT(c.light, int(at.width() * at.height() / 4)) << "button at " << at.minX();
+        EXPECT_GT(c.dark, 20) << "button at " << at.minX();
+    }
+    cell->setLayerTag(-1);
+    auto addRow = ui::renderToImage(*cell);
+    ASSERT_TRUE(addRow.ok());
+    const gfx::Rect image = cell->imageView()->frame().offsetBy(box.minX(), box.minY());
+    const Contrast c = contrastIn(**addRow, image);
+    EXPECT_GT(c.light, int(image.width() * image.height() / 4));
+    EXPECT_GT(c.dark, 20);
+    // An area row's thumbnail keeps the black around it.
+    cell->setLayerTag(1);
+    EXPECT_FALSE(cell->imageView()->backgroundColour().has_value());
 }
 
 TEST_F(LayerPanelCellsTest, AnAreaRowsMoreButtonStaysPutOnAnAspectChange) {

@@ -164,6 +164,22 @@ TEST(PXGalleryCellTest, TagZeroIsTheNewPaintingTileWithoutLabelsOrButtons) {
     EXPECT_EQ(cell->maskView()->backgroundColour(), ui::Colour::clear());
 }
 
+TEST(PXGalleryCellTest, TilesShareTheirButtonIconsReadOnce) {
+    // A grid builds a dozen tiles each time it opens: their icons are read
+    // once, not once a tile.
+    auto first = PXGalleryCell::create({0, 0, 151.5, 151.5});
+    auto second = PXGalleryCell::create({0, 0, 307, 307});
+    const auto deleteIcon = first->deleteButton()->imageForState(ui::ControlStateNormal);
+    const auto shareIcon = first->shareButton()->imageForState(ui::ControlStateNormal);
+    ASSERT_TRUE(deleteIcon);
+    ASSERT_TRUE(shareIcon);
+    EXPECT_NE(deleteIcon, shareIcon);
+    EXPECT_EQ(second->deleteButton()->imageForState(ui::ControlStateNormal), deleteIcon);
+    EXPECT_EQ(second->shareButton()->imageForState(ui::ControlStateNormal), shareIcon);
+    EXPECT_EQ(PXGalleryCell::icon("gallery_delete"), deleteIcon);
+    EXPECT_FALSE(PXGalleryCell::icon("no such icon"));
+}
+
 TEST(PXGalleryCellTest, ButtonSideFollowsTheDevice) {
     auto profile = ui::DeviceProfile::phone();
     profile.size = {320, 568};

@@ -18,6 +18,7 @@ constexpr Group kGroups[] = {
     widgetPages,
     screenPages,
     paintingPages,
+    panelPages,
 };
 
 class IndexList : public ui::TableViewDataSource, public ui::TableViewDelegate {

@@ -31,6 +31,7 @@ struct Page {
 [[nodiscard]] std::vector<Page> widgetPages();
 [[nodiscard]] std::vector<Page> screenPages();
 [[nodiscard]] std::vector<Page> paintingPages();
+[[nodiscard]] std::vector<Page> panelPages();
 
 // A page's controller: its views are built once the view has loaded, and
 // `appeared` runs each time it has appeared (to open a popover, a sheet).

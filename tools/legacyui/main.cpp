@@ -1,22 +1,30 @@
-// The widgets and screens of the older interface, one page each, in the SDL
-// window: a developer's look at them, since the application never starts
-// the older interface.
+// The older interface on its own: its application delegate shows the
+// painting browser in the SDL window. With --pages, its widgets and screens
+// one page each instead, a developer's look at them.
 //
-//   legacyui                             opens the window until it is closed
-//   legacyui --render-one-frame=out.png  draws one frame in the window,
+//   legacyui [FILE...]                   the older interface until the window
+//                                        closes; each file (a packed
+//                                        painting) is handed over as if
+//                                        dropped on the window
+//   legacyui --pages                     the page index instead
+//   legacyui [--pages] --render-one-frame[=out.png]
+//                                        draws one frame in the window,
 //                                        checks a known pixel, writes it, exits
-//   legacyui --screenshots DIR           renders every page headless on a
-//                                        pad, a phone and a pad of the earlier
-//                                        system style into
-//                                        DIR/<page>-<device>.png, and checks
-//                                        that each file decodes
+//   legacyui --screenshots DIR           renders every page and every state of
+//                                        the browser headless on a pad, a
+//                                        phone and a pad of the earlier system
+//                                        style into DIR/<page>-<device>.png,
+//                                        and checks that each file decodes
 
+#include "BrowserScenes.h"
 #include "LegacyPages.h"
 
+#include "legacy/WDAppDelegate.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SDLHost.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/FileURL.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tools/ToolUsage.h"
@@ -92,22 +100,37 @@ int screenshots(const std::filesystem::path& folder) {
     for (const legacyui::Page& page : legacyui::pages())
         shots.push_back(&page);
     size_t written = 0;
+    // The host's frame written under the name; false when it cannot be.
+    auto shoot = [&](host::HeadlessHost& host, const std::string& name) {
+        auto frame = host.renderFrame();
+        const std::filesystem::path file = folder / name;
+        if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
+            std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
+            return false;
+        }
+        ++written;
+        return true;
+    };
     for (const Device& device : devices()) {
         for (const legacyui::Page* page : shots) {
-            const std::string name =
-                std::string(page ? page->name : "index") + "-" + device.name + ".png";
             host::HeadlessHost host(device.profile);
             host.launch(std::make_shared<LegacyDelegate>(page));
             // Long enough for every opening animation and slide.
             for (int i = 0; i < 90; ++i)
                 host.advance(host::HeadlessHost::kStep);
-            auto frame = host.renderFrame();
-            const std::filesystem::path file = folder / name;
-            if (!frame || !tools::writePNG(**frame, file) || !decodesAsWritten(file, **frame)) {
-                std::fprintf(stderr, "legacyui: cannot render %s\n", name.c_str());
+            if (!shoot(host, std::string(page ? page->name : "index") + "-" + device.name + ".png"))
                 return 1;
-            }
-            ++written;
+        }
+        for (const legacyui::BrowserScene& scene : legacyui::browserScenes()) {
+            host::HeadlessHost host(device.profile);
+            auto app = std::make_shared<WDAppDelegate>();
+            host.launch(app);
+            for (int i = 0; i < 30; ++i)
+                host.advance(host::HeadlessHost::kStep);
+            scene.steps(host, *app);
+            for (int i = 0; i < 60; ++i)
+                host.advance(host::HeadlessHost::kStep);
+            if (!shoot(host, scene.name + "-" + device.name + ".png")) return 1;
         }
     }
     std::printf("legacyui: %zu pictures written to %s\n", written, folder.c_str());
@@ -115,7 +138,8 @@ int screenshots(const std::filesystem::path& folder) {
 }
 
 int usage(bool asked = false) {
-    return tools::showUsage("legacyui [--render-one-frame[=out.png] | --screenshots DIR]", asked);
+    return tools::showUsage(
+        "legacyui [FILE... | --pages] [--render-one-frame[=out.png]] | --screenshots DIR", asked);
 }
 
 // The pages keep their settings and pictures in a home of their own, not
@@ -132,34 +156,57 @@ void useOwnHome() {
 
 int main(int argc, char** argv) {
     std::optional<std::string> renderPath;
+    bool pages = false;
+    std::vector<std::filesystem::path> files;
     constexpr std::string_view flag = "--render-one-frame";
     if (tools::asksForHelp(argc, argv)) return usage(true);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--screenshots") {
-            if (i + 1 != argc - 1 || tools::isOption(argv[i + 1])) return usage();
+            if (argc != 3 || i != 1 || tools::isOption(argv[i + 1])) return usage();
             useOwnHome();
+            // A host first: the paintings are made with its GL context.
+            host::HeadlessHost maker;
+            if (!legacyui::makeSamplePaintings()) {
+                std::fprintf(stderr, "legacyui: cannot make the sample paintings\n");
+                return 1;
+            }
             return screenshots(argv[i + 1]);
         }
-        if (arg == flag)
+        if (arg == "--pages")
+            pages = true;
+        else if (arg == flag)
             renderPath = "";
         else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=')
             renderPath = std::string(arg.substr(flag.size() + 1));
-        else
+        else if (tools::isOption(arg))
             return usage();
+        else
+            files.emplace_back(std::filesystem::absolute(arg));
     }
+    if (pages && !files.empty()) return usage();
     useOwnHome();
     host::SDLHostOptions options;
-    options.title = "Pentimo older interface";
+    options.title = pages ? "Pentimo older interface pages" : "Pentimo older interface";
     auto made = host::SDLHost::create(options);
     if (!made) {
         std::fprintf(stderr, "legacyui: %s\n", made.error().description().c_str());
         return 1;
     }
     host::SDLHost& host = **made;
-    host.launch(std::make_shared<LegacyDelegate>());
-    if (renderPath)
-        return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kSwatch,
-                                     legacyui::kSwatchColour);
+    if (pages)
+        host.launch(std::make_shared<LegacyDelegate>());
+    else
+        host.launch(std::make_shared<WDAppDelegate>());
+    // Files named on the command line arrive as a dropped file would.
+    for (const auto& file : files)
+        ui::Application::shared().openIncomingURL(ui::fileURLForPath(file), "legacyui");
+    if (renderPath) {
+        if (pages)
+            return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kSwatch,
+                                         legacyui::kSwatchColour);
+        return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kBrowserSwatch,
+                                     legacyui::kBrowserSwatchColour);
+    }
     return host.run();
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <random>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -127,6 +131,119 @@ TEST(GaussianBlur, PremultipliedColourNeverExceedsAlpha) {
             EXPECT_LE(p[0], p[3]);
             EXPECT_LE(p[1], p[3]);
         }
+}
+
+// The convolution written the slow, obvious way: pixel by pixel, channel by
+// channel, each sum adding its taps in kernel order. Taps beyond the edge
+// repeat the edge pixel, or are left out when `zeroEdges`.
+Bitmap referenceConvolution(const Bitmap& source, const std::vector<double>& kernel, bool zeroEdges,
+                            const std::function<uint8_t(double)>& finish) {
+    const int w = source.width(), h = source.height(), n = source.bytesPerPixel();
+    const int r = int(kernel.size() / 2);
+    std::vector<double> rows(size_t(w) * h * n);
+    const auto at = [&](int x, int y, int c) -> double& {
+        return rows[(size_t(y) * w + x) * n + c];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < n; ++c) {
+                double sum = 0;
+                for (int k = -r; k <= r; ++k) {
+                    if (zeroEdges && (x + k < 0 || x + k >= w)) continue;
+                    sum += kernel[size_t(k + r)] * source.pixel(std::clamp(x + k, 0, w - 1), y)[c];
+                }
+                at(x, y, c) = sum;
+            }
+    Bitmap result(w, h, source.format());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < n; ++c) {
+                double sum = 0;
+                for (int k = -r; k <= r; ++k) {
+                    if (zeroEdges && (y + k < 0 || y + k >= h)) continue;
+                    sum += kernel[size_t(k + r)] * at(x, std::clamp(y + k, 0, h - 1), c);
+                }
+                result.pixel(x, y)[c] = finish(sum);
+            }
+    return result;
+}
+
+std::vector<double> gaussianKernel(double sigma) {
+    const int reach = std::max(1, int(std::ceil(3 * sigma)));
+    std::vector<double> kernel;
+    for (int k = -reach; k <= reach; ++k)
+        kernel.push_back(std::exp(-(double(k) * k) / (2 * sigma * sigma)));
+    const double total = std::accumulate(kernel.begin(), kernel.end(), 0.0);
+    for (double& weight : kernel)
+        weight /= total;
+    return kernel;
+}
+
+uint8_t roundedByte(double sum) { return uint8_t(std::clamp(std::lround(sum), 0L, 255L)); }
+
+std::function<uint8_t(double)> dividedBy(long divisor) {
+    return [divisor](double sum) {
+        return uint8_t(std::min(255L, (std::lround(sum) + divisor / 2) / divisor));
+    };
+}
+
+// Noise, hard edges and flat areas, so that every rounding case turns up;
+// rows come in runs of equal rows of random lengths (single rows, runs
+// shorter and longer than a kernel), since equal rows share their sums.
+Bitmap testPattern(int w, int h, PixelFormat format, unsigned seed) {
+    Bitmap bitmap(w, h, format);
+    std::mt19937 random(seed);
+    const size_t rowBytes = size_t(w) * bitmap.bytesPerPixel();
+    int runLeft = 0;
+    for (int y = 0; y < h; ++y, --runLeft) {
+        if (runLeft > 0) {
+            std::copy_n(bitmap.row(y - 1), rowBytes, bitmap.row(y));
+            continue;
+        }
+        runLeft = 1 + int(random() % 3 == 0 ? random() % 20 : 0);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < bitmap.bytesPerPixel(); ++c)
+                bitmap.pixel(x, y)[c] = (x / 7 + y / 5) % 3 == 0 ? uint8_t(random() % 256)
+                                        : (x + y) % 2            ? 255
+                                                                 : 0;
+    }
+    return bitmap;
+}
+
+TEST(Blurs, MatchThePixelByPixelConvolutionExactly) {
+    struct Shape {
+        int w, h;
+        PixelFormat format;
+    };
+    // Wider and narrower than the kernels, single rows and columns.
+    const Shape shapes[] = {{37, 23, PixelFormat::RGBA8},
+                            {64, 9, PixelFormat::Grey8},
+                            {3, 40, PixelFormat::Alpha8},
+                            {1, 17, PixelFormat::RGBA8},
+                            {29, 1, PixelFormat::Grey8}};
+    unsigned seed = 1;
+    for (const Shape& shape : shapes) {
+        const Bitmap source = testPattern(shape.w, shape.h, shape.format, seed++);
+        for (double sigma : {0.4, 1.5, 3.0, 6.5}) {
+            SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h << " sigma " << sigma);
+            EXPECT_EQ(gaussianBlur(source, sigma),
+                      referenceConvolution(source, gaussianKernel(sigma), false, roundedByte));
+        }
+        for (int radius : {1, 2, 6}) {
+            SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h << " radius " << radius);
+            const long side = 2 * radius + 1;
+            EXPECT_EQ(boxBlur(source, radius),
+                      referenceConvolution(source, std::vector<double>(size_t(side), 1.0), false,
+                                           dividedBy(side * side)));
+            std::vector<double> tent;
+            for (int k = -radius; k <= radius; ++k)
+                tent.push_back(radius + 1 - std::abs(k));
+            const long peak = radius + 1;
+            EXPECT_EQ(
+                tentConvolve(source, radius),
+                referenceConvolution(source, tent, true, dividedBy(peak * peak * peak * peak)));
+        }
+    }
 }
 
 } // namespace

@@ -157,9 +157,31 @@ TEST(Resize, NoiseResizesToPinnedPixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from[0]) + " x " + std::to_string(c.from[1]) + " to " +
                      std::to_string(c.to[0]) + " x " + std::to_string(c.to[1]));
-        EXPECT_EQ(hashOf(resizeBitmap(noise(c.from[0], c.from[1], c.format), c.to[0], c.to[1])),
-                  c.hash);
+        const Bitmap source = noise(c.from[0], c.from[1], c.format);
+        EXPECT_EQ(hashOf(resizeBitmap(source, c.to[0], c.to[1])), c.hash);
+        // Resized in bands of rows at once, to the same pixels (more bands
+        // than rows included).
+        for (const int bands : {2, 3, 7, 1000}) {
+            SCOPED_TRACE(std::to_string(bands) + " bands");
+            EXPECT_EQ(hashOf(resizeBitmapInBands(source, c.to[0], c.to[1], bands)), c.hash);
+        }
     }
+}
+
+// A canvas-sized picture, large enough to be resized in bands on its own,
+// gives what one band gives.
+TEST(Resize, LargePictureResizesAsOneBandWould) {
+    Bitmap source(1280, 1024, PixelFormat::RGBA8);
+    std::mt19937 random(7);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            uint8_t* p = source.pixel(x, y);
+            p[3] = uint8_t(random());
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(random() % (p[3] + 1));
+        }
+    EXPECT_EQ(resizeBitmap(source, 512, 409), resizeBitmapInBands(source, 512, 409, 1));
+    EXPECT_EQ(resizeBitmap(source, 1500, 1100), resizeBitmapInBands(source, 1500, 1100, 1));
 }
 
 TEST(Resize, DegenerateSizes) {

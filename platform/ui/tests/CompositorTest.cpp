@@ -1,5 +1,6 @@
 #include "platform/ui/Compositor.h"
 #include "platform/gfx/Context.h"
+#include "platform/gles/Context.h"
 #include "platform/ui/GLView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <numbers>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -181,6 +185,193 @@ TEST_F(CompositorTest, GLViewIsPresentedUprightAndResizedAtLayout) {
     ASSERT_TRUE(renderToImage(*root, 2).ok());
     EXPECT_EQ(gl->renders, 2);
     EXPECT_EQ(gl->pixelWidth(), 30);
+}
+
+// Content of one colour over the whole view; none draws a picture with
+// nothing in it.
+class PaintedView : public View {
+public:
+    PaintedView(const gfx::Rect& frame, std::optional<Colour> colour)
+        : View(frame), colour(colour) {}
+    void drawRect(gfx::Context& context, const gfx::Rect&) override {
+        if (!colour) return;
+        context.setFillColor(*colour);
+        context.fillRect({{0, 0}, bounds().size});
+    }
+    std::optional<Colour> colour;
+};
+
+std::shared_ptr<PaintedView> painted(const gfx::Rect& frame, std::optional<Colour> colour) {
+    return std::make_shared<PaintedView>(frame, colour);
+}
+
+std::shared_ptr<View> filled(const gfx::Rect& frame, const Colour& colour) {
+    auto view = View::create(frame);
+    view->setBackgroundColour(colour);
+    return view;
+}
+
+class CullingTest : public testing::LoopFixture {
+protected:
+    void SetUp() override {
+        LoopFixture::SetUp();
+        auto context = gles::Context::shared();
+        ASSERT_TRUE(context.ok());
+        ASSERT_TRUE((*context)->makeCurrent());
+        auto made = Compositor::create();
+        ASSERT_TRUE(made.ok());
+        compositor = std::move(made.value());
+    }
+    gfx::ImagePtr render(View& root, bool culling, double scale = 1) {
+        compositor->setCullingEnabled(culling);
+        auto image = compositor->renderToImage(root, scale);
+        EXPECT_TRUE(image.ok());
+        return image.ok() ? *image : nullptr;
+    }
+    // The same picture, to the bit, with and without culling.
+    void expectSameWithAndWithoutCulling(View& root, double scale) {
+        const gfx::ImagePtr culled = render(root, true, scale);
+        const CompositorStats withCulling = compositor->lastFrameStats();
+        const gfx::ImagePtr full = render(root, false, scale);
+        const CompositorStats without = compositor->lastFrameStats();
+        ASSERT_TRUE(culled && full);
+        const gfx::Bitmap& a = culled->bitmap();
+        const gfx::Bitmap& b = full->bitmap();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (std::memcmp(a.pixel(x, y), b.pixel(x, y), 4) != 0 && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " differs at scale " << scale;
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(without.drawn, without.recorded);
+        EXPECT_LT(withCulling.drawn, without.drawn);
+        EXPECT_LT(withCulling.pixels, without.pixels);
+    }
+    std::unique_ptr<Compositor> compositor;
+};
+
+TEST_F(CullingTest, HiddenAndTransparentQuadsAreNotDrawn) {
+    auto root = filled({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto glass = painted({0, 0, 100, 100}, std::nullopt); // drawn, wholly transparent
+    root->addSubview(glass);
+    auto hidden = filled({10, 10, 20, 20}, {1, 0, 0, 1});
+    root->addSubview(hidden);
+    auto halfHidden = filled({0, 50, 100, 50}, {0, 1, 0, 0.5}); // see-through, half under
+    root->addSubview(halfHidden);
+    auto sheet = painted({0, 0, 100, 75}, Colour{0, 0, 1, 1}); // opaque picture
+    root->addSubview(sheet);
+    auto outside = filled({200, 0, 10, 10}, {1, 0, 0, 1});
+    root->addSubview(outside);
+
+    const gfx::ImagePtr image = render(*root, true);
+    ASSERT_TRUE(image);
+    const CompositorStats stats = compositor->lastFrameStats();
+    EXPECT_EQ(stats.recorded, 5); // the glass has no quad at all
+    // The opaque picture, and below it only the strips it leaves: the
+    // root's and the see-through quad's.
+    EXPECT_EQ(stats.drawn, 3);
+    EXPECT_EQ(stats.pixels, 100 * 75 + 2 * 100 * 25);
+    expectNear(at(*image, 5, 5), {0, 0, 255, 255}, 0, "opaque picture");
+    expectNear(at(*image, 50, 90), {127, 255, 127, 255}, 1, "see-through strip over white");
+
+    // Its content changed: found transparent no more, it is drawn.
+    sheet->setHidden(true);
+    glass->colour = Colour{1, 0, 0, 0.5};
+    glass->setNeedsDisplay();
+    const gfx::ImagePtr again = render(*root, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(compositor->lastFrameStats().recorded, 5);
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 4); // all but the one outside
+    expectNear(at(*again, 50, 25), {255, 127, 127, 255}, 1, "the glass over white");
+}
+
+TEST_F(CullingTest, UprightWholePixelClipsNeedNoStencil) {
+    auto root = filled({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto list = View::create({10, 10, 50, 50});
+    list->setClipsToBounds(true);
+    root->addSubview(list);
+    list->addSubview(filled({-20, -20, 40, 40}, {1, 0, 0, 1}));
+    const gfx::ImagePtr image = render(*root, true);
+    ASSERT_TRUE(image);
+    // The root and the clipped square: no stencil quads.
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 2);
+    expectNear(at(*image, 9, 9), {255, 255, 255, 255}, 0, "outside the clip");
+    expectNear(at(*image, 10, 10), {255, 0, 0, 255}, 0, "inside the clip");
+    // Half a pixel off: the stencil is laid and lifted.
+    list->setFrame({10.5, 10, 50, 50});
+    ASSERT_TRUE(render(*root, true));
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 4);
+    // Everything inside the clip scrolled out of it: nothing to clip.
+    list->setBounds({200, 0, 50, 50});
+    ASSERT_TRUE(render(*root, true));
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 1);
+}
+
+class SolidGLView : public GLView {
+public:
+    using GLView::GLView;
+
+protected:
+    void renderGL() override {
+        glClearColor(0, 0.5f, 0, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+TEST_F(CullingTest, CulledFramesMatchUnculledOnesToTheBit) {
+    auto root = filled({0, 0, 120, 90}, {0.9, 0.9, 0.9, 1});
+    // Hidden under the canvas below.
+    root->addSubview(filled({0, 0, 120, 90}, {0.2, 0.3, 0.4, 1}));
+    auto canvas = std::make_shared<SolidGLView>(gfx::Rect{0, 0, 120, 90});
+    canvas->setBackgroundColour(Colour{1, 1, 1, 1});
+    root->addSubview(canvas);
+    root->addSubview(painted({0, 0, 120, 90}, std::nullopt));
+    root->addSubview(painted({5, 5, 30, 30}, Colour{0.5, 0.2, 0.1, 0.6}));
+    // A see-through sheet with a shadow, a list clipped at whole pixels and
+    // an opaque panel over part of it.
+    auto sheet = filled({40.25, 0, 80, 90}, {0.98, 0.98, 0.98, 0.9});
+    sheet->setShadowOpacity(0.5);
+    sheet->setShadowRadius(4);
+    root->addSubview(sheet);
+    auto list = View::create({0, 10, 60, 70});
+    list->setClipsToBounds(true);
+    list->setBounds({0, 13, 60, 70});
+    sheet->addSubview(list);
+    for (int row = 0; row < 6; ++row) {
+        auto cell = filled({0, row * 15.0, 60, 14}, {0.1 * row, 0.5, 0.2, row % 2 ? 1 : 0.7});
+        cell->setBorderWidth(1);
+        cell->setBorderColour({0, 0, 0, 1});
+        list->addSubview(cell);
+        cell->addSubview(painted({2, 2, 10, 10}, Colour{1, 0, 0, 1}));
+    }
+    auto panel = filled({90, 0, 30, 90}, {1, 1, 1, 1});
+    root->addSubview(panel);
+    // Clips that need the stencil: turned, rounded, half a pixel off.
+    auto turned = View::create({92, 5, 20, 20});
+    turned->setClipsToBounds(true);
+    turned->setTransform(gfx::AffineTransform::rotation(0.3));
+    panel->addSubview(turned);
+    turned->addSubview(filled({-5, -5, 30, 30}, {0, 0, 1, 1}));
+    auto rounded = filled({0, 30, 30, 30}, {0.3, 0.3, 0.3, 1});
+    rounded->setCornerRadius(8);
+    rounded->setClipsToBounds(true);
+    panel->addSubview(rounded);
+    rounded->addSubview(painted({0, 0, 30, 30}, Colour{0, 1, 1, 1}));
+    auto offset = View::create({0.5, 62.5, 20, 20});
+    offset->setClipsToBounds(true);
+    panel->addSubview(offset);
+    offset->addSubview(filled({-3, -3, 26, 26}, {1, 0, 1, 1}));
+    // A faded opaque colour hides nothing.
+    auto faded = filled({30, 40, 50, 20}, {0, 0, 0, 1});
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+
+    for (double scale : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        expectSameWithAndWithoutCulling(*root, scale);
+    }
 }
 
 } // namespace

@@ -145,6 +145,9 @@ TEST_F(GestureTest, PanReportsTranslationAndVelocityInTheView) {
     EXPECT_NEAR(pan->velocityInView(nullptr).x, 40 / 0.03, 1e-6);
     EXPECT_NEAR(pan->velocityInView(target.get()).x, 20 / 0.03, 1e-6);
     pan->setTranslation({0, 0}, target.get());
+    // A handler that resets the translation at every change still reads the
+    // finger's speed.
+    EXPECT_NEAR(pan->velocityInView(nullptr).x, 40 / 0.03, 1e-6);
     move(1, {250, 200});
     EXPECT_EQ(pan->translationInView(nullptr), gfx::Point(10, 0));
     // A second finger moves the centroid but not the translation.

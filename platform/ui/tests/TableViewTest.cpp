@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
@@ -108,6 +109,38 @@ TEST_F(TableViewTest, ToolbarSharesFlexibleSpace) {
     cut->setEnabled(false);
     tapAt(cut->view()->convertRectToView(cut->view()->bounds(), nullptr).center());
     EXPECT_EQ(cuts, 1);
+}
+
+TEST_F(TableViewTest, ToolbarNarrowsItemsThatDoNotFitAndShrinksTheirTitles) {
+    const double width = 200;
+    auto bar = std::make_shared<Toolbar>(gfx::Rect{0, 0, width, 44});
+    std::vector<BarButtonItem::Ptr> items;
+    for (const char* title : {"Copy Layer", "Copy Canvas", "Done"}) {
+        items.push_back(BarButtonItem::withTitle(title, BarButtonItemStyle::Bordered, {}));
+        items.push_back(BarButtonItem::flexibleSpace());
+    }
+    items.pop_back();
+    double wanted = 0;
+    for (const auto& item : items)
+        wanted += item->preferredWidth();
+    ASSERT_GT(wanted, width - 2 * Toolbar::kEdge);
+    bar->setItems(items);
+    window->addSubview(bar);
+    window->layoutIfNeeded();
+    const double squeeze = (width - 2 * Toolbar::kEdge) / wanted;
+    double x = Toolbar::kEdge;
+    for (const auto& item : items) {
+        if (item->isFlexibleSpace()) continue;
+        const gfx::Rect frame = item->view()->frame();
+        EXPECT_NEAR(frame.minX(), x, 1e-9) << item->title();
+        EXPECT_NEAR(frame.width(), item->preferredWidth() * squeeze, 1e-9) << item->title();
+        x = frame.maxX();
+    }
+    // The last item ends at the bar's edge, its title whole but smaller.
+    EXPECT_NEAR(x, width - Toolbar::kEdge, 1e-9);
+    const auto& title = *std::static_pointer_cast<Button>(items.back()->view())->titleLabel();
+    EXPECT_FALSE(title.isTruncated());
+    EXPECT_LT(title.fontForBounds().pointSize(), title.font().pointSize());
 }
 
 // A list of transfers whose rows are named by the owner's list.

@@ -1,4 +1,5 @@
 #include "platform/ui/ViewController.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
@@ -117,6 +118,29 @@ TEST_F(ViewControllerTest, BarLiesOverContentAtTheSafeAreaAndAddsToThePreferredS
     EXPECT_GT(doneFrame.minX(), 900);
     tapAt(doneFrame.center());
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(ViewControllerTest, AScreenThatDoesNotExtendUnderTheBarLiesBelowIt) {
+    Screen::main().setSafeAreaInsets({20, 0, 0, 0});
+    auto first = make("a");
+    first->setExtendsUnderTopBar(false);
+    auto nav = NavigationController::create(first);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    EXPECT_EQ(first->view()->frame(), (gfx::Rect{0, 64, 1024, 704}));
+    nav->setNavigationBarHidden(true, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(first->view()->frame(), (gfx::Rect{0, 0, 1024, 768}));
+    nav->setNavigationBarHidden(false, false);
+    // Pushed and popped, each screen keeps its own place.
+    auto second = make("b");
+    nav->pushViewController(second, true);
+    advance(NavigationController::kPushDuration + 0.05);
+    EXPECT_EQ(second->view()->frame(), (gfx::Rect{0, 0, 1024, 768}));
+    nav->popViewControllerAnimated(true);
+    advance(NavigationController::kPushDuration + 0.05);
+    window->layoutIfNeeded();
+    EXPECT_EQ(first->view()->frame(), (gfx::Rect{0, 64, 1024, 704}));
 }
 
 TEST_F(ViewControllerTest, PresentAndDismissCompleteAfterTheirAnimations) {
@@ -538,6 +562,35 @@ TEST(BarButtonGlyphTest, SymbolItemsShowAGlyphInEachState) {
     }
     // The titled items keep their titles.
     EXPECT_EQ(BarButtonItem::withSystemItem(BarButtonSystemItem::Done)->title(), "Done");
+}
+
+} // namespace
+} // namespace ui
+
+namespace ui {
+namespace {
+
+// A picture drawn red on transparent shows as its shape in the bar's
+// colours, state by state.
+TEST(BarButtonItemImage, AnImageShowsItsShapeInTheTint) {
+    auto context = gfx::Context::imageContext({20, 20}, 1);
+    context->setFillColor(Colour{1, 0, 0, 1});
+    context->fillRect({5, 5, 10, 10});
+    auto item = BarButtonItem::withImage(context->makeImage(), BarButtonItemStyle::Plain, {});
+    auto button = std::dynamic_pointer_cast<Button>(item->view());
+    ASSERT_TRUE(button);
+    auto at = [](const gfx::ImagePtr& image, int x, int y) {
+        const uint8_t* p = image->bitmap().pixel(x, y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const auto normal = at(button->imageForState(ControlStateNormal), 10, 10);
+    EXPECT_EQ(normal[0], 0);
+    EXPECT_NEAR(normal[1], 122, 1);
+    EXPECT_EQ(normal[2], 255);
+    EXPECT_EQ(at(button->imageForState(ControlStateNormal), 1, 1)[3], 0) << "outside the shape";
+    const auto disabled = at(button->imageForState(ControlStateDisabled), 10, 10);
+    EXPECT_NEAR(disabled[0], 153, 1);
+    EXPECT_EQ(disabled[0], disabled[2]);
 }
 
 } // namespace

@@ -168,9 +168,7 @@ TEST(Manifest, OnlyTheResourcesNothingShowsAreAbsentEachWithItsReason) {
         absent.insert(row.name);
         EXPECT_GT(row.present.size(), std::string("no: ").size() + 10) << row.name;
     }
-    std::set<std::string> expected = {
-        "Shaders.json",          "Samples HD",    "assist_tool_text", "DocSizes.plist",
-        "DocSizes_LowRes.plist", "ImportFormats", "Defaults.plist"};
+    std::set<std::string> expected = {"Shaders.json", "Samples HD", "assist_tool_text"};
     for (const char* design :
          {"acrylic", "compass", "fenbi", "grain_pencil", "maobi", "marker", "pen", "penqiang",
           "playdoh", "ruler", "scratch", "shuixing", "smudge", "watercolor"})

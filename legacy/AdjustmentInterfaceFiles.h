@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the interface files "HueSaturation" and "ColorBalance" (once).
+void registerAdjustmentInterfaceFiles();

@@ -1,0 +1,187 @@
+#include "legacy/WDImportController.h"
+
+#include "legacy/tests/BrowserTestSupport.h"
+#include "legacy/widgets/WDActivityManager.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportBrowserTest : public browsertest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        sys::UserDefaults::standard().setObject(sys::Value(), "WDDropboxLastPathVisited");
+        std::error_code ignored;
+        for (const char* folder : {"Daubery", "Art"})
+            fs::remove_all(ui::CloudSession::accountFolder() / folder, ignored);
+        fs::remove_all(WDImportController::imageCacheDirectory(), ignored);
+    }
+    // The app launched and linked, the import browser shown from the
+    // organize button.
+    std::shared_ptr<ui::NavigationController> openImport() {
+        launch();
+        ui::CloudSession::sharedSession()->linkFromController(nullptr);
+        advance(0.1);
+        browser()->organizeItem()->trigger();
+        advance(1);
+        auto popover = browser()->popoverController();
+        return std::dynamic_pointer_cast<ui::NavigationController>(
+            popover ? popover->contentViewController() : nullptr);
+    }
+    std::shared_ptr<WDImportController> top(const ui::NavigationController& nav) {
+        return std::dynamic_pointer_cast<WDImportController>(nav.topViewController());
+    }
+    // Turns until the folder's listing is in.
+    bool listed(const WDImportController& folder, size_t count) {
+        return until([&] {
+            advance(0.1);
+            return folder.items().size() == count && !folder.spinner()->isAnimating();
+        });
+    }
+    static void put(const std::string& remote, std::string_view bytes) {
+        const fs::path file = *ui::CloudSession::localPath(remote);
+        fs::create_directories(file.parent_path());
+        doctest::writeFile(file, bytes);
+    }
+    static std::string png(gfx::Size size) {
+        auto context = gfx::Context::imageContext(size, 1);
+        context->setFillColor({0.2, 0.6, 0.3, 1});
+        context->fillRect({{0, 0}, size});
+        auto bytes = context->makeImage()->encodePNG().value();
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(ImportBrowserTest, FirstUseOpensTheProgramsFolderMadeEmpty) {
+    auto nav = openImport();
+    ASSERT_NE(nav, nullptr);
+    advance(1);
+    auto folder = top(*nav);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->remotePath(), "/Daubery");
+    EXPECT_TRUE(listed(*folder, 0));
+    EXPECT_TRUE(fs::is_directory(ui::CloudSession::accountFolder() / "Daubery"));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_TRUE(top(*nav) == folder);
+    EXPECT_EQ(folder->importButton()->title(), "Import");
+    EXPECT_FALSE(folder->importButton()->isEnabled());
+}
+
+TEST_F(ImportBrowserTest, AStoredPathRebuildsTheStackAndAMissingOneReturnsToTheRoot) {
+    put("/Art/Old/A.png", png({8, 8}));
+    sys::UserDefaults::standard().setString("/Art/Old", "WDDropboxLastPathVisited");
+    auto nav = openImport();
+    ASSERT_NE(nav, nullptr);
+    advance(1);
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    std::vector<std::optional<std::string>> paths;
+    for (const auto& c : nav->viewControllers())
+        paths.push_back(std::static_pointer_cast<WDImportController>(c)->remotePath());
+    EXPECT_EQ(paths, (std::vector<std::optional<std::string>>{"/", "/Art", "/Art/Old"}));
+    EXPECT_TRUE(listed(*top(*nav), 1));
+
+    // Gone meanwhile: its listing fails with 404 and the root comes back,
+    // listing "/".
+    browser()->dismissPopoverAnimated(false);
+    advance(1);
+    EXPECT_EQ(sys::UserDefaults::standard().stringForKey("WDDropboxLastPathVisited"), "/Art/Old");
+    fs::remove_all(ui::CloudSession::accountFolder() / "Art" / "Old");
+    browser()->organizeItem()->trigger();
+    advance(1);
+    nav = std::dynamic_pointer_cast<ui::NavigationController>(
+        browser()->popoverController()->contentViewController());
+    ASSERT_TRUE(until([&] {
+        advance(0.1);
+        return nav->viewControllers().size() == 1;
+    }));
+    auto root = top(*nav);
+    EXPECT_TRUE(root->isRoot());
+    EXPECT_TRUE(until([&] {
+        advance(0.1);
+        return !root->items().empty();
+    }));
+    EXPECT_EQ(root->items().front().path, "/Art");
+}
+
+TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
+    put("/Daubery/X.PNG", png({120, 60}));
+    put("/Daubery/Y.jpg", png({8, 8}));
+    put("/Daubery/notes.txt", "words");
+    auto nav = openImport();
+    ASSERT_NE(nav, nullptr);
+    advance(1);
+    auto folder = top(*nav);
+    ASSERT_TRUE(listed(*folder, 3));
+    auto& table = *folder->table();
+    std::map<std::string, size_t> rows;
+    for (size_t i = 0; i < folder->items().size(); ++i)
+        rows[folder->items()[i].filename()] = i;
+    auto cell = [&](const std::string& name) {
+        return folder->tableViewCellForRowAtIndexPath(table,
+                                                      ui::IndexPath::forRow(int64_t(rows[name])));
+    };
+    EXPECT_EQ(cell("X.PNG")->textLabel()->textColour(), ui::Colour::black());
+    EXPECT_TRUE(cell("X.PNG")->isUserInteractionEnabled());
+    EXPECT_NE(cell("notes.txt")->textLabel()->textColour(), ui::Colour::black());
+    EXPECT_FALSE(cell("notes.txt")->isUserInteractionEnabled());
+    EXPECT_EQ(WDImportController::iconForPathExtension("txt"), "dropbox_icon_unsupported.png");
+    EXPECT_EQ(WDImportController::iconForPathExtension("PNG"), "dropbox_icon_generic.png");
+    EXPECT_EQ(WDImportController::iconForPathExtension("Daubery"), "dropbox_icon_daubery.png");
+
+    auto tick = [&](const std::string& name) {
+        folder->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forRow(int64_t(rows[name])));
+    };
+    tick("notes.txt");
+    EXPECT_TRUE(folder->selectedPaths().empty()) << "an unknown type cannot be ticked";
+    tick("X.PNG");
+    tick("Y.jpg");
+    EXPECT_EQ(folder->importButton()->title(), "Import 2");
+    EXPECT_TRUE(folder->importButton()->isEnabled());
+    EXPECT_EQ(cell("X.PNG")->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    tick("X.PNG");
+    tick("Y.jpg");
+    EXPECT_EQ(folder->importButton()->title(), "Import");
+    EXPECT_FALSE(folder->importButton()->isEnabled());
+
+    // Thumbnails are cached as 40-point PNGs under the path's name.
+    const fs::path cached = WDImportController::imageCacheDirectory() / "_Daubery_X.PNG";
+    ASSERT_TRUE(until([&] {
+        advance(0.1);
+        auto image = gfx::Image::decodeFile(cached);
+        return image && *image && (*image)->pixelWidth() == int(40 * ui::Screen::main().scale());
+    }));
+    auto image = gfx::Image::decodeFile(cached).value();
+    EXPECT_EQ(image->pixelHeight(), int(40 * ui::Screen::main().scale()));
+}
+
+TEST_F(ImportBrowserTest, AnItemChosenTwiceDownloadsOnceAndImportsAsAPainting) {
+    put("/Daubery/X.PNG", png({120, 60}));
+    launch();
+    ui::CloudSession::sharedSession()->linkFromController(nullptr);
+    advance(0.1);
+    auto item = ui::CloudClient::metadataFor("/Daubery/X.PNG", false);
+    ASSERT_TRUE(item);
+    auto import = WDImportController::make();
+    browser()->importControllerDidSelectDropboxItems(*import, {*item});
+    browser()->importControllerDidSelectDropboxItems(*import, {*item});
+    EXPECT_EQ(browser()->activities()->count(), 1u);
+    ASSERT_TRUE(until([&] {
+        advance(0.1);
+        return browser()->activities()->count() == 0;
+    }));
+    EXPECT_TRUE(until([&] { return library->numberOfPaintings() == 1; }));
+    EXPECT_FALSE(fs::exists(browser()->downloadFolder() / "X.PNG"));
+    // A name that is not a plain file name is never downloaded.
+    ui::CloudMetadata hostile = *item;
+    hostile.path = "/Daubery/..";
+    browser()->importControllerDidSelectDropboxItems(*import, {hostile});
+    EXPECT_EQ(browser()->activities()->count(), 0u);
+}
+
+} // namespace

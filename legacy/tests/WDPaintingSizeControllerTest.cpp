@@ -1,0 +1,214 @@
+#include "legacy/WDPaintingSizeController.h"
+
+#include "legacy/tests/BrowserTestSupport.h"
+#include "legacy/tests/LegacyTestSupport.h"
+#include "platform/sys/PropertyList.h"
+#include "platform/sys/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+using browsertest::BrowserTest;
+
+struct Preset {
+    std::string name;
+    int width, height;
+    bool custom = false;
+};
+
+class SizePagerTest : public BrowserTest {
+protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        clearDefaults();
+    }
+    void TearDown() override {
+        clearDefaults();
+        BrowserTest::TearDown();
+    }
+    static void clearDefaults() {
+        for (const char* key : {"WDPaintingSizeIndex", "WDCustomSizeWidth", "WDCustomSizeHeight",
+                                "WDPaintingOrientationRotated"})
+            sys::UserDefaults::standard().setObject(sys::Value(), key);
+    }
+    // Both preset lists (either may be read on the device) hold the presets.
+    void usePresets(const std::vector<Preset>& presets) {
+        sys::Array list;
+        for (const auto& p : presets) {
+            sys::Dictionary entry;
+            entry.set("Name", sys::Value(p.name));
+            entry.set("Width", sys::Value(p.width));
+            entry.set("Height", sys::Value(p.height));
+            if (p.custom) entry.set("Custom", sys::Value(true));
+            list.emplace_back(std::move(entry));
+        }
+        const std::string text = sys::PropertyList::write(sys::Value(std::move(list))).value();
+        resources.addText("DocSizes.plist", text);
+        resources.addText("DocSizes_LowRes.plist", text);
+    }
+    static int storedIndex() {
+        return sys::UserDefaults::standard().integerForKey("WDPaintingSizeIndex");
+    }
+    static sys::Array storedFlags() {
+        return sys::UserDefaults::standard()
+            .arrayForKey("WDPaintingOrientationRotated")
+            .value_or(sys::Array{});
+    }
+    // The pager shown in a navigation controller of a window.
+    std::shared_ptr<WDPaintingSizeController> showPager() {
+        start();
+        WDPaintingSizeController::registerDefaults();
+        pager = WDPaintingSizeController::make();
+        window = ui::Window::create();
+        window->setRootViewController(ui::NavigationController::create(pager));
+        window->makeKeyAndVisible();
+        advance(1);
+        layoutWindows();
+        return pager;
+    }
+    legacytest::OwnResources resources;
+    std::shared_ptr<WDPaintingSizeController> pager;
+};
+
+TEST_F(SizePagerTest, TheFirstPageIsThePresetNearestTheScreenEarlierOnATie) {
+    start();
+    const ui::Screen& screen = ui::Screen::main();
+    const int w = int(screen.bounds().width() * screen.scale());
+    const int h = int(screen.bounds().height() * screen.scale());
+    const Preset far{"Far", 64, 64}, below{"Below", w, h - 1}, above{"Above", w, h + 1},
+        exact{"Exact", w, h};
+    struct Case {
+        std::vector<Preset> presets;
+        int expected;
+    } cases[] = {
+        {{far, below, above}, 1},
+        {{far, above, below}, 1},
+        {{far, below, exact}, 2},
+        {{far}, 0},
+    };
+    for (const auto& c : cases) {
+        clearDefaults();
+        usePresets(c.presets);
+        WDPaintingSizeController::registerDefaults();
+        EXPECT_EQ(storedIndex(), c.expected) << c.presets.size();
+        EXPECT_EQ(storedFlags(), sys::Array(c.presets.size(), sys::Value(false)));
+    }
+
+    // A stored page off the list is chosen again; one on it is kept.
+    usePresets({far, exact});
+    sys::UserDefaults::standard().setInteger(9, "WDPaintingSizeIndex");
+    WDPaintingSizeController::registerDefaults();
+    EXPECT_EQ(storedIndex(), 1);
+    sys::UserDefaults::standard().setInteger(0, "WDPaintingSizeIndex");
+    WDPaintingSizeController::registerDefaults();
+    EXPECT_EQ(storedIndex(), 0);
+
+    // A rotation list of the wrong length starts again; a fitting one stays.
+    sys::UserDefaults::standard().setArray({sys::Value(true)}, "WDPaintingOrientationRotated");
+    WDPaintingSizeController::registerDefaults();
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(false), sys::Value(false)}));
+    sys::UserDefaults::standard().setArray({sys::Value(false), sys::Value(true)},
+                                           "WDPaintingOrientationRotated");
+    WDPaintingSizeController::registerDefaults();
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(false), sys::Value(true)}));
+
+    // Stored custom sides far out of range are clamped before they count.
+    const int64_t area = int64_t(w) * h;
+    struct Stored {
+        float side;
+        int64_t clamped;
+    } stored[] = {{1e9f, 2048}, {3.0f, 64}, {-5.0f, 64}};
+    for (const auto& c : stored) {
+        clearDefaults();
+        usePresets({{"Custom", 0, 0, true}, {"Near", w, h + 2}});
+        sys::UserDefaults::standard().setFloat(c.side, "WDCustomSizeWidth");
+        sys::UserDefaults::standard().setFloat(c.side, "WDCustomSizeHeight");
+        WDPaintingSizeController::registerDefaults();
+        const int64_t custom = std::llabs(c.clamped * c.clamped - area);
+        EXPECT_EQ(storedIndex(), custom <= int64_t(2) * w ? 0 : 1) << c.side;
+    }
+    clearDefaults();
+    usePresets({{"Custom", 0, 0, true}, {"Far", 64, 64}});
+    sys::UserDefaults::standard().setFloat(1e9f, "WDCustomSizeWidth");
+    sys::UserDefaults::standard().setFloat(1e9f, "WDCustomSizeHeight");
+    WDPaintingSizeController::registerDefaults();
+    EXPECT_EQ(storedIndex(), std::llabs(2048 * 2048 - area) <= std::llabs(4096 - area) ? 0 : 1);
+}
+
+TEST_F(SizePagerTest, TheCustomSidesAreDigitsClampedTo64Through2048) {
+    usePresets({{"Photo", 1600, 1200}, {"Custom", 0, 0, true}});
+    sys::UserDefaults::standard().setFloat(800, "WDCustomSizeWidth");
+    sys::UserDefaults::standard().setFloat(600, "WDCustomSizeHeight");
+    sys::UserDefaults::standard().setInteger(1, "WDPaintingSizeIndex");
+    showPager();
+    ASSERT_TRUE(pager->isCustomSize());
+    EXPECT_TRUE(pager->sizeLabel->isHidden());
+    EXPECT_FALSE(pager->widthField->isHidden());
+    EXPECT_EQ(pager->widthField->text(), "800");
+    auto& field = *pager->widthField;
+    EXPECT_FALSE(pager->textFieldShouldChangeCharactersInRange(field, 3, 0, "a"));
+    EXPECT_TRUE(pager->textFieldShouldChangeCharactersInRange(field, 3, 0, "12"));
+    EXPECT_TRUE(pager->textFieldShouldChangeCharactersInRange(field, 0, 3, "\n"));
+    EXPECT_TRUE(pager->textFieldShouldChangeCharactersInRange(field, 0, 3, ""));
+    struct Case {
+        const char* typed;
+        unsigned width;
+    } cases[] = {{"5000", 2048}, {"10", 64}, {"", 64}, {"1000", 1000}, {"1x", 1000}};
+    for (const auto& c : cases) {
+        field.setText(c.typed);
+        pager->fieldEdited(field);
+        EXPECT_EQ(pager->width(), c.width) << c.typed;
+        EXPECT_EQ(field.text(), std::to_string(c.width)) << c.typed;
+        EXPECT_EQ(sys::UserDefaults::standard().integerForKey("WDCustomSizeWidth"), int(c.width));
+    }
+    // Turning the custom preset stores the swapped size, no flag.
+    pager->rotate();
+    EXPECT_EQ(pager->width(), 600u);
+    EXPECT_EQ(pager->height(), 1000u);
+    EXPECT_EQ(sys::UserDefaults::standard().integerForKey("WDCustomSizeWidth"), 600);
+    EXPECT_EQ(sys::UserDefaults::standard().integerForKey("WDCustomSizeHeight"), 1000);
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(false), sys::Value(false)}));
+}
+
+TEST_F(SizePagerTest, OneTapTurnsAPresetAndTheTurnIsKept) {
+    usePresets({{"Photo", 1600, 1200}, {"Tall", 600, 900}});
+    sys::UserDefaults::standard().setInteger(0, "WDPaintingSizeIndex");
+    showPager();
+    EXPECT_EQ(pager->sizeLabel->text(), "1600 \u00d7 1200");
+    ASSERT_EQ(pager->miniCanvases().size(), 2u);
+    const gfx::Size before = pager->miniCanvases()[0]->frame().size;
+    tap(*pager->miniCanvases()[0]);
+    advance(1);
+    EXPECT_EQ(pager->width(), 1200u);
+    EXPECT_EQ(pager->height(), 1600u);
+    EXPECT_EQ(pager->sizeLabel->text(), "1200 \u00d7 1600");
+    const gfx::Size after = pager->miniCanvases()[0]->frame().size;
+    EXPECT_NEAR(after.width, before.height, 1);
+    EXPECT_NEAR(after.height, before.width, 1);
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(true), sys::Value(false)}));
+    EXPECT_EQ(pager->sizeForPage(0), (gfx::Size{1200, 1600}));
+    // Turning back clears the flag; a portrait preset turns the same way.
+    pager->rotate();
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(false), sys::Value(false)}));
+    pager->setCurrentPage(1);
+    pager->rotate();
+    EXPECT_EQ(storedFlags(), (sys::Array{sys::Value(false), sys::Value(true)}));
+    EXPECT_EQ(pager->sizeForPage(1), (gfx::Size{900, 600}));
+}
+
+TEST_F(SizePagerTest, ScrollingPastTheLastPageKeepsTheLastPage) {
+    usePresets({{"A", 100, 100}, {"B", 200, 100}, {"C", 300, 100}});
+    sys::UserDefaults::standard().setInteger(0, "WDPaintingSizeIndex");
+    showPager();
+    auto& scroll = *pager->scrollView;
+    scroll.setContentOffset({scroll.bounds().width() * 1.2, 0});
+    EXPECT_EQ(pager->currentPage(), 1u);
+    EXPECT_EQ(pager->titleLabel->text(), "B");
+    EXPECT_EQ(pager->pageControl->currentPage(), 1);
+    EXPECT_EQ(storedIndex(), 1);
+    scroll.setContentOffset({scroll.bounds().width() * 7, 0});
+    EXPECT_EQ(pager->currentPage(), 2u);
+    EXPECT_EQ(pager->sizeLabel->text(), "300 \u00d7 100");
+}
+
+} // namespace
