@@ -237,8 +237,7 @@ void PXCanvasViewController::documentStateChanged() {
             canvas_->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
                                          ui::AutoresizingFlexibleHeight);
             canvas_->setPainting(current);
-            canvas_->setController(
-                std::static_pointer_cast<WDCanvasController>(sharedController()));
+            canvas_->setController(std::static_pointer_cast<WDCanvasHost>(sharedController()));
             root->insertSubviewAbove(canvas_, separatorView);
         }
         if (!canvas_->hasEverBeenScaledToFit()) canvas_->scaleDocumentToFit(true);

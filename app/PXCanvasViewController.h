@@ -10,7 +10,7 @@
 
 #include "app/PXTabMenuDelegate.h"
 #include "canvas/PXGuideOwner.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
@@ -101,7 +101,7 @@ enum class MailComposeResult;
 } // namespace ui
 
 class PXCanvasViewController : public ui::ViewController,
-                               public WDCanvasController,
+                               public WDCanvasHost,
                                public PXGuideOwner,
                                // the panels' lists and the confirmations
                                public ui::CollectionViewDataSource,

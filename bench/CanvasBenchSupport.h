@@ -5,6 +5,9 @@
 
 #include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasStandInController.h"
 #include "engine/GLMatrix.h"
@@ -47,6 +50,21 @@ public:
         return true;
     }
 };
+
+// A hard round brush of weight 24 without dynamics: every move lays the
+// same dabs.
+inline std::shared_ptr<WDBrush> roundBrush() {
+    auto generator = WDStampGenerator::create<WDRoundGenerator>();
+    generator->setSeed(3);
+    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(0.8f);
+    auto brush = WDBrush::brushWithGenerator(generator);
+    brush->weight()->setValue(24);
+    brush->intensity()->setValue(1);
+    brush->spacing()->setValue(0.1f);
+    brush->weightDynamics()->setValue(0);
+    brush->intensityDynamics()->setValue(0);
+    return brush;
+}
 
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -15,7 +15,7 @@
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDFreehandTool.h"
 #include "document/CodedClasses.h"
 #include "engine/GLMatrix.h"
@@ -40,19 +40,6 @@ using namespace canvasbench;
 
 constexpr int kMoves = 300;
 constexpr int kBlits = 30;
-
-std::shared_ptr<WDBrush> roundBrush() {
-    auto generator = WDStampGenerator::create<WDRoundGenerator>();
-    generator->setSeed(3);
-    if (auto hardness = generator->propertyForKey("hardness")) hardness->setValue(0.8f);
-    auto brush = WDBrush::brushWithGenerator(generator);
-    brush->weight()->setValue(24);
-    brush->intensity()->setValue(1);
-    brush->spacing()->setValue(0.1f);
-    brush->weightDynamics()->setValue(0);
-    brush->intensityDynamics()->setValue(0);
-    return brush;
-}
 
 void CanvasStroke(benchmark::State& state) {
     ScratchHome home;

@@ -5,7 +5,7 @@
 #include "brush/WDActiveState.h"
 #include "canvas/FramebufferBindingGuard.h"
 #include "canvas/PartView.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDLabel.h"
 #include "canvas/WDPenCanvas.h"

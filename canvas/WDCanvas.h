@@ -26,7 +26,7 @@
 #include <vector>
 
 class WDBrush;
-class WDCanvasController;
+class WDCanvasHost;
 class WDCompoundPath;
 class WDFullTransformerOverlay;
 class WDPathTransformer;
@@ -63,10 +63,8 @@ public:
     // Binding.
     [[nodiscard]] const std::shared_ptr<WDPainting>& painting() const { return painting_; }
     void setPainting(const std::shared_ptr<WDPainting>& painting);
-    [[nodiscard]] std::shared_ptr<WDCanvasController> controller() const {
-        return controller_.lock();
-    }
-    void setController(const std::shared_ptr<WDCanvasController>& controller) {
+    [[nodiscard]] std::shared_ptr<WDCanvasHost> controller() const { return controller_.lock(); }
+    void setController(const std::shared_ptr<WDCanvasHost>& controller) {
         controller_ = controller;
     }
     [[nodiscard]] const std::shared_ptr<WDGLRegion>& mainRegion() const { return mainRegion_; }
@@ -361,7 +359,7 @@ private:
     void colorFillTypeChanged(const sys::Notification&);
 
     std::shared_ptr<WDPainting> painting_;
-    std::weak_ptr<WDCanvasController> controller_;
+    std::weak_ptr<WDCanvasHost> controller_;
     std::shared_ptr<WDGLRegion> mainRegion_;
     std::shared_ptr<PartView> shapeView_;
     std::shared_ptr<WDPenCanvas> penCanvas_;

@@ -5,7 +5,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDEyedropper.h"
 #include "canvas/WDTool.h"
 #include "engine/WDLayer.h"

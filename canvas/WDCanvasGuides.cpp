@@ -8,18 +8,17 @@
 #include "canvas/PXCompasses.h"
 #include "canvas/PXRulerView.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 
 namespace {
 
 // The ruler or compasses, when the screen shows it and it is switched on.
-std::shared_ptr<PXRulerView> activeRuler(const std::shared_ptr<WDCanvasController>& controller) {
+std::shared_ptr<PXRulerView> activeRuler(const std::shared_ptr<WDCanvasHost>& controller) {
     auto ruler = controller ? controller->rulerView() : nullptr;
     return ruler && ruler->rulerOn() ? ruler : nullptr;
 }
 
-std::shared_ptr<PXCompasses>
-activeCompasses(const std::shared_ptr<WDCanvasController>& controller) {
+std::shared_ptr<PXCompasses> activeCompasses(const std::shared_ptr<WDCanvasHost>& controller) {
     auto compasses = controller ? controller->compassesView() : nullptr;
     return compasses && compasses->compassesOn() ? compasses : nullptr;
 }

@@ -4,7 +4,7 @@
 #include "base/ViewAdditions.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDLabel.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"

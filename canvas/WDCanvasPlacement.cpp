@@ -5,7 +5,7 @@
 #include "canvas/WDCanvas.h"
 
 #include "canvas/PartView.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDModifyLayer.h"
 #include "document/WDTransformLayer.h"

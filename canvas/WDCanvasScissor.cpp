@@ -7,7 +7,7 @@
 #include "brush/WDBrush.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/PartView.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "document/WDAnyChange.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"

@@ -3,14 +3,15 @@
 // A host for a canvas that is not the main screen (tools, demos, benchmarks,
 // tests): a painting open for editing with the interface shown, and every
 // request the main screen would act on ignored. Hosts override only what
-// they need; the main screen implements the whole controller itself.
+// they need (the older painting screen starts from here too); the main
+// screen implements the whole controller itself.
 
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 
 #include <memory>
 #include <string>
 
-class WDCanvasStandInController : public WDCanvasController {
+class WDCanvasStandInController : public WDCanvasHost {
 public:
     // The view the canvas covers; none by default.
     std::shared_ptr<ui::View> root;

@@ -5,7 +5,7 @@
 #include "brush/WDBrush.h"
 #include "canvas/ApplePencilManager.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDPenTool.h"
 #include "canvas/WDTool.h"
 #include "engine/WDLayer.h"

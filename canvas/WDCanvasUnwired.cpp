@@ -4,7 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDTool.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"

@@ -2,7 +2,7 @@
 
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "canvas/WDPenCanvas.h"
 #include "engine/WDPainting.h"
 #include "geometry/WDCompoundPath.h"

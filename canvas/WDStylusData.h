@@ -4,6 +4,7 @@
 // pen's name, battery level and connection.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class WDStylusData {
@@ -14,12 +15,12 @@ public:
     void setType(int32_t type) { type_ = type; }
     [[nodiscard]] const std::string& productName() const { return productName_; }
     void setProductName(std::string name) { productName_ = std::move(name); }
-    [[nodiscard]] double batteryLevel() const { return batteryLevel_; }
-    void setBatteryLevel(double level) { batteryLevel_ = level; }
+    [[nodiscard]] std::optional<double> batteryLevel() const { return batteryLevel_; }
+    void setBatteryLevel(std::optional<double> level) { batteryLevel_ = level; }
 
 private:
     bool connected_ = false;
     int32_t type_ = 0;
     std::string productName_;
-    double batteryLevel_ = 0;
+    std::optional<double> batteryLevel_;
 };

@@ -17,6 +17,15 @@ class Touch;
 inline constexpr const char* WDStylusModeKey = "WDStylusMode";
 inline constexpr const char* WDBlueToothStateChangedNotification =
     "WDBlueToothStateChangedNotification";
+// A pen connected or disconnected (user info "name": its product name), and
+// its two buttons pressed; posted on the main queue.
+inline constexpr const char* WDStylusDidConnectNotification = "WDStylusDidConnectNotification";
+inline constexpr const char* WDStylusDidDisconnectNotification =
+    "WDStylusDidDisconnectNotification";
+inline constexpr const char* WDStylusPrimaryButtonPressedNotification =
+    "WDStylusPrimaryButtonPressedNotification";
+inline constexpr const char* WDStylusSecondaryButtonPressedNotification =
+    "WDStylusSecondaryButtonPressedNotification";
 
 class WDStylusManager {
 public:

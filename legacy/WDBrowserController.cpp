@@ -6,9 +6,9 @@
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "legacy/BarInsets.h"
+#include "legacy/WDCanvasController.h"
 #include "legacy/WDEmail.h"
 #include "legacy/WDPaintingSizeController.h"
-#include "legacy/WDPaintingViewer.h"
 #include "legacy/widgets/WDActivityManager.h"
 #include "legacy/widgets/WDBlockingView.h"
 #include "platform/sys/Localized.h"
@@ -298,7 +298,7 @@ void WDBrowserController::tappedOnPainting(WDThumbnailView& tile) {
 std::shared_ptr<WDPaintingScreen> WDBrowserController::makePaintingScreen() {
     if (paintingScreenFactory_)
         if (auto screen = paintingScreenFactory_()) return screen;
-    return std::make_shared<WDPaintingViewer>();
+    return std::make_shared<WDCanvasController>();
 }
 
 void WDBrowserController::openDocument(const std::shared_ptr<WDDocument>& document, bool editing) {

@@ -2,7 +2,7 @@
 
 #include "base/ViewAdditions.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDCanvasController.h"
+#include "canvas/WDCanvasHost.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "legacy/WDTouchEatingView.h"

@@ -1,6 +1,9 @@
 #include "legacy/WDBrowserController.h"
 
+#include "canvas/WDCanvas.h"
 #include "document/WDDocument.h"
+#include "engine/WDPainting.h"
+#include "legacy/WDCanvasController.h"
 #include "legacy/tests/BrowserTestSupport.h"
 #include "legacy/widgets/WDBlockingView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -233,6 +236,22 @@ TEST_F(BrowserScreenTest, ATileOpensItsPaintingForEditingUnlessItsHistoryIsLong)
     screens.clear();
     browser->tappedOnPainting(*stray);
     EXPECT_TRUE(screens.empty());
+}
+
+TEST_F(BrowserScreenTest, WithoutAnotherMakerATileOpensThePaintingScreen) {
+    addPainting("Short", 4);
+    show();
+    browser->setPaintingScreenFactory({});
+    tap(*tileNamed("Short"));
+    auto screen = std::dynamic_pointer_cast<WDCanvasController>(nav->topViewController());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->document(), nullptr);
+    EXPECT_EQ(screen->document()->displayName(), "Short");
+    ASSERT_TRUE(until([&] { return screen->interfaceMode() == WDCanvasController::Editing; }));
+    ASSERT_NE(screen->canvas(), nullptr);
+    EXPECT_EQ(screen->canvas()->painting(), screen->document()->painting());
+    nav->popViewControllerAnimated(false);
+    advance(1);
 }
 
 TEST_F(BrowserScreenTest, APaintingThatFailsToOpenShowsTheAlertWhichReturnsToTheBrowser) {

@@ -1,5 +1,7 @@
 #include "platform/ui/MailComposeViewController.h"
 
+#include "platform/ui/PercentEncoding.h"
+
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
@@ -14,11 +16,7 @@
 
 namespace ui {
 
-namespace {
-
-// RFC 3986 unreserved characters stay; everything else is escaped, so no
-// text of the message can add fields or arguments of its own.
-std::string percentEncode(std::string_view text, std::string_view alsoKept = {}) {
+std::string percentEncode(std::string_view text, std::string_view alsoKept) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
@@ -33,6 +31,8 @@ std::string percentEncode(std::string_view text, std::string_view alsoKept = {})
     }
     return out;
 }
+
+namespace {
 
 bool startsWithTag(std::string_view tag, std::string_view name) {
     if (tag.size() < name.size()) return false;

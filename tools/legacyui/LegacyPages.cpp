@@ -17,6 +17,7 @@ using Group = std::vector<Page> (*)();
 constexpr Group kGroups[] = {
     widgetPages,
     screenPages,
+    paintingPages,
     panelPages,
 };
 

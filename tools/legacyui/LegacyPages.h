@@ -30,6 +30,7 @@ struct Page {
 // The groups (one per file of pages).
 [[nodiscard]] std::vector<Page> widgetPages();
 [[nodiscard]] std::vector<Page> screenPages();
+[[nodiscard]] std::vector<Page> paintingPages();
 [[nodiscard]] std::vector<Page> panelPages();
 
 // A page's controller: its views are built once the view has loaded, and

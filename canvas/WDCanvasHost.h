@@ -1,8 +1,9 @@
 #pragma once
 
-// What the canvas asks of the main screen that hosts it. The main screen
-// implements this; tests and tools use a stand-in. Every call is made on the
-// main thread through the canvas's weak back-reference.
+// What the canvas asks of the screen that hosts it (its controller). The
+// main screen implements all of it; the older painting screen, tests and
+// tools start from the stand-in, which answers neutrally. Every call is made
+// on the main thread through the canvas's weak back-reference.
 
 #include "platform/gfx/Geometry.h"
 
@@ -18,9 +19,9 @@ class GestureRecognizer;
 class View;
 } // namespace ui
 
-class WDCanvasController {
+class WDCanvasHost {
 public:
-    virtual ~WDCanvasController() = default;
+    virtual ~WDCanvasHost() = default;
 
     // YES while a painting is open for editing; the canvas ignores touches
     // otherwise.

@@ -1,0 +1,162 @@
+// A pencil stroke on the older painting screen, move by move: a 2048 × 1536
+// library painting opened for editing on the pad (both bars shown), 300
+// injected pencil moves, each timed from its injection to the composited
+// frame being finished on the GL context (glFinish, no read-back). Measured
+// against the same stroke on a bare canvas filling the window, in the same
+// run. Reported: both medians and their ratio.
+
+#include "BenchReport.h"
+
+#include "bench/CanvasBenchSupport.h"
+
+#include "app/ApplicationRun.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
+#include "canvas/WDCanvas.h"
+#include "canvas/WDFreehandTool.h"
+#include "document/CodedClasses.h"
+#include "document/WDDocument.h"
+#include "document/WDPaintingManager.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "legacy/PaintingHistoryFile.h"
+#include "legacy/WDCanvasController.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace canvasbench;
+
+constexpr int kMoves = 300;
+constexpr gfx::Size kPaintingSize{2048, 1536};
+
+void chooseBrush() {
+    const auto brush = roundBrush();
+    auto& active = WDActiveState::sharedInstance();
+    active.setActiveTool(active.brushTool());
+    active.selectBrush(brush);
+    active.setActiveTool(active.brushTool());
+    active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
+}
+
+// One stroke of kMoves pencil moves; each move's time to a finished frame
+// (milliseconds), or nothing when a frame could not be drawn.
+std::vector<double> timedStroke(host::HeadlessHost& host, uint64_t id) {
+    std::vector<double> moves;
+    const gfx::Point from{200, 150}, to{850, 600};
+    host.touches({{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
+    if (host.compositeFrame()) return {};
+    for (int i = 1; i <= kMoves; ++i) {
+        host.clock().advance(host::HeadlessHost::kStep);
+        const double t = double(i) / kMoves;
+        const gfx::Point p{from.x + (to.x - from.x) * t,
+                           from.y + (to.y - from.y) * t + 40 * std::sin(t * 12)};
+        const auto start = Clock::now();
+        host.touches(
+            {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
+        (void)host.compositeFrame();
+        moves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    host.touches({{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
+    host.runUntilIdle();
+    return moves;
+}
+
+bool laidSomething(WDLayer& layer) {
+    const auto pixels = layer.imageData();
+    return pixels && std::any_of(pixels->begin(), pixels->end(), [](uint8_t b) { return b; });
+}
+
+// The baseline: a bare canvas over the whole window.
+std::vector<double> bareCanvasStroke() {
+    host::HeadlessHost host(ui::DeviceProfile::pad());
+    auto app = std::make_shared<CanvasApp>();
+    host.launch(app);
+    auto controller = std::make_shared<Editing>();
+    app->canvas->setController(controller);
+    auto painting = WDPainting::create(kPaintingSize);
+    auto layer = WDLayer::layer();
+    layer->setPainting(painting);
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    app->canvas->setPainting(painting);
+    app->canvas->scaleDocumentToFit(false);
+    chooseBrush();
+    host.runUntilIdle();
+    auto moves = timedStroke(host, 1);
+    if (!laidSomething(*layer)) moves.clear();
+    app->canvas->setPainting(nullptr);
+    return moves;
+}
+
+class BrowserStandIn : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+    bool didFinishLaunching(ui::Application&) override {
+        window = ui::Window::create();
+        navigation = ui::NavigationController::create(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+// The older painting screen editing a library painting of the same size.
+std::vector<double> olderScreenStroke() {
+    host::HeadlessHost host(ui::DeviceProfile::pad());
+    auto app = std::make_shared<BrowserStandIn>();
+    host.launch(app);
+    auto document =
+        makePaintingWithHistory(WDPaintingManager::sharedInstance(), "Stroke", kPaintingSize, 0);
+    if (!document) return {};
+    bool opened = false;
+    document->openWithCompletionHandler([&](bool) { opened = true; });
+    if (!turnMainLoopUntil([&] { return opened; }, 60)) return {};
+    auto screen = std::make_shared<WDCanvasController>(document);
+    app->navigation->pushViewController(screen, false);
+    screen->setEditing(true, false);
+    host.advance(1);
+    chooseBrush();
+    host.runUntilIdle();
+    const auto layer = document->painting()->activeLayer();
+    auto moves = timedStroke(host, 1);
+    if (!layer || !laidSomething(*layer)) moves.clear();
+    return moves;
+}
+
+void OlderScreenStroke(benchmark::State& state) {
+    ScratchHome home;
+    registerCodedClasses();
+    std::vector<double> bare, screen;
+    for (auto _ : state) {
+        bare = bareCanvasStroke();
+        screen = olderScreenStroke();
+    }
+    if (bare.empty() || screen.empty()) {
+        state.SkipWithError("a stroke drew no frame or left nothing in the layer");
+        return;
+    }
+    const double bareMedian = median(bare);
+    const double screenMedian = median(screen);
+    state.counters["bare_canvas_median_ms"] = bareMedian;
+    state.counters["older_screen_median_ms"] = screenMedian;
+    state.counters["median_ratio"] = screenMedian / bareMedian;
+}
+
+BENCHMARK(OlderScreenStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }

@@ -1,0 +1,243 @@
+// Panels, pickers and menus of the older painting screen: one popover at a
+// time on a tablet, full-screen panels and action sheets on a phone.
+
+#include "brush/WDActiveState.h"
+#include "canvas/WDCanvas.h"
+#include "engine/WDPainting.h"
+#include "legacy/WDBrushesController.h"
+#include "legacy/WDCanvasController.h"
+#include "legacy/WDColorBalanceController.h"
+#include "legacy/WDColorPickerController.h"
+#include "legacy/WDHueSaturationController.h"
+#include "legacy/WDLayerController.h"
+#include "legacy/widgets/WDMenu.h"
+#include "platform/ui/NavigationController.h"
+
+#include <cmath>
+
+void WDCanvasController::showControllerFromBarButtonItem(const ui::ViewControllerPtr& controller,
+                                                         const ui::ViewPtr& sender, bool animated) {
+    if (runningOnPhone()) {
+        controller->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+        presentViewController(controller, animated);
+    } else {
+        runPopoverWithController(controller, sender);
+    }
+}
+
+std::shared_ptr<ui::PopoverController>
+WDCanvasController::runPopoverWithController(const ui::ViewControllerPtr& controller,
+                                             const ui::ViewPtr& sender) {
+    hidePopovers();
+    popover_ = ui::PopoverController::create(controller);
+    popover_->setDelegate(std::weak_ptr<ui::PopoverControllerDelegate>(self()));
+    // The bars (and the canvas while editing) stay usable under the popover.
+    std::vector<ui::ViewPtr> passthrough{existingTopBar(), existingBottomBar()};
+    if (isEditing() && canvas_) passthrough.push_back(canvas_);
+    std::erase(passthrough, nullptr);
+    popover_->setPassthroughViews(passthrough);
+    const ui::ViewPtr anchor = sender ? sender : ui::ViewController::view();
+    popover_->presentPopoverFromRect(anchor->bounds().insetBy(10, 10), anchor,
+                                     ui::PopoverArrowDirectionUp | ui::PopoverArrowDirectionDown,
+                                     true);
+    return popover_;
+}
+
+void WDCanvasController::hidePopovers() {
+    if (!popover_) return;
+    auto shown = std::move(popover_);
+    popover_.reset();
+    visibleMenu_.reset();
+    shown->dismissPopoverAnimated(false);
+}
+
+bool WDCanvasController::popoverVisible() const { return popover_ != nullptr; }
+
+void WDCanvasController::popoverControllerDidDismissPopover(ui::PopoverController& popover) {
+    if (&popover != popover_.get()) return;
+    popover_.reset();
+    visibleMenu_.reset();
+}
+
+bool WDCanvasController::shouldDismissPopoverForClass(
+    const std::function<bool(ui::ViewController&)>& isPanel, bool insideNav) const {
+    if (!popover_) return false;
+    const auto& content = popover_->contentViewController();
+    if (!content) return false;
+    if (isPanel(*content)) return true;
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(content);
+        navigation && insideNav)
+        for (const auto& controller : navigation->viewControllers())
+            if (isPanel(*controller)) return true;
+    return false;
+}
+
+void WDCanvasController::dismissViewController(ui::ViewController& panel) {
+    if (popoverVisible())
+        hidePopovers();
+    else
+        panel.dismissViewControllerAnimated(true);
+}
+
+namespace {
+
+template <typename Panel> bool isA(ui::ViewController& controller) {
+    return dynamic_cast<Panel*>(&controller) != nullptr;
+}
+
+} // namespace
+
+void WDCanvasController::showBrushPanel(const ui::ViewPtr& sender) {
+    if (shouldDismissPopoverForClass(isA<WDBrushesController>, true)) {
+        hidePopovers();
+        return;
+    }
+    if (!brushController_) {
+        auto brushes = std::make_shared<WDBrushesController>();
+        brushes->setDelegate(std::weak_ptr<WDPanelDismissDelegate>(self()));
+        brushController_ = ui::NavigationController::create(brushes);
+    }
+    showControllerFromBarButtonItem(brushController_, sender, true);
+}
+
+void WDCanvasController::showColorPicker(const ui::ViewPtr& sender) {
+    if (shouldDismissPopoverForClass(isA<WDColorPickerController>, false)) {
+        hidePopovers();
+        return;
+    }
+    if (!colorPickerController_) {
+        colorPickerController_ = std::make_shared<WDColorPickerController>();
+        colorPickerController_->setDelegate(std::weak_ptr<WDPanelDismissDelegate>(self()));
+    }
+    colorPickerController_->setInitialColor(WDActiveState::sharedInstance().paintColor());
+    if (runningOnPhone())
+        showControllerFromBarButtonItem(ui::NavigationController::create(colorPickerController_),
+                                        sender, false);
+    else
+        showControllerFromBarButtonItem(colorPickerController_, sender, false);
+}
+
+void WDCanvasController::showLayers(const ui::ViewPtr& sender) {
+    if (shouldDismissPopoverForClass(isA<WDLayerController>, true)) {
+        hidePopovers();
+        return;
+    }
+    if (!layerController_) {
+        layerController_ = std::make_shared<WDLayerController>();
+        layerController_->setPainting(painting());
+        layerController_->setDelegate(std::weak_ptr<WDPanelDismissDelegate>(self()));
+    }
+    showControllerFromBarButtonItem(ui::NavigationController::create(layerController_), sender,
+                                    true);
+}
+
+void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
+    if (shouldDismissPopoverForClass(isA<ui::ImagePickerController>, false)) {
+        hidePopovers();
+        return;
+    }
+    auto picker = std::make_shared<ui::ImagePickerController>(
+        std::weak_ptr<ui::ImagePickerControllerDelegate>(self()));
+    showControllerFromBarButtonItem(picker, sender, true);
+}
+
+// The floating panels are made on first use and run modally over the canvas
+// each time; they are neither popovers nor toggled.
+void WDCanvasController::showHueAndSaturation() {
+    if (!hueAndSaturation_) hueAndSaturation_ = std::make_shared<WDHueSaturationController>();
+    hueAndSaturation_->setPainting(painting());
+    hueAndSaturation_->runModalOverView(canvas_);
+}
+
+void WDCanvasController::showColorBalance() {
+    if (!colorBalance_) colorBalance_ = std::make_shared<WDColorBalanceController>();
+    colorBalance_->setPainting(painting());
+    colorBalance_->runModalOverView(canvas_);
+}
+
+void WDCanvasController::imagePickerControllerDidFinishPickingImage(
+    ui::ImagePickerController& picker, const gfx::ImagePtr& image) {
+    dismissImagePicker(picker);
+    placePickedPhoto(image);
+}
+
+void WDCanvasController::imagePickerControllerDidCancel(ui::ImagePickerController& picker) {
+    dismissImagePicker(picker);
+}
+
+void WDCanvasController::dismissImagePicker(ui::ImagePickerController& picker) {
+    if (runningOnPhone()) {
+        picker.dismissViewControllerAnimated(true);
+    } else if (popover_) {
+        auto shown = std::move(popover_);
+        popover_.reset();
+        visibleMenu_.reset();
+        shown->dismissPopoverAnimated(true);
+    }
+}
+
+gfx::Size WDCanvasController::pickedPhotoSize(gfx::Size size) {
+    if (size.width > size.height && size.width > kMaxPhotoSide)
+        return {kMaxPhotoSide, size.height / size.width * kMaxPhotoSide};
+    if (size.height > kMaxPhotoSide)
+        return {size.width / size.height * kMaxPhotoSide, kMaxPhotoSide};
+    return size;
+}
+
+void WDCanvasController::placePickedPhoto(const gfx::ImagePtr& image) {
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || !canvas_) return;
+    const gfx::Size size =
+        pickedPhotoSize({double(image->pixelWidth()), double(image->pixelHeight())});
+    const int width = std::max(1, int(std::lround(size.width)));
+    const int height = std::max(1, int(std::lround(size.height)));
+    canvas_->beginPhotoPlacement(image->resized(width, height));
+}
+
+void WDCanvasController::showMenu(std::shared_ptr<WDMenu>& menu,
+                                  const std::vector<std::shared_ptr<WDMenuItem>>& rows,
+                                  const ui::ViewPtr& sender) {
+    if (menu && popover_ && popover_->contentViewController() &&
+        popover_->contentViewController()->isViewLoaded() &&
+        popover_->contentViewController()->view() == menu) {
+        hidePopovers();
+        return;
+    }
+    if (!menu) {
+        menu = WDMenu::create(rows);
+        menu->setDelegate(std::weak_ptr<ui::PopoverControllerDelegate>(self()));
+    }
+    auto holder = std::make_shared<ui::ViewController>();
+    holder->setView(menu);
+    holder->setPreferredContentSize(menu->frame().size);
+    auto shown = runPopoverWithController(holder, sender);
+    popover_->setPopoverContentSize(menu->frame().size);
+    visibleMenu_ = menu;
+    validateVisibleMenuItems();
+    menu->setPopover(shown);
+}
+
+void WDCanvasController::showGearMenu(const ui::ViewPtr& sender) {
+    showMenu(gearMenu_, gearMenu_ ? WDMenu::Items{} : gearMenuRows(), sender);
+}
+
+void WDCanvasController::showActionMenu(const ui::ViewPtr& sender) {
+    showMenu(actionMenu_, actionMenu_ ? WDMenu::Items{} : actionMenuRows(), sender);
+}
+
+std::shared_ptr<WDActionSheet> WDCanvasController::showSheet(const std::vector<SheetRow>& rows) {
+    auto sheet = WDActionSheet::sheet();
+    const auto weak = weakSelf();
+    for (const auto& [title, action] : rows)
+        sheet->addButtonWithTitle(title, [weak, action](WDTagProvider&) {
+            if (auto strong = weak.lock()) action(*strong);
+        });
+    sheet->addCancelButton();
+    sheet->setDelegate(std::weak_ptr<WDActionSheetDelegate>(self()));
+    sheet->platformSheet()->showInView(ui::ViewController::view());
+    return sheet;
+}
+
+void WDCanvasController::actionSheetDismissed(WDActionSheet& sheet) {
+    if (&sheet == gearSheet_.get()) gearSheet_.reset();
+    if (&sheet == shareSheet_.get()) shareSheet_.reset();
+}

@@ -1,0 +1,256 @@
+// The older painting screen's edit actions on real pixels: each layer
+// operation records one change that one undo takes back, the step's name
+// over the canvas, and which menu and sheet rows are on.
+
+#include "base/WDColor.h"
+#include "document/WDAddLayer.h"
+#include "legacy/WDColorBalanceController.h"
+#include "legacy/WDHueSaturationController.h"
+#include "legacy/tests/CanvasControllerFixture.h"
+#include "legacy/widgets/WDMenu.h"
+#include "platform/sys/UndoManager.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Label.h"
+
+namespace legacytest {
+namespace {
+
+class CanvasControllerActionsTest : public CanvasControllerTest {
+protected:
+    void SetUp() override { ui::Clipboard::setImage(nullptr); }
+    void TearDown() override {
+        ui::Clipboard::setImage(nullptr);
+        CanvasControllerTest::TearDown();
+    }
+    // Opened for editing on a painting whose active layer holds a picture
+    // that every operation changes: one quarter of one colour, the rest
+    // clear.
+    void openHalfPainted(const ui::DeviceProfile& profile) {
+        startHost(profile);
+        auto document = makePainting("Actions", 2);
+        ASSERT_TRUE(document);
+        openScreen(document);
+        ASSERT_EQ(screen->interfaceMode(), WDCanvasController::Editing);
+        painting = screen->painting();
+        layer = painting->activeLayer();
+        // Most of the layer cleared by hand, outside the journal, so that flips
+        // and fills show.
+        auto data = layer->imageData();
+        ASSERT_TRUE(data);
+        sys::Data bytes(*data);
+        const auto width = size_t(painting->width());
+        const auto height = size_t(painting->height());
+        for (size_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < width; ++x)
+                if (x >= width / 2 || y >= height / 2)
+                    for (size_t c = 0; c < 4; ++c)
+                        bytes[(y * width + x) * 4 + c] = 0;
+        layer->setImageData(std::make_shared<const sys::Data>(std::move(bytes)));
+        host->advance(0.1);
+    }
+    [[nodiscard]] sys::Data pixels() const { return *layer->imageData(); }
+    [[nodiscard]] size_t records() const { return recorded; }
+
+    std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDLayer> layer;
+};
+
+TEST_F(CanvasControllerActionsTest, EachLayerOperationRecordsOneUndoableChange) {
+    openHalfPainted(padProfile());
+    WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0.9f, 0.2f, 0.1f, 1));
+    const struct {
+        const char* name;
+        void (WDCanvasController::*action)();
+    } cases[] = {
+        {"Clear Layer", &WDCanvasController::clearLayer},
+        {"Fill Layer", &WDCanvasController::fillLayer},
+        {"Desaturate", &WDCanvasController::desaturateLayer},
+        {"Invert Color", &WDCanvasController::invertLayer},
+        {"Flip Horizontally", &WDCanvasController::flipHorizontally},
+        {"Flip Vertically", &WDCanvasController::flipVertically},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sys::Data before = pixels();
+        const size_t recordsBefore = records();
+        (screen.get()->*c.action)();
+        host->advance(0.1);
+        EXPECT_EQ(records(), recordsBefore + 1);
+        EXPECT_NE(pixels(), before);
+        EXPECT_EQ(painting->undoManager()->undoActionName(), c.name);
+        EXPECT_TRUE(screen->undoItem()->isEnabled());
+
+        screen->undo();
+        host->advance(0.1);
+        EXPECT_EQ(records(), recordsBefore + 2) << "the undo is a change record too";
+        EXPECT_EQ(pixels(), before);
+        ASSERT_TRUE(screen->existingActionNameView());
+        EXPECT_EQ(screen->existingActionNameView()->titleLabel()->text(), "Undo");
+        EXPECT_EQ(screen->existingActionNameView()->messageLabel()->text(), c.name);
+        EXPECT_TRUE(screen->redoItem()->isEnabled());
+        // The name fades and the screen forgets its view.
+        host->advance(2);
+        EXPECT_FALSE(screen->existingActionNameView());
+    }
+}
+
+TEST_F(CanvasControllerActionsTest, UndoWithNothingToUndoRecordsNothing) {
+    openHalfPainted(padProfile());
+    while (painting->undoManager()->canUndo()) {
+        screen->undo();
+        host->advance(0.1);
+    }
+    EXPECT_FALSE(screen->undoItem()->isEnabled());
+    const size_t before = records();
+    screen->undo();
+    host->advance(0.1);
+    EXPECT_EQ(records(), before);
+}
+
+TEST_F(CanvasControllerActionsTest, UndoOnScreenRestoresThePicture) {
+    openHalfPainted(padProfile());
+    screen->hideInterface();
+    host->advance(0.5);
+    // The middle of each quarter of the painting on the screen.
+    const gfx::Rect shown =
+        screen->canvas()->convertRectFromDocument({0, 0, painting->width(), painting->height()});
+    std::vector<gfx::Point> quarters;
+    for (const double fx : {0.25, 0.75})
+        for (const double fy : {0.25, 0.75})
+            quarters.push_back(
+                {shown.minX() + fx * shown.width(), shown.minY() + fy * shown.height()});
+    auto colours = [&] {
+        const auto image = frame();
+        std::vector<std::array<int, 4>> seen;
+        for (const auto& at : quarters)
+            seen.push_back(pixel(image, int(at.x), int(at.y)));
+        return seen;
+    };
+    const auto before = colours();
+    screen->clearLayer();
+    host->advance(0.5);
+    EXPECT_NE(colours(), before);
+    screen->undo();
+    host->advance(0.5);
+    EXPECT_EQ(colours(), before);
+}
+
+TEST_F(CanvasControllerActionsTest, LockedOrHiddenLayerTurnsLayerRowsOff) {
+    openHalfPainted(padProfile());
+    ui::Clipboard::setImage(picture(4, 4));
+    screen->showGearMenu(screen->gearItem()->activeView());
+    ASSERT_TRUE(screen->visibleMenu());
+    auto enabledTitles = [&] {
+        std::vector<std::string> titles;
+        for (const auto& item : screen->visibleMenu()->items())
+            if (!item->isSeparator() && item->isEnabled()) titles.push_back(item->title());
+        return titles;
+    };
+    EXPECT_EQ(enabledTitles().size(), 10u);
+    screen->hidePopovers();
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "hidden");
+        if (locked)
+            layer->setLocked(true);
+        else
+            layer->setVisible(false);
+        screen->showGearMenu(screen->gearItem()->activeView());
+        EXPECT_EQ(enabledTitles(), std::vector<std::string>{"Paste Image"});
+        screen->hidePopovers();
+        ui::Clipboard::setImage(nullptr);
+        screen->showGearMenu(screen->gearItem()->activeView());
+        EXPECT_TRUE(enabledTitles().empty()) << "paste follows the pasteboard";
+        screen->hidePopovers();
+        ui::Clipboard::setImage(picture(4, 4));
+        layer->setLocked(false);
+        layer->setVisible(true);
+    }
+}
+
+TEST_F(CanvasControllerActionsTest, TheAdjustmentRowsRunTheirPanelsOverTheCanvas) {
+    openHalfPainted(padProfile());
+    const auto parent = screen->canvas()->superview();
+    ASSERT_NE(parent, nullptr);
+    auto panelFor = [&](const std::string& title) -> std::shared_ptr<WDColorAdjustmentController> {
+        if (title == "Color Balance…") return screen->colorBalancePanel();
+        return screen->hueAndSaturationPanel();
+    };
+    for (const std::string title :
+         {"Hue and Saturation…", "Color Balance…", "Hue and Saturation…"}) {
+        SCOPED_TRACE(title);
+        const auto earlier = panelFor(title);
+        screen->showGearMenu(screen->gearItem()->activeView());
+        ASSERT_TRUE(screen->visibleMenu());
+        std::shared_ptr<WDMenuItem> row;
+        for (const auto& item : screen->visibleMenu()->items())
+            if (item->title() == title) row = item;
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->label(), nullptr);
+        tapOn(row->label());
+        host->advance(0.5);
+        const auto panel = panelFor(title);
+        ASSERT_NE(panel, nullptr);
+        if (earlier) {
+            EXPECT_EQ(panel, earlier) << "made once, shown again";
+        }
+        EXPECT_EQ(panel->painting(), painting);
+        EXPECT_EQ(panel->view()->superview(), parent) << "it floats over the canvas";
+        EXPECT_TRUE(screen->interfaceHidden()) << "the interface hides while it runs";
+        const size_t records = recorded;
+        panel->cancel();
+        host->advance(1);
+        EXPECT_EQ(panel->view()->superview(), nullptr);
+        EXPECT_FALSE(screen->interfaceHidden());
+        EXPECT_EQ(recorded, records) << "a cancel records nothing";
+    }
+}
+
+TEST_F(CanvasControllerActionsTest, PhoneGearSheetOffersOnlyPlacingOnALockedLayer) {
+    openHalfPainted(phoneProfile());
+    ui::Clipboard::setImage(picture(4, 4));
+    auto titles = [&] {
+        std::vector<std::string> shown;
+        const auto& sheet = screen->gearSheet()->platformSheet();
+        for (int64_t i = 0; i < sheet->numberOfButtons(); ++i)
+            shown.push_back(sheet->buttonTitleAtIndex(i));
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+        host->advance(1);
+        return shown;
+    };
+    screen->showGearSheet();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Place Photo", "Paste Image", "Clear Layer",
+                                                  "Fill Layer", "Desaturate", "Invert Color",
+                                                  "Transform Layer", "Cancel"}));
+    EXPECT_FALSE(screen->gearSheet()) << "forgotten once dismissed";
+    layer->setLocked(true);
+    screen->showGearSheet();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Place Photo", "Paste Image", "Cancel"}));
+}
+
+TEST_F(CanvasControllerActionsTest, ViewingModeTurnsPasteOff) {
+    openHalfPainted(padProfile());
+    ui::Clipboard::setImage(picture(4, 4));
+    EXPECT_TRUE(screen->canPasteImage());
+    screen->setEditing(false, false);
+    EXPECT_FALSE(screen->canPasteImage());
+    screen->showGearMenu(screen->gearItem()->activeView());
+    for (const auto& item : screen->visibleMenu()->items())
+        if (item->title() == "Paste Image") {
+            EXPECT_FALSE(item->isEnabled());
+        }
+}
+
+TEST_F(CanvasControllerActionsTest, PastingPlacesAnImageAndIgnoresAnEmptyOne) {
+    openHalfPainted(padProfile());
+    ui::Clipboard::setImage(picture(0, 0));
+    screen->pasteImage();
+    EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+    ui::Clipboard::setImage(picture(30, 20));
+    screen->pasteImage();
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    screen->canvas()->cancelPhotoPlacement();
+}
+
+} // namespace
+} // namespace legacytest
