@@ -132,16 +132,21 @@ void DocumentContainer::updateChangeCountWithToken(int64_t token, SaveOperation)
     savedCount_ = token;
 }
 
+// A file access task ends by handing everything it holds (the document, the
+// caller's handler, the contents) to the main queue: the last reference to
+// a document may be among them, and its painting's GL resources can only be
+// released on the main thread, where the GL context is.
 void DocumentContainer::openWithCompletionHandler(CompletionHandler handler) {
     auto self = std::static_pointer_cast<DocumentContainer>(shared_from_this());
-    fileAccessQueue().async([self, handler = std::move(handler)] {
+    fileAccessQueue().async([self, handler = std::move(handler)]() mutable {
         recoverLocation(self->fileURL_);
         auto error = self->readFromURL(self->fileURL_);
         if (error) self->handleError(*error, false);
-        sys::Queue::main().async([self, handler, ok = !error] {
-            if (ok) self->setDocumentState(State::Normal);
-            if (handler) handler(ok);
-        });
+        sys::Queue::main().async(
+            [self = std::move(self), handler = std::move(handler), ok = !error] {
+                if (ok) self->setDocumentState(State::Normal);
+                if (handler) handler(ok);
+            });
     });
 }
 
@@ -156,11 +161,12 @@ void DocumentContainer::closeWithCompletionHandler(CompletionHandler handler) {
     auto self = std::static_pointer_cast<DocumentContainer>(shared_from_this());
     auto finish = [self, handler = std::move(handler)](bool success) {
         // Wait for every file access still queued before reporting.
-        self->fileAccessQueue().async([self, handler, success] {
-            sys::Queue::main().async([self, handler, success] {
-                self->setDocumentState(State::Closed);
-                if (handler) handler(success);
-            });
+        self->fileAccessQueue().async([self, handler, success]() mutable {
+            sys::Queue::main().async(
+                [self = std::move(self), handler = std::move(handler), success] {
+                    self->setDocumentState(State::Closed);
+                    if (handler) handler(success);
+                });
         });
     };
     if (hasUnsavedChanges())
@@ -183,13 +189,16 @@ void DocumentContainer::saveToURL(const std::filesystem::path& url, SaveOperatio
         return;
     }
     fileAccessQueue().async(
-        [self, url, operation, token, handler, contents = std::move(contents.value())] {
+        [self, url, operation, token, handler, contents = std::move(contents.value())]() mutable {
             auto error = self->writeSafely(contents, url, operation);
             if (error)
                 self->handleError(*error, false);
             else
                 self->updateChangeCountWithToken(token, operation);
-            sys::Queue::main().async([handler, ok = !error] {
+            sys::Queue::main().async([self = std::move(self), handler = std::move(handler),
+                                      contents = std::move(contents), ok = !error]() mutable {
+                self.reset();
+                contents = {};
                 if (handler) handler(ok);
             });
         });

@@ -480,8 +480,16 @@ void WDDocument::saveToURL(const fs::path& url, SaveOperation operation,
     Contents written = std::move(contents->value());
     if (isApplicationActive()) {
         sys::logDebug("Async save....");
-        fileAccessQueue().async([self, written, url, operation, wrapped, token, covered] {
+        fileAccessQueue().async([self, written, url, operation, wrapped, token, covered]() mutable {
             self->saveCoordinated(written, url, operation, wrapped, token, covered);
+            // What the task held, the document among it, goes on the
+            // main thread, where the painting's GL resources live.
+            sys::Queue::main().async([self = std::move(self), wrapped = std::move(wrapped),
+                                      written = std::move(written)]() mutable {
+                written = {};
+                wrapped = nullptr;
+                self.reset();
+            });
         });
     } else {
         saveCoordinated(written, url, operation, wrapped, token, covered);

@@ -5,6 +5,8 @@
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 
@@ -372,4 +374,67 @@ TEST_F(DocumentTest, AThumbnailLargerThanAnyPaintingIsNeverDecoded) {
     thumbnailOnly->setLoadOnlyThumbnail(true);
     EXPECT_EQ(open(*thumbnailOnly), false);
     EXPECT_FALSE(thumbnailOnly->thumbnail());
+}
+
+namespace {
+
+// A caller's keepsake, carried by a completion handler: each live copy notes
+// whether it ends off the main thread.
+struct Keepsake {
+    explicit Keepsake(std::shared_ptr<std::atomic<int>> endedOffMain)
+        : offMain(std::move(endedOffMain)) {}
+    Keepsake(const Keepsake&) = default;
+    Keepsake(Keepsake&& other) noexcept : offMain(std::move(other.offMain)) {}
+    Keepsake& operator=(const Keepsake&) = delete;
+    ~Keepsake() {
+        if (offMain && !sys::RunLoop::isMainThread()) ++*offMain;
+    }
+    std::shared_ptr<std::atomic<int>> offMain;
+};
+
+} // namespace
+
+// A handler may hold the last reference to a document, whose painting's GL
+// resources can only go on the main thread: the file access tasks hand what
+// they held back to it.
+TEST_F(DocumentTest, FileAccessTasksLetGoOfTheirHandlersOnTheMainThread) {
+    const fs::path url = freshFolder("letgo") / "Held.pentimo_unpacked";
+    auto saved = createSaved(url);
+    auto offMain = std::make_shared<std::atomic<int>>(0);
+    auto handlerWith = [&](const Completion& done) -> DocumentContainer::CompletionHandler {
+        return [keep = Keepsake(offMain), answer = done.handler()](bool ok) { answer(ok); };
+    };
+    const std::vector<std::pair<const char*, std::function<void(const Completion&)>>> cases{
+        {"open",
+         [&](const Completion& done) {
+             auto document = WDDocument::create(url);
+             document->openWithCompletionHandler(handlerWith(done));
+             ASSERT_EQ(done.wait(), true);
+             // The queue is serial: once the close has answered, the open's
+             // task is over and gone.
+             Completion closed;
+             document->closeWithCompletionHandler(closed.handler());
+             ASSERT_EQ(closed.wait(), true);
+         }},
+        {"save",
+         [&](const Completion& done) {
+             saved->saveToURL(url, Op::ForOverwriting, handlerWith(done));
+             ASSERT_EQ(done.wait(), true);
+             ASSERT_EQ(save(*saved, Op::ForOverwriting), true);
+         }},
+        {"close",
+         [&](const Completion& done) {
+             auto document = WDDocument::create(url);
+             ASSERT_EQ(open(*document), true);
+             document->closeWithCompletionHandler(handlerWith(done));
+             ASSERT_EQ(done.wait(), true);
+             ASSERT_EQ(open(*document), true);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        *offMain = 0;
+        run(Completion{});
+        EXPECT_EQ(*offMain, 0);
+    }
 }
