@@ -18,6 +18,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/testing/FindView.h"
 
 #include <cmath>
 #include <string>
@@ -43,14 +44,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
-// The first view of class T in a tree, depth first.
-template <class T> std::shared_ptr<T> findView(const ui::ViewPtr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->subviews())
-        if (auto found = findView<T>(child)) return found;
-    return nullptr;
-}
+using ui::testing::findView;
 
 class LayersPanelTest : public ToolBarScreenTest {
 protected:

@@ -19,6 +19,7 @@
 #include "platform/ui/CloudSession.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/FindView.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ namespace browsertest {
 
 namespace fs = std::filesystem;
 
-template <class T> std::shared_ptr<T> findView(const ui::ViewPtr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->subviews())
-        if (auto found = findView<T>(child)) return found;
-    return nullptr;
-}
+using ui::testing::findView;
 
 // A painting screen that keeps what the browser hands it.
 class RecordingScreen : public WDPaintingScreen {
