@@ -166,7 +166,7 @@ void WDCanvasController::showGearSheet() {
         };
         for (const auto& [title, method] : edits)
             rows.emplace_back(sys::localized(title),
-                              [method](WDCanvasController& s) { (s.*method)(); });
+                              [method = method](WDCanvasController& s) { (s.*method)(); });
     }
     gearSheet_ = showSheet(rows);
 }

@@ -228,7 +228,7 @@ std::shared_ptr<WDActionSheet> WDCanvasController::showSheet(const std::vector<S
     auto sheet = WDActionSheet::sheet();
     const auto weak = weakSelf();
     for (const auto& [title, action] : rows)
-        sheet->addButtonWithTitle(title, [weak, action](WDTagProvider&) {
+        sheet->addButtonWithTitle(title, [weak, action = action](WDTagProvider&) {
             if (auto strong = weak.lock()) action(*strong);
         });
     sheet->addCancelButton();
