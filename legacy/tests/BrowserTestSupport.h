@@ -57,6 +57,9 @@ protected:
         fs::create_directories(documents / "paintings");
     }
     void TearDown() override {
+        // Transitions still running hold their screens and the browser
+        // until they end: let them end while this test's library exists.
+        if (host) advance(1);
         window.reset();
         host.reset();
         ui::Screen::main().setProfile(ui::DeviceProfile::pad());
