@@ -206,6 +206,11 @@ sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
             const Point c1 = afterCubic ? Point{2 * current.x - lastCubicControl.x,
                                                 2 * current.y - lastCubicControl.y}
                                         : current;
+            // The reflection doubles a coordinate: near the limit of the
+            // range it leaves it.
+            if (!std::isfinite(c1.x) || !std::isfinite(c1.y))
+                return failure(NotFinite,
+                               "reflected control point out of range" + at(scanner.position()));
             reopen();
             path.curveTo(c1, c2, end);
             current = end;
@@ -234,6 +239,13 @@ sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
                                                at(scanner.position() - 1));
         }
     }
+    // Whatever the path keeps of a curve (points derived from the ones read)
+    // must be finite too.
+    for (const auto& element : path.elements())
+        for (int i = 0; i < element.pointCount(); ++i)
+            if (!std::isfinite(element.points[i].x) || !std::isfinite(element.points[i].y))
+                return failure(NotFinite,
+                               "a point of the path is out of range" + at(scanner.position()));
     return path;
 }
 

@@ -123,6 +123,9 @@ TEST(SVGPathReaderTest, BadDataIsAClearError) {
         {"M1 1 L2 2 #", SVGPathReader::UnknownCommand},
         {"M1e999 0", SVGPathReader::NotFinite},
         {"M1e308 0 l1e308 0", SVGPathReader::NotFinite},
+        // Each point in range, the reflected control point of S beyond it.
+        {"M0 0 C0 0 -1e308 0 1e308 0 S0 0 0 0", SVGPathReader::NotFinite},
+        {"m1 1 C1 2 3 4 1e308 0 s1 1 -1e308 0", SVGPathReader::NotFinite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
