@@ -206,11 +206,6 @@ sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
             const Point c1 = afterCubic ? Point{2 * current.x - lastCubicControl.x,
                                                 2 * current.y - lastCubicControl.y}
                                         : current;
-            // The reflection doubles a coordinate: near the limit of the
-            // range it leaves it.
-            if (!std::isfinite(c1.x) || !std::isfinite(c1.y))
-                return failure(NotFinite,
-                               "reflected control point out of range" + at(scanner.position()));
             reopen();
             path.curveTo(c1, c2, end);
             current = end;
@@ -239,8 +234,8 @@ sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
                                                at(scanner.position() - 1));
         }
     }
-    // Whatever the path keeps of a curve (points derived from the ones read)
-    // must be finite too.
+    // Points derived from the ones read must be finite too: an S's reflected
+    // control point doubles a coordinate and can leave the range.
     for (const auto& element : path.elements())
         for (int i = 0; i < element.pointCount(); ++i)
             if (!std::isfinite(element.points[i].x) || !std::isfinite(element.points[i].y))
