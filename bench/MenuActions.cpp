@@ -6,7 +6,13 @@
 //   target 1.3;
 // - a pen path's fill (mask drawn, loaded, clipped, committed as one undo
 //   step) against uploading a mask of the painting's size as a texture,
-//   target 2, as the ratio of the medians.
+//   target 2, as the ratio of the medians. The upload is timed twice in each
+//   iteration: warm, into a texture made once and already written (as the
+//   fill loads its mask into the painting's live texture, which the engine
+//   keeps), and cold, into a texture made for it (whose memory the driver
+//   has yet to map, which alone swings the upload by 15 times). The ratio
+//   is against the warm upload, like with like; the cold one is reported
+//   beside it.
 
 #include "BenchReport.h"
 
@@ -41,13 +47,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 struct Screen {
@@ -138,14 +137,41 @@ void BM_PathFill(benchmark::State& state) {
     s.host.advance(0.1);
     const auto tool = WDShaderTool::sharedShader();
     const std::vector<uint8_t> mask(size_t(kSide) * size_t(kSide) * 4, 255);
+    const auto side = GLsizei(kSide);
+    const auto upload = [&](bool fresh, GLuint kept) {
+        tool->makeCurrent();
+        glFinish();
+        const Clock::time_point start = Clock::now();
+        GLuint texture = kept;
+        if (fresh) {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         mask.data());
+        } else {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE,
+                            mask.data());
+        }
+        glFinish();
+        const double seconds = secondsSince(start);
+        if (fresh) glDeleteTextures(1, &texture);
+        return seconds;
+    };
+    tool->makeCurrent();
+    GLuint kept = 0;
+    glGenTextures(1, &kept);
+    glBindTexture(GL_TEXTURE_2D, kept);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, mask.data());
+    glFinish();
 
     // Medians: a loaded machine's software GL makes single runs of either
     // side swing by several times.
-    std::vector<double> bare, fill;
+    std::vector<double> warm, cold, fill;
     for (auto _ : state) {
         tool->makeCurrent();
         glFinish();
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         screen.clickPathFill();
         tool->makeCurrent();
         glFinish();
@@ -156,29 +182,24 @@ void BM_PathFill(benchmark::State& state) {
         s.host.advance(0.05);
         state.ResumeTiming();
 
-        // Uploading a mask of the painting's size as a texture, once the
-        // redraw queued above has finished.
-        tool->makeCurrent();
-        glFinish();
-        start = Clock::now();
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(kSide), GLsizei(kSide), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, mask.data());
-        glFinish();
-        bare.push_back(secondsSince(start));
-        glDeleteTextures(1, &texture);
+        // The uploads, once the redraw queued above has finished.
+        warm.push_back(upload(false, kept));
+        cold.push_back(upload(true, 0));
     }
-    const double upload = median(bare), filled = median(fill);
-    state.counters["upload_ms"] = upload * 1000;
+    tool->makeCurrent();
+    glDeleteTextures(1, &kept);
+    const double warmUpload = benchreport::median(warm), coldUpload = benchreport::median(cold),
+                 filled = benchreport::median(fill);
+    state.counters["upload_ms"] = warmUpload * 1000;
+    state.counters["cold_upload_ms"] = coldUpload * 1000;
     state.counters["fill_ms"] = filled * 1000;
-    state.counters["fill_ratio"] = upload > 0 ? filled / upload : 0;
+    state.counters["fill_ratio"] = warmUpload > 0 ? filled / warmUpload : 0;
+    state.counters["fill_cold_ratio"] = coldUpload > 0 ? filled / coldUpload : 0;
     state.counters["target"] = 2;
 }
 
 BENCHMARK(BM_EffectTap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_PathFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_PathFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
