@@ -50,8 +50,12 @@ gfx::Rect WDPainting::applyAreaForTexture(GLuint texture, const gfx::Rect& bound
         wdgl::setFloat(*shader, "opacity", 1);
         wdgl::bindTexture(0, area->textureName());
         // Each pixel drawn over keeps the share of it the area selects.
+        // Over whole pixels: a pixel that the bounds only partly cover still
+        // holds coverage, and the area's texels then fall one to one on the
+        // pixels they select instead of stretched over fractional bounds.
+        const gfx::Rect pixels = bounds.integral();
         glBlendFunc(GL_ZERO, area->areaIsReversed() ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA);
-        drawQuadWithTexRect(area->dirtyRectFromRect(bounds), bounds, dimensions_);
+        drawQuadWithTexRect(area->dirtyRectFromRect(pixels), pixels, dimensions_);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

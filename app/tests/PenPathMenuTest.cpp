@@ -6,12 +6,18 @@
 #include "app/PXViewHolder.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
+#include "document/WDPaintingFragment.h"
+#include "engine/GLMatrix.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "engine/WDShader.h"
 #include "geometry/WDBezierNode.h"
 #include "platform/ui/Button.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -80,6 +86,111 @@ TEST_F(PenPathMenuTest, FillLandsWhereThePathIsWhereverItLies) {
         painting()->undoManager()->undo();
         host->advance(0.1);
     }
+}
+
+// Bytes of every shade and opacity, the same for every run, over the whole
+// painting. No pixel is fully transparent: a pass over one with no coverage
+// clears its colour, so a pass over the whole painting would change pixels
+// that the fill rightly leaves alone.
+std::shared_ptr<sys::Data> patternBytes(const WDPainting& painting) {
+    auto bytes = std::make_shared<sys::Data>(size_t(painting.pixelWidth()) *
+                                             size_t(painting.pixelHeight()) * 4);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < bytes->size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto byte = uint8_t(seed >> 24);
+        (*bytes)[i] = i % 4 == 3 ? uint8_t(1 + byte % 255) : byte;
+    }
+    return bytes;
+}
+
+// The fill's composite done the plain way, as a reference: over the whole
+// painting with no scissor, the layer's old pixels and the coverage left in
+// the live texture read through the textures' own filters.
+void fullCompositePass(WDPainting& painting, WDLayer& layer, const WDColor& color) {
+    const auto shader = painting.getShader("compositeWithMask");
+    ASSERT_NE(shader, nullptr);
+    const auto uniform = [&](const char* name) { return GLint(shader->locationForUniform(name)); };
+    layer.modifyWithBlock(
+        [&](GLuint oldPixels) {
+            glDisable(GL_SCISSOR_TEST);
+            shader->use();
+            const GLMatrix matrix = orthoMatrix(0, painting.width(), 0, painting.height(), -1, 1);
+            glUniformMatrix4fv(uniform("modelViewProjectionMatrix"), 1, GL_FALSE, matrix.data());
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, oldPixels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, painting.activePaintTexture());
+            glUniform1i(uniform("texture"), 0);
+            glUniform1i(uniform("mask"), 1);
+            glUniform1i(uniform("lockAlpha"), 0);
+            glUniform4f(uniform("color"), color.red(), color.green(), color.blue(),
+                        float(color.alpha()));
+            glBlendFunc(GL_ONE, GL_ZERO);
+            glBindVertexArray(painting.quadVAO());
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glBindVertexArray(0);
+            glActiveTexture(GL_TEXTURE0);
+        },
+        false, false);
+}
+
+// The fill touches only the pixels its path can cover, reading them nearest;
+// its bytes match a pass over the whole painting wherever the path lies, on
+// a painting whose sides are no powers of two.
+TEST_F(PenPathMenuTest, FillMatchesACompositeOverTheWholePainting) {
+    startWithPainting(ui::DeviceProfile::pad(), {101, 77});
+    auto& state = WDActiveState::sharedInstance();
+    const auto colour = WDColor::colorWithRed(0.2f, 0.6f, 0.9f, 0.7f);
+    state.setPaintColor(colour);
+    const auto layer = painting()->activeLayer();
+    const auto pattern = patternBytes(*painting());
+    const auto setPattern = [&] {
+        WDPaintingFragment::paintingFragmentWithData(pattern, painting()->bounds())
+            ->applyInLayer(*layer);
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<WDPath> path;
+        std::shared_ptr<WDPath> selection;
+        bool paints;
+    };
+    const Case cases[] = {
+        {"at the edge", WDPath::pathWithRect({61, 47, 40, 30}), nullptr, true},
+        {"round at the edge", WDPath::pathWithOvalInRect({-0.5, 0.25, 40.5, 30.75}), nullptr, true},
+        {"partly outside", WDPath::pathWithOvalInRect({80.3, -12.6, 45, 40}), nullptr, true},
+        {"empty", WDPath::pathWithRect({30, 30, 0, 20}), nullptr, false},
+        {"in a selection", WDPath::pathWithRect({20.5, 10, 50, 50}),
+         WDPath::pathWithOvalInRect({35.2, 25.7, 60, 40}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        painting()->setActiveArea(nullptr);
+        if (c.selection) {
+            painting()->addPenPath(WDCompoundPath::compoundPathWithSubPath(c.selection), true);
+            screen->clickPathToArea();
+            ASSERT_NE(painting()->activeArea(), nullptr);
+        }
+        setPattern();
+        painting()->addPenPath(WDCompoundPath::compoundPathWithSubPath(c.path), true);
+        host->advance(0.1);
+        screen->clickPathFill();
+        const auto filled = layer->imageData();
+        ASSERT_NE(filled, nullptr);
+        EXPECT_EQ(*filled != *pattern, c.paints);
+
+        setPattern();
+        fullCompositePass(*painting(), *layer, *colour);
+        const auto reference = layer->imageData();
+        ASSERT_NE(reference, nullptr);
+        size_t differing = 0;
+        for (size_t i = 0; i < filled->size(); ++i)
+            differing += (*filled)[i] != (*reference)[i];
+        EXPECT_EQ(differing, 0u);
+        host->advance(0.1);
+    }
+    state.setPaintColor(WDColor::whiteColor());
 }
 
 TEST_F(PenPathMenuTest, RefusalsComeInOrderAndChangeNothing) {
