@@ -57,22 +57,50 @@ std::shared_ptr<WDColor> strokeColor(const WDColor& color, const WDPainting& pai
                                  brush->alpha() * (current ? current->alpha() : 1.0));
 }
 
-// The canvas projection, the layer (its old pixels) on unit 0 sampled
-// NEAREST, the coverage on unit 1, "texture" 0 and "mask" 1, "lockAlpha",
-// blending that replaces the pixel, the full-canvas quad.
+// A sampler reading the nearest texel, bound over units 0 and 1 for one
+// pass and dropped after it (the textures' own filters stay as they are).
+class NearestSampling {
+public:
+    NearestSampling() {
+        glGenSamplers(1, &sampler_);
+        glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindSampler(0, sampler_);
+        glBindSampler(1, sampler_);
+    }
+    ~NearestSampling() {
+        glBindSampler(0, 0);
+        glBindSampler(1, 0);
+        glDeleteSamplers(1, &sampler_);
+    }
+    NearestSampling(const NearestSampling&) = delete;
+    NearestSampling& operator=(const NearestSampling&) = delete;
+
+private:
+    GLuint sampler_ = 0;
+};
+
+// The canvas projection, the layer (its old pixels) on unit 0, the coverage
+// on unit 1, "texture" 0 and "mask" 1, "lockAlpha", blending that replaces
+// the pixel, the full-canvas quad. The quad lays each texel's centre on its
+// own pixel's centre, where a linear filter reads that one texel alone, so
+// both units sample the nearest texel: the same bytes, and the software
+// renderer skips the filter's work on every pixel.
 void drawPass(WDPainting& painting, const WDShader& shader, GLuint layerPixels, GLuint coverage,
               bool lockAlpha, const Uniforms& uniforms) {
     shader.use();
     const GLMatrix matrix = orthoMatrix(0, painting.width(), 0, painting.height(), -1, 1);
     glUniformMatrix4fv(location(shader, "modelViewProjectionMatrix"), 1, GL_FALSE, matrix.data());
     bindUnit(0, layerPixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     bindUnit(1, coverage);
     glUniform1i(location(shader, "texture"), 0);
     glUniform1i(location(shader, "mask"), 1);
     glUniform1i(location(shader, "lockAlpha"), lockAlpha ? 1 : 0);
     if (uniforms) uniforms(shader);
     glBlendFunc(GL_ONE, GL_ZERO);
+    const NearestSampling nearest;
     glBindVertexArray(painting.quadVAO());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
