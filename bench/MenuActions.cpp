@@ -9,10 +9,12 @@
 //   target 2, as the ratio of the medians. The upload is timed twice in each
 //   iteration: warm, into a texture made once and already written (as the
 //   fill loads its mask into the painting's live texture, which the engine
-//   keeps), and cold, into a texture made for it (whose memory the driver
-//   has yet to map, which alone swings the upload by 15 times). The ratio
-//   is against the warm upload, like with like; the cold one is reported
-//   beside it.
+//   keeps), and cold, into a texture made for it. The cold upload's cost
+//   hangs on the allocator: storage the process has never touched faults
+//   in page by page (70-180 ms here), a large block freed earlier comes
+//   back mapped (2-8 ms), so it swings from run to run and repetition to
+//   repetition. The ratio is against the warm upload, like with like; the
+//   cold one is reported beside it.
 
 #include "BenchReport.h"
 
