@@ -2,6 +2,8 @@
 
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
+#include "legacy/ColorPickerInterfaceFiles.h"
+#include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
@@ -21,53 +23,16 @@
 #include "screens/WDColorWheel.h"
 
 WDColorPickerController::WDColorPickerController() {
+    registerColorPickerInterfaceFiles();
     // Laid out below a navigation bar, never under it.
     setExtendsUnderTopBar(false);
 }
 
-void WDColorPickerController::loadPhoneView() {
-    // Two halves the matrix arranges: the ring round the square, and the
-    // comparator with the alpha slider over the swatches.
-    const gfx::Size size = ui::Screen::main().bounds().size;
-    auto root = ui::View::create({{0, 0}, size});
-    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    firstCell = ui::View::create({0, 0, 300, 300});
-    colorWheel = WDColorWheel::create({0, 0, 300, 300});
-    colorSquare = WDColorSquare::create({75, 75, 150, 150});
-    firstCell->addSubview(colorWheel);
-    firstCell->addSubview(colorSquare);
-    secondCell = ui::View::create({0, 0, 300, 300});
-    auto sliderRow = ui::View::create({0, 50, 300, 64});
-    colorComparator = WDColorComparator::create({0, 0, 64, 64});
-    alphaSlider = WDColorSlider::create({76, 15, 224, 34});
-    sliderRow->addSubview(colorComparator);
-    sliderRow->addSubview(alphaSlider);
-    swatches = std::make_shared<WDSwatches>(gfx::Rect{15, 130, 270, 90});
-    secondCell->addSubview(sliderRow);
-    secondCell->addSubview(swatches);
-    root->addSubview(firstCell);
-    root->addSubview(secondCell);
-    setView(root);
-}
-
 void WDColorPickerController::loadView() {
-    if (isPhoneIdiom()) {
-        loadPhoneView();
-        return;
-    }
-    // The pad layout: the ring round the square, then the comparator (a
-    // round picture of its own) beside the alpha slider, and two rows of
-    // swatches.
-    auto root = ui::View::create({{0, 0}, kSize});
-    colorWheel = WDColorWheel::create({10, 10, 300, 300});
-    colorSquare = WDColorSquare::create({85, 85, 150, 150});
-    colorComparator = WDColorComparator::create({10, 322, 64, 64});
-    alphaSlider = WDColorSlider::create({86, 337, 224, 34});
-    swatches = std::make_shared<WDSwatches>(gfx::Rect{25, 404, 270, 90});
-    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{
-             colorWheel, colorSquare, colorComparator, alphaSlider, swatches})
-        if (v) root->addSubview(v);
-    setView(root);
+    // A 568-point phone has a file of its own; other phones load the phone
+    // variant of "ColorPicker".
+    const char* file = isFourInchPhone() ? "ColorPicker~iphone5" : "ColorPicker";
+    if (!InterfaceFile::loadControllerView(file, *this)) ui::ViewController::loadView();
 }
 
 void WDColorPickerController::viewDidLoad() {

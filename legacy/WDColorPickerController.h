@@ -78,8 +78,6 @@ public:
     std::shared_ptr<WDColorSlider> alphaSlider;
 
 private:
-    void loadPhoneView();
-
     std::shared_ptr<WDColor> color_;
     std::shared_ptr<WDBar> bottomBar_;
     std::shared_ptr<WDMatrix> matrix_;

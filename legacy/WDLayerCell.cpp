@@ -18,57 +18,7 @@
 #include <cctype>
 #include <string>
 
-namespace {
-
-std::shared_ptr<ui::Button> toggleButton(const gfx::Rect& frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setBackgroundColour(std::nullopt);
-    return button;
-}
-
-} // namespace
-
 WDLayerCell::WDLayerCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
-
-std::shared_ptr<WDLayerCell> WDLayerCell::create(const gfx::Rect& frame, bool phone) {
-    auto cell = std::make_shared<WDLayerCell>();
-    cell->setFrame(frame);
-    // Three toggles over the number, side by side.
-    cell->controls = ui::View::create({0, 0, 108, 62});
-    cell->visibilityButton = toggleButton({0, 0, 36, 36});
-    cell->lockButton = toggleButton({36, 0, 36, 36});
-    cell->alphaLockButton = toggleButton({72, 0, 36, 36});
-    cell->layerIndexLabel = std::make_shared<ui::Label>(gfx::Rect{0, 40, 108, 22});
-    cell->layerIndexLabel->setTextAlignment(gfx::TextAlignment::Center);
-    cell->layerIndexLabel->setFont(gfx::Font::boldSystemFont(17));
-    for (const ui::ViewPtr& v :
-         std::initializer_list<ui::ViewPtr>{cell->visibilityButton, cell->lockButton,
-                                            cell->alphaLockButton, cell->layerIndexLabel})
-        cell->controls->addSubview(v);
-    cell->contentView()->addSubview(cell->controls);
-    cell->thumbnail = std::make_shared<WDImageView>(gfx::Rect{0, 0, 100, 100});
-    cell->contentView()->addSubview(cell->thumbnail);
-    if (phone) {
-        cell->blendModeButton = std::make_shared<ui::Button>(gfx::Rect{0, 0, 100, 30});
-        cell->contentView()->addSubview(cell->blendModeButton);
-    }
-    const std::weak_ptr<WDLayerCell> weak = cell;
-    auto wire = [&weak](const std::shared_ptr<ui::Button>& button, const char* id,
-                        void (WDLayerCell::*action)()) {
-        if (!button) return;
-        button->addTarget(
-            id,
-            [weak, action](ui::Control&, const ui::Event*) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            },
-            ui::ControlEventTouchUpInside);
-    };
-    wire(cell->visibilityButton, "toggleVisibility", &WDLayerCell::toggleVisibility);
-    wire(cell->lockButton, "toggleLocked", &WDLayerCell::toggleLocked);
-    wire(cell->alphaLockButton, "toggleAlphaLocked", &WDLayerCell::toggleAlphaLocked);
-    wire(cell->blendModeButton, "editBlendMode", &WDLayerCell::editBlendMode);
-    return cell;
-}
 
 void WDLayerCell::setPaintingLayer(const std::shared_ptr<WDLayer>& layer) {
     paintingLayer_ = layer;

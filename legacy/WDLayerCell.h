@@ -29,9 +29,8 @@ public:
     // The right edge left to the table's reorder control.
     static constexpr float kReorderWidth = 44;
 
+    // Empty: the row's views come from its interface file.
     WDLayerCell();
-    // The row with its own views (the phone layout adds the blend button).
-    static std::shared_ptr<WDLayerCell> create(const gfx::Rect& frame, bool phone);
 
     [[nodiscard]] std::shared_ptr<WDLayer> paintingLayer() const { return paintingLayer_.lock(); }
     void setPaintingLayer(const std::shared_ptr<WDLayer>& layer);

@@ -18,6 +18,8 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "legacy/InterfaceFile.h"
+#include "legacy/LayerInterfaceFiles.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/WDPanelDismissDelegate.h"
 #include "legacy/widgets/WDBar.h"
@@ -46,6 +48,7 @@ constexpr const char* kSelectActiveLayer = "selectActiveLayer";
 } // namespace
 
 WDLayerController::WDLayerController() {
+    registerLayerInterfaceFiles();
     setTitle(sys::localized("Layers"));
     // Laid out below a navigation bar, never under it.
     setExtendsUnderTopBar(false);
@@ -73,46 +76,7 @@ double WDLayerController::rowHeight() const {
 }
 
 void WDLayerController::loadView() {
-    if (isPhoneIdiom()) {
-        // The phone layout: the table over the opacity bar, between the two
-        // bars; rows carry their own blend buttons. configureForOrientation
-        // places everything.
-        const gfx::Size size = ui::Screen::main().bounds().size;
-        auto root = ui::View::create({{0, 0}, size});
-        root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-        layerTable = std::make_shared<ui::TableView>(gfx::Rect{0, 0, size.width, size.height - 64},
-                                                     ui::TableViewStyle::Plain);
-        auto container = ui::View::create({0, size.height - 64, size.width, 64});
-        container->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-        opacitySlider = WDColorSlider::create({10, 15, size.width - 90, 34});
-        opacitySlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-        opacityLabel = std::make_shared<ui::Label>(gfx::Rect{size.width - 75, 15, 65, 34});
-        opacityLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-        opacityLabel->setTextAlignment(gfx::TextAlignment::Right);
-        opacityLabel->setFont(gfx::Font::boldSystemFont(17));
-        container->addSubview(opacitySlider);
-        container->addSubview(opacityLabel);
-        root->addSubview(layerTable);
-        root->addSubview(container);
-        setView(root);
-        return;
-    }
-    // The pad layout: the table over the opacity bar over the blend picker.
-    auto root = ui::View::create({{0, 0}, kSize});
-    layerTable = std::make_shared<ui::TableView>(gfx::Rect{0, 0, kSize.width, kSize.height - 137},
-                                                 ui::TableViewStyle::Plain);
-    auto container = ui::View::create({0, kSize.height - 137, kSize.width, 64});
-    opacitySlider = WDColorSlider::create({10, 15, kSize.width - 90, 34});
-    opacityLabel = std::make_shared<ui::Label>(gfx::Rect{kSize.width - 75, 15, 65, 34});
-    opacityLabel->setTextAlignment(gfx::TextAlignment::Right);
-    opacityLabel->setFont(gfx::Font::boldSystemFont(17));
-    container->addSubview(opacitySlider);
-    container->addSubview(opacityLabel);
-    blendModePicker = WDBlendModePicker::create({0, kSize.height - 73, kSize.width, 73});
-    root->addSubview(layerTable);
-    root->addSubview(container);
-    root->addSubview(blendModePicker);
-    setView(root);
+    if (!InterfaceFile::loadControllerView("Layers", *this)) ui::ViewController::loadView();
 }
 
 void WDLayerController::viewDidLoad() {
@@ -156,8 +120,6 @@ void WDLayerController::viewDidLoad() {
         ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside);
     layerTable->setBackgroundColour(std::nullopt);
     layerTable->setEditing(true);
-    layerTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    layerTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     updateRowHeight();
     // The titles select item 0 before the action exists: nothing is recorded.
     if (blendModePicker) {
@@ -611,8 +573,8 @@ WDLayerController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui
     auto cell = std::dynamic_pointer_cast<WDLayerCell>(
         table.dequeueReusableCellWithIdentifier(WDLayerCell::kReuseIdentifier));
     if (!cell) {
-        cell = WDLayerCell::create({0, 0, table.bounds().size.width, table.rowHeight()},
-                                   isPhoneIdiom());
+        cell = InterfaceFile::loadCell("LayerCell", *this, &WDLayerController::layerCell);
+        if (!cell) return nullptr;
         cell->setDelegate(std::static_pointer_cast<WDLayerController>(shared_from_this()));
     }
     const auto p = painting();

@@ -125,6 +125,8 @@ public:
     std::shared_ptr<WDColorSlider> opacitySlider;
     std::shared_ptr<ui::Label> opacityLabel;
     std::shared_ptr<WDBlendModePicker> blendModePicker;
+    // Filled while a row is loaded from its file, taken and emptied at once.
+    std::shared_ptr<WDLayerCell> layerCell;
 
 private:
     void observePainting();

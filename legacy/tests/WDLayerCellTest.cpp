@@ -7,6 +7,8 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/tests/GLTestSupport.h"
+#include "legacy/InterfaceFile.h"
+#include "legacy/WDLayerController.h"
 #include "legacy/widgets/WDCellSelectionView.h"
 #include "legacy/widgets/WDImageView.h"
 #include "platform/sys/RunLoop.h"
@@ -41,13 +43,22 @@ protected:
         painting.reset();
     }
     static void endTurn() { sys::RunLoop::main().runUntilIdle(); }
+    // A row as the panel loads it, from the tablet's file or the phone's,
+    // given the frame a table would give it.
+    std::shared_ptr<WDLayerCell> loadRow(const gfx::Rect& frame, bool phone) {
+        auto cell = InterfaceFile::loadCell(phone ? "LayerCell~iphone" : "LayerCell", *owner,
+                                            &WDLayerController::layerCell);
+        if (cell) cell->setFrame(frame);
+        return cell;
+    }
 
     std::shared_ptr<WDPainting> painting;
     std::shared_ptr<WDSynchronizer> synchronizer;
+    std::shared_ptr<WDLayerController> owner = std::make_shared<WDLayerController>();
 };
 
 TEST_F(WDLayerCellTest, ShowsTheNumberFromOneAndTheLowerCasedBlendMode) {
-    auto cell = WDLayerCell::create({0, 0, 320, 110}, true);
+    auto cell = loadRow({0, 0, 320, 110}, true);
     auto bottom = painting->layers()[0];
     bottom->setBlendMode(kWDBlendModeMultiply);
     cell->setPaintingLayer(bottom);
@@ -63,7 +74,7 @@ TEST_F(WDLayerCellTest, ShowsTheNumberFromOneAndTheLowerCasedBlendMode) {
 }
 
 TEST_F(WDLayerCellTest, EachToggleIsOneNamedUndoStepOfTheLiveLayer) {
-    auto cell = WDLayerCell::create({0, 0, 400, 200}, false);
+    auto cell = loadRow({0, 0, 400, 200}, false);
     auto layer = painting->layers()[1]; // not the active layer
     layer->setLocked(true);
     endTurn();
@@ -103,7 +114,7 @@ TEST_F(WDLayerCellTest, EachToggleIsOneNamedUndoStepOfTheLiveLayer) {
 TEST_F(WDLayerCellTest, ControlsAndThumbnailAreCentredLeftOfTheReorderControl) {
     for (bool phone : {false, true}) {
         SCOPED_TRACE(phone ? "phone" : "pad");
-        auto cell = WDLayerCell::create({0, 0, 400, 200}, phone);
+        auto cell = loadRow({0, 0, 400, 200}, phone);
         cell->setPaintingLayer(painting->layers()[0]);
         cell->layoutIfNeeded();
         const gfx::Rect controls = cell->controls->frame();

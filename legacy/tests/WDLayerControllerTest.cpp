@@ -120,6 +120,53 @@ TEST_F(WDLayerControllerTest, ADraggedRowRecordsOneReorderThatOneUndoRestores) {
     EXPECT_EQ(journal->recorded.size(), 1u);
 }
 
+TEST_F(WDLayerControllerTest, ARowHeldNearTheListsBottomScrollsItAndLandsAtTheBottom) {
+    // Ten layers: more rows than the list shows.
+    auto tall = WDPainting::create({64, 48});
+    for (int i = 0; i < 10; ++i) {
+        auto layer = WDLayer::layer();
+        layer->setPainting(tall);
+        layer->setName("L" + std::to_string(i));
+        tall->insertLayer(layer, uint64_t(i));
+    }
+    tall->activateLayerAtIndex(9);
+    legacytest::ChangeJournal tallJournal(tall);
+    panel->setPainting(tall);
+    advance(0.01);
+    auto& table = *panel->layerTable;
+    table.setContentOffset({0, 0});
+    layoutWindows();
+    const double end = table.maximumContentOffset().y;
+    ASSERT_GT(end, 0);
+
+    auto cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell && cell->showsReorderControl());
+    const auto& control = cell->reorderControl();
+    const gfx::Point from = control->convertRectToView(control->bounds(), nullptr).center();
+    const gfx::Rect list = table.convertRectToView(table.bounds(), nullptr);
+    const gfx::Point held{from.x, list.maxY() - 10};
+    dragAlong(from, held, 8, 1, false);
+    for (int i = 0; i < 30; ++i)
+        advance(1.0 / 60);
+    EXPECT_GT(table.contentOffset().y, 0);
+    EXPECT_LT(table.contentOffset().y, end);
+    EXPECT_TRUE(tallJournal.recorded.empty()) << "nothing recorded while the finger is down";
+    for (int i = 0; i < 300; ++i)
+        advance(1.0 / 60);
+    EXPECT_EQ(table.contentOffset().y, end);
+    send(1, ui::TouchPhase::Ended, held);
+    advance(0.5);
+
+    EXPECT_EQ(tallJournal.recorded, std::vector<std::string>{"WDReorderLayers"});
+    EXPECT_EQ(tall->layers()[0]->name(), std::optional<std::string>("L9"));
+    EXPECT_EQ(tall->layers()[9]->name(), std::optional<std::string>("L8"));
+    EXPECT_EQ(tall->undoManager()->undoActionName(), "Rearrange Layers");
+    EXPECT_EQ(rowName(9), "L9");
+    EXPECT_EQ(selectedRow(), 9) << "the active layer's row moved with it";
+    panel->setPainting(painting);
+    advance(0.01);
+}
+
 TEST_F(WDLayerControllerTest, AddGoesAboveTheActiveLayerAndTheOnlyLayerIsCleared) {
     panel->addLayer();
     EXPECT_EQ(journal->recorded, std::vector<std::string>{"WDAddLayer"});

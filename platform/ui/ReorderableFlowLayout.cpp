@@ -1,8 +1,6 @@
 #include "platform/ui/ReorderableFlowLayout.h"
 
-#include "platform/sys/DisplayLink.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/RunLoop.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
@@ -18,7 +16,6 @@ ReorderableFlowLayout::ReorderableFlowLayout() {
 }
 
 ReorderableFlowLayout::~ReorderableFlowLayout() {
-    if (scroller_) scroller_->invalidate();
     if (ViewPtr view = press_->view()) view->removeGestureRecognizer(press_);
     if (snapshot_) snapshot_->removeFromSuperview();
 }
@@ -152,43 +149,16 @@ void ReorderableFlowLayout::follow(gfx::Point at) {
 void ReorderableFlowLayout::autoscroll() {
     CollectionView* cv = collectionView();
     if (!cv || (phase_ != Phase::Lifting && phase_ != Phase::Dragging)) return stopAutoscroll();
-    const gfx::Point at = cv->convertPointFromView(fingerInWindow_, nullptr);
-    const gfx::Rect visible = cv->bounds();
-    double speed = 0;
-    if (at.y < visible.minY() + kScrollingEdge)
-        speed = -kScrollingSpeed * (1 - std::max(0.0, at.y - visible.minY()) / kScrollingEdge);
-    else if (at.y > visible.maxY() - kScrollingEdge)
-        speed = kScrollingSpeed * (1 - std::max(0.0, visible.maxY() - at.y) / kScrollingEdge);
-    const double now = sys::RunLoop::main().now();
-    if (speed == 0) return stopAutoscroll();
-    if (!scroller_ || scroller_->isPaused()) {
-        lastScroll_ = now;
-        if (!scroller_) {
-            std::weak_ptr<bool> alive = alive_;
-            scroller_ = sys::DisplayLink::create(sys::DisplayLink::defaultFramesPerSecond,
-                                                 [this, alive](sys::DisplayLink&) {
-                                                     if (!alive.expired()) autoscroll();
-                                                 });
-        }
-        scroller_->setPaused(false);
-        return;
-    }
-    const double dt = now - lastScroll_;
-    lastScroll_ = now;
-    const gfx::Point offset = cv->contentOffset();
-    const double y = std::clamp(offset.y + speed * dt, cv->minimumContentOffset().y,
-                                cv->maximumContentOffset().y);
-    // At the end of the list: nothing more to scroll until the finger moves.
-    if (y == offset.y) return stopAutoscroll();
-    cv->setContentOffset({offset.x, y});
-    cv->layoutIfNeeded();
-    // The finger stays put on the screen while the content moves under it.
-    follow(cv->convertPointFromView(fingerInWindow_, nullptr));
+    scroller_.follow(*cv, fingerInWindow_, [this] {
+        CollectionView* list = collectionView();
+        if (!list || (phase_ != Phase::Lifting && phase_ != Phase::Dragging))
+            return stopAutoscroll();
+        // The finger stays put on the screen while the content moves under it.
+        follow(list->convertPointFromView(fingerInWindow_, nullptr));
+    });
 }
 
-void ReorderableFlowLayout::stopAutoscroll() {
-    if (scroller_) scroller_->setPaused(true);
-}
+void ReorderableFlowLayout::stopAutoscroll() { scroller_.stop(); }
 
 void ReorderableFlowLayout::fingerLifted() {
     if (phase_ == Phase::Lifting) {

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/ui/EdgeAutoscroll.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/IndexPath.h"
 
 #include <memory>
 #include <optional>
-
-namespace sys {
-class DisplayLink;
-}
 
 namespace ui {
 
@@ -53,8 +50,8 @@ public:
     static constexpr double kMergeBandEnd = 0.9;
     // A finger this close to the top or bottom edge scrolls the list, up to
     // this many points a second at the edge.
-    static constexpr double kScrollingEdge = 50;
-    static constexpr double kScrollingSpeed = 600;
+    static constexpr double kScrollingEdge = EdgeAutoscroll::kDefaultBand;
+    static constexpr double kScrollingSpeed = EdgeAutoscroll::kDefaultSpeed;
 
     ReorderableFlowLayout();
     ~ReorderableFlowLayout() override;
@@ -104,8 +101,7 @@ private:
     gfx::Point touchStart_;
     gfx::Point snapshotStart_;
     gfx::Point fingerInWindow_;
-    std::shared_ptr<sys::DisplayLink> scroller_;
-    double lastScroll_ = 0;
+    EdgeAutoscroll scroller_{kScrollingEdge, kScrollingSpeed};
     // Animations finishing after the layout is gone do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -70,6 +70,7 @@ void TableView::reloadData() {
     selected_.reset();
     touched_.reset();
     reorder_.reset();
+    autoscroll_.stop();
     valid_ = false;
     setNeedsLayout();
 }
@@ -101,6 +102,7 @@ void TableView::applyRowUpdates() {
     if (updates.inserted.empty() && updates.deleted.empty()) return;
     // A drag in progress ends where it started: its rows are changing.
     reorder_.reset();
+    autoscroll_.stop();
     std::sort(updates.inserted.begin(), updates.inserted.end());
     updates.inserted.erase(std::unique(updates.inserted.begin(), updates.inserted.end()),
                            updates.inserted.end());
@@ -286,13 +288,19 @@ void TableView::layoutSubviews() {
 void TableView::updateVisibleCells() {
     const gfx::Rect view = bounds();
     std::map<IndexPath, gfx::Rect> wanted;
+    // While a row is dragged, its section's rows stand where the drag puts
+    // them, and the dragged row keeps its cell wherever the finger took it.
+    const std::vector<double> moved = reorder_ ? reorderedTops() : std::vector<double>();
     for (size_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
+        const bool dragging = reorder_ && reorder_->from.section == int64_t(s);
         for (size_t r = 0; r < section.rowTops.size(); ++r) {
-            const gfx::Rect frame{0, section.rowTops[r], view.width(), section.rowHeights[r]};
+            const double top = dragging ? moved[r] : section.rowTops[r];
+            const gfx::Rect frame{0, top, view.width(), section.rowHeights[r]};
             if (frame.intersects(view)) wanted[IndexPath::forRow(int64_t(r), int64_t(s))] = frame;
         }
     }
+    if (reorder_) wanted[reorder_->from] = reorder_->cell->frame();
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (!wanted.contains(it->first)) {
             recycle(it->second);
@@ -434,7 +442,13 @@ bool TableView::reorderBegan(TableViewCell& cell, gfx::Point windowPoint) {
     const gfx::Rect rect = rectForRowAtIndexPath(*ip);
     if (rect.isNull()) return false;
     if (touched_) cellTouchEnded(false);
-    reorder_ = Reorder{*ip, ip->row(), visible_.at(*ip), windowPoint.y, rect.minY()};
+    reorder_ = Reorder{.from = *ip,
+                       .to = ip->row(),
+                       .cell = visible_.at(*ip),
+                       .grabY = windowPoint.y,
+                       .startTop = rect.minY(),
+                       .startOffset = contentOffset().y,
+                       .finger = windowPoint};
     bringSubviewToFront(reorder_->cell);
     return true;
 }
@@ -456,13 +470,25 @@ int64_t TableView::destinationForTop(double top) const {
 
 void TableView::reorderMoved(gfx::Point windowPoint) {
     if (!reorder_ || !valid_) return;
+    reorder_->finger = windowPoint;
+    followReorderFinger();
+    autoscroll_.follow(*this, windowPoint, [this] {
+        if (reorder_ && valid_) followReorderFinger();
+    });
+}
+
+void TableView::followReorderFinger() {
     const Section& section = sections_[size_t(reorder_->from.section)];
     const size_t from = size_t(reorder_->from.row());
     const double height = section.rowHeights[from];
     const double first = section.rowTops.front();
     const double last = section.rowTops.back() + section.rowHeights.back() - height;
-    const double top = std::clamp(reorder_->startTop + windowPoint.y - reorder_->grabY, first,
-                                  std::max(first, last));
+    // The finger's travel on the screen plus the list's own since the drag
+    // began: the row stays under the finger while the list scrolls.
+    const double travel = reorder_->finger.y - reorder_->grabY;
+    const double scrolled = contentOffset().y - reorder_->startOffset;
+    const double top =
+        std::clamp(reorder_->startTop + travel + scrolled, first, std::max(first, last));
     reorder_->cell->setFrame({0, top, bounds().width(), height});
     const int64_t to = destinationForTop(top);
     if (to == reorder_->to) return;
@@ -470,19 +496,29 @@ void TableView::reorderMoved(gfx::Point windowPoint) {
     placeRowsForReorder(true);
 }
 
-void TableView::placeRowsForReorder(bool animated) {
-    const int64_t s = reorder_->from.section;
-    const Section& section = sections_[size_t(s)];
+std::vector<double> TableView::reorderedTops() const {
+    const Section& section = sections_[size_t(reorder_->from.section)];
     std::vector<size_t> order;
     for (size_t i = 0; i < section.rowTops.size(); ++i)
         if (int64_t(i) != reorder_->from.row()) order.push_back(i);
     order.insert(order.begin() + reorder_->to, size_t(reorder_->from.row()));
+    std::vector<double> tops(section.rowTops.size());
     double y = section.rowTops.front();
     for (const size_t i : order) {
-        const gfx::Rect frame{0, y, bounds().width(), section.rowHeights[i]};
+        tops[i] = y;
         y += section.rowHeights[i];
+    }
+    return tops;
+}
+
+void TableView::placeRowsForReorder(bool animated) {
+    const int64_t s = reorder_->from.section;
+    const Section& section = sections_[size_t(s)];
+    const std::vector<double> tops = reorderedTops();
+    for (size_t i = 0; i < tops.size(); ++i) {
         auto it = visible_.find(IndexPath::forRow(int64_t(i), s));
         if (it == visible_.end() || it->second == reorder_->cell) continue;
+        const gfx::Rect frame{0, tops[i], bounds().width(), section.rowHeights[i]};
         std::shared_ptr<TableViewCell> cell = it->second;
         if (animated)
             View::animate(kReorderShiftDuration, 0, AnimationCurve::EaseInOut,
@@ -493,6 +529,7 @@ void TableView::placeRowsForReorder(bool animated) {
 }
 
 void TableView::reorderEnded() {
+    autoscroll_.stop();
     if (!reorder_) return;
     const Reorder r = std::move(*reorder_);
     reorder_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/CellTouchTracker.h"
+#include "platform/ui/EdgeAutoscroll.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -109,7 +110,8 @@ public:
     // While editing, the rows the data source lets move show a reorder
     // control at their right end; a drag on it moves the row within its
     // section, and the data source hears of the move once, as the finger
-    // lifts.
+    // lifts. A finger held near the top or bottom edge scrolls the list,
+    // faster nearer the edge, and the row stays under the finger.
     [[nodiscard]] bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated = false);
     // The row being dragged by its reorder control, and where it would land.
@@ -127,8 +129,11 @@ private:
     bool reorderBegan(TableViewCell& cell, gfx::Point windowPoint);
     void reorderMoved(gfx::Point windowPoint);
     void reorderEnded();
+    // The dragged row under the finger, and the destination it makes.
+    void followReorderFinger();
     // The section's rows in the order they would have with the dragged row
-    // at the destination: the tops of each row in that order.
+    // at the destination: the top of each row (by its index) in that order.
+    [[nodiscard]] std::vector<double> reorderedTops() const;
     void placeRowsForReorder(bool animated);
     [[nodiscard]] int64_t destinationForTop(double top) const;
 
@@ -165,8 +170,12 @@ private:
         std::shared_ptr<TableViewCell> cell;
         double grabY = 0;
         double startTop = 0;
+        // The list's offset when the drag began, and the finger now.
+        double startOffset = 0;
+        gfx::Point finger;
     };
     std::optional<Reorder> reorder_;
+    EdgeAutoscroll autoscroll_;
     bool updating_ = false;
     struct RowUpdates {
         std::vector<IndexPath> inserted;

@@ -1,6 +1,7 @@
 // Tables in editing mode: rows dragged by their reorder controls, rows
 // scrolled to a position, and the detail disclosure button's report.
 
+#include "platform/ui/EdgeAutoscroll.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewReorderControl.h"
@@ -83,6 +84,19 @@ protected:
         auto control = row(r)->reorderControl();
         return control->convertRectToView(control->bounds(), nullptr).center();
     }
+    // Twenty rows of 80 points under a list 480 high: it scrolls 1120.
+    void useTwentyRows() {
+        names->names.clear();
+        for (int i = 0; i < 20; ++i)
+            names->names.push_back("Row " + std::to_string(i));
+        table->reloadData();
+        layoutWindows();
+    }
+    // Frames of the test clock, as the host delivers them.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            advance(1.0 / 60);
+    }
     std::vector<std::string> shownOrder() {
         std::vector<std::string> shown;
         for (int64_t r = 0; r < table->numberOfRowsInSection(0); ++r)
@@ -155,6 +169,100 @@ TEST_F(TableViewEditingTest, ADropInPlaceOrAShortDragReportsNothing) {
     ASSERT_EQ(names->moves.size(), 1u);
     EXPECT_EQ(names->moves[0], (std::pair<int64_t, int64_t>{2, 0}));
     EXPECT_EQ(shownOrder(), (std::vector<std::string>{"Sky", "Birds", "Trees", "Fixed", "Sea"}));
+}
+
+TEST_F(TableViewEditingTest, HeldNearTheBottomEdgeTheListScrollsToItsEndAndTheRowLandsThere) {
+    useTwentyRows();
+    names->dragged = row(0);
+    const gfx::Point from = grip(0);
+    // 20 points from the bottom edge: 60 % of the speed at the edge.
+    const gfx::Point held{from.x, 460};
+    dragAlong(from, held, 6, 1, false);
+    const double start = table->contentOffset().y;
+    frames(60);
+    const double second = table->contentOffset().y;
+    EXPECT_NEAR(second - start, 0.6 * EdgeAutoscroll::kDefaultSpeed, 7);
+    // The row stays under the finger as the list moves.
+    EXPECT_DOUBLE_EQ(names->dragged->frame().minY() - second, held.y - from.y);
+    EXPECT_EQ(table->reorderDestination(),
+              IndexPath::forRow(int64_t((names->dragged->frame().maxY()) / 80 - 0.5)));
+    EXPECT_TRUE(names->moves.empty());
+    // The rows the list brought into view stand where the drag puts them:
+    // those up to the destination one place higher. The dragged row keeps
+    // its cell although its own place left the view.
+    EXPECT_EQ(names->dragged->superview(), table);
+    const int64_t destination = table->reorderDestination()->row();
+    for (int64_t i = 1; i < 20; ++i) {
+        const double top = double(i <= destination ? i - 1 : i) * 80;
+        if (top + 80 <= second || top >= second + 480) continue;
+        auto cell = row(i);
+        ASSERT_TRUE(cell) << i;
+        EXPECT_EQ(cell->frame().minY(), top) << i;
+    }
+
+    // Back in the middle the list stops; held near the edge again it goes on
+    // to its end and stays there.
+    send(1, TouchPhase::Moved, {from.x, 240});
+    frames(30);
+    EXPECT_EQ(table->contentOffset().y, second + 0);
+    send(1, TouchPhase::Moved, {from.x, 475});
+    frames(300);
+    EXPECT_EQ(table->contentOffset().y, 20 * 80 - 480);
+    frames(30);
+    EXPECT_EQ(table->contentOffset().y, 20 * 80 - 480);
+    EXPECT_EQ(names->dragged->frame().minY(), 19 * 80);
+    EXPECT_EQ(table->reorderDestination(), IndexPath::forRow(19));
+
+    send(1, TouchPhase::Ended, {from.x, 475});
+    advance(0.5);
+    ASSERT_EQ(names->moves.size(), 1u);
+    EXPECT_EQ(names->moves[0], (std::pair<int64_t, int64_t>{0, 19}));
+    EXPECT_EQ(names->movedFirst, std::vector<bool>{true});
+    EXPECT_EQ(names->names.back(), "Row 0");
+    EXPECT_EQ(row(19)->textLabel()->text(), "Row 0");
+    EXPECT_EQ(row(18)->textLabel()->text(), "Row 19");
+    frames(30);
+    EXPECT_EQ(table->contentOffset().y, 20 * 80 - 480) << "no scrolling once the finger lifted";
+}
+
+TEST_F(TableViewEditingTest, HeldMidListNothingScrolls) {
+    useTwentyRows();
+    const gfx::Point from = grip(2);
+    dragAlong(from, {from.x, 240}, 4, 1, false);
+    frames(60);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(table->reorderDestination(), IndexPath::forRow(2));
+    send(1, TouchPhase::Ended, {from.x, 240});
+    advance(0.5);
+    EXPECT_TRUE(names->moves.empty());
+    EXPECT_EQ(shownOrder().front(), "Row 0");
+}
+
+TEST_F(TableViewEditingTest, NearTheTopEdgeBelowABarTheListScrollsUpToItsStart) {
+    useTwentyRows();
+    // A bar 44 high lies over the list's top: the band begins below it.
+    table->setContentInset({44, 0, 0, 0});
+    table->setContentOffset({0, 20 * 80 - 480});
+    layoutWindows();
+    names->dragged = row(19);
+    const gfx::Point from = grip(19);
+    ASSERT_EQ(from.y, 440);
+    // Under the bar: the speed at the edge.
+    dragAlong(from, {from.x, 20}, 8, 1, false);
+    const double start = table->contentOffset().y;
+    frames(30);
+    EXPECT_NEAR(start - table->contentOffset().y, 0.5 * EdgeAutoscroll::kDefaultSpeed, 11);
+    EXPECT_DOUBLE_EQ(names->dragged->frame().minY() - table->contentOffset().y, 20 - 40);
+    frames(300);
+    EXPECT_EQ(table->contentOffset().y, -44) << "stops at the start, the bar's height above it";
+    EXPECT_EQ(names->dragged->frame().minY(), 0);
+    EXPECT_EQ(table->reorderDestination(), IndexPath::forRow(0));
+    send(1, TouchPhase::Ended, {from.x, 20});
+    advance(0.5);
+    ASSERT_EQ(names->moves.size(), 1u);
+    EXPECT_EQ(names->moves[0], (std::pair<int64_t, int64_t>{19, 0}));
+    EXPECT_EQ(row(0)->textLabel()->text(), "Row 19");
+    EXPECT_EQ(row(1)->textLabel()->text(), "Row 0");
 }
 
 TEST_F(TableViewEditingTest, RowsScrollToTheMiddleOrAsLittleAsNeeded) {
