@@ -1,8 +1,10 @@
 #include "brushlib/WDBrushPreview.h"
 
+#include "base/ImageAdditions.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "engine/WDShader.h"
+#include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDNodeList.h"
@@ -106,6 +108,9 @@ WDBrushPreview* WDBrushPreview::sharedInstance() {
 std::unique_ptr<WDBrushPreview> WDBrushPreview::create() {
     auto context = gles::Context::shared();
     if (!context || !*context || !(*context)->makeCurrent()) return nullptr;
+    // Tips are read through the shader tool; set up here, before any
+    // preview, its first use cannot change GL state in the middle of one.
+    (void)WDShaderTool::sharedShader();
     std::unique_ptr<WDBrushPreview> preview(new WDBrushPreview());
     preview->context_ = *context;
     glGenFramebuffers(1, &preview->defaultFramebuffer_);
@@ -166,9 +171,20 @@ std::shared_ptr<WDShader> WDBrushPreview::brushShader() {
     return brushShader_;
 }
 
+gfx::ImagePtr WDBrushPreview::tipImage(WDStampGenerator& generator) {
+    // The painting lays a generator's first image when it names images:
+    // the catalogue's tips are pictures and their drawn stamps are blank.
+    if (!generator.imageNames().empty())
+        if (auto image =
+                WDShaderTool::sharedShader()->recoverOilImageWithName(generator.imageNames()[0]))
+            return downsampleWithMaxDimension(
+                image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
+    return generator.smallStamp();
+}
+
 std::shared_ptr<WDTexture> WDBrushPreview::brushTexture() {
     if (!brushTexture_ && brush_ && brush_->generator())
-        brushTexture_ = WDTexture::alphaTextureWithImage(brush_->generator()->smallStamp());
+        brushTexture_ = WDTexture::alphaTextureWithImage(tipImage(*brush_->generator()));
     return brushTexture_;
 }
 

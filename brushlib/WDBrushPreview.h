@@ -25,6 +25,7 @@ class Notification;
 class WDBrush;
 class WDPath;
 class WDShader;
+class WDStampGenerator;
 class WDTexture;
 
 class WDBrushPreview {
@@ -68,8 +69,12 @@ public:
     // The brush program with the stamp texture on unit 0 and the matrix.
     void configureBrush(const GLMatrix& matrix);
     [[nodiscard]] std::shared_ptr<WDShader> brushShader();
-    // The alpha texture of the generator's small stamp, made on first use.
+    // The alpha texture of the generator's tip, made on first use.
     [[nodiscard]] std::shared_ptr<WDTexture> brushTexture();
+    // The tip a stroke of the generator lays, at most 64 points on its
+    // longer side: its first image when it names images and that image
+    // loads, as in the painting, else its drawn stamp.
+    [[nodiscard]] static gfx::ImagePtr tipImage(WDStampGenerator& generator);
     void clearBrushTexture();
     void brushGeneratorChanged(const sys::Notification& notification);
 

@@ -2,7 +2,6 @@
 
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
-#include "legacy/widgets/WDCellSelectionView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -13,31 +12,6 @@
 
 WDBrushCell::WDBrushCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
-
-std::shared_ptr<WDBrushCell> WDBrushCell::create(const gfx::Rect& frame) {
-    auto cell = std::make_shared<WDBrushCell>();
-    cell->setFrame(frame);
-    const double h = frame.size.height;
-    cell->preview = std::make_shared<ui::ImageView>(gfx::Rect{10, 5, 180, h - 10});
-    cell->preview->setContentMode(ui::ContentMode::Center);
-    cell->size = std::make_shared<ui::Label>(gfx::Rect{196, (h - 22) / 2, 70, 22});
-    cell->size->setFont(gfx::Font::systemFont(15));
-    cell->editButton = std::make_shared<ui::Button>(gfx::Rect{0, (h - 32) / 2, 32, 32});
-    cell->editButton->setTitle("i", ui::ControlStateNormal);
-    cell->editButton->setHidden(true);
-    cell->contentView()->addSubview(cell->preview);
-    cell->contentView()->addSubview(cell->size);
-    cell->contentView()->addSubview(cell->editButton);
-    const std::weak_ptr<WDBrushCell> weak = cell;
-    cell->editButton->addTarget(
-        "disclose",
-        [weak](ui::Control&, const ui::Event*) {
-            if (auto self = weak.lock()) self->disclose();
-        },
-        ui::ControlEventTouchUpInside);
-    cell->setSelectedBackgroundView(std::make_shared<WDCellSelectionView>());
-    return cell;
-}
 
 void WDBrushCell::updateSizeLabel() {
     if (!size || !brush_ || !brush_->weight()) return;

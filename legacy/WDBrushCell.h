@@ -33,10 +33,8 @@ class WDBrushCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "BrushCell";
 
+    // Its views come from the interface file "BrushCell".
     explicit WDBrushCell(std::string reuseIdentifier = kReuseIdentifier);
-    // The row with its own views; its selected background is the list's
-    // selection gradient.
-    static std::shared_ptr<WDBrushCell> create(const gfx::Rect& frame);
 
     [[nodiscard]] const std::shared_ptr<WDBrush>& brush() const { return brush_; }
     void setBrush(const std::shared_ptr<WDBrush>& brush);

@@ -2,6 +2,8 @@
 
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
+#include "legacy/BrushInterfaceFiles.h"
+#include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
@@ -26,31 +28,14 @@ constexpr const char* kUpdatePreview = "updatePreview";
 } // namespace
 
 WDBrushController::WDBrushController() {
+    registerBrushInterfaceFiles();
     setTitle(sys::localized("Brush"));
     // Laid out below a navigation bar, never under it.
     setExtendsUnderTopBar(false);
 }
 
 void WDBrushController::loadView() {
-    // The preview over the stamp picker over the table: a popover's size on
-    // a tablet, the whole screen under the top bar on a phone.
-    const bool phone = isPhoneIdiom();
-    const gfx::Size size = phone ? ui::Screen::main().bounds().size : kSize;
-    const double top = phone ? WDBarItem::kPortraitHeight : 0;
-    auto root = ui::View::create({{0, 0}, size});
-    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    preview = std::make_shared<ui::ImageView>(gfx::Rect{0, top, size.width, 110});
-    preview->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    picker = WDStampPicker::create({0, top + 110, size.width, 125});
-    picker->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    propertyTable = std::make_shared<ui::TableView>(
-        gfx::Rect{0, top + 235, size.width, size.height - top - 235}, ui::TableViewStyle::Grouped);
-    propertyTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
-                                       ui::AutoresizingFlexibleHeight);
-    root->addSubview(propertyTable);
-    root->addSubview(picker);
-    root->addSubview(preview);
-    setView(root);
+    if (!InterfaceFile::loadControllerView("Brush", *this)) ui::ViewController::loadView();
 }
 
 void WDBrushController::viewDidLoad() {
@@ -65,8 +50,6 @@ void WDBrushController::viewDidLoad() {
     if (isPhoneIdiom()) setUpPhoneBars();
     propertyTable->setRowHeight(64);
     propertyTable->setBackgroundColour(gfx::Color{0.95, 0.95, 0.95, 1});
-    propertyTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    propertyTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
 
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
         if (auto s = weak.lock()) s->previewDoubleTapped();
@@ -85,7 +68,6 @@ void WDBrushController::viewDidLoad() {
         if (auto s = weak.lock()) s->takeGeneratorFrom(sender);
     });
     selectGeneratorItem();
-    setPreferredContentSize(view()->frame().size);
     enableRandomizeButton();
 }
 
@@ -280,7 +262,11 @@ std::shared_ptr<ui::TableViewCell>
 WDBrushController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
         table.dequeueReusableCellWithIdentifier(WDPropertyCell::kReuseIdentifier));
-    if (!cell) cell = WDPropertyCell::create({0, 0, table.bounds().size.width, 64});
+    if (!cell)
+        cell = InterfaceFile::loadCell(isSystemVersion7OrLater() ? "PropertyCell~iOS7"
+                                                                 : "PropertyCell",
+                                       *this, &WDBrushController::propertyCell);
+    if (!cell) return nullptr;
     const auto b = brush();
     const auto properties = b ? b->propertiesForGroupAtIndex(uint64_t(path.section)) : std::nullopt;
     if (properties && path.row() >= 0 && size_t(path.row()) < properties->size())

@@ -17,6 +17,7 @@
 class WDBrush;
 class WDBar;
 class WDBarItem;
+class WDPropertyCell;
 class WDStampPicker;
 class WDSnappingStrip;
 namespace ui {
@@ -62,9 +63,13 @@ public:
     std::shared_ptr<ui::TableViewCell>
     tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
+    // Outlets of the interface files "Brush" and "PropertyCell" (or
+    // "PropertyCell~iOS7"); the cell outlet is filled while a row's file
+    // loads and emptied at once.
     std::shared_ptr<ui::TableView> propertyTable;
     std::shared_ptr<ui::ImageView> preview;
     std::shared_ptr<WDStampPicker> picker;
+    std::shared_ptr<WDPropertyCell> propertyCell;
 
 private:
     void brushChanged();

@@ -6,6 +6,8 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "legacy/BrushInterfaceFiles.h"
+#include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPanelDismissDelegate.h"
@@ -21,21 +23,14 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 WDBrushesController::WDBrushesController() {
+    registerBrushInterfaceFiles();
     setTitle(sys::localized("Brushes"));
     // Laid out below a navigation bar, never under it.
     setExtendsUnderTopBar(false);
 }
 
 void WDBrushesController::loadView() {
-    // A popover's size on a tablet, the whole screen on a phone.
-    const gfx::Size size = isPhoneIdiom() ? ui::Screen::main().bounds().size : kSize;
-    auto root = ui::View::create({{0, 0}, size});
-    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    brushTable =
-        std::make_shared<ui::TableView>(gfx::Rect{{0, 0}, size}, ui::TableViewStyle::Plain);
-    brushTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    root->addSubview(brushTable);
-    setView(root);
+    if (!InterfaceFile::loadControllerView("Brushes", *this)) ui::ViewController::loadView();
 }
 
 void WDBrushesController::viewDidLoad() {
@@ -58,14 +53,11 @@ void WDBrushesController::viewDidLoad() {
     brushTable->setRowHeight(kRowHeight);
     brushTable->setBackgroundColour(std::nullopt);
     brushTable->setEditing(true);
-    brushTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    brushTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
         if (auto s = weak.lock()) s->done();
     });
     doubleTap->setNumberOfTapsRequired(2);
     brushTable->addGestureRecognizer(doubleTap);
-    setPreferredContentSize(view()->frame().size);
     enableDeleteButton();
     if (isPhoneIdiom()) setUpPhoneBars();
 }
@@ -273,7 +265,8 @@ WDBrushesController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                     const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<WDBrushCell>(
         table.dequeueReusableCellWithIdentifier(WDBrushCell::kReuseIdentifier));
-    if (!cell) cell = WDBrushCell::create({0, 0, table.bounds().size.width, kRowHeight});
+    if (!cell) cell = InterfaceFile::loadCell("BrushCell", *this, &WDBrushesController::brushCell);
+    if (!cell) return nullptr;
     cell->setBrush(WDActiveState::sharedInstance().brushAtIndex(uint64_t(path.row())));
     cell->setTable(std::static_pointer_cast<ui::TableView>(table.shared_from_this()));
     return cell;

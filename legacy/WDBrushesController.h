@@ -73,14 +73,15 @@ public:
     void tableViewMoveRowAtIndexPathToIndexPath(ui::TableView& table, const ui::IndexPath& from,
                                                 const ui::IndexPath& to) override;
 
+    // Outlets of the interface files "Brushes" and "BrushCell"; the cell
+    // outlet is filled while a row's file loads and emptied at once.
     std::shared_ptr<ui::TableView> brushTable;
+    std::shared_ptr<WDBrushCell> brushCell;
 
 private:
     std::shared_ptr<WDBar> topBar_, bottomBar_;
     std::shared_ptr<WDBarSlider> sizeSlider_;
 
-public:
-private:
     // A row inserted or deleted at the notification's "index".
     void brushListChanged(const sys::Notification& notification, bool added);
     void scrollToSelectedRowIfNotVisible();

@@ -20,10 +20,9 @@ class WDPropertyCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "PropertyCell";
 
+    // Its controls, wired to its actions, come from the interface file
+    // "PropertyCell" or "PropertyCell~iOS7".
     explicit WDPropertyCell(std::string reuseIdentifier = kReuseIdentifier);
-    // The row with its own controls, wired to its actions.
-    static std::shared_ptr<WDPropertyCell> create(const gfx::Rect& frame,
-                                                  std::string reuseIdentifier = kReuseIdentifier);
 
     [[nodiscard]] const std::shared_ptr<WDProperty>& property() const { return property_; }
     void setProperty(std::shared_ptr<WDProperty> property);

@@ -7,9 +7,11 @@
 #include "brush/generators/WDSplatGenerator.h"
 #include "brushlib/BrushLibraryServices.h"
 #include "brushlib/PXBrushDefinition.h"
+#include "brushlib/PXBrushesCenter.h"
 #include "engine/WDShaderTool.h"
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDPath.h"
+#include "platform/sys/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -170,8 +174,7 @@ TEST_F(WDBrushPreviewTest, BrushesAskTheInstalledRenderer) {
     EXPECT_EQ(brush->previewImageWithSize({80, 30}), image);
 }
 
-// The library's own definitions draw a blank stamp, so the built-in tips are
-// the ones that show ink. Ink is looked for in a small window around each of a few curve points;
+// Ink is looked for in a small window around each of a few curve points;
 // the corners, far from the curve, stay clear. Rows are read unflipped, so the image's row index
 // counts up from the bottom just like GL's y.
 TEST_F(WDBrushPreviewTest, ABuiltInGeneratorsPreviewShowsInkAlongTheCurve) {
@@ -230,4 +233,30 @@ TEST(WDBrushPreviewPathTest, TheSineCurveRunsBackwardsForANegativeDirection) {
     for (const auto& node : *forward->nodes())
         highest = std::max(highest, anchorOf(*node).y);
     EXPECT_NEAR(highest, 65, 0.01);
+}
+
+// The catalogue's definitions draw blank stamps: their tips are pictures,
+// which a preview lays as the painting does. Every brush with a tip shows
+// ink; the tools without one (guides, fill, text, shapes) have nothing to
+// lay.
+TEST_F(WDBrushPreviewTest, EveryCatalogueBrushWithATipPreviewsInInk) {
+    const std::set<std::string> withoutTip = {"PXRulerBrush", "PXCompassBrush", "PXColorFill",
+                                              "PXTextBrush", "PXShapeBrush"};
+    const auto silence = sys::setLogSink([](sys::LogLevel, std::string_view) {});
+    std::set<std::string> blank;
+    for (const auto& brush : *PXBrushesCenter::shareInstance().brushes()) {
+        preview->setBrush(brush);
+        auto image = preview->previewWithSize({180, 90});
+        ASSERT_TRUE(image);
+        const auto& bitmap = image->bitmap();
+        int inked = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                inked += bitmap.pixel(x, y)[3] > 64 ? 1 : 0;
+        const std::string name = brush->generator()->className();
+        EXPECT_EQ(brush->generator()->imageNames().empty(), withoutTip.contains(name)) << name;
+        if (inked < bitmap.width() * bitmap.height() / 100) blank.insert(name);
+    }
+    sys::setLogSink(silence);
+    EXPECT_EQ(blank, withoutTip);
 }

@@ -5,9 +5,11 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "brush/WDStampGenerator.h"
 #include "legacy/WDBrushCell.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarSlider.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewReorderControl.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -104,6 +106,31 @@ TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->previewsRendered(), rendered + 1);
     EXPECT_FALSE(cell->previewDirty());
+}
+
+// The catalogue's tips are pictures and their drawn stamps blank: each row
+// in view still shows its brush's stroke, ink along the middle of the
+// preview and clear corners.
+TEST_F(WDBrushesControllerTest, EachRowInViewShowsItsBrushsStrokeInInk) {
+    const auto cells = list->brushTable->visibleCells();
+    ASSERT_GE(cells.size(), 3u);
+    for (const auto& visible : cells) {
+        auto cell = std::dynamic_pointer_cast<WDBrushCell>(visible);
+        ASSERT_TRUE(cell && cell->preview);
+        SCOPED_TRACE(cell->brush()->generator()->className());
+        const gfx::ImagePtr image = cell->preview->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), cell->preview->bounds().size);
+        const gfx::Bitmap& bitmap = image->bitmap();
+        int inked = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                inked += bitmap.pixel(x, y)[3] > 64 ? 1 : 0;
+        EXPECT_GT(inked, bitmap.width() * bitmap.height() / 100) << "too little ink";
+        const int w = bitmap.width() - 1, h = bitmap.height() - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}})
+            EXPECT_EQ(bitmap.pixel(x, y)[3], 0) << x << ", " << y;
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "legacy/WDPropertyCell.h"
 #include "brush/WDProperty.h"
+#include "legacy/InterfaceFile.h"
+#include "legacy/WDBrushController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -39,7 +41,10 @@ TEST(WDPropertyCellTest, TheValueReadsAsAWholeNumberOrPercentage) {
 }
 
 TEST(WDPropertyCellTest, TheRowFollowsItsPropertyAndItsControlsChangeIt) {
-    auto cell = WDPropertyCell::create({0, 0, 320, 64});
+    auto editor = std::make_shared<WDBrushController>();
+    auto cell =
+        InterfaceFile::loadCell("PropertyCell~iOS7", *editor, &WDBrushController::propertyCell);
+    ASSERT_TRUE(cell);
     auto property = makeProperty(0, 1, 0.5f, 100, true);
     cell->setProperty(property);
     EXPECT_EQ(cell->title->text(), "Spacing");

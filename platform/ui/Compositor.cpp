@@ -659,19 +659,21 @@ sys::Expected<gfx::ImagePtr> Compositor::renderToImage(View& view, double scale)
     }
     render(view, int(w), int(h), scale, Colour::clear());
 
+    // Read straight into the image's own rows, tightly packed, and turned
+    // upright in place: a second frame-sized buffer costs as much as the
+    // read itself.
     gfx::Bitmap bitmap(int(w), int(h), gfx::PixelFormat::RGBA8);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
-    glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!gles::checkError("Compositor::renderToImage"))
         return sys::Error::make("Compositor", 4, "GL error while reading back");
     // GL's row 0 is the bottom; images keep the top row first.
-    for (long y = 0; y < h; ++y) {
-        std::copy_n(rows.data() + size_t(h - 1 - y) * size_t(w) * 4, size_t(w) * 4,
-                    bitmap.row(int(y)));
-    }
+    const size_t rowBytes = size_t(w) * 4;
+    for (long top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(bitmap.row(int(top)), bitmap.row(int(top)) + rowBytes,
+                         bitmap.row(int(bottom)));
     return gfx::Image::create(std::move(bitmap), scale);
 }
 
