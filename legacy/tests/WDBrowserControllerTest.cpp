@@ -6,6 +6,8 @@
 #include "engine/WDPainting.h"
 #include "legacy/WDCanvasController.h"
 #include "legacy/tests/BrowserTestSupport.h"
+#include "legacy/widgets/WDActivityController.h"
+#include "legacy/widgets/WDActivityManager.h"
 #include "legacy/widgets/WDBlockingView.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/UndoManager.h"
@@ -459,6 +461,61 @@ TEST_F(BrowserScreenTest, ATurnCrossFadesTheOldGridPictureIntoTheNew) {
     EXPECT_GT(blended, 100) << "tiles of one picture over the other's background";
     // The portrait grid at rest: three columns, the new picture.
     EXPECT_EQ(browser->gridView()->cellsPerRow(), 3);
+}
+
+// The transfer indicator lives exactly while transfers run: a tap on it
+// lists them in a popover, and the last transfer ending closes that list,
+// but no other panel.
+TEST_F(BrowserScreenTest, TheLastTransferEndingTakesTheIndicatorAndClosesItsList) {
+    show();
+    auto& activities = *browser->activities();
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    const auto first = WDActivity::activityWithFilePath("/tmp/A.png", 1);
+    const auto second = WDActivity::activityWithFilePath("/tmp/B.png", 0);
+    activities.addActivity(first);
+    activities.addActivity(second);
+    const auto spinner = browser->activityIndicator();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isAnimating());
+    const auto badge = spinner->superview();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->superview(), browser->view());
+    layoutWindows();
+    const gfx::Rect corner = badge->convertRectToView(badge->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(corner.midX(), 0.75 * corner.width()) << "at the lower left";
+    EXPECT_DOUBLE_EQ(corner.midY(), window->bounds().height() - 0.75 * corner.height());
+
+    tap(*badge);
+    advance(1);
+    const auto list =
+        std::dynamic_pointer_cast<WDActivityController>(browser->currentPopoverViewController());
+    ASSERT_NE(list, nullptr) << "the tap lists the transfers";
+    EXPECT_NE(list->view()->window(), nullptr);
+    ASSERT_NE(browser->popoverController(), nullptr);
+    activities.removeActivity(first);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), spinner) << "one transfer still runs";
+    EXPECT_NE(browser->popoverController(), nullptr);
+    activities.removeActivity(second);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    EXPECT_EQ(badge->superview(), nullptr);
+    EXPECT_EQ(browser->popoverController(), nullptr);
+    EXPECT_EQ(browser->currentPopoverViewController(), nullptr);
+    EXPECT_EQ(list->view()->window(), nullptr) << "the list has closed";
+
+    // Another panel open when the last transfer ends stays open.
+    activities.addActivity(first);
+    ASSERT_NE(browser->activityIndicator(), nullptr);
+    const auto other = std::make_shared<ui::ViewController>();
+    browser->showController(other, browser->addItem().get());
+    advance(1);
+    activities.removeActivity(first);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    EXPECT_EQ(browser->currentPopoverViewController(), other);
+    EXPECT_NE(browser->popoverController(), nullptr);
+    browser->hidePopovers();
 }
 
 TEST(ThumbButton, SendsOnEveryTouchEndButNotOnACancel) {
