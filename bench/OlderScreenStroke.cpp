@@ -3,7 +3,8 @@
 // injected pencil moves, each timed from its injection to the composited
 // frame being finished on the GL context (glFinish, no read-back). Measured
 // against the same stroke on a bare canvas filling the window, in the same
-// run. Reported: both medians and their ratio.
+// run: two strokes of each, in the order bare, screen, screen, bare, their
+// moves pooled. Reported: both medians and their ratio.
 
 #include "BenchReport.h"
 
@@ -140,11 +141,21 @@ void OlderScreenStroke(benchmark::State& state) {
     ScratchHome home;
     registerCodedClasses();
     std::vector<double> bare, screen;
+    bool drew = true;
     for (auto _ : state) {
-        bare = bareCanvasStroke();
-        screen = olderScreenStroke();
+        bare.clear();
+        screen.clear();
+        // Bare, screen, screen, bare: the software rasteriser shares the
+        // machine, and a load that drifts during the run weighs on both
+        // sides alike instead of on whichever ran second.
+        for (const bool onScreen : {false, true, true, false}) {
+            const auto moves = onScreen ? olderScreenStroke() : bareCanvasStroke();
+            drew = drew && !moves.empty();
+            auto& pool = onScreen ? screen : bare;
+            pool.insert(pool.end(), moves.begin(), moves.end());
+        }
     }
-    if (bare.empty() || screen.empty()) {
+    if (!drew || bare.empty() || screen.empty()) {
         state.SkipWithError("a stroke drew no frame or left nothing in the layer");
         return;
     }

@@ -36,6 +36,18 @@ std::string withCount(const std::string& key, size_t count) {
     return format;
 }
 
+// A snapshot shown as a view of the frame would show it with its content
+// centred. Only its centre moves: a picture whose view changed size
+// during the turn's animation would be stretched to it in between.
+void placeCentred(ui::ImageView& snapshot, const gfx::Rect& frame) {
+    snapshot.setCenter(frame.center());
+}
+
+// The frame `rect` would give the view with setFramePreservingHeight.
+gfx::Rect framePreservingHeight(const gfx::Rect& current, const gfx::Rect& rect) {
+    return {rect.origin, {rect.width(), current.height()}};
+}
+
 } // namespace
 
 std::shared_ptr<WDBrowserController> WDBrowserController::create(WDPaintingManager* library) {
@@ -123,6 +135,8 @@ void WDBrowserController::loadView() {
     const gfx::Rect frame = ui::Screen::main().bounds();
     auto root = std::make_shared<ui::View>(frame);
     root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    // The grid's grey, where a turn's pictures leave the view uncovered.
+    root->setBackgroundColour(ui::Colour::grey(kBrowserGrey));
     gridView_ = std::make_shared<WDGridView>(frame);
     gridView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     gridView_->setBackgroundColour(ui::Colour::grey(kBrowserGrey));
@@ -559,8 +573,7 @@ void WDBrowserController::willRotateToInterfaceOrientation(ui::InterfaceOrientat
     frameBeforeRotation_ = gridView_->frame();
     centeredIndex_ = gridView_->approximateIndexOfCenter();
     snapshotBeforeRotation_ = std::make_shared<ui::ImageView>(imageForViewWithScale(*gridView_, 1));
-    snapshotBeforeRotation_->setFrame(frameBeforeRotation_);
-    snapshotBeforeRotation_->setContentMode(ui::ContentMode::Center);
+    placeCentred(*snapshotBeforeRotation_, frameBeforeRotation_);
     view()->insertSubviewAbove(snapshotBeforeRotation_, gridView_);
 }
 
@@ -568,26 +581,29 @@ void WDBrowserController::willAnimateRotationToInterfaceOrientation(ui::Interfac
                                                                     double) {
     if (!snapshotBeforeRotation_ || !gridView_) return;
     frameAfterRotation_ = gridView_->frame();
+    const double beforeHeight = frameBeforeRotation_.height();
+    bool taller = false;
     ui::View::performWithoutAnimation([&] {
         gridView_->centerIndex(centeredIndex_);
         gridView_->layoutIfNeeded();
         snapshotAfterRotation_ =
             std::make_shared<ui::ImageView>(imageForViewWithScale(*gridView_, 1));
-        snapshotAfterRotation_->setFrame(frameAfterRotation_);
-        snapshotAfterRotation_->setContentMode(ui::ContentMode::Center);
-        setFramePreservingHeight(*snapshotAfterRotation_, frameBeforeRotation_);
+        placeCentred(*snapshotAfterRotation_,
+                     framePreservingHeight(frameAfterRotation_, frameBeforeRotation_));
+        // The taller new picture fades in over the old one from nothing.
+        taller = frameAfterRotation_.height() > beforeHeight;
+        if (taller) snapshotAfterRotation_->setAlpha(0);
     });
-    const double beforeHeight = snapshotBeforeRotation_->frame().height();
-    if (snapshotAfterRotation_->frame().height() > beforeHeight) {
-        snapshotAfterRotation_->setAlpha(0);
+    if (taller) {
         view()->insertSubviewAbove(snapshotAfterRotation_, snapshotBeforeRotation_);
         snapshotAfterRotation_->setAlpha(1);
     } else {
         view()->insertSubviewBelow(snapshotAfterRotation_, snapshotBeforeRotation_);
         snapshotBeforeRotation_->setAlpha(0);
     }
-    snapshotAfterRotation_->setFrame(frameAfterRotation_);
-    setFramePreservingHeight(*snapshotBeforeRotation_, frameAfterRotation_);
+    placeCentred(*snapshotAfterRotation_, frameAfterRotation_);
+    placeCentred(*snapshotBeforeRotation_,
+                 framePreservingHeight(frameBeforeRotation_, frameAfterRotation_));
     gridView_->setHidden(true);
 }
 

@@ -155,6 +155,16 @@ void WDCanvasController::showColorBalance() {
     colorBalance_->runModalOverView(canvas_);
 }
 
+// The view takes its new size when it is laid out after a turn (and after
+// a window resize, which is no turn): a floating panel left by an edge that
+// moved in comes back inside.
+void WDCanvasController::viewDidLayoutSubviews() { bringPanelsOnScreen(); }
+
+void WDCanvasController::bringPanelsOnScreen() {
+    if (colorBalance_) colorBalance_->bringOnScreenAnimated(true);
+    if (hueAndSaturation_) hueAndSaturation_->bringOnScreenAnimated(true);
+}
+
 void WDCanvasController::imagePickerControllerDidFinishPickingImage(
     ui::ImagePickerController& picker, const gfx::ImagePtr& image) {
     dismissImagePicker(picker);

@@ -492,6 +492,7 @@ void WDCanvasController::willAnimateRotationToInterfaceOrientation(
         if (auto parent = canvas_->superview()) setSharpCenter(*canvas_, parent->bounds().center());
         canvas_->nixMessageLabel();
     }
+    bringPanelsOnScreen();
     if (runningOnPhone()) configureForOrientation(orientation);
 }
 

@@ -131,6 +131,7 @@ public:
                                                    double duration) override;
     void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
     void configureForOrientation(ui::InterfaceOrientation orientation);
+    void viewDidLayoutSubviews() override;
     void didResign();
     void didEnterBackground();
     // The background task of the last background save (0 when none is open).
@@ -338,6 +339,8 @@ private:
     [[nodiscard]] std::shared_ptr<WDBarItem> makeActionItem(bool enabled);
     [[nodiscard]] std::shared_ptr<WDBarItem> blueToothBarItem();
     void refreshLayerItem();
+    // Floating adjustment panels that stick out of the view come back inside.
+    void bringPanelsOnScreen();
     void failFlow(const std::string& name);
     void turnReplayIntoEditing();
 

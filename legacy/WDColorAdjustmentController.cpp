@@ -207,6 +207,9 @@ void WDColorAdjustmentController::constrainOriginToSuperview(gfx::Point origin, 
 }
 
 void WDColorAdjustmentController::bringOnScreenAnimated(bool animated) {
+    // A panel that is not shown has nothing to keep inside (and its
+    // interface file stays unloaded).
+    if (!isViewLoaded() || !view()->superview()) return;
     const gfx::Rect frame = view()->frame();
     if (constrainRect().contains(frame)) return;
     constrainOriginToSuperview(frame.origin, animated);

@@ -58,6 +58,8 @@ public:
 
     [[nodiscard]] gfx::Rect constrainRect();
     void constrainOriginToSuperview(gfx::Point origin, bool animated);
+    // Pulls a shown panel that sticks out of its superview back inside;
+    // nothing for a panel that is not shown.
     void bringOnScreenAnimated(bool animated);
     void handlePanGesture(ui::PanGestureRecognizer& pan);
 

@@ -52,6 +52,11 @@ public:
     [[nodiscard]] float canvasScalePercentage() const;
     [[nodiscard]] gfx::Rect currentMiniCanvasFrame() const;
     [[nodiscard]] size_t currentPage() const { return currentPage_; }
+    // What stands in for the pages while the device turns (else none).
+    [[nodiscard]] const ui::ViewPtr& rotatingBackground() const { return rotatingBackground_; }
+    [[nodiscard]] const std::shared_ptr<WDGradientView>& rotatingMiniCanvas() const {
+        return rotatingMiniCanvas_;
+    }
     [[nodiscard]] unsigned width() const { return width_; }
     [[nodiscard]] unsigned height() const { return height_; }
     [[nodiscard]] const std::vector<std::shared_ptr<WDGradientView>>& miniCanvases() const {

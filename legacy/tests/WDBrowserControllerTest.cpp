@@ -2,12 +2,18 @@
 
 #include "canvas/WDCanvas.h"
 #include "document/WDDocument.h"
+#include "document/tests/ChangeTestSupport.h"
 #include "engine/WDPainting.h"
 #include "legacy/WDCanvasController.h"
 #include "legacy/tests/BrowserTestSupport.h"
+#include "legacy/widgets/WDActivityController.h"
+#include "legacy/widgets/WDActivityManager.h"
 #include "legacy/widgets/WDBlockingView.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/UndoManager.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -211,6 +217,63 @@ TEST_F(BrowserScreenTest, RenamingEndsOnATapElsewhereAndChecksTheName) {
     EXPECT_EQ(b->filename(), "B");
 }
 
+// A keyboard that would cover the tile whose name is edited scrolls the
+// grid until the tile, and 20 points below it, clear the keyboard; one that
+// leaves the tile clear scrolls nothing. The keyboard here is an on-screen
+// one of a tablet: a bar docked at the bottom of the window.
+TEST_F(BrowserScreenTest, AKeyboardOverTheEditedTileScrollsTheGridUp) {
+    for (int i = 0; i < 10; ++i)
+        addPainting("P" + std::to_string(i));
+    show();
+    const double keyboardTop = 416;
+    auto keyboard = std::make_shared<ui::View>(
+        gfx::Rect{0, 0, window->bounds().width(), window->bounds().height() - keyboardTop});
+    struct Case {
+        size_t index;
+        bool covered;
+    };
+    // Scrolled to the bottom, as the browser opens.
+    const gfx::Point bottom = browser->gridView()->contentOffset();
+    for (const Case c : {Case{8, true}, Case{4, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.index);
+        browser->gridView()->setContentOffset(bottom);
+        auto edited = tile(c.index);
+        ASSERT_NE(edited, nullptr);
+        const gfx::Rect before = edited->convertRectToView(edited->bounds(), nullptr);
+        ASSERT_EQ(before.maxY() + 20 > keyboardTop, c.covered);
+        const double offset = browser->gridView()->contentOffset().y;
+        edited->titleField()->setInputAccessoryView(keyboard);
+        ASSERT_TRUE(edited->titleField()->becomeFirstResponder());
+        advance(1);
+        layoutWindows();
+        const gfx::Rect after = edited->convertRectToView(edited->bounds(), nullptr);
+        if (c.covered) {
+            EXPECT_NEAR(after.maxY() + 20, keyboardTop, 0.5) << "just above the keyboard";
+        } else {
+            EXPECT_EQ(browser->gridView()->contentOffset().y, offset);
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(tile(c.index), edited) << "still the same tile";
+        ASSERT_NE(browser->blockingView(), nullptr);
+        // The keyboard reported again while the name is edited (another
+        // keyboard layout, say) moves nothing more.
+        const double scrolled = browser->gridView()->contentOffset().y;
+        const auto overlay = browser->blockingView();
+        sys::Dictionary info;
+        info.set(std::string(ui::KeyboardFrameEndUserInfoKey),
+                 sys::Value(sys::Rect{{0, keyboardTop - 100}, {window->bounds().width(), 452}}));
+        sys::NotificationCenter::defaultCenter().post(ui::KeyboardWillShowNotification, nullptr,
+                                                      std::move(info));
+        advance(1);
+        EXPECT_EQ(browser->gridView()->contentOffset().y, scrolled);
+        EXPECT_EQ(browser->blockingView(), overlay);
+        edited->stopEditing();
+        advance(1);
+        EXPECT_EQ(browser->blockingView(), nullptr);
+        edited->titleField()->setInputAccessoryView(nullptr);
+    }
+}
+
 TEST_F(BrowserScreenTest, ATileOpensItsPaintingForEditingUnlessItsHistoryIsLong) {
     addPainting("Short", 4);
     addPainting("Long", 5);
@@ -312,6 +375,147 @@ TEST_F(BrowserScreenTest, OnlyATurnBetweenPortraitAndLandscapeCrossFades) {
         EXPECT_EQ(browser->ignoreOrientationChange(other), portrait);
     for (O other : {O::LandscapeLeft, O::LandscapeRight})
         EXPECT_EQ(browser->ignoreOrientationChange(other), !portrait);
+}
+
+// A turn between landscape and portrait shows the grid's old picture
+// fading into its new one. Halfway through the turn each picture has slid
+// halfway to its new place (both are centred in frames that narrow from
+// 1024 to 768 points: the old one 64 points left of where it started, the
+// new one 64 points right of where it ends), and the taller new picture
+// fades in at half strength over the old one.
+TEST_F(BrowserScreenTest, ATurnCrossFadesTheOldGridPictureIntoTheNew) {
+    const std::array<std::array<uint8_t, 4>, 7> colours = {{{220, 40, 40, 255},
+                                                            {40, 160, 40, 255},
+                                                            {40, 60, 220, 255},
+                                                            {230, 200, 30, 255},
+                                                            {30, 30, 30, 255},
+                                                            {200, 60, 200, 255},
+                                                            {60, 200, 210, 255}}};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        auto painting = WDPainting::create({120, 90});
+        painting->insertLayer(changetest::solidLayer(painting, colours[i]), 0);
+        changetest::endTurn();
+        painting->undoManager()->removeAllActions();
+        addPainting("P" + std::to_string(i), 0, painting);
+    }
+    show();
+    ASSERT_GT(window->bounds().width(), window->bounds().height()) << "starts in landscape";
+    auto render = [&] {
+        auto image = host->renderFrame();
+        EXPECT_TRUE(image.ok());
+        return image.ok() ? *image : nullptr;
+    };
+    const gfx::ImagePtr before = render();
+    host->resize({768, 1024});
+    ASSERT_TRUE(browser->gridView()->isHidden()) << "the pictures stand in for the grid";
+    const gfx::ImagePtr start = render();
+    advance(ui::ViewController::kRotationDuration / 2);
+    const gfx::ImagePtr middle = render();
+    advance(ui::ViewController::kRotationDuration);
+    const gfx::ImagePtr after = render();
+    ASSERT_TRUE(before && start && middle && after);
+    EXPECT_FALSE(browser->gridView()->isHidden());
+    EXPECT_EQ(browsertest::findView<ui::ImageView>(browser->view()), nullptr)
+        << "the pictures are gone";
+
+    using Pixel = std::array<int, 4>;
+    auto at = [](const gfx::ImagePtr& image, int x, int y) -> std::optional<Pixel> {
+        const auto& bitmap = image->bitmap();
+        if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return std::nullopt;
+        const uint8_t* p = bitmap.pixel(x, y);
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    // One colour all round the point, so that a pixel of rounding in where
+    // a picture lies does not matter.
+    auto plain = [&](const gfx::ImagePtr& image, int x, int y) -> std::optional<Pixel> {
+        const auto centre = at(image, x, y);
+        for (int dy = -4; dy <= 4 && centre; dy += 2)
+            for (int dx = -4; dx <= 4; dx += 2)
+                if (at(image, x + dx, y + dy) != centre) return std::nullopt;
+        return centre;
+    };
+    // Below the navigation bar, where the old picture reaches (768 high).
+    int compared = 0, blended = 0;
+    for (int y = 80; y < 760; y += 8)
+        for (int x = 8; x < 740; x += 8) {
+            const auto old = plain(before, x + 64, y);
+            const auto fresh = plain(after, x - 64, y);
+            if (const auto first = plain(before, x, y)) {
+                EXPECT_EQ(at(start, x, y), first)
+                    << "the turn starts on the old picture at " << x << "," << y;
+            }
+            if (!old || !fresh) continue;
+            ++compared;
+            const Pixel shown = *at(middle, x, y);
+            bool differ = false;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(shown[size_t(c)], ((*old)[size_t(c)] + (*fresh)[size_t(c)]) / 2.0, 3)
+                    << "channel " << c << " at " << x << "," << y;
+                differ = differ || std::abs((*old)[size_t(c)] - (*fresh)[size_t(c)]) > 60;
+            }
+            if (differ) ++blended;
+        }
+    // Below the old picture the view shows the grid's grey, not a black band.
+    EXPECT_EQ(at(middle, 400, 900), (Pixel{242, 242, 242, 255}));
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(blended, 100) << "tiles of one picture over the other's background";
+    // The portrait grid at rest: three columns, the new picture.
+    EXPECT_EQ(browser->gridView()->cellsPerRow(), 3);
+}
+
+// The transfer indicator lives exactly while transfers run: a tap on it
+// lists them in a popover, and the last transfer ending closes that list,
+// but no other panel.
+TEST_F(BrowserScreenTest, TheLastTransferEndingTakesTheIndicatorAndClosesItsList) {
+    show();
+    auto& activities = *browser->activities();
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    const auto first = WDActivity::activityWithFilePath("/tmp/A.png", 1);
+    const auto second = WDActivity::activityWithFilePath("/tmp/B.png", 0);
+    activities.addActivity(first);
+    activities.addActivity(second);
+    const auto spinner = browser->activityIndicator();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isAnimating());
+    const auto badge = spinner->superview();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->superview(), browser->view());
+    layoutWindows();
+    const gfx::Rect corner = badge->convertRectToView(badge->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(corner.midX(), 0.75 * corner.width()) << "at the lower left";
+    EXPECT_DOUBLE_EQ(corner.midY(), window->bounds().height() - 0.75 * corner.height());
+
+    tap(*badge);
+    advance(1);
+    const auto list =
+        std::dynamic_pointer_cast<WDActivityController>(browser->currentPopoverViewController());
+    ASSERT_NE(list, nullptr) << "the tap lists the transfers";
+    EXPECT_NE(list->view()->window(), nullptr);
+    ASSERT_NE(browser->popoverController(), nullptr);
+    activities.removeActivity(first);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), spinner) << "one transfer still runs";
+    EXPECT_NE(browser->popoverController(), nullptr);
+    activities.removeActivity(second);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    EXPECT_EQ(badge->superview(), nullptr);
+    EXPECT_EQ(browser->popoverController(), nullptr);
+    EXPECT_EQ(browser->currentPopoverViewController(), nullptr);
+    EXPECT_EQ(list->view()->window(), nullptr) << "the list has closed";
+
+    // Another panel open when the last transfer ends stays open.
+    activities.addActivity(first);
+    ASSERT_NE(browser->activityIndicator(), nullptr);
+    const auto other = std::make_shared<ui::ViewController>();
+    browser->showController(other, browser->addItem().get());
+    advance(1);
+    activities.removeActivity(first);
+    advance(1);
+    EXPECT_EQ(browser->activityIndicator(), nullptr);
+    EXPECT_EQ(browser->currentPopoverViewController(), other);
+    EXPECT_NE(browser->popoverController(), nullptr);
+    browser->hidePopovers();
 }
 
 TEST(ThumbButton, SendsOnEveryTouchEndButNotOnACancel) {

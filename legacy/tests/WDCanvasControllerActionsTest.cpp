@@ -7,8 +7,11 @@
 #include "legacy/WDColorBalanceController.h"
 #include "legacy/WDHueSaturationController.h"
 #include "legacy/tests/CanvasControllerFixture.h"
+#include "legacy/widgets/WDBlockingView.h"
 #include "legacy/widgets/WDMenu.h"
+#include "legacy/widgets/WDModalTitleBar.h"
 #include "platform/sys/UndoManager.h"
+#include "platform/sys/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
@@ -204,6 +207,92 @@ TEST_F(CanvasControllerActionsTest, TheAdjustmentRowsRunTheirPanelsOverTheCanvas
         EXPECT_FALSE(screen->interfaceHidden());
         EXPECT_EQ(recorded, records) << "a cancel records nothing";
     }
+}
+
+// A panel resting by the right or bottom edge comes back inside when the
+// screen turns or the window shrinks; where the user left it stays stored.
+TEST_F(CanvasControllerActionsTest, AdjustmentPanelsComeBackInsideAfterATurnOrAResize) {
+    openHalfPainted(padProfile());
+    struct Case {
+        const char* what;
+        bool balance;
+        gfx::Size to;
+    };
+    const Case cases[] = {
+        {"hue and saturation, turned to portrait", false, {768, 1024}},
+        {"colour balance, turned to portrait", true, {768, 1024}},
+        {"hue and saturation, window made smaller", false, {800, 600}},
+        {"colour balance, window made narrower only", true, {900, 768}},
+    };
+    const gfx::Size landscape{1024, 768};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = c.balance ? "color balance" : "hue/saturation";
+        // Stored at the bottom right corner of the landscape screen.
+        sys::UserDefaults::standard().setString("{2000, 2000}", key);
+        if (c.balance)
+            screen->showColorBalance();
+        else
+            screen->showHueAndSaturation();
+        const std::shared_ptr<WDColorAdjustmentController> panel =
+            c.balance ? std::shared_ptr<WDColorAdjustmentController>(screen->colorBalancePanel())
+                      : screen->hueAndSaturationPanel();
+        ASSERT_NE(panel, nullptr);
+        host->advance(0.5);
+        const gfx::Size size = panel->view()->frame().size;
+        ASSERT_EQ(panel->view()->frame().origin, (gfx::Point{landscape.width - 5 - size.width,
+                                                             landscape.height - 5 - size.height}));
+        const std::string stored = *sys::UserDefaults::standard().stringForKey(key);
+
+        host->resize(c.to);
+        // The host lays the window out for its next frame.
+        ASSERT_TRUE(frame());
+        host->advance(1);
+        EXPECT_EQ(screen->view()->bounds().size, c.to);
+        EXPECT_EQ(panel->view()->superview(), screen->view());
+        EXPECT_EQ(panel->view()->frame().origin,
+                  (gfx::Point{std::min(landscape.width, c.to.width) - 5 - size.width,
+                              std::min(landscape.height, c.to.height) - 5 - size.height}))
+            << "pulled 5 points inside the edges it crossed";
+        EXPECT_EQ(*sys::UserDefaults::standard().stringForKey(key), stored)
+            << "only the user's drags are remembered";
+        // Back within reach: its Cancel button answers a tap.
+        app->window->layoutIfNeeded();
+        const gfx::Rect bar = panel->navBar_->frame();
+        host->tap(panel->view()->frame().origin + gfx::Point{bar.minX() + 30, bar.midY()});
+        host->runUntilIdle();
+        EXPECT_FALSE(panel->isViewLoaded()) << "cancelled";
+        EXPECT_FALSE(screen->interfaceHidden());
+        sys::UserDefaults::standard().removeObjectForKey(key);
+        host->resize(landscape);
+        host->advance(1);
+        EXPECT_FALSE(panel->isViewLoaded()) << "a turn does not bring back a closed panel";
+    }
+}
+
+// The overlay that keeps a panel modal follows the window as it grows: a
+// tap in the new area bounces the panel instead of reaching the screen.
+TEST_F(CanvasControllerActionsTest, TheModalOverlayFollowsAGrowingWindow) {
+    openHalfPainted(padProfile());
+    sys::UserDefaults::standard().removeObjectForKey("hue/saturation");
+    screen->showHueAndSaturation();
+    const auto panel = screen->hueAndSaturationPanel();
+    ASSERT_NE(panel, nullptr);
+    host->advance(0.5);
+    const gfx::Point before = panel->view()->frame().origin;
+    host->resize({1280, 960});
+    ASSERT_TRUE(frame());
+    host->advance(1);
+    EXPECT_EQ(panel->view()->frame().origin, before) << "a panel inside stays put";
+    ASSERT_NE(panel->blockingView(), nullptr);
+    EXPECT_EQ(panel->blockingView()->frame(), (gfx::Rect{0, 0, 1280, 960}));
+    host->tap({1200, 900});
+    host->runUntilIdle();
+    EXPECT_EQ(panel->view()->transform(), gfx::AffineTransform::scale(0.9f, 0.9f));
+    host->advance(1);
+    EXPECT_TRUE(screen->interfaceHidden());
+    panel->cancel();
+    sys::UserDefaults::standard().removeObjectForKey("hue/saturation");
 }
 
 TEST_F(CanvasControllerActionsTest, PhoneGearSheetOffersOnlyPlacingOnALockedLayer) {

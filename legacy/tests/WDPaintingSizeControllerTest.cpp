@@ -196,6 +196,52 @@ TEST_F(SizePagerTest, OneTapTurnsAPresetAndTheTurnIsKept) {
     EXPECT_EQ(pager->sizeForPage(1), (gfx::Size{900, 600}));
 }
 
+// A turn of the device rebuilds the pages for the new width behind a still
+// tile on the pages' grey, which moves from the current tile's old place to
+// its new one; the page shown stays, though rebuilding scrolls to the start.
+TEST_F(SizePagerTest, ADeviceTurnRebuildsThePagesBehindAStillTileAndKeepsThePage) {
+    usePresets({{"A", 1600, 1200}, {"B", 1024, 768}, {"C", 600, 900}});
+    sys::UserDefaults::standard().setInteger(1, "WDPaintingSizeIndex");
+    showPager();
+    ASSERT_EQ(pager->currentPage(), 1u);
+    auto& scroll = *pager->scrollView;
+    for (const gfx::Size to : {gfx::Size{768, 1024}, gfx::Size{1024, 768}}) {
+        SCOPED_TRACE(to.width);
+        const double oldWidth = scroll.bounds().width();
+        const gfx::Rect oldTile = pager->currentMiniCanvasFrame();
+        host->resize(to);
+        const auto background = pager->rotatingBackground();
+        const auto still = pager->rotatingMiniCanvas();
+        ASSERT_TRUE(background && still) << "the turn runs";
+        EXPECT_TRUE(scroll.isHidden());
+        EXPECT_EQ(background->superview(), pager->view());
+        EXPECT_EQ(background->frame(), scroll.frame());
+        EXPECT_EQ(background->backgroundColour(), ui::Colour::grey(0.95));
+        EXPECT_EQ(still->superview(), background);
+        EXPECT_EQ(still->shadowOpacity(), 0);
+        const gfx::Rect newTile = pager->currentMiniCanvasFrame();
+        EXPECT_NE(newTile, oldTile);
+        EXPECT_EQ(still->presentedFrame(), oldTile) << "starts where the tile was";
+        EXPECT_EQ(still->frame(), newTile) << "and moves to where it is now";
+
+        advance(1);
+        layoutWindows();
+        EXPECT_EQ(pager->rotatingBackground(), nullptr);
+        EXPECT_EQ(pager->rotatingMiniCanvas(), nullptr);
+        EXPECT_EQ(background->superview(), nullptr);
+        EXPECT_FALSE(scroll.isHidden());
+        const double width = scroll.bounds().width();
+        EXPECT_NE(width, oldWidth);
+        EXPECT_EQ(pager->currentPage(), 1u);
+        EXPECT_EQ(storedIndex(), 1);
+        EXPECT_EQ(pager->titleLabel->text(), "B");
+        EXPECT_EQ(scroll.contentSize().width, 3 * width);
+        EXPECT_EQ(scroll.contentOffset().x, width) << "the page shown";
+        EXPECT_EQ(pager->currentMiniCanvasFrame(), newTile);
+        EXPECT_NEAR(pager->miniCanvases()[1]->frame().midX(), 1.5 * width, 1);
+    }
+}
+
 TEST_F(SizePagerTest, ScrollingPastTheLastPageKeepsTheLastPage) {
     usePresets({{"A", 100, 100}, {"B", 200, 100}, {"C", 300, 100}});
     sys::UserDefaults::standard().setInteger(0, "WDPaintingSizeIndex");

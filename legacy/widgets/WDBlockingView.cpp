@@ -5,6 +5,8 @@
 WDBlockingView::WDBlockingView(const gfx::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColour(std::nullopt);
+    // Still over the whole window after the window turns or is resized.
+    setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
 }
 
 ui::ViewPtr WDBlockingView::hitTest(gfx::Point point, const ui::Event* event) {

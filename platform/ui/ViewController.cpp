@@ -368,6 +368,9 @@ void ViewController::dismissPresented(bool animated, Completion completion, bool
 }
 
 InterfaceOrientation ViewController::interfaceOrientation() const {
+    // The window's, which answers the old orientation during will-rotate.
+    if (view_)
+        if (const auto window = view_->window()) return window->interfaceOrientation();
     return Screen::main().interfaceOrientation();
 }
 

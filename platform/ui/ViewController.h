@@ -87,7 +87,9 @@ public:
 
     // Answers kept for whoever asks; nothing turns the desktop window.
     [[nodiscard]] unsigned supportedInterfaceOrientations() const { return orientations_; }
-    // The screen's orientation, as the older screens ask for it.
+    // The orientation the controller's window is laid out for (the
+    // screen's outside a window), as the older screens ask for it: during
+    // will-rotate still the old one.
     [[nodiscard]] InterfaceOrientation interfaceOrientation() const;
     // The older rotation calls. When a new screen size turns the interface
     // between portrait and landscape, every visible controller whose

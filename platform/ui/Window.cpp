@@ -39,13 +39,13 @@ std::vector<std::weak_ptr<ViewController>> Window::rotatingControllers() {
 void Window::screenChanged(const Screen& screen) {
     const InterfaceOrientation from = orientation_;
     const InterfaceOrientation to = screen.interfaceOrientation();
-    orientation_ = to;
     const bool turned = from != to && !isHidden();
     constexpr double duration = ViewController::kRotationDuration;
     const auto turning =
         turned ? rotatingControllers() : std::vector<std::weak_ptr<ViewController>>{};
     for (const auto& weak : turning)
         if (auto c = weak.lock()) c->willRotateToInterfaceOrientation(to, duration);
+    orientation_ = to;
     const gfx::Size size = screen.bounds().size;
     if (root_ && (size.width != bounds().width() || size.height != bounds().height()))
         root_->viewWillTransitionToSize(size);

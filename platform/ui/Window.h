@@ -40,6 +40,11 @@ public:
     [[nodiscard]] const ViewControllerPtr& rootViewController() const { return root_; }
     void setRootViewController(ViewControllerPtr controller);
 
+    // The orientation the window's interface is laid out for. While the
+    // screen turns it stays the old one until the controllers have heard
+    // will-rotate, so that they can compare the two.
+    [[nodiscard]] InterfaceOrientation interfaceOrientation() const { return orientation_; }
+
     // Text focus: a view of this window that implements TextInput. A view
     // that is not a TextInput, or not in this window, is refused.
     bool setTextFocus(const ViewPtr& view);

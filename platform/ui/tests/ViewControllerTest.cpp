@@ -425,11 +425,13 @@ public:
     using Recording::Recording;
     void willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) override {
         calls.push_back("will " + std::to_string(int(o)) + " " + std::to_string(duration) +
-                        " width " + std::to_string(int(view()->bounds().width())));
+                        " width " + std::to_string(int(view()->bounds().width())) + " from " +
+                        std::to_string(int(interfaceOrientation())));
     }
     void willAnimateRotationToInterfaceOrientation(InterfaceOrientation o, double) override {
         calls.push_back("animate " + std::to_string(int(o)) + " width " +
-                        std::to_string(int(view()->bounds().width())));
+                        std::to_string(int(view()->bounds().width())) + " now " +
+                        std::to_string(int(interfaceOrientation())));
         View::performWithoutAnimation([&] { marker->setAlpha(1); });
         marker->setAlpha(0);
     }
@@ -458,9 +460,10 @@ TEST_F(ViewControllerTest, VisibleControllersHearTheOlderRotationCallsAroundTheT
     Screen::main().setSize({768, 1024});
     EXPECT_EQ(shown->interfaceOrientation(), InterfaceOrientation::Portrait);
     ASSERT_EQ(shown->calls.size(), 2u);
+    // Will-rotate still sees the old orientation, to compare with the new.
     EXPECT_EQ(shown->calls[0],
-              "will 1 " + std::to_string(ViewController::kRotationDuration) + " width 1024");
-    EXPECT_EQ(shown->calls[1], "animate 1 width 768");
+              "will 1 " + std::to_string(ViewController::kRotationDuration) + " width 1024 from 4");
+    EXPECT_EQ(shown->calls[1], "animate 1 width 768 now 1");
     // Changes made in will-animate move with the turn.
     advance(ViewController::kRotationDuration / 2);
     EXPECT_GT(shown->marker->presentedAlpha(), 0);
