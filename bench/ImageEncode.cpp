@@ -76,6 +76,22 @@ void BM_EncodePNG(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
+// The fast setting a save writes its pictures with: deflated in bands on
+// several threads.
+void BM_EncodePNGFast(benchmark::State& state) {
+    const gfx::Bitmap& bitmap = painting();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto encoded = gfx::encodePNG(bitmap, gfx::PNGEffort::Fast);
+        if (!encoded.ok())
+            state.SkipWithError("encoding failed");
+        else
+            bytes = encoded->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 void appendBytes(png_structp png, png_bytep data, size_t count) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + count);
@@ -117,6 +133,7 @@ void BM_LibpngDirect(benchmark::State& state) {
 
 BENCHMARK(BM_EncodePNG)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePNGFast)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {} // namespace
 
