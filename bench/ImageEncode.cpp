@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/gfx/Resize.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -92,6 +93,15 @@ void BM_EncodePNGFast(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
+// A save's thumbnail: the picture reduced to a quarter of its side.
+void BM_Thumbnail(benchmark::State& state) {
+    const gfx::Bitmap& bitmap = painting();
+    for (auto _ : state) {
+        const gfx::Bitmap small = gfx::resizeBitmap(bitmap, kSide / 4, kSide / 4);
+        benchmark::DoNotOptimize(small.row(0));
+    }
+}
+
 void appendBytes(png_structp png, png_bytep data, size_t count) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + count);
@@ -134,6 +144,7 @@ void BM_LibpngDirect(benchmark::State& state) {
 BENCHMARK(BM_EncodePNG)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePNGFast)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {} // namespace
 
