@@ -63,11 +63,11 @@ const gfx::Bitmap& painting() {
     return bitmap;
 }
 
-void BM_EncodePNG(benchmark::State& state) {
+void encodeEach(benchmark::State& state, gfx::PNGEffort effort) {
     const gfx::Bitmap& bitmap = painting();
     size_t bytes = 0;
     for (auto _ : state) {
-        auto encoded = gfx::encodePNG(bitmap);
+        auto encoded = gfx::encodePNG(bitmap, effort);
         if (!encoded.ok())
             state.SkipWithError("encoding failed");
         else
@@ -77,21 +77,11 @@ void BM_EncodePNG(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
+void BM_EncodePNG(benchmark::State& state) { encodeEach(state, gfx::PNGEffort::Smallest); }
+
 // The fast setting a save writes its pictures with: deflated in bands on
 // several threads.
-void BM_EncodePNGFast(benchmark::State& state) {
-    const gfx::Bitmap& bitmap = painting();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto encoded = gfx::encodePNG(bitmap, gfx::PNGEffort::Fast);
-        if (!encoded.ok())
-            state.SkipWithError("encoding failed");
-        else
-            bytes = encoded->size();
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["bytes"] = double(bytes);
-}
+void BM_EncodePNGFast(benchmark::State& state) { encodeEach(state, gfx::PNGEffort::Fast); }
 
 // A save's thumbnail: the picture reduced to a quarter of its side.
 void BM_Thumbnail(benchmark::State& state) {
