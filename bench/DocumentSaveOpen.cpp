@@ -108,8 +108,12 @@ void readInflateOnce(benchmark::State& state) {
     for (int i = 0; i < kLayers; ++i) {
         auto text = sys::FileIO::read(plainFolder() / std::to_string(i));
         if (!text) return state.SkipWithError("plain read failed");
+        // Inflated into one buffer of the size the stream states: the
+        // regrowing `decompress` made this baseline's time hang on the
+        // allocator's state (the same bytes took 54 ms in one run, 770 in
+        // another), which is no measure of the work.
         auto inflated =
-            decompress(sys::Data(text->begin(), text->end()), size_t(kSide) * kSide * 4);
+            decompressExactly(sys::Data(text->begin(), text->end()), size_t(kSide) * kSide * 4);
         if (inflated) bytes += inflated->size();
     }
     benchmark::DoNotOptimize(bytes);

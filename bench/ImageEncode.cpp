@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/gfx/Resize.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -62,11 +63,11 @@ const gfx::Bitmap& painting() {
     return bitmap;
 }
 
-void BM_EncodePNG(benchmark::State& state) {
+void encodeEach(benchmark::State& state, gfx::PNGEffort effort) {
     const gfx::Bitmap& bitmap = painting();
     size_t bytes = 0;
     for (auto _ : state) {
-        auto encoded = gfx::encodePNG(bitmap);
+        auto encoded = gfx::encodePNG(bitmap, effort);
         if (!encoded.ok())
             state.SkipWithError("encoding failed");
         else
@@ -74,6 +75,21 @@ void BM_EncodePNG(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = double(bytes);
+}
+
+void BM_EncodePNG(benchmark::State& state) { encodeEach(state, gfx::PNGEffort::Smallest); }
+
+// The fast setting a save writes its pictures with: deflated in bands on
+// several threads.
+void BM_EncodePNGFast(benchmark::State& state) { encodeEach(state, gfx::PNGEffort::Fast); }
+
+// A save's thumbnail: the picture reduced to a quarter of its side.
+void BM_Thumbnail(benchmark::State& state) {
+    const gfx::Bitmap& bitmap = painting();
+    for (auto _ : state) {
+        const gfx::Bitmap small = gfx::resizeBitmap(bitmap, kSide / 4, kSide / 4);
+        benchmark::DoNotOptimize(small.row(0));
+    }
 }
 
 void appendBytes(png_structp png, png_bytep data, size_t count) {
@@ -117,6 +133,8 @@ void BM_LibpngDirect(benchmark::State& state) {
 
 BENCHMARK(BM_EncodePNG)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibpngDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePNGFast)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {} // namespace
 

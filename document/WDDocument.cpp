@@ -269,8 +269,28 @@ void WDDocument::usePlaceholder() {
     readFailed_ = true;
 }
 
+namespace {
+
+gfx::ImagePtr decodedThumbnail(const std::shared_ptr<const sys::Data>& bytes) {
+    if (!bytes) return nullptr;
+    auto image = gfx::Image::decode(*bytes, 1.0, gfx::GreyDecoding::ExpandToRGBA,
+                                    WDPainting::kStoredImageLimits);
+    return image ? *image : nullptr;
+}
+
+} // namespace
+
 std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, const std::string&) {
     progress_->reset();
+    // The thumbnail a save writes is decoded on a worker beside the layers,
+    // not after them; it is used only if the painting names that same file.
+    std::shared_ptr<WDDataProvider> early;
+    std::future<gfx::ImagePtr> earlyThumbnail;
+    if (const auto found = files.find("thumbnail.png"); found != files.end() && found->second) {
+        early = found->second;
+        earlyThumbnail =
+            std::async(std::launch::async, [early] { return decodedThumbnail(early->data()); });
+    }
     std::optional<sys::Error> result;
     try {
         WDJSONCoder coder(progress_);
@@ -287,10 +307,11 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
         }
         setPainting(painting);
         gfx::ImagePtr thumbnail;
-        if (auto bytes = WDJSONCoder::dataFrom(members->get("thumbnail")))
-            if (auto image = gfx::Image::decode(*bytes, 1.0, gfx::GreyDecoding::ExpandToRGBA,
-                                                WDPainting::kStoredImageLimits))
-                thumbnail = *image;
+        const sys::Value stored = members->get("thumbnail");
+        if (early && stored.objectAs<WDDataProvider>() == early)
+            thumbnail = earlyThumbnail.get();
+        else if (auto bytes = WDJSONCoder::dataFrom(stored))
+            thumbnail = decodedThumbnail(std::make_shared<const sys::Data>(std::move(*bytes)));
         setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
         readFailed_ = false;
     } catch (const sys::Exception& exception) {

@@ -528,6 +528,9 @@ private:
     }
     void initialise(const gfx::Size& size, bool preview);
     void createScratchState();
+    // The scratch texture's name, given its cleared storage first if it has
+    // none yet; 0 when the canvas size is refused.
+    GLuint storedScratchTexture(GLuint& name, bool& stored);
     void registerUndo(std::function<void(WDPainting&)> action);
     void undoGroupOpened();
     void undoGroupClosed();
@@ -572,6 +575,7 @@ private:
     GLuint activePaintTexture_ = 0, flattenedTexture_ = 0, reusableFramebuffer_ = 0;
     int32_t changeCount_ = 0;
     GLuint maskPaintTexture_ = 0, oilStrokingTexture_ = 0, editScratchTexture_ = 0;
+    bool activePaintStored_ = false, maskPaintStored_ = false, editScratchStored_ = false;
     int32_t editingDirection_ = 0;
     GLuint shapeTexture_ = 0;
     // Where canvas-sized flattening draws: made once, since a canvas-sized

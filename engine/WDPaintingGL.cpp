@@ -8,13 +8,37 @@
 #include "platform/gles/Context.h"
 #include "platform/sys/Log.h"
 
+// The canvas-sized scratch textures get their names here and their storage,
+// cleared to transparent, when first asked for: an opening painting would
+// otherwise fill three canvases of zeros (48 MiB at 2048 × 2048) on the main
+// thread while its layers decode, for textures a stroke may never need.
 void WDPainting::createScratchState() {
-    (void)maskPaintTexture();
+    makeContextCurrent();
+    for (GLuint* name : {&maskPaintTexture_, &activePaintTexture_, &editScratchTexture_})
+        if (*name == 0) glGenTextures(1, name);
     (void)maskLayer();
     (void)wetLayer();
     (void)reusableFramebuffer();
-    (void)activePaintTexture();
-    (void)editScratchTexture();
+}
+
+GLuint WDPainting::storedScratchTexture(GLuint& name, bool& stored) {
+    if (stored) return name;
+    makeContextCurrent();
+    if (name == 0) glGenTextures(1, &name);
+    // First use can fall in the middle of a pass's set-up: the texture bound
+    // on the active unit and the unpack alignment stay as the pass left them.
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    const bool defined =
+        WDShaderTool::sharedShader()->defineTexture(name, nullptr, dimensions_, false);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    if (!defined) return 0;
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        sys::logf("---scratch texture error=0x%x", error);
+    stored = true;
+    return name;
 }
 
 std::shared_ptr<gles::Context> WDPainting::context() {
@@ -56,15 +80,11 @@ GLuint WDPainting::generateTexture(const uint8_t* bytes) {
 }
 
 GLuint WDPainting::activePaintTexture() {
-    if (activePaintTexture_ == 0)
-        activePaintTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
-    return activePaintTexture_;
+    return storedScratchTexture(activePaintTexture_, activePaintStored_);
 }
 
 GLuint WDPainting::maskPaintTexture() {
-    if (maskPaintTexture_ == 0)
-        maskPaintTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
-    return maskPaintTexture_;
+    return storedScratchTexture(maskPaintTexture_, maskPaintStored_);
 }
 
 GLuint WDPainting::oilStrokingTexture() {
@@ -74,9 +94,7 @@ GLuint WDPainting::oilStrokingTexture() {
 }
 
 GLuint WDPainting::editScratchTexture() {
-    if (editScratchTexture_ == 0)
-        editScratchTexture_ = generateTexture(static_cast<const uint8_t*>(nullptr));
-    return editScratchTexture_;
+    return storedScratchTexture(editScratchTexture_, editScratchStored_);
 }
 
 GLuint WDPainting::reusableFramebuffer() {

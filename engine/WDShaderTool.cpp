@@ -179,10 +179,18 @@ std::optional<GLuint> WDShaderTool::generateTextureSizeDeepColor(const uint8_t* 
                                                                  const gfx::Size& size,
                                                                  bool deepColor) {
     makeCurrent();
-    const auto pixels = checkedTextureSize(size);
-    if (!pixels) return std::nullopt;
+    if (!checkedTextureSize(size)) return std::nullopt;
     GLuint name = 0;
     glGenTextures(1, &name);
+    (void)defineTexture(name, bytes, size, deepColor);
+    return name;
+}
+
+bool WDShaderTool::defineTexture(GLuint name, const uint8_t* bytes, const gfx::Size& size,
+                                 bool deepColor) {
+    makeCurrent();
+    const auto pixels = checkedTextureSize(size);
+    if (!pixels) return false;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -203,7 +211,7 @@ std::optional<GLuint> WDShaderTool::generateTextureSizeDeepColor(const uint8_t* 
                         static_cast<GLsizei>(pixels->height), GL_RGBA,
                         deepColor ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, zeros.data());
     }
-    return name;
+    return true;
 }
 
 std::filesystem::path WDShaderTool::dirDoc() const { return sys::Paths::documents(); }

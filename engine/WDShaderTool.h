@@ -73,6 +73,9 @@ public:
     std::optional<GLuint> generateTexture(const uint8_t* bytes, const gfx::Size& size);
     std::optional<GLuint> generateTextureSizeDeepColor(const uint8_t* bytes, const gfx::Size& size,
                                                        bool deepColor);
+    // Gives the texture name its storage and parameters as generateTexture
+    // does (zero-filled without bytes); false when the size is refused.
+    bool defineTexture(GLuint name, const uint8_t* bytes, const gfx::Size& size, bool deepColor);
 
     // The documents folder.
     [[nodiscard]] std::filesystem::path dirDoc() const;

@@ -376,6 +376,35 @@ TEST_F(DocumentTest, AThumbnailLargerThanAnyPaintingIsNeverDecoded) {
     EXPECT_FALSE(thumbnailOnly->thumbnail());
 }
 
+// The thumbnail decoded ahead is the file a save writes; a painting that
+// names another file gets that one.
+TEST_F(DocumentTest, TheThumbnailIsTheFileThePaintingNames) {
+    const fs::path url = freshFolder("named-thumbnail") / "N.pentimo_unpacked";
+    createSaved(url);
+    auto plain = WDDocument::create(url);
+    ASSERT_EQ(open(*plain), true);
+    ASSERT_TRUE(plain->thumbnail());
+    EXPECT_GT(plain->thumbnail()->pixelWidth(), 3);
+
+    gfx::testing::PngSpec small{3, 2, 8, 6, {}, {}, {}};
+    small.rows.assign(2, std::vector<uint8_t>(12, 200));
+    const auto png = gfx::testing::buildPng(small);
+    writeFile(url / "other.png", std::string(png.begin(), png.end()));
+    auto text = sys::FileIO::read(url / "painting.json");
+    ASSERT_TRUE(text);
+    std::string json(text->begin(), text->end());
+    const size_t at = json.find("\"thumbnail.png\"");
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, 15, "\"other.png\"");
+    writeFile(url / "painting.json", json);
+
+    auto named = WDDocument::create(url);
+    ASSERT_EQ(open(*named), true);
+    ASSERT_TRUE(named->thumbnail());
+    EXPECT_EQ(named->thumbnail()->pixelWidth(), 3);
+    EXPECT_EQ(named->thumbnail()->pixelHeight(), 2);
+}
+
 namespace {
 
 // A caller's keepsake, carried by a completion handler: each live copy notes

@@ -1,4 +1,5 @@
 #include "engine/tests/PaintingTestSupport.h"
+#include "engine/tests/StrokeTestSupport.h"
 
 #include "base/WDColor.h"
 #include "document/CodedClasses.h"
@@ -126,6 +127,38 @@ TEST_F(WDPaintingTest, CodedFormRoundTripsInTableOrder) {
     const auto pixels = read->layers()[2]->imageData();
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixelAt(*pixels, 8, 3, 3), (std::array<uint8_t, 4>{20, 0, 0, 255}));
+}
+
+// The canvas-sized scratch textures are given storage only when first asked
+// for; whatever the GL allocator hands out then (here, likely the memory of
+// an opaque texture just deleted), each reads as transparent, on a new
+// painting and on a decoded one alike.
+TEST_F(WDPaintingTest, ScratchTexturesReadTransparentWhenFirstUsed) {
+    constexpr int kWidth = 64, kHeight = 48;
+    auto made = WDPainting::create({double(kWidth), double(kHeight)});
+    WDJSONCoder writer;
+    writer.encodeObject(made, std::nullopt, true);
+    auto decoded = WDJSONCoder()
+                       .decodeRoot("painting.json", writer.dataWithRootNamed("painting.json"))
+                       .objectAs<WDPainting>();
+    ASSERT_TRUE(decoded);
+    using Getter = GLuint (WDPainting::*)();
+    for (const auto& painting : {made, decoded}) {
+        ASSERT_TRUE(painting->hasScratchObjects());
+        for (Getter getter : {&WDPainting::activePaintTexture, &WDPainting::maskPaintTexture,
+                              &WDPainting::editScratchTexture}) {
+            const auto opaque = solid(kWidth, kHeight, {200, 100, 50, 255});
+            const GLuint before = painting->generateTexture(&opaque);
+            ASSERT_NE(before, 0u);
+            wdgl::deleteTexture(before);
+            const GLuint scratch = (*painting.*getter)();
+            ASSERT_NE(scratch, 0u);
+            EXPECT_EQ((*painting.*getter)(), scratch) << "made once";
+            const auto pixels = stroketest::readTexture(scratch, kWidth, kHeight);
+            EXPECT_TRUE(
+                std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
+        }
+    }
 }
 
 TEST_F(WDPaintingTest, StoredActiveLayerOutOfRangeIsTheTopLayer) {

@@ -86,7 +86,10 @@ void encodeBand(const Bitmap& bitmap, int firstRow, int lastRow, bool first, boo
         return;
     }
     const std::size_t raw = (rowBytes + 1) * std::size_t(lastRow - firstRow);
-    band.deflated.resize(deflateBound(&stream, uLong(raw)) + 64);
+    // Room for what a painting's rows usually deflate to; grown when short.
+    // Zero-filling the bound (more than the raw rows) cost more than the
+    // growth it saves.
+    band.deflated.resize(raw / 8 + 1024);
     bool ok = true;
     for (int y = firstRow; y < lastRow && ok; ++y) {
         const uint8_t* row = bitmap.row(y);

@@ -63,17 +63,18 @@ std::vector<Taps> tapsFor(int inSize, int outSize) {
 
 // One row of four-channel pixels along its length, the channels of a pixel
 // summed side by side: each channel's sum is taken in the same order as one
-// channel at a time, so the result is the same to the bit.
-void resizeRow4(const uint8_t* in, float* out, const std::vector<Taps>& columns) {
+// channel at a time, so the result is the same to the bit. The row comes
+// as floats, converted once: a reduction reads each pixel for several
+// outputs, and converting bytes was most of the work.
+void resizeRow4(const float* in, float* out, const std::vector<Taps>& columns) {
     using Floats = float __attribute__((vector_size(16)));
-    using Bytes = uint8_t __attribute__((vector_size(4)));
     for (const Taps& taps : columns) {
         Floats sums = {0, 0, 0, 0};
-        const uint8_t* sample = in + size_t(taps.first) * 4;
+        const float* sample = in + size_t(taps.first) * 4;
         for (float weight : taps.weights) {
-            Bytes pixel;
-            std::memcpy(&pixel, sample, 4);
-            sums += weight * __builtin_convertvector(pixel, Floats);
+            Floats pixel;
+            std::memcpy(&pixel, sample, sizeof pixel);
+            sums += weight * pixel;
             sample += 4;
         }
         std::memcpy(out, &sums, sizeof sums);
@@ -98,11 +99,14 @@ void resizeRows(const Bitmap& source, Bitmap& result, const std::vector<Taps>& c
     std::vector<float> across(rowLength * window);
     const auto acrossRow = [&](int y) { return across.data() + rowLength * (size_t(y) % window); };
     int nextRow = 0; // the first source row not yet taken across
+    std::vector<float> sourceRow(channels == 4 ? size_t(source.width()) * 4 : 0);
     const auto takeAcross = [&](int y) {
         const uint8_t* in = source.row(y);
         float* out = acrossRow(y);
         if (channels == 4) {
-            resizeRow4(in, out, columns);
+            for (size_t i = 0; i < sourceRow.size(); ++i)
+                sourceRow[i] = float(in[i]);
+            resizeRow4(sourceRow.data(), out, columns);
             return;
         }
         for (int x = 0; x < width; ++x) {
