@@ -8,6 +8,7 @@
 #include "platform/gles/Program.h"
 #include "platform/gles/UniqueName.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/DrawHoles.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/GLView.h"
 #include "platform/ui/View.h"
@@ -431,19 +432,29 @@ struct Compositor::Impl {
                                    GLfloat(m.tx), GLfloat(m.ty), 1};
         glUniformMatrix3fv(shader->uMatrix, 1, GL_FALSE, matrix);
         glUniform2f(shader->uSize, GLfloat(rect.width()), GLfloat(rect.height()));
-        if (culling) {
-            // A software rasteriser pays for every change of the scissor:
-            // it changes only where a clip or a trim needs it.
-            const PixelBox& r = item.trimmed ? item.reach : item.scissor;
-            if (!(r == lastScissor)) {
-                // GL's rows count from the bottom.
-                glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-                lastScissor = r;
-            }
-        }
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawn;
+        if (culling && !item.hole.isEmpty()) {
+            // Only around what later quads hide.
+            const PixelBands bands = bandsAround(item.reach, item.hole);
+            for (int k = 0; k < bands.count; ++k) {
+                scissorTo(bands.boxes[size_t(k)]);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                stats.pixels += bands.boxes[size_t(k)].area();
+            }
+            return;
+        }
+        // A software rasteriser pays for every change of the scissor: it
+        // changes only where a clip or a trim needs it.
+        if (culling) scissorTo(item.trimmed ? item.reach : item.scissor);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         stats.pixels += item.reach.area();
+    }
+
+    void scissorTo(const PixelBox& r) {
+        if (r == lastScissor) return;
+        // GL's rows count from the bottom.
+        glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+        lastScissor = r;
     }
 
     void setColour(const Colour& c) {
@@ -601,6 +612,7 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.stats.recorded = int(d.items.size());
     if (d.culling) {
         cullHiddenDraws(d.items);
+        punchHiddenHoles(d.items);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, pixelWidth, pixelHeight);
         d.lastScissor = whole;
