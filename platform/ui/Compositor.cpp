@@ -11,6 +11,7 @@
 #include "platform/ui/DrawHoles.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/GLView.h"
+#include "platform/ui/SharedShadows.h"
 #include "platform/ui/View.h"
 
 #include <GLES3/gl3.h>
@@ -134,7 +135,7 @@ Coverage coverageOf(const gfx::Bitmap& bitmap) {
 struct ShadowTexture {
     std::weak_ptr<View> view;
     gfx::Rect rect; // where the image lies, in the view's coordinates
-    gles::TextureName texture;
+    SharedShadows::Texture texture;
     // What the image was made from.
     gfx::Size size;
     double radius = 0, corner = 0, scale = 0;
@@ -202,6 +203,7 @@ struct Compositor::Impl {
     gles::BufferName quad;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
+    SharedShadows sharedShadows;
     // The projection from root points to clip space for the current frame.
     gfx::AffineTransform toClip;
     // Root points to the target's pixels, row 0 at the top.
@@ -256,7 +258,7 @@ struct Compositor::Impl {
             entry.view = view.weak_from_this();
         }
         entry.used = true;
-        if (entry.texture && entry.size == b.size && entry.radius == blur &&
+        if (entry.texture && *entry.texture && entry.size == b.size && entry.radius == blur &&
             entry.corner == view.cornerRadius() && entry.scale == scale && entry.path == path &&
             entry.colour == view.shadowColour())
             return &entry;
@@ -265,22 +267,29 @@ struct Compositor::Impl {
         const gfx::Rect area = shape.insetBy(-pad, -pad);
         if (area.isEmpty() || area.width() * scale > 8192 || area.height() * scale > 8192)
             return nullptr;
-        auto context = gfx::Context::imageContext(area.size, scale);
-        if (!context) return nullptr;
-        context->translate(-area.minX(), -area.minY());
-        context->setFillColor(view.shadowColour());
-        if (path) {
-            context->fillPath(*path);
-        } else {
-            gfx::Path rounded;
-            rounded.addRoundedRect(b, view.cornerRadius());
-            context->fillPath(rounded);
+        // Shadows made alike share one picture; one a path shapes is its own.
+        const SharedShadows::Shape alike{b, blur, view.cornerRadius(), scale, view.shadowColour()};
+        SharedShadows::Texture texture = path ? nullptr : sharedShadows.find(alike);
+        if (!texture) {
+            auto context = gfx::Context::imageContext(area.size, scale);
+            if (!context) return nullptr;
+            context->translate(-area.minX(), -area.minY());
+            context->setFillColor(view.shadowColour());
+            if (path) {
+                context->fillPath(*path);
+            } else {
+                gfx::Path rounded;
+                rounded.addRoundedRect(b, view.cornerRadius());
+                context->fillPath(rounded);
+            }
+            gfx::ImagePtr image = context->makeImage();
+            if (!image) return nullptr;
+            const gfx::Bitmap blurred =
+                blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
+            texture = std::make_shared<gles::TextureName>(uploadTexture(blurred));
+            if (!path) sharedShadows.keep(alike, texture);
         }
-        gfx::ImagePtr image = context->makeImage();
-        if (!image) return nullptr;
-        const gfx::Bitmap blurred =
-            blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
-        entry.texture.reset(uploadTexture(blurred, entry.texture.release()));
+        entry.texture = std::move(texture);
         entry.rect = area;
         entry.size = b.size;
         entry.radius = blur;
@@ -350,7 +359,7 @@ struct Compositor::Impl {
                 DrawItem& item =
                     record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
                            alpha * view.shadowOpacity(), radius, stencilLevel, clip);
-                item.texture = shadow->texture.get();
+                item.texture = shadow->texture->get();
             }
         }
         if (auto background = view.presentedBackgroundColour();
@@ -532,6 +541,7 @@ struct Compositor::Impl {
             else
                 (it++)->second.used = false;
         }
+        sharedShadows.prune();
     }
 };
 

@@ -409,5 +409,27 @@ TEST_F(CullingTest, ShadowsUnderOpaqueTilesAreDrawnOnlyWhereTheyShow) {
     EXPECT_LT(withHoles, 260 * 200 + 2 * 124 * 124 + 4 * 110 * 110);
 }
 
+TEST_F(CompositorTest, AlikeShadowsLookAlikeAndOthersDoNot) {
+    // Three equal tiles, the middle one's shadow another colour; the first
+    // and last share one picture of their shadow.
+    auto root = filled({0, 0, 240, 80}, {1, 1, 1, 1});
+    const Colour colours[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto tile = filled({10 + 80.0 * i, 10, 60, 60}, {0, 0, 0, 1});
+        tile->setShadowColour(colours[i]);
+        tile->setShadowOpacity(1);
+        tile->setShadowRadius(4);
+        root->addSubview(tile);
+    }
+    auto image = renderToImage(*root, 2);
+    ASSERT_TRUE(image.ok());
+    for (int y = 0; y < 160; y += 3)
+        for (int x = 0; x < 160; x += 3)
+            ASSERT_EQ(at(**image, x, y), at(**image, x + 320, y)) << x << "," << y;
+    // Just left of each tile, its own shadow's colour shows.
+    EXPECT_GT(at(**image, 178, 80)[0], at(**image, 178, 80)[2]) << "red shadow";
+    EXPECT_LT(at(**image, 18, 80)[0], at(**image, 18, 80)[2]);
+}
+
 } // namespace
 } // namespace ui
