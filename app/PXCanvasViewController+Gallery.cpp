@@ -5,6 +5,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXGlueShapeView.h"
+#include "app/PXPendingImageView.h"
 #include "app/PXViewHolder.h"
 #include "base/BundleImage.h"
 #include "base/DeviceData.h"
@@ -186,7 +187,14 @@ void PXCanvasViewController::animateGalleryCellEntry(const std::shared_ptr<PXGal
     const double delay = double(row) * 0.3 / double(count + 1);
     std::weak_ptr<PXCanvasViewController> weak = sharedController();
     std::weak_ptr<PXGalleryCell> weakCell = cell;
-    sys::Queue::main().async([weak, weakCell, row, delay] {
+    // The painting just put away shrinks from the canvas into its tile. Its
+    // full picture is read on a worker from now on, while the rest of the
+    // grid is built; the first frame that shows the flight takes it.
+    std::shared_future<gfx::ImagePtr> picture;
+    if (row == 1)
+        if (auto name = galleryNameAtRow(1))
+            picture = WDPaintingManager::sharedInstance().getFullImageLater(*name);
+    sys::Queue::main().async([weak, weakCell, row, delay, picture] {
         auto self = weak.lock();
         auto cell = weakCell.lock();
         auto grid = self ? self->photosCollectionView : nullptr;
@@ -200,12 +208,9 @@ void PXCanvasViewController::animateGalleryCellEntry(const std::shared_ptr<PXGal
         });
         std::shared_ptr<ui::ImageView> flying;
         if (row == 1) {
-            // The painting just put away shrinks from the canvas into its tile.
             auto root = self->view();
             const gfx::Rect from = self->canvas_ ? self->canvas_->frame() : root->bounds();
-            flying = std::make_shared<ui::ImageView>(from);
-            if (auto name = self->galleryNameAtRow(1))
-                flying->setImage(WDPaintingManager::sharedInstance().getFullImage(*name));
+            flying = std::make_shared<PXPendingImageView>(from, picture);
             flying->setContentMode(ui::ContentMode::ScaleAspectFit);
             if (self->canvas_ && self->canvas_->superview() == root)
                 root->insertSubviewAbove(flying, self->canvas_);

@@ -348,6 +348,21 @@ gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
     return image ? *image : nullptr;
 }
 
+std::shared_future<gfx::ImagePtr>
+WDPaintingManager::getFullImageLater(const std::string& name) const {
+    auto task = std::make_shared<std::packaged_task<gfx::ImagePtr()>>(
+        [file = PaintingLibraryFolder::isPaintingName(name)
+                    ? std::optional(pathForName(name) / "image.png")
+                    : std::nullopt]() -> gfx::ImagePtr {
+            if (!file) return nullptr;
+            auto image = storedImage(*file);
+            return image ? *image : nullptr;
+        });
+    std::shared_future<gfx::ImagePtr> picture = task->get_future().share();
+    sys::Queue::global(sys::Queue::Priority::High).async([task] { (*task)(); });
+    return picture;
+}
+
 sys::Dictionary WDPaintingManager::getValuesInPainting(const std::string& name,
                                                        const std::vector<std::string>& keys) const {
     sys::Dictionary values;

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -93,6 +94,10 @@ public:
     // Reading without opening.
     void getThumbnail(const std::string& name, const std::function<void(gfx::ImagePtr)>& handler);
     [[nodiscard]] gfx::ImagePtr getFullImage(const std::string& name) const;
+    // The same picture read on a worker: the caller goes on and takes it
+    // from the future when it must show it.
+    [[nodiscard]] std::shared_future<gfx::ImagePtr>
+    getFullImageLater(const std::string& name) const;
     [[nodiscard]] sys::Dictionary getValuesInPainting(const std::string& name,
                                                       const std::vector<std::string>& keys) const;
     [[nodiscard]] gfx::Size dimensionOfPaintingWithName(const std::string& name) const;

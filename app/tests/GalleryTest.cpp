@@ -6,6 +6,7 @@
 #include "app/tests/LayersPanelFixture.h"
 
 #include "app/PXGlueShapeView.h"
+#include "app/PXPendingImageView.h"
 #include "base/ProgressHUD.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -18,6 +19,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,24 @@ TEST_F(GalleryTest, PadGridOfSixTilesFliesInAndSettlesBy055Seconds) {
     EXPECT_EQ(tile(1)->dimension(), last);
 
     host->advance(0.3);
+    // The painting put away flies with its stored picture, to the bit.
+    {
+        const auto flying = zoomViews();
+        ASSERT_EQ(flying.size(), 1u);
+        auto pending = std::dynamic_pointer_cast<PXPendingImageView>(flying.front());
+        ASSERT_NE(pending, nullptr);
+        const auto stored = library().getFullImage(names().back());
+        const auto shown = pending->picture();
+        ASSERT_TRUE(stored && shown);
+        ASSERT_EQ(shown->pixelWidth(), stored->pixelWidth());
+        ASSERT_EQ(shown->pixelHeight(), stored->pixelHeight());
+        for (int y = 0; y < stored->pixelHeight(); ++y)
+            ASSERT_TRUE(std::equal(stored->bitmap().row(y),
+                                   stored->bitmap().row(y) + 4 * stored->pixelWidth(),
+                                   shown->bitmap().row(y)))
+                << "row " << y;
+        EXPECT_EQ(flying.front()->contentMode(), ui::ContentMode::ScaleAspectFit);
+    }
     bool allInPlace = true;
     for (int64_t row = 0; row < 6; ++row)
         allInPlace = allInPlace && tile(row)->presentedFrame() == tile(row)->frame();

@@ -9,6 +9,7 @@
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/PropertyList.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -288,6 +289,22 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     EXPECT_TRUE(fs::exists(manager->pathForName("Harbour") / "thumbnail.jpg"));
     ASSERT_TRUE(manager->getFullImage("Harbour"));
     EXPECT_EQ(manager->getFullImage("Harbour")->pixelWidth(), 16);
+    // Read on a worker, the picture is the same to the bit; a name that is
+    // no painting, or a folder without its picture, gives none.
+    {
+        const auto now = manager->getFullImage("Harbour");
+        const auto later = manager->getFullImageLater("Harbour").get();
+        ASSERT_TRUE(later);
+        ASSERT_EQ(later->pixelWidth(), now->pixelWidth());
+        ASSERT_EQ(later->pixelHeight(), now->pixelHeight());
+        for (int y = 0; y < now->pixelHeight(); ++y)
+            ASSERT_TRUE(std::equal(now->bitmap().row(y),
+                                   now->bitmap().row(y) + 4 * now->pixelWidth(),
+                                   later->bitmap().row(y)))
+                << "row " << y;
+        EXPECT_FALSE(manager->getFullImageLater("../Harbour").get());
+        EXPECT_FALSE(manager->getFullImageLater("Nothing").get());
+    }
 
     // A painting.json of an older version names its folder by the full
     // path: it still opens, and a packed copy carries the folder's name only.

@@ -8,8 +8,10 @@
 #include "platform/gles/Program.h"
 #include "platform/gles/UniqueName.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/DrawHoles.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/GLView.h"
+#include "platform/ui/SharedShadows.h"
 #include "platform/ui/View.h"
 
 #include <GLES3/gl3.h>
@@ -133,7 +135,7 @@ Coverage coverageOf(const gfx::Bitmap& bitmap) {
 struct ShadowTexture {
     std::weak_ptr<View> view;
     gfx::Rect rect; // where the image lies, in the view's coordinates
-    gles::TextureName texture;
+    SharedShadows::Texture texture;
     // What the image was made from.
     gfx::Size size;
     double radius = 0, corner = 0, scale = 0;
@@ -201,6 +203,7 @@ struct Compositor::Impl {
     gles::BufferName quad;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
+    SharedShadows sharedShadows;
     // The projection from root points to clip space for the current frame.
     gfx::AffineTransform toClip;
     // Root points to the target's pixels, row 0 at the top.
@@ -255,7 +258,7 @@ struct Compositor::Impl {
             entry.view = view.weak_from_this();
         }
         entry.used = true;
-        if (entry.texture && entry.size == b.size && entry.radius == blur &&
+        if (entry.texture && *entry.texture && entry.size == b.size && entry.radius == blur &&
             entry.corner == view.cornerRadius() && entry.scale == scale && entry.path == path &&
             entry.colour == view.shadowColour())
             return &entry;
@@ -264,22 +267,29 @@ struct Compositor::Impl {
         const gfx::Rect area = shape.insetBy(-pad, -pad);
         if (area.isEmpty() || area.width() * scale > 8192 || area.height() * scale > 8192)
             return nullptr;
-        auto context = gfx::Context::imageContext(area.size, scale);
-        if (!context) return nullptr;
-        context->translate(-area.minX(), -area.minY());
-        context->setFillColor(view.shadowColour());
-        if (path) {
-            context->fillPath(*path);
-        } else {
-            gfx::Path rounded;
-            rounded.addRoundedRect(b, view.cornerRadius());
-            context->fillPath(rounded);
+        // Shadows made alike share one picture; one a path shapes is its own.
+        const SharedShadows::Shape alike{b, blur, view.cornerRadius(), scale, view.shadowColour()};
+        SharedShadows::Texture texture = path ? nullptr : sharedShadows.find(alike);
+        if (!texture) {
+            auto context = gfx::Context::imageContext(area.size, scale);
+            if (!context) return nullptr;
+            context->translate(-area.minX(), -area.minY());
+            context->setFillColor(view.shadowColour());
+            if (path) {
+                context->fillPath(*path);
+            } else {
+                gfx::Path rounded;
+                rounded.addRoundedRect(b, view.cornerRadius());
+                context->fillPath(rounded);
+            }
+            gfx::ImagePtr image = context->makeImage();
+            if (!image) return nullptr;
+            const gfx::Bitmap blurred =
+                blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
+            texture = std::make_shared<gles::TextureName>(uploadTexture(blurred));
+            if (!path) sharedShadows.keep(alike, texture);
         }
-        gfx::ImagePtr image = context->makeImage();
-        if (!image) return nullptr;
-        const gfx::Bitmap blurred =
-            blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
-        entry.texture.reset(uploadTexture(blurred, entry.texture.release()));
+        entry.texture = std::move(texture);
         entry.rect = area;
         entry.size = b.size;
         entry.radius = blur;
@@ -349,7 +359,7 @@ struct Compositor::Impl {
                 DrawItem& item =
                     record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
                            alpha * view.shadowOpacity(), radius, stencilLevel, clip);
-                item.texture = shadow->texture.get();
+                item.texture = shadow->texture->get();
             }
         }
         if (auto background = view.presentedBackgroundColour();
@@ -431,19 +441,29 @@ struct Compositor::Impl {
                                    GLfloat(m.tx), GLfloat(m.ty), 1};
         glUniformMatrix3fv(shader->uMatrix, 1, GL_FALSE, matrix);
         glUniform2f(shader->uSize, GLfloat(rect.width()), GLfloat(rect.height()));
-        if (culling) {
-            // A software rasteriser pays for every change of the scissor:
-            // it changes only where a clip or a trim needs it.
-            const PixelBox& r = item.trimmed ? item.reach : item.scissor;
-            if (!(r == lastScissor)) {
-                // GL's rows count from the bottom.
-                glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-                lastScissor = r;
-            }
-        }
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawn;
+        if (culling && !item.hole.isEmpty()) {
+            // Only around what later quads hide.
+            const PixelBands bands = bandsAround(item.reach, item.hole);
+            for (int k = 0; k < bands.count; ++k) {
+                scissorTo(bands.boxes[size_t(k)]);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                stats.pixels += bands.boxes[size_t(k)].area();
+            }
+            return;
+        }
+        // A software rasteriser pays for every change of the scissor: it
+        // changes only where a clip or a trim needs it.
+        if (culling) scissorTo(item.trimmed ? item.reach : item.scissor);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         stats.pixels += item.reach.area();
+    }
+
+    void scissorTo(const PixelBox& r) {
+        if (r == lastScissor) return;
+        // GL's rows count from the bottom.
+        glScissor(r.x0, targetHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+        lastScissor = r;
     }
 
     void setColour(const Colour& c) {
@@ -521,6 +541,7 @@ struct Compositor::Impl {
             else
                 (it++)->second.used = false;
         }
+        sharedShadows.prune();
     }
 };
 
@@ -601,6 +622,7 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.stats.recorded = int(d.items.size());
     if (d.culling) {
         cullHiddenDraws(d.items);
+        punchHiddenHoles(d.items);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, pixelWidth, pixelHeight);
         d.lastScissor = whole;

@@ -25,9 +25,10 @@ struct CompositorStats {
 // when it changed.
 // Culling (on unless turned off) leaves out what cannot show, pixel for
 // pixel the same picture: quads that later opaque quads hide (or the parts
-// of them hidden along a whole side), pictures found wholly transparent when
-// uploaded, whatever lies outside the clips or the target; upright clips on
-// whole pixels cut by scissor rather than stencil.
+// of them hidden along a whole side, or in their middle, as a tile hides
+// most of its shadow), pictures found wholly transparent when uploaded,
+// whatever lies outside the clips or the target; upright clips on whole
+// pixels cut by scissor rather than stencil.
 class Compositor {
 public:
     // Needs a current GL context (the shared one); its objects live there.

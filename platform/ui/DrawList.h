@@ -64,6 +64,9 @@ struct DrawItem {
     // scissor, must bound what is drawn.
     bool trimmed = false;
     bool skipped = false;
+    // Pixels inside the reach that later opaque quads hide: the quad is
+    // drawn only around them (see punchHiddenHoles).
+    PixelBox hole;
 
     [[nodiscard]] bool changesStencil() const {
         return kind == Kind::PushClip || kind == Kind::PopClip;

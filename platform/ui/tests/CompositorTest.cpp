@@ -374,5 +374,62 @@ TEST_F(CullingTest, CulledFramesMatchUnculledOnesToTheBit) {
     }
 }
 
+TEST_F(CullingTest, ShadowsUnderOpaqueTilesAreDrawnOnlyWhereTheyShow) {
+    // Tiles as a gallery shows them: a shadow each, an opaque white body, a
+    // picture over it and a see-through label; one tile turned, one half a
+    // pixel off, one with a rounded body that hides less.
+    auto root = filled({0, 0, 260, 200}, {254 / 255.0, 230 / 255.0, 221 / 255.0, 1});
+    const gfx::Rect frames[] = {
+        {10, 10, 110, 110}, {140.5, 10, 110, 110}, {10, 130, 60, 60}, {140, 130, 60, 60}};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        auto tile = View::create(frames[i]);
+        tile->setShadowColour({0, 0, 0, 1});
+        tile->setShadowOpacity(0.4);
+        tile->setShadowRadius(3);
+        auto body = filled({{0, 0}, frames[i].size}, {1, 1, 1, 1});
+        if (i == 3) body->setCornerRadius(12);
+        tile->addSubview(body);
+        // Waiting for the picture: hidden once it is there.
+        tile->addSubview(filled({20, 20, 20, 20}, {0.5, 0.5, 0.5, 1}));
+        tile->addSubview(painted({4, 4, frames[i].width() - 8, frames[i].height() - 8},
+                                 Colour{0.1 * double(i), 0.4, 0.7, 1}));
+        tile->addSubview(filled({0, 0, frames[i].width(), 12}, {1, 1, 1, 0.6}));
+        if (i == 2) tile->setTransform(gfx::AffineTransform::rotation(0.2));
+        root->addSubview(tile);
+    }
+    for (double scale : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        expectSameWithAndWithoutCulling(*root, scale);
+    }
+    // At scale 1 the first tile's shadow (124 pixels a side) is drawn only
+    // as the ring of 7 pixels that shows around its body.
+    compositor->setCullingEnabled(true);
+    ASSERT_TRUE(compositor->renderToImage(*root, 1).ok());
+    const double withHoles = compositor->lastFrameStats().pixels;
+    EXPECT_LT(withHoles, 260 * 200 + 2 * 124 * 124 + 4 * 110 * 110);
+}
+
+TEST_F(CompositorTest, AlikeShadowsLookAlikeAndOthersDoNot) {
+    // Three equal tiles, the middle one's shadow another colour; the first
+    // and last share one picture of their shadow.
+    auto root = filled({0, 0, 240, 80}, {1, 1, 1, 1});
+    const Colour colours[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto tile = filled({10 + 80.0 * i, 10, 60, 60}, {0, 0, 0, 1});
+        tile->setShadowColour(colours[i]);
+        tile->setShadowOpacity(1);
+        tile->setShadowRadius(4);
+        root->addSubview(tile);
+    }
+    auto image = renderToImage(*root, 2);
+    ASSERT_TRUE(image.ok());
+    for (int y = 0; y < 160; y += 3)
+        for (int x = 0; x < 160; x += 3)
+            ASSERT_EQ(at(**image, x, y), at(**image, x + 320, y)) << x << "," << y;
+    // Just left of each tile, its own shadow's colour shows.
+    EXPECT_GT(at(**image, 178, 80)[0], at(**image, 178, 80)[2]) << "red shadow";
+    EXPECT_LT(at(**image, 18, 80)[0], at(**image, 18, 80)[2]);
+}
+
 } // namespace
 } // namespace ui
