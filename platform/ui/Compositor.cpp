@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -106,28 +107,61 @@ void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
 // What an uploaded picture holds, found once per upload.
 enum class Coverage : uint8_t { Mixed, Transparent, Opaque };
 
+// The texels of a picture that hold anything: every texel outside is zero
+// in all four channels, so it adds nothing wherever it is sampled.
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct ContentTexture {
     std::weak_ptr<View> view;
     uint64_t generation = 0;
     gles::TextureName texture;
     Coverage coverage = Coverage::Mixed;
-    bool known = false; // generation and coverage are those of the content
+    InkBox ink;
+    int width = 0, height = 0; // the picture's pixels
+    bool known = false;        // generation, coverage and ink are those of the content
     bool used = false;
 };
 
-Coverage coverageOf(const gfx::Bitmap& bitmap) {
+struct PictureSurvey {
+    Coverage coverage = Coverage::Mixed;
+    InkBox ink;
+};
+
+PictureSurvey survey(const gfx::Bitmap& bitmap) {
+    PictureSurvey result;
     if (bitmap.format() != gfx::PixelFormat::RGBA8 || bitmap.width() <= 0 || bitmap.height() <= 0)
-        return Coverage::Mixed;
-    bool anyInk = false, anyHole = false;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const uint8_t* p = bitmap.row(y) + 3;
-        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
-            anyInk = anyInk || *p != 0;
-            anyHole = anyHole || *p != 255;
+        return result;
+    const int w = bitmap.width(), h = bitmap.height();
+    result.ink = {w, h, 0, 0};
+    bool anyHole = false;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bitmap.row(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + 4 * size_t(x), 4);
+            anyHole = anyHole || row[4 * size_t(x) + 3] != 255;
+            if (texel != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
         }
-        if (anyInk && anyHole) return Coverage::Mixed;
+        if (first < 0) continue;
+        InkBox& ink = result.ink;
+        ink.x0 = std::min(ink.x0, first);
+        ink.x1 = std::max(ink.x1, last + 1);
+        if (ink.y1 == 0) ink.y0 = y;
+        ink.y1 = y + 1;
     }
-    return anyInk ? Coverage::Opaque : Coverage::Transparent;
+    if (result.ink.x1 == 0) {
+        result.coverage = Coverage::Transparent;
+        result.ink = {};
+    } else {
+        result.coverage = anyHole ? Coverage::Mixed : Coverage::Opaque;
+    }
+    return result;
 }
 
 struct ShadowTexture {
@@ -219,30 +253,71 @@ struct Compositor::Impl {
         PixelBox scissor;
     };
     PixelBox lastScissor;
+    bool blending = true;
+    bool stencilTest = true;
 
-    GLuint contentTexture(View& view, Coverage& coverage) {
+    // Outside every clip the stencil holds zero wherever a quad is drawn
+    // (each clip's pop lifts what its push laid), so the test could only
+    // pass: a software rasteriser is spared reading the stencil there.
+    void setStencilTest(bool on) {
+        if (on == stencilTest) return;
+        if (on)
+            glEnable(GL_STENCIL_TEST);
+        else
+            glDisable(GL_STENCIL_TEST);
+        stencilTest = on;
+    }
+
+    // An opaque quad replaces what lies below: blending it would compute
+    // the same values at the cost of reading them first.
+    void setBlending(bool on) {
+        if (on == blending) return;
+        if (on)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blending = on;
+    }
+
+    ContentTexture* contentTexture(View& view) {
         const gfx::ImagePtr& image = view.contentImage();
-        if (!image) return 0;
+        if (!image) return nullptr;
         ContentTexture& entry = contents[&view];
         if (entry.view.lock().get() != &view) {
             entry = ContentTexture{};
             entry.view = view.weak_from_this();
         }
         entry.used = true;
+        const gfx::Bitmap& bitmap = image->bitmap();
         if (!entry.known || entry.generation != view.contentGeneration()) {
             entry.generation = view.contentGeneration();
-            entry.coverage = culling ? coverageOf(image->bitmap()) : Coverage::Mixed;
+            const PictureSurvey found = culling ? survey(bitmap) : PictureSurvey{};
+            entry.coverage = found.coverage;
+            entry.ink = found.ink;
+            entry.width = bitmap.width();
+            entry.height = bitmap.height();
             entry.known = true;
             // A picture with nothing in it needs no texture while culling.
             if (entry.coverage == Coverage::Transparent)
                 entry.texture.reset();
             else
-                entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
+                entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
         }
         if (!entry.texture && !culling)
-            entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
-        coverage = entry.coverage;
-        return entry.texture.get();
+            entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
+        return &entry;
+    }
+
+    // The part of `rect` (where a picture of `entry` is drawn) whose pixels
+    // can sample any of its ink: the ink box grown by a texel each way, for
+    // linear filtering.
+    static gfx::Rect inkedPart(const ContentTexture& entry, const gfx::Rect& rect) {
+        const InkBox& ink = entry.ink;
+        if (entry.width <= 0 || entry.height <= 0) return rect;
+        const double x0 = std::max(ink.x0 - 1, 0), x1 = std::min(ink.x1 + 1, entry.width);
+        const double y0 = std::max(ink.y0 - 1, 0), y1 = std::min(ink.y1 + 1, entry.height);
+        const double sx = rect.width() / entry.width, sy = rect.height() / entry.height;
+        return {rect.minX() + x0 * sx, rect.minY() + y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy};
     }
 
     ShadowTexture* shadowTexture(View& view) {
@@ -356,25 +431,41 @@ struct Compositor::Impl {
             background && background->alpha > 0) {
             DrawItem& item = record(Kind::Fill, toRoot, b, alpha, radius, stencilLevel, clip);
             item.colour = *background;
-            if (culling && alpha >= 1 && background->alpha >= 1)
+            if (culling && alpha >= 1 && background->alpha >= 1) {
                 item.cover = solidPixels(toRoot, b, radius, clip);
+                item.opaque = radius <= 0;
+            }
         }
         GLuint texture = 0;
         bool flip = false;
         Coverage coverage = Coverage::Mixed;
+        const ContentTexture* content = nullptr;
         if (auto* gl = dynamic_cast<GLView*>(&view)) {
             texture = gl->texture();
             flip = true;
-        } else {
-            texture = contentTexture(view, coverage);
+            if (culling && gl->isContentOpaque()) coverage = Coverage::Opaque;
+        } else if ((content = contentTexture(view))) {
+            texture = content->texture.get();
+            coverage = content->coverage;
         }
         if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
             DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
             item.texture = texture;
             item.flipY = flip;
             item.roundClip = view.clipsToBounds() && radius > 0;
-            if (culling && alpha >= 1 && coverage == Coverage::Opaque)
+            if (culling && alpha >= 1 && coverage == Coverage::Opaque) {
                 item.cover = solidPixels(toRoot, b, item.roundClip ? radius : 0, clip);
+                item.opaque = !item.roundClip;
+            }
+            // Pixels that can sample only empty texels are left as they are.
+            if (culling && content && coverage == Coverage::Mixed) {
+                const PixelBox inked = item.reach.intersection(
+                    pixelsTouched(toRoot.concat(toPixels), inkedPart(*content, b)));
+                if (!(inked == item.reach)) {
+                    item.reach = inked;
+                    item.trimmed = true;
+                }
+            }
         }
 
         const bool clips = view.clipsToBounds() && !view.subviews().empty();
@@ -468,6 +559,8 @@ struct Compositor::Impl {
             useShader(General);
         glUniform1f(shader->uRadius, GLfloat(item.radius));
         glUniform1f(shader->uAlpha, GLfloat(item.alpha));
+        setBlending(!(culling && item.opaque) || item.changesStencil());
+        setStencilTest(!culling || item.stencilLevel > 0 || item.changesStencil());
         switch (item.kind) {
         case Kind::Shadow:
         case Kind::Texture:
@@ -567,13 +660,14 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
         glClearColor(GLfloat(c.red), GLfloat(c.green), GLfloat(c.blue), GLfloat(c.alpha));
     }
     glClearStencil(0);
-    glClear((clearColour ? GL_COLOR_BUFFER_BIT : 0) | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    d.blending = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_STENCIL_TEST);
+    d.stencilTest = true;
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 
@@ -599,14 +693,26 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.collect(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0,
               {whole, whole, whole});
     d.stats.recorded = int(d.items.size());
+    // The stencil is cleared only for a frame that lays a clip in it...
+    bool stencilUsed = true;
     if (d.culling) {
         cullHiddenDraws(d.items);
+        stencilUsed = std::any_of(d.items.begin(), d.items.end(), [](const DrawItem& item) {
+            return item.changesStencil() && !item.skipped;
+        });
+    }
+    // Nor is the colour where opaque quads will cover all of it.
+    const bool clearShows = !d.culling || !drawsCoverWholly(d.items, whole);
+    glClear((clearColour && clearShows ? GL_COLOR_BUFFER_BIT : 0) |
+            (stencilUsed ? GL_STENCIL_BUFFER_BIT : 0));
+    if (d.culling) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, pixelWidth, pixelHeight);
         d.lastScissor = whole;
     }
-    for (const DrawItem& item : d.items)
+    for (const DrawItem& item : d.items) {
         if (!item.skipped) d.emit(item);
+    }
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);

@@ -125,4 +125,18 @@ void cullHiddenDraws(std::vector<DrawItem>& items) {
     }
 }
 
+bool drawsCoverWholly(const std::vector<DrawItem>& items, const PixelBox& box) {
+    PixelBox rest = box;
+    // Trimming by one cover can make another hide a whole side.
+    for (bool changed = true; changed && !rest.isEmpty();) {
+        changed = false;
+        for (const DrawItem& item : items) {
+            if (item.skipped || item.cover.isEmpty()) continue;
+            if (item.cover.contains(rest)) return true;
+            changed = trimBy(rest, item.cover) || changed;
+        }
+    }
+    return rest.isEmpty();
+}
+
 } // namespace ui

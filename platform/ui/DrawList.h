@@ -64,6 +64,9 @@ struct DrawItem {
     // scissor, must bound what is drawn.
     bool trimmed = false;
     bool skipped = false;
+    // Whether every pixel it draws is opaque, so that blending it over what
+    // lies below gives the very value it brings.
+    bool opaque = false;
 
     [[nodiscard]] bool changesStencil() const {
         return kind == Kind::PushClip || kind == Kind::PopClip;
@@ -75,5 +78,9 @@ struct DrawItem {
 // pixels left visible are drawn; then skips clips with nothing left in
 // them. The picture drawn stays the same to the last bit.
 void cullHiddenDraws(std::vector<DrawItem>& items);
+
+// Whether the quads drawn (those not skipped) leave every pixel of `box`
+// opaque, so that nothing below them, a clear included, can show.
+[[nodiscard]] bool drawsCoverWholly(const std::vector<DrawItem>& items, const PixelBox& box);
 
 } // namespace ui
