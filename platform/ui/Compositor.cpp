@@ -710,9 +710,8 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
         glScissor(0, 0, pixelWidth, pixelHeight);
         d.lastScissor = whole;
     }
-    for (const DrawItem& item : d.items) {
+    for (const DrawItem& item : d.items)
         if (!item.skipped) d.emit(item);
-    }
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
