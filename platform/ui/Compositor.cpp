@@ -28,14 +28,21 @@ namespace {
 // Every quad is the unit square mapped by u_matrix to clip space; v_local is
 // the point inside the shape's rectangle, in points. Rounded rectangles are
 // measured with a signed distance so corners and borders are smooth.
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(
 in vec2 a_position;
 uniform mat3 u_matrix;
 uniform vec2 u_size;
+#if defined(PLAIN_COPY)
+uniform bool u_flipY;
+#endif
 out vec2 v_local;
 out vec2 v_uv;
 void main() {
+#if defined(PLAIN_COPY)
+    v_uv = u_flipY ? vec2(a_position.x, 1.0 - a_position.y) : a_position;
+#else
     v_uv = a_position;
+#endif
     v_local = a_position * u_size;
     vec3 p = u_matrix * vec3(a_position, 1.0);
     gl_Position = vec4(p.xy, 0.0, 1.0);
@@ -49,6 +56,9 @@ void main() {
 constexpr const char* kFragmentVersion = "#version 300 es\n";
 constexpr const char* kPlainFill = "#define PLAIN_FILL 1\n";
 constexpr const char* kPlainTexture = "#define PLAIN_TEXTURE 1\n";
+// A picture at full strength with each texel on a pixel: the texel itself,
+// turned upside down (for a GL view) where the corners are, not per pixel.
+constexpr const char* kPlainCopy = "#define PLAIN_COPY 1\n";
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 in vec2 v_local;
@@ -77,6 +87,8 @@ float coverage(float d) { return clamp(0.5 - d * u_pixels, 0.0, 1.0); }
 void main() {
 #if defined(PLAIN_FILL)
     fragColour = u_colour * (1.0 * u_alpha);
+#elif defined(PLAIN_COPY)
+    fragColour = texture(u_texture, v_uv);
 #elif defined(PLAIN_TEXTURE)
     vec2 uv = u_flipY ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
     fragColour = texture(u_texture, uv) * (1.0 * u_alpha);
@@ -173,6 +185,7 @@ struct ShadowTexture {
     double radius = 0, corner = 0, scale = 0;
     const gfx::Path* path = nullptr;
     Colour colour;
+    int width = 0, height = 0; // the image's pixels
     bool used = false;
 };
 
@@ -207,8 +220,9 @@ struct QuadShader {
           uAlpha = -1, uBorder = -1, uRoundClip = -1, uFlipY = -1, uTexture = -1;
 
     static sys::Expected<QuadShader> make(const char* define) {
+        const std::string vertex = std::string(kFragmentVersion) + define + kVertexShader;
         const std::string fragment = std::string(kFragmentVersion) + define + kFragmentShader;
-        auto program = gles::Program::link(kVertexShader, fragment, {"a_position"}, "compositor");
+        auto program = gles::Program::link(vertex, fragment, {"a_position"}, "compositor");
         if (!program) return program.error();
         QuadShader s;
         s.program = std::move(program.value());
@@ -229,10 +243,13 @@ struct QuadShader {
 };
 
 struct Compositor::Impl {
-    enum ShaderForm { General, PlainFill, PlainTexture, ShaderForms };
+    enum ShaderForm { General, PlainFill, PlainTexture, PlainCopy, ShaderForms };
     QuadShader shaders[ShaderForms];
     const QuadShader* shader = nullptr; // the one in use
     gles::BufferName quad;
+    // Reads the nearest texel, for pictures whose texels land on pixels.
+    GLuint nearestSampler = 0;
+    GLuint boundSampler = 0;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
     // The projection from root points to clip space for the current frame.
@@ -355,6 +372,8 @@ struct Compositor::Impl {
         const gfx::Bitmap blurred =
             blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
         entry.texture.reset(uploadTexture(blurred, entry.texture.release()));
+        entry.width = blurred.width();
+        entry.height = blurred.height();
         entry.rect = area;
         entry.size = b.size;
         entry.radius = blur;
@@ -425,6 +444,8 @@ struct Compositor::Impl {
                     record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
                            alpha * view.shadowOpacity(), radius, stencilLevel, clip);
                 item.texture = shadow->texture.get();
+                item.texelAligned = culling && texelsOnPixels(toRoot.concat(toPixels), item.rect,
+                                                              shadow->width, shadow->height);
             }
         }
         if (auto background = view.presentedBackgroundColour();
@@ -440,19 +461,26 @@ struct Compositor::Impl {
         bool flip = false;
         Coverage coverage = Coverage::Mixed;
         const ContentTexture* content = nullptr;
+        int texels[2] = {0, 0};
         if (auto* gl = dynamic_cast<GLView*>(&view)) {
             texture = gl->texture();
             flip = true;
             if (culling && gl->isContentOpaque()) coverage = Coverage::Opaque;
+            texels[0] = gl->pixelWidth();
+            texels[1] = gl->pixelHeight();
         } else if ((content = contentTexture(view))) {
             texture = content->texture.get();
             coverage = content->coverage;
+            texels[0] = content->width;
+            texels[1] = content->height;
         }
         if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
             DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
             item.texture = texture;
             item.flipY = flip;
             item.roundClip = view.clipsToBounds() && radius > 0;
+            item.texelAligned =
+                culling && texelsOnPixels(toRoot.concat(toPixels), b, texels[0], texels[1]);
             if (culling && alpha >= 1 && coverage == Coverage::Opaque) {
                 item.cover = solidPixels(toRoot, b, item.roundClip ? radius : 0, clip);
                 item.opaque = !item.roundClip;
@@ -554,7 +582,7 @@ struct Compositor::Impl {
         if (item.kind == Kind::Fill && item.radius <= 0)
             useShader(PlainFill);
         else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
-            useShader(PlainTexture);
+            useShader(culling && item.texelAligned && item.alpha >= 1 ? PlainCopy : PlainTexture);
         else
             useShader(General);
         glUniform1f(shader->uRadius, GLfloat(item.radius));
@@ -563,13 +591,21 @@ struct Compositor::Impl {
         setStencilTest(!culling || item.stencilLevel > 0 || item.changesStencil());
         switch (item.kind) {
         case Kind::Shadow:
-        case Kind::Texture:
+        case Kind::Texture: {
+            // Filtering a texel at its own centre gives the texel itself: the
+            // nearest one is read instead, at a fraction of the cost.
+            const GLuint sampler = culling && item.texelAligned ? nearestSampler : 0;
+            if (sampler != boundSampler) {
+                glBindSampler(0, sampler);
+                boundSampler = sampler;
+            }
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
             glUniform1i(shader->uMode, 1);
             glUniform1i(shader->uRoundClip, item.roundClip);
             glUniform1i(shader->uFlipY, item.flipY);
             glBindTexture(GL_TEXTURE_2D, item.texture);
             break;
+        }
         case Kind::Fill:
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
             glUniform1i(shader->uMode, 0);
@@ -619,11 +655,13 @@ struct Compositor::Impl {
 
 Compositor::Compositor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Compositor::~Compositor() = default;
+Compositor::~Compositor() {
+    if (impl_->nearestSampler != 0) glDeleteSamplers(1, &impl_->nearestSampler);
+}
 
 sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     auto impl = std::make_unique<Impl>();
-    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture};
+    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture, kPlainCopy};
     for (int form = 0; form < Impl::ShaderForms; ++form) {
         auto shader = QuadShader::make(defines[form]);
         if (!shader) return shader.error();
@@ -632,6 +670,11 @@ sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     impl->quad.reset(buffer);
+    glGenSamplers(1, &impl->nearestSampler);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLfloat corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
@@ -717,6 +760,9 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisableVertexAttribArray(0);
+    // Other drawing on this context reads its textures as they are set.
+    glBindSampler(0, 0);
+    d.boundSampler = 0;
     d.pruneCaches();
     gles::checkError("Compositor::render");
 }

@@ -84,6 +84,13 @@ PixelBox pixelAlignedBox(const gfx::AffineTransform& toPixels, const gfx::Rect& 
     return box.isEmpty() ? PixelBox{} : box;
 }
 
+bool texelsOnPixels(const gfx::AffineTransform& toPixels, const gfx::Rect& rect, int width,
+                    int height) {
+    if (!(toPixels.a > 0) || !(toPixels.d > 0)) return false;
+    const PixelBox box = pixelAlignedBox(toPixels, rect);
+    return !box.isEmpty() && box.x1 - box.x0 == width && box.y1 - box.y0 == height;
+}
+
 void cullHiddenDraws(std::vector<DrawItem>& items) {
     std::vector<PixelBox> covers;
     for (size_t i = items.size(); i-- > 0;) {
