@@ -273,28 +273,24 @@ struct Compositor::Impl {
     bool blending = true;
     bool stencilTest = true;
 
+    // Turns a GL capability on or off, only when it changes.
+    static void setCapability(GLenum capability, bool on, bool& current) {
+        if (on == current) return;
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+        current = on;
+    }
+
     // Outside every clip the stencil holds zero wherever a quad is drawn
     // (each clip's pop lifts what its push laid), so the test could only
     // pass: a software rasteriser is spared reading the stencil there.
-    void setStencilTest(bool on) {
-        if (on == stencilTest) return;
-        if (on)
-            glEnable(GL_STENCIL_TEST);
-        else
-            glDisable(GL_STENCIL_TEST);
-        stencilTest = on;
-    }
+    void setStencilTest(bool on) { setCapability(GL_STENCIL_TEST, on, stencilTest); }
 
     // An opaque quad replaces what lies below: blending it would compute
     // the same values at the cost of reading them first.
-    void setBlending(bool on) {
-        if (on == blending) return;
-        if (on)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-        blending = on;
-    }
+    void setBlending(bool on) { setCapability(GL_BLEND, on, blending); }
 
     ContentTexture* contentTexture(View& view) {
         const gfx::ImagePtr& image = view.contentImage();
