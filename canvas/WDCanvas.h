@@ -302,6 +302,10 @@ public:
     void registerNotifications();
     void stopObserving();
 
+    // The colour shown where the painting is not; drawn into the canvas's
+    // own picture, so a change redraws it.
+    void setBackgroundColour(std::optional<ui::Colour> colour) override;
+
 protected:
     explicit WDCanvas(const gfx::Rect& frame);
     void renderGL() override;

@@ -52,6 +52,11 @@ void WDCanvas::renderGL() {
     drawViewInRect(visibleRect());
 }
 
+void WDCanvas::setBackgroundColour(std::optional<ui::Colour> colour) {
+    ui::GLView::setBackgroundColour(colour);
+    setNeedsDisplay();
+}
+
 void WDCanvas::drawView() { drawViewInRect(visibleRect()); }
 
 void WDCanvas::drawViewAtEndOfRunLoop() {
@@ -102,6 +107,8 @@ void WDCanvas::invalidateWaitNotification(const sys::Notification& notification)
 }
 
 void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
+    // Opaque again only once the background is laid below everything.
+    setContentOpaque(false);
     if (!painting_ || !mainRegion_) return;
     painting_->makeContextCurrent();
     const FramebufferBindingGuard binding;
@@ -127,8 +134,19 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
                   GLsizei(pixels.size.height));
         glEnable(GL_SCISSOR_TEST);
     }
-    glClearColor(0, 0, 0, 0);
+    // Where the painting is not, the view shows its background colour. Laid
+    // here under everything drawn (which only ever blends over it), it
+    // leaves the picture opaque throughout: the compositor then draws
+    // nothing beneath the canvas.
+    const std::optional<ui::Colour>& background = backgroundColour();
+    const bool opaque = background && background->alpha >= 1;
+    if (opaque)
+        glClearColor(GLfloat(background->red), GLfloat(background->green),
+                     GLfloat(background->blue), 1);
+    else
+        glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    setContentOpaque(opaque);
 
     const GLMatrix projection = orthoMatrix(0, float(mainRegion_->width() / ss), 0,
                                             float(mainRegion_->height() / ss), -1, 1);

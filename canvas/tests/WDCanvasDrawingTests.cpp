@@ -8,6 +8,10 @@
 #include "engine/WDTexture.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+
+#include <cstring>
 
 namespace canvastest {
 namespace {
@@ -164,6 +168,50 @@ TEST_F(WDCanvasDrawing, TheActiveSelectionAreaShowsItsOutline) {
     area->setVisible(false);
     canvas->drawView();
     EXPECT_FALSE(darkOnEdge());
+}
+
+// The canvas's picture holds its background where the painting is not, so
+// the frame needs nothing drawn under it: frames composited with and
+// without leaving out what it hides agree to the bit, the painting's shadow
+// on the background included, upright and turned.
+TEST_F(WDCanvasDrawing, ThePictureIsOpaqueAndHidesWhatLiesUnderIt) {
+    auto compositor = ui::Compositor::create();
+    ASSERT_TRUE(compositor);
+    const double scale = ui::Screen::main().scale();
+    auto expectSameFrames = [&](const char* what) {
+        SCOPED_TRACE(what);
+        (*compositor)->setCullingEnabled(true);
+        auto culled = (*compositor)->renderToImage(*app->window, scale);
+        (*compositor)->setCullingEnabled(false);
+        auto whole = (*compositor)->renderToImage(*app->window, scale);
+        ASSERT_TRUE(culled && whole);
+        const gfx::Bitmap& a = (*culled)->bitmap();
+        const gfx::Bitmap& b = (*whole)->bitmap();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += std::memcmp(a.pixel(x, y), b.pixel(x, y), 4) != 0;
+        EXPECT_EQ(differing, 0);
+    };
+    painting->activeLayer()->fill(WDColor::colorWithRed(0.2f, 0.4f, 0.9f, 0.5f));
+    canvas->drawView();
+    EXPECT_TRUE(canvas->isContentOpaque());
+    expectSameFrames("fitted");
+    auto frame = host->renderFrame();
+    ASSERT_TRUE(frame);
+    const uint8_t* background = (*frame)->bitmap().pixel(2, 384);
+    EXPECT_EQ((std::array<int, 4>{background[0], background[1], background[2], background[3]}),
+              (std::array<int, 4>{242, 242, 242, 255}));
+    canvas->setAngle(0.3f);
+    canvas->rebuildViewTransform();
+    expectSameFrames("turned");
+
+    // A see-through background cannot be laid under the painting.
+    canvas->setBackgroundColour(ui::Colour::grey(0.95, 0.5));
+    expectSameFrames("see-through background");
+    EXPECT_FALSE(canvas->isContentOpaque());
 }
 
 // The colour shown at a document point in a freshly composited frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gfx {
 
@@ -38,29 +39,55 @@ AreaReducer::AreaReducer(PixelSize source, PixelSize target)
       reducedRow_(size_t(std::max(target.width, 0)) * 4), current_(reducedRow_.size()),
       next_(reducedRow_.size()), out_(target.width, target.height, PixelFormat::RGBA8) {}
 
+namespace {
+
+// The four channels of a pixel, worked on at once: each lane computes just
+// what the same steps on one float would.
+using Lanes = float __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
+
+Lanes loadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Half away from zero, as std::lround, for the non-negative sums here (a
+// negative one ends clamped to zero either way).
+long roundedSum(float v) { return long(double(v) + 0.5); }
+
+} // namespace
+
 void AreaReducer::addRow(const uint8_t* rgba, bool straight) {
     if (sourceRow_ >= source_.height || out_.isEmpty()) return;
     std::fill(reducedRow_.begin(), reducedRow_.end(), 0.0f);
+    float* reduced = reducedRow_.data();
     for (int x = 0; x < source_.width; ++x) {
         const uint8_t* p = rgba + 4 * size_t(x);
         const unsigned a = p[3];
         if (a == 0) continue; // adds nothing, and most of a sticker is clear
-        float value[4] = {float(p[0]), float(p[1]), float(p[2]), float(a)};
-        if (straight && a != 255)
-            for (int c = 0; c < 3; ++c)
-                value[c] = value[c] * float(a) / 255.0f;
+        Bytes bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        Lanes value = __builtin_convertvector(bytes, Lanes);
+        if (straight && a != 255) {
+            const float fa = float(a);
+            value = value * Lanes{fa, fa, fa, 1.0f} / Lanes{255.0f, 255.0f, 255.0f, 1.0f};
+        }
         const Share& share = columns_[size_t(x)];
-        float* first = reducedRow_.data() + 4 * size_t(share.first);
-        for (int c = 0; c < 4; ++c)
-            first[c] += value[c] * share.inFirst;
-        if (share.inNext > 0)
-            for (int c = 0; c < 4; ++c)
-                first[4 + c] += value[c] * share.inNext;
+        float* first = reduced + 4 * size_t(share.first);
+        storeLanes(first, loadLanes(first) + value * share.inFirst);
+        if (share.inNext > 0) storeLanes(first + 4, loadLanes(first + 4) + value * share.inNext);
     }
     const Share& share = rows_[size_t(sourceRow_)];
-    for (size_t i = 0; i < reducedRow_.size(); ++i) {
-        current_[i] += reducedRow_[i] * share.inFirst;
-        next_[i] += reducedRow_[i] * share.inNext;
+    float* current = current_.data();
+    float* next = next_.data();
+    for (size_t i = 0; i < reducedRow_.size(); i += 4) {
+        const Lanes row = loadLanes(reduced + i);
+        storeLanes(current + i, loadLanes(current + i) + row * share.inFirst);
+        // Adding nothing to the next row leaves it as it is.
+        if (share.inNext > 0) storeLanes(next + i, loadLanes(next + i) + row * share.inNext);
     }
     ++sourceRow_;
     // The target row is whole once the next source row starts a later one.
@@ -73,9 +100,9 @@ void AreaReducer::emitRow() {
     uint8_t* row = out_.row(targetRow_);
     for (int x = 0; x < out_.width(); ++x) {
         const float* value = current_.data() + 4 * size_t(x);
-        const auto alpha = uint8_t(std::clamp(std::lround(value[3]), 0L, 255L));
+        const auto alpha = uint8_t(std::clamp(roundedSum(value[3]), 0L, 255L));
         for (int c = 0; c < 3; ++c)
-            row[4 * x + c] = uint8_t(std::clamp(std::lround(value[c]), 0L, long(alpha)));
+            row[4 * x + c] = uint8_t(std::clamp(roundedSum(value[c]), 0L, long(alpha)));
         row[4 * x + 3] = alpha;
     }
     current_.swap(next_);

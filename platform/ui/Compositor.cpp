@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,14 +30,21 @@ namespace {
 // Every quad is the unit square mapped by u_matrix to clip space; v_local is
 // the point inside the shape's rectangle, in points. Rounded rectangles are
 // measured with a signed distance so corners and borders are smooth.
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(
 in vec2 a_position;
 uniform mat3 u_matrix;
 uniform vec2 u_size;
+#if defined(PLAIN_COPY)
+uniform bool u_flipY;
+#endif
 out vec2 v_local;
 out vec2 v_uv;
 void main() {
+#if defined(PLAIN_COPY)
+    v_uv = u_flipY ? vec2(a_position.x, 1.0 - a_position.y) : a_position;
+#else
     v_uv = a_position;
+#endif
     v_local = a_position * u_size;
     vec3 p = u_matrix * vec3(a_position, 1.0);
     gl_Position = vec4(p.xy, 0.0, 1.0);
@@ -50,6 +58,9 @@ void main() {
 constexpr const char* kFragmentVersion = "#version 300 es\n";
 constexpr const char* kPlainFill = "#define PLAIN_FILL 1\n";
 constexpr const char* kPlainTexture = "#define PLAIN_TEXTURE 1\n";
+// A picture at full strength with each texel on a pixel: the texel itself,
+// turned upside down (for a GL view) where the corners are, not per pixel.
+constexpr const char* kPlainCopy = "#define PLAIN_COPY 1\n";
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 in vec2 v_local;
@@ -78,6 +89,8 @@ float coverage(float d) { return clamp(0.5 - d * u_pixels, 0.0, 1.0); }
 void main() {
 #if defined(PLAIN_FILL)
     fragColour = u_colour * (1.0 * u_alpha);
+#elif defined(PLAIN_COPY)
+    fragColour = texture(u_texture, v_uv);
 #elif defined(PLAIN_TEXTURE)
     vec2 uv = u_flipY ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
     fragColour = texture(u_texture, uv) * (1.0 * u_alpha);
@@ -108,28 +121,61 @@ void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
 // What an uploaded picture holds, found once per upload.
 enum class Coverage : uint8_t { Mixed, Transparent, Opaque };
 
+// The texels of a picture that hold anything: every texel outside is zero
+// in all four channels, so it adds nothing wherever it is sampled.
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct ContentTexture {
     std::weak_ptr<View> view;
     uint64_t generation = 0;
     gles::TextureName texture;
     Coverage coverage = Coverage::Mixed;
-    bool known = false; // generation and coverage are those of the content
+    InkBox ink;
+    int width = 0, height = 0; // the picture's pixels
+    bool known = false;        // generation, coverage and ink are those of the content
     bool used = false;
 };
 
-Coverage coverageOf(const gfx::Bitmap& bitmap) {
+struct PictureSurvey {
+    Coverage coverage = Coverage::Mixed;
+    InkBox ink;
+};
+
+PictureSurvey survey(const gfx::Bitmap& bitmap) {
+    PictureSurvey result;
     if (bitmap.format() != gfx::PixelFormat::RGBA8 || bitmap.width() <= 0 || bitmap.height() <= 0)
-        return Coverage::Mixed;
-    bool anyInk = false, anyHole = false;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const uint8_t* p = bitmap.row(y) + 3;
-        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
-            anyInk = anyInk || *p != 0;
-            anyHole = anyHole || *p != 255;
+        return result;
+    const int w = bitmap.width(), h = bitmap.height();
+    result.ink = {w, h, 0, 0};
+    bool anyHole = false;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bitmap.row(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + 4 * size_t(x), 4);
+            anyHole = anyHole || row[4 * size_t(x) + 3] != 255;
+            if (texel != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
         }
-        if (anyInk && anyHole) return Coverage::Mixed;
+        if (first < 0) continue;
+        InkBox& ink = result.ink;
+        ink.x0 = std::min(ink.x0, first);
+        ink.x1 = std::max(ink.x1, last + 1);
+        if (ink.y1 == 0) ink.y0 = y;
+        ink.y1 = y + 1;
     }
-    return anyInk ? Coverage::Opaque : Coverage::Transparent;
+    if (result.ink.x1 == 0) {
+        result.coverage = Coverage::Transparent;
+        result.ink = {};
+    } else {
+        result.coverage = anyHole ? Coverage::Mixed : Coverage::Opaque;
+    }
+    return result;
 }
 
 struct ShadowTexture {
@@ -141,6 +187,7 @@ struct ShadowTexture {
     double radius = 0, corner = 0, scale = 0;
     const gfx::Path* path = nullptr;
     Colour colour;
+    int width = 0, height = 0; // the image's pixels
     bool used = false;
 };
 
@@ -175,8 +222,9 @@ struct QuadShader {
           uAlpha = -1, uBorder = -1, uRoundClip = -1, uFlipY = -1, uTexture = -1;
 
     static sys::Expected<QuadShader> make(const char* define) {
+        const std::string vertex = std::string(kFragmentVersion) + define + kVertexShader;
         const std::string fragment = std::string(kFragmentVersion) + define + kFragmentShader;
-        auto program = gles::Program::link(kVertexShader, fragment, {"a_position"}, "compositor");
+        auto program = gles::Program::link(vertex, fragment, {"a_position"}, "compositor");
         if (!program) return program.error();
         QuadShader s;
         s.program = std::move(program.value());
@@ -197,10 +245,13 @@ struct QuadShader {
 };
 
 struct Compositor::Impl {
-    enum ShaderForm { General, PlainFill, PlainTexture, ShaderForms };
+    enum ShaderForm { General, PlainFill, PlainTexture, PlainCopy, ShaderForms };
     QuadShader shaders[ShaderForms];
     const QuadShader* shader = nullptr; // the one in use
     gles::BufferName quad;
+    // Reads the nearest texel, for pictures whose texels land on pixels.
+    GLuint nearestSampler = 0;
+    GLuint boundSampler = 0;
     std::map<const View*, ContentTexture> contents;
     std::map<const View*, ShadowTexture> shadows;
     SharedShadows sharedShadows;
@@ -222,30 +273,67 @@ struct Compositor::Impl {
         PixelBox scissor;
     };
     PixelBox lastScissor;
+    bool blending = true;
+    bool stencilTest = true;
 
-    GLuint contentTexture(View& view, Coverage& coverage) {
+    // Turns a GL capability on or off, only when it changes.
+    static void setCapability(GLenum capability, bool on, bool& current) {
+        if (on == current) return;
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+        current = on;
+    }
+
+    // Outside every clip the stencil holds zero wherever a quad is drawn
+    // (each clip's pop lifts what its push laid), so the test could only
+    // pass: a software rasteriser is spared reading the stencil there.
+    void setStencilTest(bool on) { setCapability(GL_STENCIL_TEST, on, stencilTest); }
+
+    // An opaque quad replaces what lies below: blending it would compute
+    // the same values at the cost of reading them first.
+    void setBlending(bool on) { setCapability(GL_BLEND, on, blending); }
+
+    ContentTexture* contentTexture(View& view) {
         const gfx::ImagePtr& image = view.contentImage();
-        if (!image) return 0;
+        if (!image) return nullptr;
         ContentTexture& entry = contents[&view];
         if (entry.view.lock().get() != &view) {
             entry = ContentTexture{};
             entry.view = view.weak_from_this();
         }
         entry.used = true;
+        const gfx::Bitmap& bitmap = image->bitmap();
         if (!entry.known || entry.generation != view.contentGeneration()) {
             entry.generation = view.contentGeneration();
-            entry.coverage = culling ? coverageOf(image->bitmap()) : Coverage::Mixed;
+            const PictureSurvey found = culling ? survey(bitmap) : PictureSurvey{};
+            entry.coverage = found.coverage;
+            entry.ink = found.ink;
+            entry.width = bitmap.width();
+            entry.height = bitmap.height();
             entry.known = true;
             // A picture with nothing in it needs no texture while culling.
             if (entry.coverage == Coverage::Transparent)
                 entry.texture.reset();
             else
-                entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
+                entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
         }
         if (!entry.texture && !culling)
-            entry.texture.reset(uploadTexture(image->bitmap(), entry.texture.release()));
-        coverage = entry.coverage;
-        return entry.texture.get();
+            entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
+        return &entry;
+    }
+
+    // The part of `rect` (where a picture of `entry` is drawn) whose pixels
+    // can sample any of its ink: the ink box grown by a texel each way, for
+    // linear filtering.
+    static gfx::Rect inkedPart(const ContentTexture& entry, const gfx::Rect& rect) {
+        const InkBox& ink = entry.ink;
+        if (entry.width <= 0 || entry.height <= 0) return rect;
+        const double x0 = std::max(ink.x0 - 1, 0), x1 = std::min(ink.x1 + 1, entry.width);
+        const double y0 = std::max(ink.y0 - 1, 0), y1 = std::min(ink.y1 + 1, entry.height);
+        const double sx = rect.width() / entry.width, sy = rect.height() / entry.height;
+        return {rect.minX() + x0 * sx, rect.minY() + y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy};
     }
 
     ShadowTexture* shadowTexture(View& view) {
@@ -270,6 +358,9 @@ struct Compositor::Impl {
         // Shadows made alike share one picture; one a path shapes is its own.
         const SharedShadows::Shape alike{b, blur, view.cornerRadius(), scale, view.shadowColour()};
         SharedShadows::Texture texture = path ? nullptr : sharedShadows.find(alike);
+        // A shared picture was made from the same area at the same scale.
+        int width = int(std::ceil(area.width() * scale));
+        int height = int(std::ceil(area.height() * scale));
         if (!texture) {
             auto context = gfx::Context::imageContext(area.size, scale);
             if (!context) return nullptr;
@@ -287,9 +378,13 @@ struct Compositor::Impl {
             const gfx::Bitmap blurred =
                 blur > 0 ? gfx::gaussianBlur(image->bitmap(), blur * scale / 2) : image->bitmap();
             texture = std::make_shared<gles::TextureName>(uploadTexture(blurred));
+            width = blurred.width();
+            height = blurred.height();
             if (!path) sharedShadows.keep(alike, texture);
         }
         entry.texture = std::move(texture);
+        entry.width = width;
+        entry.height = height;
         entry.rect = area;
         entry.size = b.size;
         entry.radius = blur;
@@ -360,31 +455,56 @@ struct Compositor::Impl {
                     record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
                            alpha * view.shadowOpacity(), radius, stencilLevel, clip);
                 item.texture = shadow->texture->get();
+                item.texelAligned = culling && texelsOnPixels(toRoot.concat(toPixels), item.rect,
+                                                              shadow->width, shadow->height);
             }
         }
         if (auto background = view.presentedBackgroundColour();
             background && background->alpha > 0) {
             DrawItem& item = record(Kind::Fill, toRoot, b, alpha, radius, stencilLevel, clip);
             item.colour = *background;
-            if (culling && alpha >= 1 && background->alpha >= 1)
+            if (culling && alpha >= 1 && background->alpha >= 1) {
                 item.cover = solidPixels(toRoot, b, radius, clip);
+                item.opaque = radius <= 0;
+            }
         }
         GLuint texture = 0;
         bool flip = false;
         Coverage coverage = Coverage::Mixed;
+        const ContentTexture* content = nullptr;
+        int texels[2] = {0, 0};
         if (auto* gl = dynamic_cast<GLView*>(&view)) {
             texture = gl->texture();
             flip = true;
-        } else {
-            texture = contentTexture(view, coverage);
+            if (culling && gl->isContentOpaque()) coverage = Coverage::Opaque;
+            texels[0] = gl->pixelWidth();
+            texels[1] = gl->pixelHeight();
+        } else if ((content = contentTexture(view))) {
+            texture = content->texture.get();
+            coverage = content->coverage;
+            texels[0] = content->width;
+            texels[1] = content->height;
         }
         if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
             DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
             item.texture = texture;
             item.flipY = flip;
             item.roundClip = view.clipsToBounds() && radius > 0;
-            if (culling && alpha >= 1 && coverage == Coverage::Opaque)
+            item.texelAligned =
+                culling && texelsOnPixels(toRoot.concat(toPixels), b, texels[0], texels[1]);
+            if (culling && alpha >= 1 && coverage == Coverage::Opaque) {
                 item.cover = solidPixels(toRoot, b, item.roundClip ? radius : 0, clip);
+                item.opaque = !item.roundClip;
+            }
+            // Pixels that can sample only empty texels are left as they are.
+            if (culling && content && coverage == Coverage::Mixed) {
+                const PixelBox inked = item.reach.intersection(
+                    pixelsTouched(toRoot.concat(toPixels), inkedPart(*content, b)));
+                if (!(inked == item.reach)) {
+                    item.reach = inked;
+                    item.trimmed = true;
+                }
+            }
         }
 
         const bool clips = view.clipsToBounds() && !view.subviews().empty();
@@ -483,20 +603,30 @@ struct Compositor::Impl {
         if (item.kind == Kind::Fill && item.radius <= 0)
             useShader(PlainFill);
         else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
-            useShader(PlainTexture);
+            useShader(culling && item.texelAligned && item.alpha >= 1 ? PlainCopy : PlainTexture);
         else
             useShader(General);
         glUniform1f(shader->uRadius, GLfloat(item.radius));
         glUniform1f(shader->uAlpha, GLfloat(item.alpha));
+        setBlending(!(culling && item.opaque) || item.changesStencil());
+        setStencilTest(!culling || item.stencilLevel > 0 || item.changesStencil());
         switch (item.kind) {
         case Kind::Shadow:
-        case Kind::Texture:
+        case Kind::Texture: {
+            // Filtering a texel at its own centre gives the texel itself: the
+            // nearest one is read instead, at a fraction of the cost.
+            const GLuint sampler = culling && item.texelAligned ? nearestSampler : 0;
+            if (sampler != boundSampler) {
+                glBindSampler(0, sampler);
+                boundSampler = sampler;
+            }
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
             glUniform1i(shader->uMode, 1);
             glUniform1i(shader->uRoundClip, item.roundClip);
             glUniform1i(shader->uFlipY, item.flipY);
             glBindTexture(GL_TEXTURE_2D, item.texture);
             break;
+        }
         case Kind::Fill:
             glStencilFunc(GL_EQUAL, item.stencilLevel, 0xff);
             glUniform1i(shader->uMode, 0);
@@ -547,11 +677,13 @@ struct Compositor::Impl {
 
 Compositor::Compositor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Compositor::~Compositor() = default;
+Compositor::~Compositor() {
+    if (impl_->nearestSampler != 0) glDeleteSamplers(1, &impl_->nearestSampler);
+}
 
 sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     auto impl = std::make_unique<Impl>();
-    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture};
+    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture, kPlainCopy};
     for (int form = 0; form < Impl::ShaderForms; ++form) {
         auto shader = QuadShader::make(defines[form]);
         if (!shader) return shader.error();
@@ -560,6 +692,11 @@ sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     impl->quad.reset(buffer);
+    glGenSamplers(1, &impl->nearestSampler);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(impl->nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLfloat corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
@@ -588,13 +725,14 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
         glClearColor(GLfloat(c.red), GLfloat(c.green), GLfloat(c.blue), GLfloat(c.alpha));
     }
     glClearStencil(0);
-    glClear((clearColour ? GL_COLOR_BUFFER_BIT : 0) | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    d.blending = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_STENCIL_TEST);
+    d.stencilTest = true;
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 
@@ -620,9 +758,20 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.collect(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0,
               {whole, whole, whole});
     d.stats.recorded = int(d.items.size());
+    // The stencil is cleared only for a frame that lays a clip in it...
+    bool stencilUsed = true;
     if (d.culling) {
         cullHiddenDraws(d.items);
         punchHiddenHoles(d.items);
+        stencilUsed = std::any_of(d.items.begin(), d.items.end(), [](const DrawItem& item) {
+            return item.changesStencil() && !item.skipped;
+        });
+    }
+    // Nor is the colour where opaque quads will cover all of it.
+    const bool clearShows = !d.culling || !drawsCoverWholly(d.items, whole);
+    glClear((clearColour && clearShows ? GL_COLOR_BUFFER_BIT : 0) |
+            (stencilUsed ? GL_STENCIL_BUFFER_BIT : 0));
+    if (d.culling) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, pixelWidth, pixelHeight);
         d.lastScissor = whole;
@@ -634,6 +783,9 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisableVertexAttribArray(0);
+    // Other drawing on this context reads its textures as they are set.
+    glBindSampler(0, 0);
+    d.boundSampler = 0;
     d.pruneCaches();
     gles::checkError("Compositor::render");
 }

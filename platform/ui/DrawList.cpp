@@ -84,6 +84,13 @@ PixelBox pixelAlignedBox(const gfx::AffineTransform& toPixels, const gfx::Rect& 
     return box.isEmpty() ? PixelBox{} : box;
 }
 
+bool texelsOnPixels(const gfx::AffineTransform& toPixels, const gfx::Rect& rect, int width,
+                    int height) {
+    if (!(toPixels.a > 0) || !(toPixels.d > 0)) return false;
+    const PixelBox box = pixelAlignedBox(toPixels, rect);
+    return !box.isEmpty() && box.x1 - box.x0 == width && box.y1 - box.y0 == height;
+}
+
 void cullHiddenDraws(std::vector<DrawItem>& items) {
     std::vector<PixelBox> covers;
     for (size_t i = items.size(); i-- > 0;) {
@@ -123,6 +130,20 @@ void cullHiddenDraws(std::vector<DrawItem>& items) {
         for (size_t k = i; k <= end; ++k)
             items[k].skipped = true;
     }
+}
+
+bool drawsCoverWholly(const std::vector<DrawItem>& items, const PixelBox& box) {
+    PixelBox rest = box;
+    // Trimming by one cover can make another hide a whole side.
+    for (bool changed = true; changed && !rest.isEmpty();) {
+        changed = false;
+        for (const DrawItem& item : items) {
+            if (item.skipped || item.cover.isEmpty()) continue;
+            if (item.cover.contains(rest)) return true;
+            changed = trimBy(rest, item.cover) || changed;
+        }
+    }
+    return rest.isEmpty();
 }
 
 } // namespace ui

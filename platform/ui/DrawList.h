@@ -34,6 +34,10 @@ struct PixelBox {
 // The box of an upright quad whose edges lie on pixel edges: exactly the
 // pixels GL rasterises for it; empty for any other quad.
 [[nodiscard]] PixelBox pixelAlignedBox(const gfx::AffineTransform& toPixels, const gfx::Rect& rect);
+// Whether a picture of width × height texels drawn over `rect` puts each
+// texel on one whole pixel, unturned and unmirrored.
+[[nodiscard]] bool texelsOnPixels(const gfx::AffineTransform& toPixels, const gfx::Rect& rect,
+                                  int width, int height);
 
 // One quad of a composited frame, recorded before anything is drawn so that
 // what later quads hide can be left out.
@@ -67,6 +71,12 @@ struct DrawItem {
     // Pixels inside the reach that later opaque quads hide: the quad is
     // drawn only around them (see punchHiddenHoles).
     PixelBox hole;
+    // Whether every pixel it draws is opaque, so that blending it over what
+    // lies below gives the very value it brings.
+    bool opaque = false;
+    // For a picture: whether each of its texels lands on one whole pixel,
+    // so that reading the nearest texel gives just what filtering would.
+    bool texelAligned = false;
 
     [[nodiscard]] bool changesStencil() const {
         return kind == Kind::PushClip || kind == Kind::PopClip;
@@ -78,5 +88,9 @@ struct DrawItem {
 // pixels left visible are drawn; then skips clips with nothing left in
 // them. The picture drawn stays the same to the last bit.
 void cullHiddenDraws(std::vector<DrawItem>& items);
+
+// Whether the quads drawn (those not skipped) leave every pixel of `box`
+// opaque, so that nothing below them, a clear included, can show.
+[[nodiscard]] bool drawsCoverWholly(const std::vector<DrawItem>& items, const PixelBox& box);
 
 } // namespace ui

@@ -35,6 +35,13 @@ public:
     // presents its own frames): asks the host for a new composited frame.
     void framebufferContentsChanged() { noteVisualChange(); }
 
+    // A view whose drawing leaves every pixel of its framebuffer opaque says
+    // so, and the compositor then leaves out whatever lies under it. A
+    // promise about what is drawn: a view that breaks it shows black where
+    // the views under it would have shown through.
+    void setContentOpaque(bool opaque) { contentOpaque_ = opaque; }
+    [[nodiscard]] bool isContentOpaque() const { return contentOpaque_; }
+
 protected:
     // Draws the view's content with GL into the bound framebuffer.
     virtual void renderGL() {}
@@ -46,6 +53,7 @@ private:
     std::unique_ptr<Targets> targets_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    bool contentOpaque_ = false;
 };
 
 } // namespace ui

@@ -205,6 +205,19 @@ std::shared_ptr<PaintedView> painted(const gfx::Rect& frame, std::optional<Colou
     return std::make_shared<PaintedView>(frame, colour);
 }
 
+// A picture clear but for one small spot, as a label is around its text.
+class SpotView : public View {
+public:
+    SpotView(const gfx::Rect& frame, const gfx::Rect& spot, const Colour& colour)
+        : View(frame), spot(spot), colour(colour) {}
+    void drawRect(gfx::Context& context, const gfx::Rect&) override {
+        context.setFillColor(colour);
+        context.fillRect(spot);
+    }
+    gfx::Rect spot;
+    Colour colour;
+};
+
 std::shared_ptr<View> filled(const gfx::Rect& frame, const Colour& colour) {
     auto view = View::create(frame);
     view->setBackgroundColour(colour);
@@ -320,6 +333,58 @@ protected:
     }
 };
 
+// Opaque throughout, and says so: a colour with a darker band.
+class OpaqueGLView : public GLView {
+public:
+    explicit OpaqueGLView(const gfx::Rect& frame) : GLView(frame) { setContentOpaque(true); }
+
+protected:
+    void renderGL() override {
+        glClearColor(0.2f, 0.6f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, pixelWidth(), pixelHeight() / 3);
+        glClearColor(0.1f, 0.1f, 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+TEST_F(CullingTest, AGLViewDeclaredOpaqueHidesWhatLiesUnderIt) {
+    auto root = filled({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto gl = std::make_shared<OpaqueGLView>(gfx::Rect{0, 0, 100, 80});
+    gl->setBackgroundColour(Colour{0.5, 0.5, 0.5, 1}); // under the picture
+    root->addSubview(gl);
+    const gfx::ImagePtr image = render(*root, true);
+    ASSERT_TRUE(image);
+    // The root's strip below the view and the view's picture: neither the
+    // root nor the view's own background under the picture.
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 2);
+    EXPECT_EQ(compositor->lastFrameStats().pixels, 100 * 20 + 100 * 80);
+    expectNear(at(*image, 50, 10), {51, 153, 230, 255}, 0, "the picture's top");
+    expectNear(at(*image, 50, 75), {26, 26, 76, 255}, 0, "its band, row 0 at the bottom");
+    expectNear(at(*image, 50, 90), {255, 255, 255, 255}, 0, "the root below");
+
+    // Without the promise the background is drawn under the picture.
+    gl->setContentOpaque(false);
+    ASSERT_TRUE(render(*root, true));
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 3);
+}
+
+TEST_F(CullingTest, PicturesAreDrawnOnlyAroundWhatTheyHold) {
+    auto root = filled({0, 0, 100, 100}, {1, 1, 1, 1});
+    // A 60 x 40 picture holding only a 10 x 4 spot.
+    root->addSubview(std::make_shared<SpotView>(gfx::Rect{20, 30, 60, 40}, gfx::Rect{25, 10, 10, 4},
+                                                Colour{1, 0, 0, 1}));
+    const gfx::ImagePtr image = render(*root, true);
+    ASSERT_TRUE(image);
+    // The spot and a pixel around it for the filtering.
+    EXPECT_EQ(compositor->lastFrameStats().drawn, 2);
+    EXPECT_EQ(compositor->lastFrameStats().pixels, 100 * 100 + 12 * 6);
+    expectNear(at(*image, 45, 40), {255, 0, 0, 255}, 0, "the spot");
+    expectNear(at(*image, 44, 40), {255, 255, 255, 255}, 0, "beside it");
+}
+
 TEST_F(CullingTest, CulledFramesMatchUnculledOnesToTheBit) {
     auto root = filled({0, 0, 120, 90}, {0.9, 0.9, 0.9, 1});
     // Hidden under the canvas below.
@@ -367,6 +432,19 @@ TEST_F(CullingTest, CulledFramesMatchUnculledOnesToTheBit) {
     auto faded = filled({30, 40, 50, 20}, {0, 0, 0, 1});
     faded->setAlpha(0.5);
     root->addSubview(faded);
+    // Opaque GL content over a background, and pictures holding small spots,
+    // at the edge of the picture too, upright, half a pixel off and turned.
+    auto opaqueGL = std::make_shared<OpaqueGLView>(gfx::Rect{2, 62, 26, 26});
+    opaqueGL->setBackgroundColour(Colour{1, 0, 0, 1});
+    root->addSubview(opaqueGL);
+    root->addSubview(std::make_shared<SpotView>(gfx::Rect{3, 40, 30, 20}, gfx::Rect{5, 5, 7, 3},
+                                                Colour{0.1, 0.2, 0.9, 0.8}));
+    root->addSubview(std::make_shared<SpotView>(gfx::Rect{40.5, 20.5, 30, 20},
+                                                gfx::Rect{0, 0, 4.5, 20}, Colour{0, 0, 0, 1}));
+    auto turnedSpot = std::make_shared<SpotView>(gfx::Rect{60, 60, 30, 20},
+                                                 gfx::Rect{20, 12, 10, 8}, Colour{0, 0.6, 0, 1});
+    turnedSpot->setTransform(gfx::AffineTransform::rotation(0.4));
+    root->addSubview(turnedSpot);
 
     for (double scale : {1.0, 2.0, 1.5}) {
         SCOPED_TRACE(scale);

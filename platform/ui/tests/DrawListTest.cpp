@@ -59,6 +59,31 @@ TEST(PixelBoxTest, QuadsToPixels) {
     }
 }
 
+TEST(PixelBoxTest, TexelsOnPixelsOnlyOneForOneUprightOnWholePixels) {
+    struct Case {
+        const char* what;
+        gfx::AffineTransform toPixels;
+        gfx::Rect rect;
+        int width, height;
+        bool aligned;
+    };
+    const Case cases[] = {
+        {"one for one", {}, {10, 20, 30, 40}, 30, 40, true},
+        {"twice the texels", gfx::AffineTransform::scale(2, 2), {1, 2, 15, 20}, 30, 40, true},
+        {"stretched", {}, {10, 20, 30, 40}, 15, 40, false},
+        {"half a pixel off", {}, {10.5, 20, 30, 40}, 30, 40, false},
+        {"mirrored", gfx::AffineTransform::scale(-1, 1), {10, 20, 30, 40}, 30, 40, false},
+        {"turned a quarter",
+         gfx::AffineTransform::rotation(std::numbers::pi / 2),
+         {0, 0, 30, 40},
+         30,
+         40,
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texelsOnPixels(c.toPixels, c.rect, c.width, c.height), c.aligned) << c.what;
+}
+
 TEST(CullHiddenDrawsTest, ALaterOpaqueQuadHidesOrTrimsWhatIsBelow) {
     std::vector<DrawItem> items{
         quad({0, 0, 100, 100}),  // wholly under the last
