@@ -68,9 +68,10 @@ inline void printRatio(std::string_view label, double value) {
 // contains "ratio" as a ratio line (for a repeated run, its median's).
 class Reporter : public benchmark::ConsoleReporter {
 public:
-    // Which repetition of a repeated run counts: the last one, or the
-    // fastest (other work on the machine only slows a run down).
-    enum class Pick { Last, Fastest };
+    // Which repetition of a repeated run counts: the median (load that
+    // comes and goes while a run repeats moves it least), the last one, or
+    // the fastest (other work on the machine only slows a run down).
+    enum class Pick { Median, Last, Fastest };
 
     Reporter() : ConsoleReporter(OO_Tabular) {}
 
@@ -102,11 +103,18 @@ public:
 
     // Seconds per iteration of the first run whose name starts with
     // `prefix`, or a negative number when none ran.
-    [[nodiscard]] double secondsOf(std::string_view prefix, Pick pick = Pick::Last) const {
-        for (const auto& [name, times] : repetitions)
-            if (std::string_view(name).substr(0, prefix.size()) == prefix)
-                return pick == Pick::Last ? times.back()
-                                          : *std::min_element(times.begin(), times.end());
+    [[nodiscard]] double secondsOf(std::string_view prefix, Pick pick = Pick::Median) const {
+        for (const auto& [name, times] : repetitions) {
+            if (std::string_view(name).substr(0, prefix.size()) != prefix) continue;
+            switch (pick) {
+            case Pick::Median:
+                return median(times);
+            case Pick::Last:
+                return times.back();
+            case Pick::Fastest:
+                return *std::min_element(times.begin(), times.end());
+            }
+        }
         return -1;
     }
 
@@ -114,7 +122,7 @@ public:
     // first named with the other, when both ran.
     [[nodiscard]] std::optional<double> timeRatio(std::string_view numerator,
                                                   std::string_view denominator,
-                                                  Pick pick = Pick::Last) const {
+                                                  Pick pick = Pick::Median) const {
         const double a = secondsOf(numerator, pick);
         const double b = secondsOf(denominator, pick);
         if (a < 0 || b <= 0) return std::nullopt;
@@ -137,7 +145,7 @@ public:
 // Prints the ratio of two runs' times (named by prefix) when both ran.
 inline void printTimeRatio(const Reporter& reporter, std::string_view label,
                            std::string_view numerator, std::string_view denominator,
-                           Reporter::Pick pick = Reporter::Pick::Last) {
+                           Reporter::Pick pick = Reporter::Pick::Median) {
     if (const auto ratio = reporter.timeRatio(numerator, denominator, pick))
         printRatio(label, *ratio);
 }
