@@ -3,6 +3,7 @@
 // A canvas on the headless host for the canvas benchmarks: a scratch home,
 // a main screen reduced to what the canvas asks, and the median of timings.
 
+#include "base/WDColor.h"
 #include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -10,6 +11,7 @@
 #include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasStandInController.h"
+#include "canvas/WDFreehandTool.h"
 #include "engine/GLMatrix.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,6 +68,39 @@ inline std::shared_ptr<WDBrush> roundBrush() {
     brush->weightDynamics()->setValue(0);
     brush->intensityDynamics()->setValue(0);
     return brush;
+}
+
+// The round brush above, in blue, as the active brush tool's.
+inline void selectRoundBrush() {
+    auto& active = WDActiveState::sharedInstance();
+    active.setActiveTool(active.brushTool());
+    active.selectBrush(roundBrush());
+    active.setActiveTool(active.brushTool());
+    active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
+}
+
+// One pencil stroke of `count` moves along a gentle wave (so that the
+// pieces turn as a hand's do), each move timed from its injection to the
+// composited frame (milliseconds); nothing when the first frame could not
+// be drawn.
+inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t id, int count) {
+    std::vector<double> moves;
+    const gfx::Point from{200, 150}, to{850, 600};
+    host.touches({{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
+    if (host.compositeFrame()) return {};
+    for (int i = 1; i <= count; ++i) {
+        host.clock().advance(host::HeadlessHost::kStep);
+        const double t = double(i) / count;
+        const gfx::Point p{from.x + (to.x - from.x) * t,
+                           from.y + (to.y - from.y) * t + 40 * std::sin(t * 12)};
+        const auto start = Clock::now();
+        host.touches(
+            {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
+        (void)host.compositeFrame();
+        moves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    host.touches({{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
+    return moves;
 }
 
 inline double median(std::vector<double> values) {

@@ -9,14 +9,8 @@
 
 #include "bench/CanvasBenchSupport.h"
 
-#include "base/WDColor.h"
-#include "brush/WDActiveState.h"
-#include "brush/WDBrush.h"
-#include "brush/WDStampGenerator.h"
-#include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDCanvasHost.h"
-#include "canvas/WDFreehandTool.h"
 #include "document/CodedClasses.h"
 #include "engine/GLMatrix.h"
 #include "engine/WDLayer.h"
@@ -56,11 +50,7 @@ void CanvasStroke(benchmark::State& state) {
     painting->activateLayerAtIndex(0);
     app->canvas->setPainting(painting);
     app->canvas->scaleDocumentToFit(false);
-    auto& active = WDActiveState::sharedInstance();
-    active.setActiveTool(active.brushTool());
-    active.selectBrush(roundBrush());
-    active.setActiveTool(active.brushTool());
-    active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
+    selectRoundBrush();
     host.runUntilIdle();
     if (host.compositeFrame()) {
         state.SkipWithError("no GL frame");
@@ -70,25 +60,8 @@ void CanvasStroke(benchmark::State& state) {
     std::vector<double> moves, blits;
     uint64_t id = 1;
     for (auto _ : state) {
-        const gfx::Point from{200, 150}, to{850, 600};
-        host.touches(
-            {{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
-        (void)host.compositeFrame();
-        for (int i = 1; i <= kMoves; ++i) {
-            host.clock().advance(host::HeadlessHost::kStep);
-            const double t = double(i) / kMoves;
-            // A gentle wave, so that the pieces turn as a hand's do.
-            const gfx::Point p{from.x + (to.x - from.x) * t,
-                               from.y + (to.y - from.y) * t + 40 * std::sin(t * 12)};
-            const auto start = Clock::now();
-            host.touches(
-                {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
-            (void)host.compositeFrame();
-            moves.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        host.touches(
-            {{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
+        const auto stroke = timedPencilStroke(host, id, kMoves);
+        moves.insert(moves.end(), stroke.begin(), stroke.end());
         ++id;
         // A stroke that laid nothing would measure nothing.
         const auto pixels = layer->imageData();

@@ -11,13 +11,7 @@
 #include "bench/CanvasBenchSupport.h"
 
 #include "app/ApplicationRun.h"
-#include "base/WDColor.h"
-#include "brush/WDActiveState.h"
-#include "brush/WDBrush.h"
-#include "brush/WDStampGenerator.h"
-#include "brush/generators/WDRoundGenerator.h"
 #include "canvas/WDCanvas.h"
-#include "canvas/WDFreehandTool.h"
 #include "document/CodedClasses.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -32,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -41,38 +34,6 @@ using namespace canvasbench;
 
 constexpr int kMoves = 300;
 constexpr gfx::Size kPaintingSize{2048, 1536};
-
-void chooseBrush() {
-    const auto brush = roundBrush();
-    auto& active = WDActiveState::sharedInstance();
-    active.setActiveTool(active.brushTool());
-    active.selectBrush(brush);
-    active.setActiveTool(active.brushTool());
-    active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
-}
-
-// One stroke of kMoves pencil moves; each move's time to a finished frame
-// (milliseconds), or nothing when a frame could not be drawn.
-std::vector<double> timedStroke(host::HeadlessHost& host, uint64_t id) {
-    std::vector<double> moves;
-    const gfx::Point from{200, 150}, to{850, 600};
-    host.touches({{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
-    if (host.compositeFrame()) return {};
-    for (int i = 1; i <= kMoves; ++i) {
-        host.clock().advance(host::HeadlessHost::kStep);
-        const double t = double(i) / kMoves;
-        const gfx::Point p{from.x + (to.x - from.x) * t,
-                           from.y + (to.y - from.y) * t + 40 * std::sin(t * 12)};
-        const auto start = Clock::now();
-        host.touches(
-            {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
-        (void)host.compositeFrame();
-        moves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    host.touches({{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
-    host.runUntilIdle();
-    return moves;
-}
 
 bool laidSomething(WDLayer& layer) {
     const auto pixels = layer.imageData();
@@ -93,9 +54,10 @@ std::vector<double> bareCanvasStroke() {
     painting->activateLayerAtIndex(0);
     app->canvas->setPainting(painting);
     app->canvas->scaleDocumentToFit(false);
-    chooseBrush();
+    selectRoundBrush();
     host.runUntilIdle();
-    auto moves = timedStroke(host, 1);
+    auto moves = timedPencilStroke(host, 1, kMoves);
+    host.runUntilIdle();
     if (!laidSomething(*layer)) moves.clear();
     app->canvas->setPainting(nullptr);
     return moves;
@@ -129,10 +91,11 @@ std::vector<double> olderScreenStroke() {
     app->navigation->pushViewController(screen, false);
     screen->setEditing(true, false);
     host.advance(1);
-    chooseBrush();
+    selectRoundBrush();
     host.runUntilIdle();
     const auto layer = document->painting()->activeLayer();
-    auto moves = timedStroke(host, 1);
+    auto moves = timedPencilStroke(host, 1, kMoves);
+    host.runUntilIdle();
     if (!layer || !laidSomething(*layer)) moves.clear();
     return moves;
 }
