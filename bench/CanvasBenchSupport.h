@@ -1,9 +1,11 @@
 #pragma once
 
 // A canvas on the headless host for the canvas benchmarks: a scratch home,
-// a main screen reduced to what the canvas asks, and the median of timings.
+// a main screen reduced to what the canvas asks, a round brush, a timed
+// pencil stroke and a timed layer blit.
 
 #include "base/WDColor.h"
+#include "bench/BenchReport.h"
 #include "bench/ScratchHome.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -103,10 +105,7 @@ inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t 
     return moves;
 }
 
-inline double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchreport::median;
 
 // The display baseline: the layer's texture drawn over a canvas-sized
 // target, each draw timed to glFinish (milliseconds).
