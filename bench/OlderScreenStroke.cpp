@@ -14,6 +14,7 @@
 #include "canvas/WDCanvas.h"
 #include "document/CodedClasses.h"
 #include "document/WDDocument.h"
+#include "document/WDPaintingFragment.h"
 #include "document/WDPaintingManager.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -97,6 +98,12 @@ std::vector<double> olderScreenStroke() {
     auto moves = timedPencilStroke(host, 1, kMoves);
     host.runUntilIdle();
     if (!layer || !laidSomething(*layer)) moves.clear();
+    // Closing saves the stroke and lets every write of it finish here,
+    // before the next stroke replaces the painting and the scratch home
+    // goes with its files: none is left running into removed folders.
+    bool closed = false;
+    document->closeWithCompletionHandler([&](bool) { closed = true; });
+    if (!turnMainLoopUntil([&] { return closed; }, 60)) moves.clear();
     return moves;
 }
 
@@ -118,6 +125,9 @@ void OlderScreenStroke(benchmark::State& state) {
             pool.insert(pool.end(), moves.begin(), moves.end());
         }
     }
+    // The strokes' undo fragments are written in the background: they
+    // finish before the process's temporary folder goes.
+    WDPaintingFragment::waitUntilAllWritten();
     if (!drew || bare.empty() || screen.empty()) {
         state.SkipWithError("a stroke drew no frame or left nothing in the layer");
         return;

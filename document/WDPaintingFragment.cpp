@@ -11,12 +11,27 @@
 #include "platform/sys/Queue.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 std::atomic<int64_t> memoryInFragments{0};
 std::atomic<uint32_t> nextFileNumber{0};
+
+// Background writes not finished yet, process-wide. Never destroyed: a
+// write may still end while static objects go at exit.
+struct WritesInFlight {
+    std::mutex mutex;
+    std::condition_variable finished;
+    int64_t count = 0;
+};
+
+WritesInFlight& writesInFlight() {
+    static auto* writes = new WritesInFlight;
+    return *writes;
+}
 
 std::filesystem::path numberedPath() {
     char name[32];
@@ -70,6 +85,10 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
     const auto path = savePath ? *savePath : numberedPath();
     auto state = writeState_;
     auto self = std::static_pointer_cast<WDPaintingFragment>(shared_from_this());
+    {
+        std::lock_guard lock(writesInFlight().mutex);
+        ++writesInFlight().count;
+    }
     sys::Queue::global(sys::Queue::Priority::Low).async([self, bytes, path, state]() mutable {
         self->setCachedFilename(path);
         const auto compressed = compress(*bytes);
@@ -92,7 +111,19 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
         if (written) sys::Queue::main().async([self] { self->dropBytes(); });
         self.reset();
         state->condition.notify_all();
+        WritesInFlight& writes = writesInFlight();
+        {
+            std::lock_guard lock(writes.mutex);
+            --writes.count;
+        }
+        writes.finished.notify_all();
     });
+}
+
+void WDPaintingFragment::waitUntilAllWritten() {
+    WritesInFlight& writes = writesInFlight();
+    std::unique_lock lock(writes.mutex);
+    writes.finished.wait(lock, [&writes] { return writes.count == 0; });
 }
 
 void WDPaintingFragment::finishWrite(bool written) {

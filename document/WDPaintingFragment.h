@@ -71,6 +71,10 @@ public:
     [[nodiscard]] static int64_t totalMemAlloc();
     // Blocks until the background write has finished (written or failed).
     void waitUntilWritten() const;
+    // Blocks until every fragment's background write started so far has
+    // finished, fragments let go of included: nothing is left writing into
+    // folders about to be removed.
+    static void waitUntilAllWritten();
     [[nodiscard]] bool writeFailed() const;
 
 private:

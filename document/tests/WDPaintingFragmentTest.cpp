@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,26 @@ TEST(WDPaintingFragmentTest, WritesCompressedFileAndDropsTheBytesOnTheMainQueue)
     EXPECT_EQ(*fragment->data(), *bytes);
     fragment.reset();
     EXPECT_FALSE(std::filesystem::exists(*path));
+}
+
+TEST(WDPaintingFragmentTest, WaitingForAllWritesCoversFragmentsLetGo) {
+    // Large enough that the writes are still running when waited for.
+    std::vector<std::filesystem::path> paths;
+    std::vector<std::shared_ptr<WDPaintingFragment>> kept;
+    for (uint8_t i = 0; i < 4; ++i) {
+        auto fragment = WDPaintingFragment::paintingFragmentWithData(pixels(1024 * 1024 * 4, i),
+                                                                     {0, 0, 1024, 1024});
+        if (i % 2) kept.push_back(fragment); // the others are let go at once
+    }
+    WDPaintingFragment::waitUntilAllWritten();
+    for (const auto& fragment : kept) {
+        ASSERT_TRUE(fragment->cachedFilename());
+        EXPECT_FALSE(fragment->writeFailed());
+        EXPECT_TRUE(std::filesystem::exists(*fragment->cachedFilename()));
+    }
+    // With nothing running, it returns at once.
+    WDPaintingFragment::waitUntilAllWritten();
+    sys::RunLoop::main().runUntilIdle();
 }
 
 TEST(WDPaintingFragmentTest, ADamagedFileGivesNoBytes) {
