@@ -212,6 +212,9 @@ GLuint uploadTexture(const gfx::Bitmap& bitmap, GLuint reuse = 0) {
 // the GL views' own format: 8 bits a channel, linear, one sample each, so
 // that a copy from a view gives it the very bytes a drawn quad would.
 bool takesCopies(GLuint name) {
+    // Errors raised before are told as the frame's, not taken for the
+    // answer's.
+    gles::checkError("Compositor::render");
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     const GLenum attachment = name == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0;
