@@ -208,6 +208,33 @@ GLuint uploadTexture(const gfx::Bitmap& bitmap, GLuint reuse = 0) {
     return name;
 }
 
+// Whether the bound framebuffer (`name`, 0 for a window's) holds pixels of
+// the GL views' own format: 8 bits a channel, linear, one sample each, so
+// that a copy from a view gives it the very bytes a drawn quad would.
+bool takesCopies(GLuint name) {
+    // Errors raised before are told as the frame's, not taken for the
+    // answer's.
+    gles::checkError("Compositor::render");
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    const GLenum attachment = name == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0;
+    const GLenum asked[] = {
+        GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,       GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+        GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,      GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+        GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING};
+    const GLint wanted[] = {8, 8, 8, 8, GL_UNSIGNED_NORMALIZED, GL_LINEAR};
+    bool same = samples == 0;
+    for (size_t i = 0; i < std::size(asked); ++i) {
+        GLint value = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, asked[i], &value);
+        same = same && value == wanted[i];
+    }
+    // A framebuffer that cannot answer (no such attachment) takes none.
+    while (glGetError() != GL_NO_ERROR)
+        same = false;
+    return same;
+}
+
 Colour premultiplied(const Colour& c) {
     return {c.red * c.alpha, c.green * c.alpha, c.blue * c.alpha, c.alpha};
 }
@@ -273,6 +300,10 @@ struct Compositor::Impl {
         PixelBox scissor;
     };
     PixelBox lastScissor;
+    // The framebuffer the frame is drawn in, and whether a GL view's
+    // picture can be copied into it byte for byte.
+    GLuint target = 0;
+    bool targetTakesCopies = false;
     bool blending = true;
     bool stencilTest = true;
 
@@ -473,8 +504,10 @@ struct Compositor::Impl {
         Coverage coverage = Coverage::Mixed;
         const ContentTexture* content = nullptr;
         int texels[2] = {0, 0};
+        GLuint framebuffer = 0;
         if (auto* gl = dynamic_cast<GLView*>(&view)) {
             texture = gl->texture();
+            framebuffer = gl->framebuffer();
             flip = true;
             if (culling && gl->isContentOpaque()) coverage = Coverage::Opaque;
             texels[0] = gl->pixelWidth();
@@ -488,6 +521,7 @@ struct Compositor::Impl {
         if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
             DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
             item.texture = texture;
+            item.framebuffer = framebuffer;
             item.flipY = flip;
             item.roundClip = view.clipsToBounds() && radius > 0;
             item.texelAligned =
@@ -579,6 +613,49 @@ struct Compositor::Impl {
         stats.pixels += item.reach.area();
     }
 
+    // Whether a picture is copied from its GL view's framebuffer rather
+    // than drawn: upright with each texel on a pixel, opaque, at full
+    // strength and outside every stencil clip, the quad would overwrite its
+    // pixels with the texels as they are, which is just what a copy does.
+    // A copy passes no stencil test, hence no stencil clip around it.
+    [[nodiscard]] bool copies(const DrawItem& item) const {
+        return culling && targetTakesCopies && item.kind == DrawItem::Kind::Texture &&
+               item.framebuffer != 0 && item.flipY && item.opaque && item.alpha >= 1 &&
+               item.texelAligned && item.stencilLevel == 0;
+    }
+
+    // Copies the pixels of `item` that a quad would draw: its reach (which,
+    // outside stencil clips, is its box within the scissor and less what
+    // later quads hide along a side), or the bands around its hole.
+    void copyPicture(const DrawItem& item) {
+        const PixelBox box = pixelAlignedBox(item.toRoot.concat(toPixels), item.rect);
+        if (box.isEmpty()) return;
+        ++stats.drawn;
+        ++stats.copied;
+        PixelBands parts;
+        if (item.hole.isEmpty()) {
+            parts.boxes[0] = item.reach.intersection(box).intersection(item.scissor);
+            parts.count = 1;
+        } else {
+            parts = bandsAround(item.reach, item.hole);
+        }
+        // A copy cut by the scissor is drawn by the software renderer as a
+        // quad of its own: the boxes are cut here instead.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, item.framebuffer);
+        for (int k = 0; k < parts.count; ++k) {
+            const PixelBox r = parts.boxes[size_t(k)].intersection(box);
+            if (r.isEmpty()) continue;
+            // The view's row 0 is its bottom, as the frame's is: no turn.
+            glBlitFramebuffer(r.x0 - box.x0, box.y1 - r.y1, r.x1 - box.x0, box.y1 - r.y0, r.x0,
+                              targetHeight - r.y1, r.x1, targetHeight - r.y0, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            stats.pixels += r.area();
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glEnable(GL_SCISSOR_TEST);
+    }
+
     void scissorTo(const PixelBox& r) {
         if (r == lastScissor) return;
         // GL's rows count from the bottom.
@@ -600,6 +677,10 @@ struct Compositor::Impl {
 
     void emit(const DrawItem& item) {
         using Kind = DrawItem::Kind;
+        if (copies(item)) {
+            copyPicture(item);
+            return;
+        }
         if (item.kind == Kind::Fill && item.radius <= 0)
             useShader(PlainFill);
         else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
@@ -715,6 +796,8 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.prepare(root); // may bind the GL views' framebuffers
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, pixelWidth, pixelHeight);
+    d.target = GLuint(target);
+    d.targetTakesCopies = d.culling && takesCopies(GLuint(target));
     d.scale = scale;
     // Root points (y down) to clip space (y up): the top row is the last.
     const double w = pixelWidth / scale, h = pixelHeight / scale;

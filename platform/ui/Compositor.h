@@ -14,6 +14,7 @@ namespace ui {
 struct CompositorStats {
     int recorded = 0;  // quads the tree asked for
     int drawn = 0;     // quads drawn (clips laid and lifted included)
+    int copied = 0;    // of those, pictures copied pixel for pixel, not drawn
     double pixels = 0; // pixels the drawn quads reached, counted once per quad
 };
 
@@ -28,7 +29,11 @@ struct CompositorStats {
 // of them hidden along a whole side, or in their middle, as a tile hides
 // most of its shadow), pictures found wholly transparent when uploaded,
 // whatever lies outside the clips or the target; upright clips on whole
-// pixels cut by scissor rather than stencil.
+// pixels cut by scissor rather than stencil; an opaque GL view's picture
+// landing texel for pixel, upright, at full strength and outside any stencil
+// clip is copied from its framebuffer into the frame (when the frame's
+// pixels have the same format) instead of drawn, as the quad would write the
+// very same bytes.
 class Compositor {
 public:
     // Needs a current GL context (the shared one); its objects live there.

@@ -51,6 +51,9 @@ struct DrawItem {
     double border = 0;
     Colour colour;
     unsigned texture = 0;
+    // For a GL view's picture: the framebuffer it was rendered in, from
+    // which an opaque one landing texel for pixel is copied as it is.
+    unsigned framebuffer = 0;
     bool flipY = false;
     bool roundClip = false;
     // The stencil count the quad is drawn where (for a clip: the count

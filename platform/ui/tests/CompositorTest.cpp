@@ -487,6 +487,137 @@ TEST_F(CullingTest, ShadowsUnderOpaqueTilesAreDrawnOnlyWhereTheyShow) {
     EXPECT_LT(withHoles, 260 * 200 + 2 * 124 * 124 + 4 * 110 * 110);
 }
 
+// A frame built round an opaque GL view as the main screen's canvas is: in
+// a clip on whole pixels that cuts off its right edge, under a bar that hides
+// its top, an opaque panel in its middle and a see-through sheet.
+struct GLViewFrame {
+    std::shared_ptr<View> root;
+    std::shared_ptr<OpaqueGLView> gl;
+};
+
+GLViewFrame glViewFrame() {
+    GLViewFrame frame;
+    frame.root = filled({0, 0, 160, 120}, {1, 1, 1, 1});
+    auto box = View::create({0, 0, 150, 120});
+    box->setClipsToBounds(true);
+    frame.root->addSubview(box);
+    box->addSubview(filled({10, 10, 50, 50}, {1, 0, 0, 1})); // under the picture
+    frame.gl = std::make_shared<OpaqueGLView>(gfx::Rect{10, 0, 150, 110});
+    box->addSubview(frame.gl);
+    box->addSubview(filled({0, 0, 150, 12}, {0.3, 0.3, 0.3, 1}));
+    box->addSubview(filled({40, 30, 80, 60}, {0.9, 0.8, 0.1, 1}));
+    box->addSubview(filled({100, 20, 40, 80}, {0.2, 0.4, 0.9, 0.5}));
+    return frame;
+}
+
+TEST_F(CullingTest, AnOpaqueGLViewOnWholePixelsIsCopiedByteForByte) {
+    GLViewFrame frame = glViewFrame();
+    // Its picture copied where it shows, in its place among the quads: the
+    // panel over it and the sheet still blend over the copy.
+    expectSameWithAndWithoutCulling(*frame.root, 1);
+    compositor->setCullingEnabled(true);
+    auto image = compositor->renderToImage(*frame.root, 1);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(compositor->lastFrameStats().copied, 1);
+    expectNear(at(**image, 20, 20), {51, 153, 230, 255}, 0, "the picture");
+    expectNear(at(**image, 20, 100), {26, 26, 76, 255}, 0, "its band, row 0 at the bottom");
+    expectNear(at(**image, 20, 5), {76, 76, 76, 255}, 1, "the bar over its top");
+    expectNear(at(**image, 50, 40), {230, 204, 26, 255}, 0, "the panel in its middle");
+    expectNear(at(**image, 130, 50), {51, 127, 230, 255}, 1, "the sheet over it");
+    expectNear(at(**image, 155, 50), {255, 255, 255, 255}, 0, "the root past the clip");
+    // Without culling nothing is copied.
+    compositor->setCullingEnabled(false);
+    ASSERT_TRUE(compositor->renderToImage(*frame.root, 1).ok());
+    EXPECT_EQ(compositor->lastFrameStats().copied, 0);
+}
+
+TEST_F(CullingTest, AGLViewOffWholePixelsOrSeeThroughIsDrawnNotCopied) {
+    struct Case {
+        const char* name;
+        std::function<void(GLViewFrame&)> change;
+        double scale;
+    };
+    const Case cases[] = {
+        {"at whole pixels", [](GLViewFrame&) {}, 1},
+        {"turned", [](GLViewFrame& f) { f.gl->setTransform(gfx::AffineTransform::rotation(0.1)); },
+         1},
+        {"half a pixel off",
+         [](GLViewFrame& f) {
+             f.gl->setFrame({10.5, 0, 150, 110});
+         },
+         1},
+        {"scaled", [](GLViewFrame& f) { f.gl->setTransform(gfx::AffineTransform::scale(1.5, 1)); },
+         1},
+        {"drawn at twice its pixels", [](GLViewFrame&) {}, 2},
+        {"not promised opaque", [](GLViewFrame& f) { f.gl->setContentOpaque(false); }, 1},
+        {"faded", [](GLViewFrame& f) { f.gl->setAlpha(0.5); }, 1},
+        {"with rounded corners",
+         [](GLViewFrame& f) {
+             f.gl->setCornerRadius(6);
+             f.gl->setClipsToBounds(true);
+         },
+         1},
+        {"in a turned clip",
+         [](GLViewFrame& f) {
+             auto clip = View::create({0, 0, 160, 120});
+             clip->setClipsToBounds(true);
+             clip->setTransform(gfx::AffineTransform::rotation(0.05));
+             f.gl->removeFromSuperview();
+             clip->addSubview(f.gl);
+             f.root->addSubview(clip);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLViewFrame frame = glViewFrame();
+        c.change(frame);
+        expectSameWithAndWithoutCulling(*frame.root, c.scale);
+        compositor->setCullingEnabled(true);
+        ASSERT_TRUE(compositor->renderToImage(*frame.root, c.scale).ok());
+        EXPECT_EQ(compositor->lastFrameStats().copied, &c == &cases[0] ? 1 : 0);
+    }
+}
+
+// A frame drawn straight into a framebuffer of the given colour storage.
+struct TargetCase {
+    const char* name;
+    GLenum format;
+    int samples;
+    int copied;
+};
+
+TEST_F(CullingTest, OnlyAFrameOfTheViewsOwnFormatTakesCopies) {
+    const TargetCase cases[] = {
+        {"8 bits a channel", GL_RGBA8, 0, 1},
+        {"5, 6 and 5 bits", GL_RGB565, 0, 0},
+        {"four samples a pixel", GL_RGBA8, 4, 0},
+    };
+    GLViewFrame frame = glViewFrame();
+    compositor->setCullingEnabled(true);
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLuint names[3] = {0, 0, 0};
+        glGenRenderbuffers(2, names);
+        glBindRenderbuffer(GL_RENDERBUFFER, names[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, c.samples, c.format, 160, 120);
+        glBindRenderbuffer(GL_RENDERBUFFER, names[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, c.samples, GL_DEPTH24_STENCIL8, 160, 120);
+        glGenFramebuffers(1, &names[2]);
+        glBindFramebuffer(GL_FRAMEBUFFER, names[2]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, names[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  names[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        compositor->render(*frame.root, 160, 120, 1);
+        EXPECT_EQ(compositor->lastFrameStats().copied, c.copied);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &names[2]);
+        glDeleteRenderbuffers(2, names);
+    }
+}
+
 TEST_F(CompositorTest, AlikeShadowsLookAlikeAndOthersDoNot) {
     // Three equal tiles, the middle one's shadow another colour; the first
     // and last share one picture of their shadow.
