@@ -43,19 +43,6 @@ template <class Owner> void connectTable(ui::TableView& table, Owner& owner) {
     table.setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
 }
 
-// A control's events sent to a member of a cell, held weakly.
-template <class Cell>
-void connect(ui::Control& control, const std::shared_ptr<Cell>& cell, const char* actionId,
-             void (Cell::*action)(), unsigned events) {
-    const std::weak_ptr<Cell> weak = cell;
-    control.addTarget(
-        actionId,
-        [weak, action](ui::Control&, const ui::Event*) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        },
-        events);
-}
-
 ui::ViewPtr brushesFile(WDBrushesController& owner) {
     const gfx::Size size = panelSize(WDBrushesController::kSize);
     auto root = rootView(size);
@@ -83,8 +70,8 @@ ui::ViewPtr brushCellFile(WDBrushesController& owner) {
     for (const ui::ViewPtr& v :
          std::initializer_list<ui::ViewPtr>{cell->preview, cell->size, cell->editButton})
         cell->contentView()->addSubview(v);
-    connect(*cell->editButton, cell, "disclose", &WDBrushCell::disclose,
-            ui::ControlEventTouchUpInside);
+    InterfaceFile::connect(*cell->editButton, cell, "disclose", &WDBrushCell::disclose,
+                           ui::ControlEventTouchUpInside);
     cell->setSelectedBackgroundView(std::make_shared<WDCellSelectionView>());
     owner.brushCell = cell;
     return cell;
@@ -140,10 +127,10 @@ ui::ViewPtr propertyCellFile(WDBrushController& owner) {
             if (auto self = weak.lock()) self->takeValueFrom(static_cast<ui::Slider&>(sender));
         },
         ui::ControlEventValueChanged);
-    connect(*cell->decrementButton, cell, "decrement", &WDPropertyCell::decrement,
-            ui::ControlEventTouchUpInside);
-    connect(*cell->incrementButton, cell, "increment", &WDPropertyCell::increment,
-            ui::ControlEventTouchUpInside);
+    InterfaceFile::connect(*cell->decrementButton, cell, "decrement", &WDPropertyCell::decrement,
+                           ui::ControlEventTouchUpInside);
+    InterfaceFile::connect(*cell->incrementButton, cell, "increment", &WDPropertyCell::increment,
+                           ui::ControlEventTouchUpInside);
     owner.propertyCell = cell;
     return cell;
 }

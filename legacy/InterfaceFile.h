@@ -11,6 +11,7 @@
 // the cell from the outlet and empties it.
 
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -70,6 +71,20 @@ public:
             return View::createFromInterfaceFile(frame);
         else
             return std::make_shared<View>(frame);
+    }
+
+    // Wires a control's events to a member of a view the file made, held
+    // weakly: the control lives inside that view.
+    template <class Target>
+    static void connect(ui::Control& control, const std::shared_ptr<Target>& target,
+                        const char* actionId, void (Target::*action)(), unsigned events) {
+        const std::weak_ptr<Target> weak = target;
+        control.addTarget(
+            actionId,
+            [weak, action](ui::Control&, const ui::Event*) {
+                if (auto self = weak.lock()) ((*self).*action)();
+            },
+            events);
     }
 
 private:

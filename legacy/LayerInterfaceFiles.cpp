@@ -98,16 +98,10 @@ ui::ViewPtr layerRow(WDLayerController& owner, const gfx::Rect& frame, bool phon
         cell->blendModeButton = std::make_shared<ui::Button>(gfx::Rect{0, 0, 100, 30});
         cell->contentView()->addSubview(cell->blendModeButton);
     }
-    const std::weak_ptr<WDLayerCell> weak = cell;
-    auto wire = [&weak](const std::shared_ptr<ui::Button>& button, const char* id,
+    auto wire = [&cell](const std::shared_ptr<ui::Button>& button, const char* id,
                         void (WDLayerCell::*action)()) {
-        if (!button) return;
-        button->addTarget(
-            id,
-            [weak, action](ui::Control&, const ui::Event*) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            },
-            ui::ControlEventTouchUpInside);
+        if (button)
+            InterfaceFile::connect(*button, cell, id, action, ui::ControlEventTouchUpInside);
     };
     wire(cell->visibilityButton, "toggleVisibility", &WDLayerCell::toggleVisibility);
     wire(cell->lockButton, "toggleLocked", &WDLayerCell::toggleLocked);

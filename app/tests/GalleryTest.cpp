@@ -139,13 +139,7 @@ TEST_F(GalleryTest, PadGridOfSixTilesFliesInAndSettlesBy055Seconds) {
         const auto stored = library().getFullImage(names().back());
         const auto shown = pending->picture();
         ASSERT_TRUE(stored && shown);
-        ASSERT_EQ(shown->pixelWidth(), stored->pixelWidth());
-        ASSERT_EQ(shown->pixelHeight(), stored->pixelHeight());
-        for (int y = 0; y < stored->pixelHeight(); ++y)
-            ASSERT_TRUE(std::equal(stored->bitmap().row(y),
-                                   stored->bitmap().row(y) + 4 * stored->pixelWidth(),
-                                   shown->bitmap().row(y)))
-                << "row " << y;
+        EXPECT_TRUE(shown->bitmap() == stored->bitmap());
         EXPECT_EQ(flying.front()->contentMode(), ui::ContentMode::ScaleAspectFit);
     }
     bool allInPlace = true;

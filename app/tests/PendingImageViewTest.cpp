@@ -33,15 +33,6 @@ gfx::ImagePtr drawn(ui::ImageView& view) {
     return context->makeImage();
 }
 
-bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        if (!std::equal(a.bitmap().row(y), a.bitmap().row(y) + 4 * a.pixelWidth(),
-                        b.bitmap().row(y)))
-            return false;
-    return true;
-}
-
 TEST(PendingImageViewTest, ShowsWhatAnImageViewShowsOnceTheReadingEnds) {
     const gfx::ImagePtr picture = pattern(64, 48);
     for (const auto mode : {ui::ContentMode::ScaleAspectFit, ui::ContentMode::ScaleAspectFill,
@@ -60,7 +51,7 @@ TEST(PendingImageViewTest, ShowsWhatAnImageViewShowsOnceTheReadingEnds) {
         reader.join();
 
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(samePixels(*drawn(plain), *shown)) << int(mode);
+        EXPECT_TRUE(drawn(plain)->bitmap() == shown->bitmap()) << int(mode);
         EXPECT_EQ(pending.picture(), picture);
         EXPECT_EQ(pending.image(), nullptr) << "the view's own image stays unset";
     }
@@ -73,7 +64,7 @@ TEST(PendingImageViewTest, NoPictureOrNoReadingDrawsNothing) {
     PXPendingImageView unread({0, 0, 30, 20}, {});
     ui::ImageView empty({0, 0, 30, 20});
     for (PXPendingImageView* view : {&missing, &unread}) {
-        EXPECT_TRUE(samePixels(*drawn(empty), *drawn(*view)));
+        EXPECT_TRUE(drawn(empty)->bitmap() == drawn(*view)->bitmap());
         EXPECT_EQ(view->picture(), nullptr);
     }
 }

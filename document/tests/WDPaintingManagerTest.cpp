@@ -295,13 +295,7 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
         const auto now = manager->getFullImage("Harbour");
         const auto later = manager->getFullImageLater("Harbour").get();
         ASSERT_TRUE(later);
-        ASSERT_EQ(later->pixelWidth(), now->pixelWidth());
-        ASSERT_EQ(later->pixelHeight(), now->pixelHeight());
-        for (int y = 0; y < now->pixelHeight(); ++y)
-            ASSERT_TRUE(std::equal(now->bitmap().row(y),
-                                   now->bitmap().row(y) + 4 * now->pixelWidth(),
-                                   later->bitmap().row(y)))
-                << "row " << y;
+        EXPECT_TRUE(later->bitmap() == now->bitmap());
         EXPECT_FALSE(manager->getFullImageLater("../Harbour").get());
         EXPECT_FALSE(manager->getFullImageLater("Nothing").get());
     }
