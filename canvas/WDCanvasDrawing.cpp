@@ -20,6 +20,7 @@
 #include "platform/sys/RunLoop.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -125,14 +126,19 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     const float ss = screenScale();
     resetSharedGLState();
     const bool scissorOn = supportsPartialRedraw();
+    // The framebuffer's pixels this drawing may change (row 0 at the
+    // bottom): those scissored to, or all of them.
+    std::optional<ui::PixelBox> changed;
     if (scissorOn) {
         const gfx::Rect device = convertRectFromDocument(rect);
         const gfx::Rect pixels = gfx::Rect{device.origin.x * ss, device.origin.y * ss,
                                            device.size.width * ss, device.size.height * ss}
                                      .integral();
-        glScissor(GLint(pixels.origin.x), GLint(pixels.origin.y), GLsizei(pixels.size.width),
-                  GLsizei(pixels.size.height));
+        const GLint x = GLint(pixels.origin.x), y = GLint(pixels.origin.y);
+        const GLsizei w = GLsizei(pixels.size.width), h = GLsizei(pixels.size.height);
+        glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
+        changed = ui::PixelBox{x, y, x + w, y + h};
     }
     // Where the painting is not, the view shows its background colour. Laid
     // here under everything drawn (which only ever blends over it), it
@@ -181,7 +187,7 @@ void WDCanvas::drawViewInRect(const gfx::Rect& rect) {
     }
 
     glDisable(GL_SCISSOR_TEST);
-    mainRegion_->present();
+    mainRegion_->present(changed);
     ++drawCount_;
     lastDrawnRect_ = rect;
     dirtyRect_ = {};

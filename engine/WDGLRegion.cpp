@@ -48,13 +48,18 @@ std::pair<int32_t, int32_t> WDGLRegion::stencilSize() const {
     return bits == 8 ? std::pair{width, height} : std::pair{0, 0};
 }
 
-void WDGLRegion::present() {
+void WDGLRegion::present(const std::optional<ui::PixelBox>& changed) {
     if (framebuffer_ == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // The compositor samples the view's texture: make the frame's drawing
     // complete before it does.
     glFlush();
-    if (const auto view = layer()) view->framebufferContentsChanged();
+    if (const auto view = layer()) {
+        if (changed)
+            view->framebufferContentsChanged(*changed);
+        else
+            view->framebufferContentsChanged();
+    }
 }
 
 void WDGLRegion::freeGLResources() {

@@ -7,10 +7,12 @@
 // the objects and holds the view weakly, so the two never keep each other.
 
 #include "platform/sys/Object.h"
+#include "platform/ui/DrawList.h"
 
 #include <GLES3/gl3.h>
 
 #include <memory>
+#include <optional>
 
 namespace gles {
 class Context;
@@ -37,8 +39,9 @@ public:
     // Makes the storage for the view's current pixel size and reads the
     // size back; answers whether the framebuffer is complete.
     bool resize();
-    // Binds the framebuffer and hands the frame to the compositor.
-    void present();
+    // Binds the framebuffer and hands the frame to the compositor: all of
+    // it changed, or only the pixels given (row 0 at the bottom).
+    void present(const std::optional<ui::PixelBox>& changed = std::nullopt);
     // Forgets the names (the view keeps its objects); harmless twice.
     void freeGLResources();
 

@@ -8,6 +8,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Compositor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -29,6 +30,9 @@ struct HeadlessHost::FrameTarget {
     gles::FramebufferName framebuffer;
     int width = 0;
     int height = 0;
+    // Whether it holds a frame of one window alone, as the compositor
+    // drew it.
+    bool holdsOneWindow = false;
     FrameTarget() = default;
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
@@ -243,15 +247,27 @@ std::optional<sys::Error> HeadlessHost::compositeFrame() {
         frameTarget_ = std::move(target);
     }
     std::optional<ui::Colour> clear = ui::Colour::black();
-    for (const auto& window : application().windows()) {
+    const auto& windows = application().windows();
+    const auto visible = std::count_if(windows.begin(), windows.end(),
+                                       [](const auto& window) { return !window->isHidden(); });
+    // One window drawn over its own last frame redraws only what changed;
+    // several, each over the others, are drawn whole.
+    const bool holdsLastFrame = visible == 1 && frameTarget_->holdsOneWindow;
+    for (const auto& window : windows) {
         if (window->isHidden()) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_->framebuffer.get());
-        frameTarget_->compositor->render(*window, width, height, screen.scale(), clear);
+        frameTarget_->compositor->render(*window, width, height, screen.scale(), clear,
+                                         holdsLastFrame);
         clear = std::nullopt;
     }
+    frameTarget_->holdsOneWindow = visible == 1;
     glFinish();
     frames_.clear();
     return std::nullopt;
+}
+
+const ui::CompositorStats* HeadlessHost::lastCompositedFrameStats() const {
+    return frameTarget_ ? &frameTarget_->compositor->lastFrameStats() : nullptr;
 }
 
 } // namespace host

@@ -7,6 +7,7 @@
 #include "platform/sys/Error.h"
 #include "platform/sys/TestClock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 
 #include <memory>
@@ -77,7 +78,11 @@ public:
     // The same frame composited on the GL context into an offscreen target
     // kept between calls, finished (glFinish) but not read back: what a
     // window shows, at what it costs to show it.
+    // With one visible window drawn over its own last frame, only what
+    // changed since is drawn again (see ui::Compositor::render).
     std::optional<sys::Error> compositeFrame();
+    // What compositeFrame's last frame took; nothing before the first.
+    [[nodiscard]] const ui::CompositorStats* lastCompositedFrameStats() const;
 
 private:
     struct FrameTarget;

@@ -10,6 +10,7 @@
 #include "platform/sys/Log.h"
 #include "platform/ui/DrawHoles.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/DrawListChanges.h"
 #include "platform/ui/GLView.h"
 #include "platform/ui/SharedShadows.h"
 #include "platform/ui/View.h"
@@ -136,6 +137,7 @@ struct ContentTexture {
     int width = 0, height = 0; // the picture's pixels
     bool known = false;        // generation, coverage and ink are those of the content
     bool used = false;
+    uint64_t picture = 0; // the compositor's number for what the texture holds
 };
 
 struct PictureSurvey {
@@ -189,6 +191,7 @@ struct ShadowTexture {
     Colour colour;
     int width = 0, height = 0; // the image's pixels
     bool used = false;
+    uint64_t picture = 0; // the compositor's number for what the texture holds
 };
 
 GLuint uploadTexture(const gfx::Bitmap& bitmap, GLuint reuse = 0) {
@@ -291,6 +294,25 @@ struct Compositor::Impl {
     bool culling = true;
     std::vector<DrawItem> items;
     CompositorStats stats;
+    // Numbers the pictures uploaded, so that a texture name used again for
+    // another picture is told apart.
+    uint64_t pictures = 0;
+    // The GL views whose pictures the frame's items show, by item.
+    std::vector<std::pair<size_t, GLView*>> glPictures;
+
+    // What the last frame drawn was made of, to tell what a frame drawn
+    // over it in the same target must draw again.
+    struct LastFrame {
+        bool known = false;
+        GLuint target = 0;
+        int width = 0, height = 0;
+        double scale = 0;
+        std::optional<Colour> clear;
+        const View* root = nullptr;
+        std::weak_ptr<View> rootAlive;
+        bool takesCopies = false;
+        std::vector<DrawItem> items; // as recorded, before culling
+    } last;
 
     // Where the pixels of a view's clips may lie (reach) and where they
     // surely lie (inside); nothing outside the target is ever drawn.
@@ -344,14 +366,17 @@ struct Compositor::Impl {
             entry.width = bitmap.width();
             entry.height = bitmap.height();
             entry.known = true;
+            entry.picture = ++pictures;
             // A picture with nothing in it needs no texture while culling.
             if (entry.coverage == Coverage::Transparent)
                 entry.texture.reset();
             else
                 entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
         }
-        if (!entry.texture && !culling)
+        if (!entry.texture && !culling) {
             entry.texture.reset(uploadTexture(bitmap, entry.texture.release()));
+            entry.picture = ++pictures;
+        }
         return &entry;
     }
 
@@ -414,6 +439,7 @@ struct Compositor::Impl {
             if (!path) sharedShadows.keep(alike, texture);
         }
         entry.texture = std::move(texture);
+        entry.picture = ++pictures;
         entry.width = width;
         entry.height = height;
         entry.rect = area;
@@ -486,6 +512,7 @@ struct Compositor::Impl {
                     record(Kind::Shadow, toRoot, shadow->rect.offsetBy(o.width, o.height),
                            alpha * view.shadowOpacity(), radius, stencilLevel, clip);
                 item.texture = shadow->texture->get();
+                item.picture = shadow->picture;
                 item.texelAligned = culling && texelsOnPixels(toRoot.concat(toPixels), item.rect,
                                                               shadow->width, shadow->height);
             }
@@ -505,8 +532,11 @@ struct Compositor::Impl {
         const ContentTexture* content = nullptr;
         int texels[2] = {0, 0};
         GLuint framebuffer = 0;
-        if (auto* gl = dynamic_cast<GLView*>(&view)) {
+        uint64_t picture = 0;
+        GLView* glView = dynamic_cast<GLView*>(&view);
+        if (auto* gl = glView) {
             texture = gl->texture();
+            picture = gl->pictureGeneration();
             framebuffer = gl->framebuffer();
             flip = true;
             if (culling && gl->isContentOpaque()) coverage = Coverage::Opaque;
@@ -514,6 +544,7 @@ struct Compositor::Impl {
             texels[1] = gl->pixelHeight();
         } else if ((content = contentTexture(view))) {
             texture = content->texture.get();
+            picture = content->picture;
             coverage = content->coverage;
             texels[0] = content->width;
             texels[1] = content->height;
@@ -521,6 +552,8 @@ struct Compositor::Impl {
         if (texture != 0 && !(culling && coverage == Coverage::Transparent)) {
             DrawItem& item = record(Kind::Texture, toRoot, b, alpha, radius, stencilLevel, clip);
             item.texture = texture;
+            item.picture = picture;
+            if (glView) glPictures.emplace_back(items.size() - 1, glView);
             item.framebuffer = framebuffer;
             item.flipY = flip;
             item.roundClip = view.clipsToBounds() && radius > 0;
@@ -739,6 +772,43 @@ struct Compositor::Impl {
         drawQuad(item);
     }
 
+    // The pixels of the frame just recorded that can differ from the last
+    // frame drawn into the same target; nothing when that is not sure.
+    std::optional<PixelBox> pixelsChangedSinceLastFrame(const View& root, int width, int height,
+                                                        const std::optional<Colour>& clear) const {
+        if (!culling || !last.known || last.target != target || last.width != width ||
+            last.height != height || last.scale != scale || last.clear != clear ||
+            last.root != &root || last.rootAlive.expired() || last.takesCopies != targetTakesCopies)
+            return std::nullopt;
+        size_t next = 0; // the GL views' pictures, in item order
+        const auto pictureChange = [&](size_t i) -> std::optional<PixelBox> {
+            while (next < glPictures.size() && glPictures[next].first < i)
+                ++next;
+            if (next == glPictures.size() || glPictures[next].first != i) return std::nullopt;
+            const GLView& view = *glPictures[next].second;
+            const std::optional<PixelBox> changed = view.changedPixelsSince(last.items[i].picture);
+            if (!changed) return std::nullopt;
+            // The framebuffer's row 0 is the picture's bottom.
+            const int h = view.pixelHeight();
+            const PixelBox texels{changed->x0, h - changed->y1, changed->x1, h - changed->y0};
+            return pixelsShowingTexels(items[i], toPixels, view.pixelWidth(), h, texels);
+        };
+        const std::optional<PixelBox> changed =
+            pixelsChangedBetween(last.items, items, pictureChange);
+        if (!changed) return std::nullopt;
+        return changed->intersection({0, 0, width, height});
+    }
+
+    // Draws only `box` of the frame, as if the target were no bigger: what
+    // lies outside is what the last frame left there, the same.
+    void limitTo(const PixelBox& box) {
+        for (DrawItem& item : items) {
+            item.reach = item.reach.intersection(box);
+            item.cover = item.cover.intersection(box);
+            item.scissor = item.scissor.intersection(box);
+        }
+    }
+
     void pruneCaches() {
         for (auto it = contents.begin(); it != contents.end();) {
             if (!it->second.used || it->second.view.expired())
@@ -787,7 +857,7 @@ sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
 }
 
 void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scale,
-                        const std::optional<Colour>& clearColour) {
+                        const std::optional<Colour>& clearColour, bool targetHoldsLastFrame) {
     Impl& d = *impl_;
     if (pixelWidth <= 0 || pixelHeight <= 0 || !(scale > 0)) return;
     root.layoutIfNeeded();
@@ -835,32 +905,46 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.toPixels = gfx::AffineTransform::scale(scale, scale);
     d.targetHeight = pixelHeight;
     d.items.clear();
+    d.glPictures.clear();
     d.stats = {};
     const PixelBox whole{0, 0, pixelWidth, pixelHeight};
     const gfx::Rect rb = root.presentedBounds();
     d.collect(root, gfx::AffineTransform::translation(-rb.minX(), -rb.minY()), 1, 0,
               {whole, whole, whole});
     d.stats.recorded = int(d.items.size());
-    // The stencil is cleared only for a frame that lays a clip in it...
-    bool stencilUsed = true;
-    if (d.culling) {
-        cullHiddenDraws(d.items);
-        punchHiddenHoles(d.items);
-        stencilUsed = std::any_of(d.items.begin(), d.items.end(), [](const DrawItem& item) {
-            return item.changesStencil() && !item.skipped;
-        });
+    // Over the last frame only what changed is drawn again; else all of it.
+    const std::optional<PixelBox> changed =
+        targetHoldsLastFrame
+            ? d.pixelsChangedSinceLastFrame(root, pixelWidth, pixelHeight, clearColour)
+            : std::nullopt;
+    const PixelBox box = changed ? *changed : whole;
+    d.stats.partial = changed && !(*changed == whole);
+    d.stats.redrawn = box;
+    d.last.known = false;
+    d.last.items = d.items;
+    if (changed) d.limitTo(box);
+    if (!box.isEmpty()) {
+        // The stencil is cleared only for a frame that lays a clip in it...
+        bool stencilUsed = true;
+        if (d.culling) {
+            cullHiddenDraws(d.items);
+            punchHiddenHoles(d.items);
+            stencilUsed = std::any_of(d.items.begin(), d.items.end(), [](const DrawItem& item) {
+                return item.changesStencil() && !item.skipped;
+            });
+        }
+        // Nor is the colour where opaque quads will cover all of it.
+        const bool clearShows = !d.culling || !drawsCoverWholly(d.items, box);
+        if (d.culling) {
+            glEnable(GL_SCISSOR_TEST);
+            d.lastScissor = {};
+            d.scissorTo(box);
+        }
+        glClear((clearColour && clearShows ? GL_COLOR_BUFFER_BIT : 0) |
+                (stencilUsed ? GL_STENCIL_BUFFER_BIT : 0));
+        for (const DrawItem& item : d.items)
+            if (!item.skipped) d.emit(item);
     }
-    // Nor is the colour where opaque quads will cover all of it.
-    const bool clearShows = !d.culling || !drawsCoverWholly(d.items, whole);
-    glClear((clearColour && clearShows ? GL_COLOR_BUFFER_BIT : 0) |
-            (stencilUsed ? GL_STENCIL_BUFFER_BIT : 0));
-    if (d.culling) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, pixelWidth, pixelHeight);
-        d.lastScissor = whole;
-    }
-    for (const DrawItem& item : d.items)
-        if (!item.skipped) d.emit(item);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -870,7 +954,17 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glBindSampler(0, 0);
     d.boundSampler = 0;
     d.pruneCaches();
-    gles::checkError("Compositor::render");
+    // A frame that raised an error may not hold what it should.
+    if (!gles::checkError("Compositor::render")) return;
+    d.last.known = true;
+    d.last.target = d.target;
+    d.last.width = pixelWidth;
+    d.last.height = pixelHeight;
+    d.last.scale = scale;
+    d.last.clear = clearColour;
+    d.last.root = &root;
+    d.last.rootAlive = root.weak_from_this();
+    d.last.takesCopies = d.targetTakesCopies;
 }
 
 void Compositor::setCullingEnabled(bool on) { impl_->culling = on; }

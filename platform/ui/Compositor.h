@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/sys/Error.h"
 #include "platform/ui/Colour.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Forward.h"
 
 #include <memory>
@@ -16,6 +17,11 @@ struct CompositorStats {
     int drawn = 0;     // quads drawn (clips laid and lifted included)
     int copied = 0;    // of those, pictures copied pixel for pixel, not drawn
     double pixels = 0; // pixels the drawn quads reached, counted once per quad
+    // The pixels drawn again (row 0 at the top): the whole target, or for
+    // a partial frame only those that changed since the frame before
+    // (maybe none).
+    PixelBox redrawn;
+    bool partial = false;
 };
 
 // Draws a view tree with GL on the current context: every view's cached
@@ -46,8 +52,16 @@ public:
     // framebuffer (which must have a stencil buffer) of the given pixel
     // size; `scale` is pixels per point. Row 0 of the framebuffer is the
     // bottom of the picture, as for a window.
+    // A caller whose framebuffer still holds, untouched, what this
+    // compositor last drew into it says so with `targetHoldsLastFrame`:
+    // when the frame is then found the same as the last in everything but
+    // GL views' pictures whose changed pixels are known (same framebuffer,
+    // size, scale, clear colour and root, the same quads alike in every
+    // respect), only the pixels those changes reach are drawn again, to
+    // the very values a whole frame gives them. Anything else, a whole frame.
     void render(View& root, int pixelWidth, int pixelHeight, double scale,
-                const std::optional<Colour>& clearColour = Colour::clear());
+                const std::optional<Colour>& clearColour = Colour::clear(),
+                bool targetHoldsLastFrame = false);
 
     void setCullingEnabled(bool on);
     [[nodiscard]] bool isCullingEnabled() const;

@@ -37,6 +37,12 @@ PixelBox PixelBox::intersection(const PixelBox& o) const {
     return r;
 }
 
+PixelBox PixelBox::unionWith(const PixelBox& o) const {
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
 bool keepsRectanglesUpright(const gfx::AffineTransform& t) {
     // A quarter turn leaves cosines of about 1e-16, not zero.
     constexpr double kZero = 1e-12;

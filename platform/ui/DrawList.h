@@ -17,6 +17,8 @@ struct PixelBox {
     [[nodiscard]] bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
     [[nodiscard]] double area() const { return isEmpty() ? 0 : double(x1 - x0) * (y1 - y0); }
     [[nodiscard]] PixelBox intersection(const PixelBox& o) const;
+    // The smallest box holding both.
+    [[nodiscard]] PixelBox unionWith(const PixelBox& o) const;
     [[nodiscard]] bool contains(const PixelBox& o) const {
         return o.isEmpty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
     }
@@ -80,6 +82,11 @@ struct DrawItem {
     // For a picture: whether each of its texels lands on one whole pixel,
     // so that reading the nearest texel gives just what filtering would.
     bool texelAligned = false;
+    // Which picture the texture held when the quad was recorded: a GL
+    // view's picture generation, or the compositor's number for an upload.
+    uint64_t picture = 0;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 
     [[nodiscard]] bool changesStencil() const {
         return kind == Kind::PushClip || kind == Kind::PopClip;

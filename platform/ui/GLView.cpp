@@ -3,12 +3,23 @@
 #include "platform/gles/GLError.h"
 #include "platform/gles/UniqueName.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ui {
 
 namespace {
 void deleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
+
+// Enough for the frames a compositor may fall behind by; a compositor
+// further behind redraws everything.
+constexpr size_t kKeptChanges = 64;
+
+uint64_t newGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 } // namespace
 
 struct GLView::Targets {
@@ -19,7 +30,7 @@ struct GLView::Targets {
     int height = 0;
 };
 
-GLView::GLView(const gfx::Rect& frame) : View(frame) {}
+GLView::GLView(const gfx::Rect& frame) : View(frame) { forgetPictures(); }
 
 GLView::~GLView() = default;
 
@@ -34,9 +45,51 @@ void GLView::layoutSubviews() {
     setNeedsDisplay();
 }
 
+void GLView::framebufferContentsChanged() {
+    notePictureChange({0, 0, pixelWidth_, pixelHeight_});
+    noteVisualChange();
+}
+
+void GLView::framebufferContentsChanged(const PixelBox& changed) {
+    notePictureChange(changed);
+    noteVisualChange();
+}
+
+void GLView::notePictureChange(const PixelBox& changed) {
+    const int w = targets_ ? targets_->width : 0, h = targets_ ? targets_->height : 0;
+    generation_ = newGeneration();
+    changes_.emplace_back(generation_, changed.intersection({0, 0, w, h}));
+    if (changes_.size() > kKeptChanges) {
+        firstGeneration_ = changes_.front().first;
+        changes_.erase(changes_.begin());
+    }
+}
+
+void GLView::forgetPictures() {
+    generation_ = newGeneration();
+    firstGeneration_ = generation_;
+    changes_.clear();
+}
+
+std::optional<PixelBox> GLView::changedPixelsSince(uint64_t generation) const {
+    if (generation == 0) return std::nullopt;
+    auto later = changes_.begin();
+    if (generation != firstGeneration_) {
+        later = std::find_if(changes_.begin(), changes_.end(),
+                             [&](const auto& change) { return change.first == generation; });
+        if (later == changes_.end()) return std::nullopt;
+        ++later;
+    }
+    PixelBox changed;
+    for (; later != changes_.end(); ++later)
+        changed = changed.unionWith(later->second);
+    return changed;
+}
+
 void GLView::resizeFramebuffer() {
     if (targets_ && targets_->width == pixelWidth_ && targets_->height == pixelHeight_) return;
     targets_.reset();
+    forgetPictures();
     if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -87,6 +140,7 @@ bool GLView::renderIfNeeded() {
     markDisplayed();
     renderGL();
     gles::checkError("GLView::renderGL");
+    notePictureChange({0, 0, pixelWidth_, pixelHeight_});
     return true;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/ui/DrawList.h"
 #include "platform/ui/View.h"
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -33,7 +38,19 @@ public:
     bool renderIfNeeded();
     // For content drawn into the framebuffer outside renderGL (a region that
     // presents its own frames): asks the host for a new composited frame.
-    void framebufferContentsChanged() { noteVisualChange(); }
+    // Without a box the whole picture counts as changed; with one, only
+    // those pixels of the framebuffer (row 0 at the bottom, as glScissor
+    // takes them) changed.
+    void framebufferContentsChanged();
+    void framebufferContentsChanged(const PixelBox& changed);
+
+    // Names the framebuffer's present picture: a number no other picture of
+    // any GL view has had, new at each change of its pixels.
+    [[nodiscard]] uint64_t pictureGeneration() const { return generation_; }
+    // The framebuffer's pixels (row 0 at the bottom) that changed from the
+    // picture `generation` to the present one: empty when none did, nothing
+    // when that is not known (a picture from before a resize, or too old).
+    [[nodiscard]] std::optional<PixelBox> changedPixelsSince(uint64_t generation) const;
 
     // A view whose drawing leaves every pixel of its framebuffer opaque says
     // so, and the compositor then leaves out whatever lies under it. A
@@ -48,12 +65,21 @@ protected:
 
 private:
     void resizeFramebuffer();
+    // A new picture in which `changed` (clipped to the framebuffer) differs.
+    void notePictureChange(const PixelBox& changed);
+    // A new picture unrelated to the ones before (new storage).
+    void forgetPictures();
 
     struct Targets;
     std::unique_ptr<Targets> targets_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool contentOpaque_ = false;
+    // The pictures since `firstGeneration_`: each one's generation and the
+    // pixels that changed to make it, the oldest dropped past a few dozen.
+    uint64_t generation_ = 0;
+    uint64_t firstGeneration_ = 0;
+    std::vector<std::pair<uint64_t, PixelBox>> changes_;
 };
 
 } // namespace ui
