@@ -11,7 +11,11 @@
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace canvastest {
 namespace {
@@ -257,6 +261,62 @@ TEST_F(WDCanvasDrawing, AFloatingSliceShowsWhereItsTransformPutsIt) {
     canvas->cancelScissorCutSlicePlacement();
     host->runUntilIdle();
     EXPECT_EQ(shownAt(*host, *canvas, {325, 125}), kWhite);
+}
+
+// The canvas's own picture, row 0 at the bottom as GL keeps it.
+std::vector<uint8_t> canvasPixels(WDCanvas& canvas, WDPainting& painting) {
+    painting.makeContextCurrent();
+    std::vector<uint8_t> bytes(size_t(canvas.pixelWidth()) * size_t(canvas.pixelHeight()) * 4);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, canvas.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, canvas.pixelWidth(), canvas.pixelHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+                 bytes.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    return bytes;
+}
+
+using WDCanvasStrokeFrames = BrushToolHostTest;
+
+TEST_F(WDCanvasStrokeFrames, EachMoveChangesOnlyThePixelsItReportsAndFramesRedrawOnlyThose) {
+    WDActiveState::sharedInstance().setPaintColor(WDColor::colorWithRed(0.8f, 0.1f, 0.1f, 1));
+    ASSERT_FALSE(host->compositeFrame());
+    const int w = canvas->pixelWidth(), h = canvas->pixelHeight();
+    int partialFrames = 0, differing = 0;
+    touch(1, ui::TouchPhase::Began, {300, 300}, ui::TouchType::Pencil, 1);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t> before = canvasPixels(*canvas, *painting);
+        const uint64_t shown = canvas->pictureGeneration();
+        host->clock().advance(host::HeadlessHost::kStep);
+        touch(1, ui::TouchPhase::Moved, {300.0 + 6 * i, 300.0 + 4 * i}, ui::TouchType::Pencil, 1);
+        host->runUntilIdle();
+        ASSERT_FALSE(host->compositeFrame());
+        const ui::CompositorStats* stats = host->lastCompositedFrameStats();
+        ASSERT_TRUE(stats);
+        if (stats->partial) {
+            ++partialFrames;
+            EXPECT_LT(stats->redrawn.area(), double(w) * h / 20);
+        }
+        const std::optional<ui::PixelBox> changed = canvas->changedPixelsSince(shown);
+        ASSERT_TRUE(changed);
+        EXPECT_LT(changed->area(), double(w) * h / 20) << "a box round the move, not everything";
+        const std::vector<uint8_t> after = canvasPixels(*canvas, *painting);
+        int outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 4;
+                if (std::memcmp(&before[at], &after[at], 4) == 0) continue;
+                ++differing;
+                if (!changed->contains({x, y, x + 1, y + 1}) && outside++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the box";
+            }
+    }
+    touch(1, ui::TouchPhase::Ended, {348, 332}, ui::TouchType::Pencil, 1);
+    host->runUntilIdle();
+    EXPECT_GT(differing, 0) << "the stroke painted";
+    EXPECT_GE(partialFrames, 4) << "the stroke's frames redraw only round its moves";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GLView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
@@ -141,6 +142,68 @@ TEST_F(HeadlessHostTest, ACompositedFrameStaysOnTheContext) {
     ASSERT_FALSE(host->compositeFrame());
     glReadPixels(500, 768 - 1 - 400, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, square.data());
     EXPECT_NEAR(square[0], 191, 2);
+}
+
+// An opaque GL view whose pixels are painted a box at a time.
+class PaintedGLView : public ui::GLView {
+public:
+    explicit PaintedGLView(const gfx::Rect& frame) : ui::GLView(frame) { setContentOpaque(true); }
+    void paint(const ui::PixelBox& box, float green) {
+        ASSERT_TRUE(bindFramebuffer());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        glClearColor(0.2f, green, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        framebufferContentsChanged(box);
+    }
+
+protected:
+    void renderGL() override {
+        glClearColor(0.9f, 0.9f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+std::vector<uint8_t> compositedPixels() {
+    std::vector<uint8_t> bytes(size_t(1024) * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+TEST_F(HeadlessHostTest, OneWindowOverItsOwnLastFrameRedrawsOnlyWhatChanged) {
+    auto gl = std::make_shared<PaintedGLView>(gfx::Rect{0, 0, 1024, 768});
+    gl->setContentScaleFactor(ui::Screen::main().scale());
+    app->window->insertSubviewAtIndex(gl, 0);
+    const auto partial = [&] {
+        EXPECT_FALSE(host->compositeFrame());
+        return host->lastCompositedFrameStats()->partial;
+    };
+    EXPECT_FALSE(partial()) << "a new target";
+    gl->paint({10, 10, 20, 20}, 0.5f);
+    EXPECT_TRUE(partial());
+    EXPECT_EQ(host->lastCompositedFrameStats()->redrawn, (ui::PixelBox{10, 748, 20, 758}));
+
+    // Another window over it: each drawn whole, and once alone again the
+    // first is drawn whole once more.
+    auto other = ui::Window::create({0, 0, 100, 100});
+    other->setBackgroundColour(ui::Colour{0, 0, 0, 0.5});
+    other->makeKeyAndVisible();
+    gl->paint({40, 10, 50, 20}, 0.6f);
+    EXPECT_FALSE(partial());
+    other->setHidden(true);
+    gl->paint({10, 10, 20, 20}, 0.7f);
+    EXPECT_FALSE(partial());
+    gl->paint({40, 10, 50, 20}, 0.8f);
+    EXPECT_TRUE(partial());
+    // What partial frames left is what a whole frame draws.
+    const std::vector<uint8_t> redrawn = compositedPixels();
+    other->setHidden(false);
+    EXPECT_FALSE(partial());
+    other->setHidden(true);
+    EXPECT_FALSE(partial());
+    EXPECT_TRUE(compositedPixels() == redrawn);
 }
 
 // Counts its draws; paints its top-left pixel green from the second on.
