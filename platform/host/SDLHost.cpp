@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -74,10 +75,34 @@ void keepGLDriverLoadedForLeakReports() {
 
 } // namespace
 
+// Whether the window's back buffer (the current EGL draw surface) keeps its
+// pixels across a swap: asked of EGL once per surface, and then told by EGL
+// itself, never assumed.
+bool backBufferKeptAcrossSwaps(EGLSurface& asked) {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    if (surface != asked) {
+        asked = surface;
+        // Refused where the surface's configuration cannot keep them.
+        eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+        while (eglGetError() != EGL_SUCCESS) {
+        }
+    }
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
+}
+
 struct SDLHost::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     std::unique_ptr<ui::Compositor> compositor;
+    // Whether the back buffer holds the last frame, of one window alone,
+    // as the compositor drew it (none was drawn since, no resize came).
+    bool backBufferHoldsOneWindow = false;
+    EGLSurface askedToKeep = EGL_NO_SURFACE;
+    EGLSurface frameSurface = EGL_NO_SURFACE; // the one the last frame was drawn in
     std::unique_ptr<FrameRequest> frames;
     SDLEventTranslator translator;
     sys::RunLoop::ObserverId observer = 0;
@@ -137,6 +162,7 @@ struct SDLHost::Impl {
                 if (auto key = app.keyWindow()) key->sendEditingKey(in.key);
                 break;
             case HostInput::Kind::Resized:
+                backBufferHoldsOneWindow = false;
                 updateScreen();
                 break;
             case HostInput::Kind::FocusLost:
@@ -152,6 +178,8 @@ struct SDLHost::Impl {
                 app.enterBackground();
                 break;
             case HostInput::Kind::Redraw:
+                // Drawn whole: what the window shows may have been lost.
+                backBufferHoldsOneWindow = false;
                 frames->request();
                 break;
             case HostInput::Kind::Quit:
@@ -265,12 +293,26 @@ struct SDLHost::Impl {
         SDL_GL_GetDrawableSize(window, &pw, &ph);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, pw, ph);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         const double scale = ui::Screen::main().scale();
-        for (const auto& w : ui::Application::shared().windows()) {
-            if (w->isHidden()) continue;
-            compositor->render(*w, pw, ph, scale, std::nullopt);
+        std::vector<ui::Window*> shown;
+        for (const auto& w : ui::Application::shared().windows())
+            if (!w->isHidden()) shown.push_back(w.get());
+        if (shown.size() == 1) {
+            // A window alone, over its own last frame kept in the back
+            // buffer, is drawn again only where it changed.
+            // Asked before this frame's swap, so that the swap keeps it.
+            const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+            const bool keeps = backBufferKeptAcrossSwaps(askedToKeep);
+            const bool kept = backBufferHoldsOneWindow && keeps && surface == frameSurface;
+            compositor->render(*shown.front(), pw, ph, scale, ui::Colour::black(), kept);
+            backBufferHoldsOneWindow = keeps;
+            frameSurface = surface;
+        } else {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (ui::Window* w : shown)
+                compositor->render(*w, pw, ph, scale, std::nullopt);
+            backBufferHoldsOneWindow = false;
         }
         frames->clear();
     }
@@ -373,6 +415,10 @@ void SDLHost::close() {
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
     impl_->requestPump();
+}
+
+const ui::CompositorStats& SDLHost::lastFrameStats() const {
+    return impl_->compositor->lastFrameStats();
 }
 
 sys::Expected<gfx::ImagePtr> SDLHost::drawFrameAndReadBack() {

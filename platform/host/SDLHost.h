@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/sys/Error.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Compositor.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     // Handles the events waiting now, draws a frame into the window and
     // reads it back (top row first) before showing it.
     sys::Expected<gfx::ImagePtr> drawFrameAndReadBack();
+    // What the last frame drawn took (a frame of one window alone over its
+    // own last one, kept in the back buffer, redraws only what changed).
+    [[nodiscard]] const ui::CompositorStats& lastFrameStats() const;
 
 private:
     struct Impl;

@@ -1,0 +1,99 @@
+// The window host draws one window over its own last frame, kept in the
+// back buffer, only where it changed, to the very pixels of a whole frame.
+// Runs in a program of its own under a virtual X server, since the window's
+// GL context becomes the process's shared one.
+
+#include "platform/host/SDLHost.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GLView.h"
+#include "platform/ui/Window.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// An opaque GL view whose pixels are painted a box at a time.
+class PaintedGLView : public ui::GLView {
+public:
+    explicit PaintedGLView(const gfx::Rect& frame) : ui::GLView(frame) { setContentOpaque(true); }
+    void paint(const ui::PixelBox& box, float green) {
+        ASSERT_TRUE(bindFramebuffer());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        glClearColor(0.2f, green, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        framebufferContentsChanged(box);
+    }
+
+protected:
+    void renderGL() override {
+        glClearColor(0.9f, 0.9f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+class CanvasWindow : public ui::ApplicationDelegate {
+public:
+    bool didFinishLaunching(ui::Application&) override {
+        window = ui::Window::create();
+        gl = std::make_shared<PaintedGLView>(window->bounds());
+        gl->setContentScaleFactor(ui::Screen::main().scale());
+        window->addSubview(gl);
+        auto bar = ui::View::create({0, 0, 320, 30});
+        bar->setBackgroundColour(ui::Colour{0.1, 0.1, 0.1, 0.5});
+        window->addSubview(bar);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<PaintedGLView> gl;
+};
+
+TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFrame) {
+    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
+        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_frames)";
+    host::SDLHostOptions options;
+    options.title = "frames";
+    options.size = {320, 240};
+    auto made = host::SDLHost::create(options);
+    ASSERT_TRUE(made.ok()) << made.error().description();
+    host::SDLHost& host = **made;
+    auto app = std::make_shared<CanvasWindow>();
+    host.launch(app);
+
+    ASSERT_TRUE(host.drawFrameAndReadBack().ok());
+    ASSERT_TRUE(host.drawFrameAndReadBack().ok());
+    // Strokes under the bar and in the open, a frame each.
+    const ui::PixelBox strokes[] = {{10, 220, 20, 235}, {100, 100, 130, 110}, {5, 5, 9, 9}};
+    float green = 0.3f;
+    gfx::ImagePtr partial;
+    for (const ui::PixelBox& stroke : strokes) {
+        app->gl->paint(stroke, green += 0.2f);
+        auto frame = host.drawFrameAndReadBack();
+        ASSERT_TRUE(frame.ok());
+        partial = *frame;
+        // The virtual server's EGL keeps the back buffer when asked.
+        EXPECT_TRUE(host.lastFrameStats().partial);
+        EXPECT_LT(host.lastFrameStats().redrawn.area(), 320.0 * 240 / 20);
+    }
+    // A second window drawn over it makes the frames whole; once it is
+    // hidden, the first is drawn whole again: the same pixels.
+    auto other = ui::Window::create({0, 0, 50, 50});
+    other->setBackgroundColour(ui::Colour{0, 0, 0, 0.5});
+    other->makeKeyAndVisible();
+    ASSERT_TRUE(host.drawFrameAndReadBack().ok());
+    EXPECT_FALSE(host.lastFrameStats().partial);
+    other->setHidden(true);
+    auto whole = host.drawFrameAndReadBack();
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE((*whole)->bitmap() == partial->bitmap());
+
+    host.close();
+    EXPECT_EQ(host.run(), 0);
+}
+
+} // namespace
