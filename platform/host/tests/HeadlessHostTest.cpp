@@ -1,8 +1,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/gfx/Context.h"
+#include "platform/host/tests/PaintedGLView.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GLView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
@@ -144,27 +144,6 @@ TEST_F(HeadlessHostTest, ACompositedFrameStaysOnTheContext) {
     EXPECT_NEAR(square[0], 191, 2);
 }
 
-// An opaque GL view whose pixels are painted a box at a time.
-class PaintedGLView : public ui::GLView {
-public:
-    explicit PaintedGLView(const gfx::Rect& frame) : ui::GLView(frame) { setContentOpaque(true); }
-    void paint(const ui::PixelBox& box, float green) {
-        ASSERT_TRUE(bindFramebuffer());
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        glClearColor(0.2f, green, 0.4f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        framebufferContentsChanged(box);
-    }
-
-protected:
-    void renderGL() override {
-        glClearColor(0.9f, 0.9f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-};
-
 std::vector<uint8_t> compositedPixels() {
     std::vector<uint8_t> bytes(size_t(1024) * 768 * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -173,7 +152,7 @@ std::vector<uint8_t> compositedPixels() {
 }
 
 TEST_F(HeadlessHostTest, OneWindowOverItsOwnLastFrameRedrawsOnlyWhatChanged) {
-    auto gl = std::make_shared<PaintedGLView>(gfx::Rect{0, 0, 1024, 768});
+    auto gl = std::make_shared<testing::PaintedGLView>(gfx::Rect{0, 0, 1024, 768});
     gl->setContentScaleFactor(ui::Screen::main().scale());
     app->window->insertSubviewAtIndex(gl, 0);
     const auto partial = [&] {

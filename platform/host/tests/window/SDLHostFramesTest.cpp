@@ -4,8 +4,8 @@
 // GL context becomes the process's shared one.
 
 #include "platform/host/SDLHost.h"
+#include "platform/host/tests/PaintedGLView.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/GLView.h"
 #include "platform/ui/Window.h"
 
 #include <GLES3/gl3.h>
@@ -15,32 +15,11 @@
 
 namespace {
 
-// An opaque GL view whose pixels are painted a box at a time.
-class PaintedGLView : public ui::GLView {
-public:
-    explicit PaintedGLView(const gfx::Rect& frame) : ui::GLView(frame) { setContentOpaque(true); }
-    void paint(const ui::PixelBox& box, float green) {
-        ASSERT_TRUE(bindFramebuffer());
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        glClearColor(0.2f, green, 0.4f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        framebufferContentsChanged(box);
-    }
-
-protected:
-    void renderGL() override {
-        glClearColor(0.9f, 0.9f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-};
-
 class CanvasWindow : public ui::ApplicationDelegate {
 public:
     bool didFinishLaunching(ui::Application&) override {
         window = ui::Window::create();
-        gl = std::make_shared<PaintedGLView>(window->bounds());
+        gl = std::make_shared<host::testing::PaintedGLView>(window->bounds());
         gl->setContentScaleFactor(ui::Screen::main().scale());
         window->addSubview(gl);
         auto bar = ui::View::create({0, 0, 320, 30});
@@ -50,7 +29,7 @@ public:
         return true;
     }
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<PaintedGLView> gl;
+    std::shared_ptr<host::testing::PaintedGLView> gl;
 };
 
 TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFrame) {
