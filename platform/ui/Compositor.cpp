@@ -311,6 +311,7 @@ struct Compositor::Impl {
         const View* root = nullptr;
         std::weak_ptr<View> rootAlive;
         bool takesCopies = false;
+        bool culling = false;
         std::vector<DrawItem> items; // as recorded, before culling
     } last;
 
@@ -776,9 +777,10 @@ struct Compositor::Impl {
     // frame drawn into the same target; nothing when that is not sure.
     std::optional<PixelBox> pixelsChangedSinceLastFrame(const View& root, int width, int height,
                                                         const std::optional<Colour>& clear) const {
-        if (!culling || !last.known || last.target != target || last.width != width ||
-            last.height != height || last.scale != scale || last.clear != clear ||
-            last.root != &root || last.rootAlive.expired() || last.takesCopies != targetTakesCopies)
+        if (!culling || !last.culling || !last.known || last.target != target ||
+            last.width != width || last.height != height || last.scale != scale ||
+            last.clear != clear || last.root != &root || last.rootAlive.expired() ||
+            last.takesCopies != targetTakesCopies)
             return std::nullopt;
         size_t next = 0; // the GL views' pictures, in item order
         const auto pictureChange = [&](size_t i) -> std::optional<PixelBox> {
@@ -965,6 +967,7 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.last.root = &root;
     d.last.rootAlive = root.weak_from_this();
     d.last.takesCopies = d.targetTakesCopies;
+    d.last.culling = d.culling;
 }
 
 void Compositor::setCullingEnabled(bool on) { impl_->culling = on; }
