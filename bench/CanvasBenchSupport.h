@@ -81,12 +81,20 @@ inline void selectRoundBrush() {
     active.setPaintColor(WDColor::colorWithRed(0.1f, 0.3f, 0.8f, 1));
 }
 
+// One move of a timed stroke: from its injection to the composited frame
+// (milliseconds), and whether that frame drew any pixel again (a move that
+// changed nothing to show has no frame to speak of).
+struct TimedMove {
+    double ms = 0;
+    bool madeFrame = false;
+};
+
 // One pencil stroke of `count` moves along a gentle wave (so that the
 // pieces turn as a hand's do), each move timed from its injection to the
-// composited frame (milliseconds); nothing when the first frame could not
-// be drawn.
-inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t id, int count) {
-    std::vector<double> moves;
+// composited frame; nothing when the first frame could not be drawn.
+inline std::vector<TimedMove> timedPencilStrokeMoves(host::HeadlessHost& host, uint64_t id,
+                                                     int count) {
+    std::vector<TimedMove> moves;
     const gfx::Point from{200, 150}, to{850, 600};
     host.touches({{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
     if (host.compositeFrame()) return {};
@@ -99,10 +107,20 @@ inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t 
         host.touches(
             {{id, ui::TouchPhase::Moved, p, host.clock().now(), ui::TouchType::Pencil, 1}});
         (void)host.compositeFrame();
-        moves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const ui::CompositorStats* frame = host.lastCompositedFrameStats();
+        moves.push_back({ms, frame && !frame->redrawn.isEmpty()});
     }
     host.touches({{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
     return moves;
+}
+
+// The same stroke's times alone, every move counted.
+inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t id, int count) {
+    std::vector<double> times;
+    for (const TimedMove& move : timedPencilStrokeMoves(host, id, count))
+        times.push_back(move.ms);
+    return times;
 }
 
 using benchreport::median;

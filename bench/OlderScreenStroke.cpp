@@ -2,9 +2,16 @@
 // library painting opened for editing on the pad (both bars shown), 300
 // injected pencil moves, each timed from its injection to the composited
 // frame being finished on the GL context (glFinish, no read-back). Measured
-// against the same stroke on a bare canvas filling the window, in the same
-// run: two strokes of each, in the order bare, screen, screen, bare, their
-// moves pooled. Reported: both medians and their ratio.
+// against the same stroke on a bare canvas filling the window, editing a
+// library painting made the same way, in the same run: two strokes of each,
+// in the order bare, screen, screen, bare, their moves pooled.
+// The figure counts the moves that gave a frame. About every other move
+// lays no paint and changes nothing to show; it has no frame whose latency
+// could be measured, and costs some microseconds on either side. Counted
+// too, they would put either side's median on whichever kind of move is
+// the more numerous, by a handful of moves.
+// Reported: both medians of the moves with a frame and their ratio, and
+// the medians of all moves.
 
 #include "BenchReport.h"
 
@@ -41,26 +48,48 @@ bool laidSomething(WDLayer& layer) {
     return pixels && std::any_of(pixels->begin(), pixels->end(), [](uint8_t b) { return b; });
 }
 
+// A library painting of the benchmark's size, made afresh and opened. Both
+// strokes edit one, so that what a painting's document does at every move
+// (keeping what the stroke paints over for undoing it, among the rest)
+// weighs on both sides alike, and the ratio is the screen's own.
+std::shared_ptr<WDDocument> openedLibraryPainting() {
+    auto document =
+        makePaintingWithHistory(WDPaintingManager::sharedInstance(), "Stroke", kPaintingSize, 0);
+    if (!document) return nullptr;
+    bool opened = false;
+    document->openWithCompletionHandler([&](bool) { opened = true; });
+    if (!turnMainLoopUntil([&] { return opened; }, 60) || !document->painting()) return nullptr;
+    return document;
+}
+
+// Closing saves the stroke and lets every write of it finish here, before
+// the next stroke replaces the painting and the scratch home goes with its
+// files: none is left running into removed folders.
+bool closeDocument(WDDocument& document) {
+    bool closed = false;
+    document.closeWithCompletionHandler([&](bool) { closed = true; });
+    return turnMainLoopUntil([&] { return closed; }, 60);
+}
+
 // The baseline: a bare canvas over the whole window.
-std::vector<double> bareCanvasStroke() {
+std::vector<TimedMove> bareCanvasStroke() {
     host::HeadlessHost host(ui::DeviceProfile::pad());
     auto app = std::make_shared<CanvasApp>();
     host.launch(app);
     auto controller = std::make_shared<Editing>();
     app->canvas->setController(controller);
-    auto painting = WDPainting::create(kPaintingSize);
-    auto layer = WDLayer::layer();
-    layer->setPainting(painting);
-    painting->insertLayer(layer, 0);
-    painting->activateLayerAtIndex(0);
-    app->canvas->setPainting(painting);
+    const auto document = openedLibraryPainting();
+    if (!document) return {};
+    app->canvas->setPainting(document->painting());
     app->canvas->scaleDocumentToFit(false);
     selectRoundBrush();
     host.runUntilIdle();
-    auto moves = timedPencilStroke(host, 1, kMoves);
+    const auto layer = document->painting()->activeLayer();
+    auto moves = timedPencilStrokeMoves(host, 1, kMoves);
     host.runUntilIdle();
-    if (!laidSomething(*layer)) moves.clear();
+    if (!layer || !laidSomething(*layer)) moves.clear();
     app->canvas->setPainting(nullptr);
+    if (!closeDocument(*document)) moves.clear();
     return moves;
 }
 
@@ -78,16 +107,12 @@ public:
 };
 
 // The older painting screen editing a library painting of the same size.
-std::vector<double> olderScreenStroke() {
+std::vector<TimedMove> olderScreenStroke() {
     host::HeadlessHost host(ui::DeviceProfile::pad());
     auto app = std::make_shared<BrowserStandIn>();
     host.launch(app);
-    auto document =
-        makePaintingWithHistory(WDPaintingManager::sharedInstance(), "Stroke", kPaintingSize, 0);
+    const auto document = openedLibraryPainting();
     if (!document) return {};
-    bool opened = false;
-    document->openWithCompletionHandler([&](bool) { opened = true; });
-    if (!turnMainLoopUntil([&] { return opened; }, 60)) return {};
     auto screen = std::make_shared<WDCanvasController>(document);
     app->navigation->pushViewController(screen, false);
     screen->setEditing(true, false);
@@ -95,22 +120,17 @@ std::vector<double> olderScreenStroke() {
     selectRoundBrush();
     host.runUntilIdle();
     const auto layer = document->painting()->activeLayer();
-    auto moves = timedPencilStroke(host, 1, kMoves);
+    auto moves = timedPencilStrokeMoves(host, 1, kMoves);
     host.runUntilIdle();
     if (!layer || !laidSomething(*layer)) moves.clear();
-    // Closing saves the stroke and lets every write of it finish here,
-    // before the next stroke replaces the painting and the scratch home
-    // goes with its files: none is left running into removed folders.
-    bool closed = false;
-    document->closeWithCompletionHandler([&](bool) { closed = true; });
-    if (!turnMainLoopUntil([&] { return closed; }, 60)) moves.clear();
+    if (!closeDocument(*document)) moves.clear();
     return moves;
 }
 
 void OlderScreenStroke(benchmark::State& state) {
     ScratchHome home;
     registerCodedClasses();
-    std::vector<double> bare, screen;
+    std::vector<TimedMove> bare, screen;
     bool drew = true;
     for (auto _ : state) {
         bare.clear();
@@ -128,15 +148,25 @@ void OlderScreenStroke(benchmark::State& state) {
     // The strokes' undo fragments are written in the background: they
     // finish before the process's temporary folder goes.
     WDPaintingFragment::waitUntilAllWritten();
-    if (!drew || bare.empty() || screen.empty()) {
+    const auto times = [](const std::vector<TimedMove>& moves, bool framesOnly) {
+        std::vector<double> ms;
+        for (const TimedMove& move : moves)
+            if (move.madeFrame || !framesOnly) ms.push_back(move.ms);
+        return ms;
+    };
+    if (!drew || times(bare, true).empty() || times(screen, true).empty()) {
         state.SkipWithError("a stroke drew no frame or left nothing in the layer");
         return;
     }
-    const double bareMedian = median(bare);
-    const double screenMedian = median(screen);
+    const double bareMedian = median(times(bare, true));
+    const double screenMedian = median(times(screen, true));
     state.counters["bare_canvas_median_ms"] = bareMedian;
     state.counters["older_screen_median_ms"] = screenMedian;
     state.counters["median_ratio"] = screenMedian / bareMedian;
+    state.counters["bare_frames"] = double(times(bare, true).size());
+    state.counters["older_screen_frames"] = double(times(screen, true).size());
+    state.counters["all_moves_bare_median_ms"] = median(times(bare, false));
+    state.counters["all_moves_screen_median_ms"] = median(times(screen, false));
 }
 
 BENCHMARK(OlderScreenStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
