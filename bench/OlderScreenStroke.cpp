@@ -3,8 +3,8 @@
 // injected pencil moves, each timed from its injection to the composited
 // frame being finished on the GL context (glFinish, no read-back). Measured
 // against the same stroke on a bare canvas filling the window, editing a
-// library painting made the same way, in the same run: two strokes of each,
-// in the order bare, screen, screen, bare, their moves pooled.
+// library painting made the same way, in the same run: six strokes of
+// each, in rounds of bare, screen, screen, bare, their moves pooled.
 // The figure counts the moves that gave a frame. About every other move
 // lays no paint and changes nothing to show; it has no frame whose latency
 // could be measured, and costs some microseconds on either side. Counted
@@ -41,6 +41,7 @@ namespace {
 using namespace canvasbench;
 
 constexpr int kMoves = 300;
+constexpr int kRounds = 3;
 constexpr gfx::Size kPaintingSize{2048, 1536};
 
 bool laidSomething(WDLayer& layer) {
@@ -135,14 +136,16 @@ void OlderScreenStroke(benchmark::State& state) {
     for (auto _ : state) {
         bare.clear();
         screen.clear();
-        // Bare, screen, screen, bare: the software rasteriser shares the
-        // machine, and a load that drifts during the run weighs on both
-        // sides alike instead of on whichever ran second.
-        for (const bool onScreen : {false, true, true, false}) {
-            const auto moves = onScreen ? olderScreenStroke() : bareCanvasStroke();
-            drew = drew && !moves.empty();
-            auto& pool = onScreen ? screen : bare;
-            pool.insert(pool.end(), moves.begin(), moves.end());
+        // Bare, screen, screen, bare, three times over: the software
+        // rasteriser shares the machine, and a load that drifts during the
+        // run weighs on both sides alike instead of on whichever ran second.
+        for (int round = 0; round < kRounds; ++round) {
+            for (const bool onScreen : {false, true, true, false}) {
+                const auto moves = onScreen ? olderScreenStroke() : bareCanvasStroke();
+                drew = drew && !moves.empty();
+                auto& pool = onScreen ? screen : bare;
+                pool.insert(pool.end(), moves.begin(), moves.end());
+            }
         }
     }
     // The strokes' undo fragments are written in the background: they
