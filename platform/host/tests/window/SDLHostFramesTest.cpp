@@ -8,12 +8,23 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace {
+
+// Whether EGL keeps the window's back buffer across swaps, as the host asks
+// it to: only then may its frames be partial.
+bool backBufferKept() {
+    EGLint behaviour = 0;
+    return eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW),
+                           EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
+}
 
 class CanvasWindow : public ui::ApplicationDelegate {
 public:
@@ -46,6 +57,10 @@ TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFr
 
     ASSERT_TRUE(host.drawFrameAndReadBack().ok());
     ASSERT_TRUE(host.drawFrameAndReadBack().ok());
+    // The virtual server's EGL keeps the back buffer when asked; one that
+    // refuses gets whole frames, which must show the same pixels.
+    const bool kept = backBufferKept();
+    if (!kept) std::cout << "EGL does not keep this back buffer: whole frames only\n";
     // Strokes under the bar and in the open, a frame each.
     const ui::PixelBox strokes[] = {{10, 220, 20, 235}, {100, 100, 130, 110}, {5, 5, 9, 9}};
     float green = 0.3f;
@@ -55,9 +70,10 @@ TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFr
         auto frame = host.drawFrameAndReadBack();
         ASSERT_TRUE(frame.ok());
         partial = *frame;
-        // The virtual server's EGL keeps the back buffer when asked.
-        EXPECT_TRUE(host.lastFrameStats().partial);
-        EXPECT_LT(host.lastFrameStats().redrawn.area(), 320.0 * 240 / 20);
+        EXPECT_EQ(host.lastFrameStats().partial, kept);
+        if (kept) {
+            EXPECT_LT(host.lastFrameStats().redrawn.area(), 320.0 * 240 / 20);
+        }
     }
     // A second window drawn over it makes the frames whole; once it is
     // hidden, the first is drawn whole again: the same pixels.
