@@ -157,17 +157,18 @@ void OlderScreenStroke(benchmark::State& state) {
             if (move.madeFrame || !framesOnly) ms.push_back(move.ms);
         return ms;
     };
-    if (!drew || times(bare, true).empty() || times(screen, true).empty()) {
+    const std::vector<double> bareFrames = times(bare, true), screenFrames = times(screen, true);
+    if (!drew || bareFrames.empty() || screenFrames.empty()) {
         state.SkipWithError("a stroke drew no frame or left nothing in the layer");
         return;
     }
-    const double bareMedian = median(times(bare, true));
-    const double screenMedian = median(times(screen, true));
+    const double bareMedian = median(bareFrames);
+    const double screenMedian = median(screenFrames);
     state.counters["bare_canvas_median_ms"] = bareMedian;
     state.counters["older_screen_median_ms"] = screenMedian;
     state.counters["median_ratio"] = screenMedian / bareMedian;
-    state.counters["bare_frames"] = double(times(bare, true).size());
-    state.counters["older_screen_frames"] = double(times(screen, true).size());
+    state.counters["bare_frames"] = double(bareFrames.size());
+    state.counters["older_screen_frames"] = double(screenFrames.size());
     state.counters["all_moves_bare_median_ms"] = median(times(bare, false));
     state.counters["all_moves_screen_median_ms"] = median(times(screen, false));
 }

@@ -54,12 +54,7 @@ void WDGLRegion::present(const std::optional<ui::PixelBox>& changed) {
     // The compositor samples the view's texture: make the frame's drawing
     // complete before it does.
     glFlush();
-    if (const auto view = layer()) {
-        if (changed)
-            view->framebufferContentsChanged(*changed);
-        else
-            view->framebufferContentsChanged();
-    }
+    if (const auto view = layer()) view->framebufferContentsChanged(changed);
 }
 
 void WDGLRegion::freeGLResources() {

@@ -76,8 +76,8 @@ void keepGLDriverLoadedForLeakReports() {
 } // namespace
 
 // Whether the window's back buffer (the current EGL draw surface) keeps its
-// pixels across a swap: asked of EGL once per surface, and then told by EGL
-// itself, never assumed.
+// pixels across a swap: asked of EGL once per surface (`asked` is the last
+// one asked), and then told by EGL itself, never assumed.
 bool backBufferKeptAcrossSwaps(EGLSurface& asked) {
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
@@ -86,8 +86,7 @@ bool backBufferKeptAcrossSwaps(EGLSurface& asked) {
         asked = surface;
         // Refused where the surface's configuration cannot keep them.
         eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
-        while (eglGetError() != EGL_SUCCESS) {
-        }
+        eglGetError(); // the refusal is not an error of anything after it
     }
     EGLint behaviour = 0;
     return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
@@ -101,8 +100,8 @@ struct SDLHost::Impl {
     // Whether the back buffer holds the last frame, of one window alone,
     // as the compositor drew it (none was drawn since, no resize came).
     bool backBufferHoldsOneWindow = false;
-    EGLSurface askedToKeep = EGL_NO_SURFACE;
-    EGLSurface frameSurface = EGL_NO_SURFACE; // the one the last frame was drawn in
+    // The surface that frame was drawn in, asked to keep its back buffer.
+    EGLSurface frameSurface = EGL_NO_SURFACE;
     std::unique_ptr<FrameRequest> frames;
     SDLEventTranslator translator;
     sys::RunLoop::ObserverId observer = 0;
@@ -301,12 +300,11 @@ struct SDLHost::Impl {
             // A window alone, over its own last frame kept in the back
             // buffer, is drawn again only where it changed.
             // Asked before this frame's swap, so that the swap keeps it.
-            const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-            const bool keeps = backBufferKeptAcrossSwaps(askedToKeep);
-            const bool kept = backBufferHoldsOneWindow && keeps && surface == frameSurface;
+            const bool sameSurface = eglGetCurrentSurface(EGL_DRAW) == frameSurface;
+            const bool keeps = backBufferKeptAcrossSwaps(frameSurface);
+            const bool kept = backBufferHoldsOneWindow && keeps && sameSurface;
             compositor->render(*shown.front(), pw, ph, scale, ui::Colour::black(), kept);
             backBufferHoldsOneWindow = keeps;
-            frameSurface = surface;
         } else {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -324,7 +324,7 @@ struct Compositor::Impl {
     };
     PixelBox lastScissor;
     // The framebuffer the frame is drawn in, and whether a GL view's
-    // picture can be copied into it byte for byte.
+    // picture can be copied into it byte for byte (never without culling).
     GLuint target = 0;
     bool targetTakesCopies = false;
     bool blending = true;
@@ -653,9 +653,9 @@ struct Compositor::Impl {
     // pixels with the texels as they are, which is just what a copy does.
     // A copy passes no stencil test, hence no stencil clip around it.
     [[nodiscard]] bool copies(const DrawItem& item) const {
-        return culling && targetTakesCopies && item.kind == DrawItem::Kind::Texture &&
-               item.framebuffer != 0 && item.flipY && item.opaque && item.alpha >= 1 &&
-               item.texelAligned && item.stencilLevel == 0;
+        return targetTakesCopies && item.kind == DrawItem::Kind::Texture && item.framebuffer != 0 &&
+               item.flipY && item.opaque && item.alpha >= 1 && item.texelAligned &&
+               item.stencilLevel == 0;
     }
 
     // Copies the pixels of `item` that a quad would draw: its reach (which,

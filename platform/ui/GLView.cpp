@@ -45,13 +45,8 @@ void GLView::layoutSubviews() {
     setNeedsDisplay();
 }
 
-void GLView::framebufferContentsChanged() {
-    notePictureChange({0, 0, pixelWidth_, pixelHeight_});
-    noteVisualChange();
-}
-
-void GLView::framebufferContentsChanged(const PixelBox& changed) {
-    notePictureChange(changed);
+void GLView::framebufferContentsChanged(const std::optional<PixelBox>& changed) {
+    notePictureChange(changed.value_or(PixelBox{0, 0, pixelWidth_, pixelHeight_}));
     noteVisualChange();
 }
 

@@ -41,8 +41,7 @@ public:
     // Without a box the whole picture counts as changed; with one, only
     // those pixels of the framebuffer (row 0 at the bottom, as glScissor
     // takes them) changed.
-    void framebufferContentsChanged();
-    void framebufferContentsChanged(const PixelBox& changed);
+    void framebufferContentsChanged(const std::optional<PixelBox>& changed = std::nullopt);
 
     // Names the framebuffer's present picture: a number no other picture of
     // any GL view has had, new at each change of its pixels.
