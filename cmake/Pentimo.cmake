@@ -24,19 +24,32 @@ function(pentimo_test_timeout test seconds)
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
-# pentimo_tests(NAME DIR [LINKS ...]): one test executable for the .cpp files
-# in DIR/tests, registered with CTest as one test. One process per executable
-# keeps start-up costs (a GL context on the software renderer takes a while)
-# paid once; a failure prints the executable's whole GoogleTest report.
+# pentimo_tests(NAME DIR [SHARDS N] [LINKS ...]): one test executable for the
+# .cpp files in DIR/tests. One process per executable keeps start-up costs (a
+# GL context on the software renderer takes a while) paid once; a failure
+# prints the executable's whole GoogleTest report. A large executable is
+# registered as N CTest entries instead, each running every N-th test
+# (GoogleTest's own sharding), so that ctest -j spreads it over the cores.
 # Nothing is registered while the folder has no tests yet.
 function(pentimo_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} pentimo_test_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  pentimo_test_timeout(${name} 900)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    pentimo_test_timeout(${name} 900)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(shard ${name}_shard${index})
+    add_test(NAME ${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    pentimo_test_timeout(${shard} 900)
+  endforeach()
 endfunction()

@@ -1,4 +1,5 @@
 #include "app/tests/ApplicationProcess.h"
+#include "platform/sys/testing/ChildEnvironment.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,8 +7,6 @@
 
 #include <cstring>
 #include <vector>
-
-extern char** environ;
 
 namespace apptest {
 
@@ -31,8 +30,8 @@ bool isChildVariable(const char* entry) {
 int runInChild(const fs::path& home, const std::string& step, const fs::path& out,
                const std::string& argument) {
     std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry)
-        if (!isChildVariable(*entry)) variables.emplace_back(*entry);
+    for (auto& entry : sys::testing::childEnvironment())
+        if (!isChildVariable(entry.c_str())) variables.push_back(std::move(entry));
     variables.push_back(std::string(kStepVariable) + "=" + step);
     variables.push_back(std::string(kHomeVariable) + "=" + home.string());
     variables.push_back(std::string(kOutVariable) + "=" + out.string());

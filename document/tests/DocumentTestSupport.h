@@ -12,6 +12,7 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/testing/ChildEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace doctest {
 
@@ -83,9 +82,7 @@ inline std::optional<bool> save(WDDocument& document, DocumentContainer::SaveOpe
 // could not start.
 inline int runThisExecutable(const std::string& filter,
                              const std::vector<std::pair<std::string, std::string>>& variables) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry; ++entry)
-        entries.emplace_back(*entry);
+    std::vector<std::string> entries = sys::testing::childEnvironment();
     for (const auto& [name, value] : variables)
         entries.push_back(name + "=" + value);
     std::vector<char*> envp;

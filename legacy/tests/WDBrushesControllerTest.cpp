@@ -93,6 +93,9 @@ TEST_F(WDBrushesControllerTest, OneBrushLeftDisablesDelete) {
 
 TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
     auto& state = WDActiveState::sharedInstance();
+    // The first row is in view while it is the active one.
+    state.selectBrushAtIndex(0);
+    layoutWindows();
     const auto brush = state.brushAtIndex(0);
     auto cell = std::dynamic_pointer_cast<WDBrushCell>(
         list->brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
