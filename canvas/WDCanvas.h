@@ -265,9 +265,10 @@ public:
     [[nodiscard]] gfx::AffineTransform scissorTransform() const;
     void setScissorTransform(const gfx::AffineTransform& transform);
 
-    // Placement and transform modes (WDCanvasPlacement.cpp). Each begin
-    // hides the main screen's interface and shows the full transform overlay
-    // over the canvas; its Accept and Cancel end the mode.
+    // Placement and transform modes (WDCanvasPlacement.cpp, the slice in
+    // WDCanvasSlicePlacement.cpp). Each begin hides the main screen's
+    // interface and shows the full transform overlay over the canvas; its
+    // Accept and Cancel end the mode.
     void beginPhotoPlacement(const gfx::ImagePtr& image);
     void beginTexturePlacement(const std::shared_ptr<WDTexture>& texture);
     void beginScissorCutSlicePlacement();
@@ -281,6 +282,11 @@ public:
     void areaTransformChanged(const WDFullTransformerOverlay* sender);
     void placePhoto();
     void cancelPhotoPlacement();
+    // The slice's Accept lands the piece where it was put, in the stored
+    // active layer, and the whole placement (the lift, its pastes and the
+    // landing) becomes one undo step; Cancel takes the placement's steps
+    // back and drops the piece.
+    void placeScissorCutSlice();
     void cancelScissorCutSlicePlacement();
     void transformActiveLayer();
     void cancelLayerTransformation();
@@ -327,6 +333,11 @@ private:
     void liftScissorRegion(Lift lift);
     void scissorStepTaken();
     void flashFloatingPiece();
+    void endScissorCutSlicePlacement();
+    [[nodiscard]] size_t sliceSteps() const;
+    void takeBackSliceSteps(size_t steps);
+    void joinSliceSteps(size_t steps);
+    [[nodiscard]] gfx::Rect placedSliceBounds() const;
     void recordAnyChange();
 
     // Touch routing steps.
@@ -433,6 +444,14 @@ private:
     bool photoPlacementMode_ = false;
     gfx::AffineTransform layerTransform_, rawLayerTransform_;
     bool layerPlacementMode_ = false;
+    // The slice placement's undo steps are those above this depth of the
+    // painting's undo stack (the lift's step, when it made one, is the
+    // first); an undo during the placement lowers it.
+    size_t sliceUndoFloor_ = 0;
+    // The piece's painted pixels in the mask layer, and every pixel of the
+    // stored active layer that the placement may have changed.
+    gfx::Rect slicePieceBounds_;
+    gfx::Rect sliceTouched_;
     std::shared_ptr<WDPathTransformer> penPathTransformer_;
     std::shared_ptr<WDFullTransformerOverlay> fullTransformOverlay_;
     int64_t backgroundLayerIndex_ = 0;
