@@ -334,8 +334,8 @@ public:
     void didSelectColor(const std::shared_ptr<WDColor>& color) override;
 
     // ---- Sliders (+Sliders.cpp) ----
-    [[nodiscard]] bool isShowSlider() const { return isShowSlider_; }
-    void setIsShowSlider(bool show);
+    [[nodiscard]] bool isShowSlider() const override { return isShowSlider_; }
+    void setIsShowSlider(bool show) override;
     void sliderShouldHideWithPoint(gfx::Point point) override;
     // Shows the active brush's size and opacity on the sliders.
     void updateBrushSliders();

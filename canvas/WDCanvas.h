@@ -176,6 +176,9 @@ public:
 
     // Colour sampling.
     void longPress(ui::GestureRecognizer& recognizer);
+    // The touch that the long press has just taken over: a press, not a
+    // stroke.
+    [[nodiscard]] bool longPressTookTouch() const;
     [[nodiscard]] std::shared_ptr<WDColor> pickerColorAtPoint(gfx::Point viewPoint) const;
     [[nodiscard]] std::shared_ptr<WDColor> layerColorAtPoint(gfx::Point viewPoint);
     [[nodiscard]] std::shared_ptr<WDColor> layerColorAtDocumentPoint(gfx::Point documentPoint);
@@ -382,6 +385,7 @@ private:
     std::shared_ptr<WDLabel> messageLabel_;
     std::shared_ptr<sys::Timer> messageTimer_;
     std::weak_ptr<ui::TapGestureRecognizer> twoFingerDoubleTap_;
+    std::weak_ptr<ui::GestureRecognizer> longPress_;
     std::shared_ptr<sys::DisplayLink> areaUpdateDisplayLink_;
 
     CanvasViewTransform view_;
@@ -397,6 +401,8 @@ private:
     double beginAngle_ = 0;
     bool isZooming_ = false;
     bool interfaceWasHidden_ = false;
+    // The brush sliders were out when a colour pick hid the interface.
+    bool slidersWereShown_ = false;
     float currentScale_ = 1;
     float pinScale_ = 0;
     float pinBeginScale_ = 1;
