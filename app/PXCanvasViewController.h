@@ -802,6 +802,8 @@ public:
     sys::Dictionary imagePickerInfo;
     // the list shown: 0 layers, 1 pen paths, 2 selections
     int32_t layerMenuType_ = 0;
+    // the sheet layer's opacity when the slider's drag began
+    std::optional<float> opacityDragStart_;
     // colour fill modes
     std::shared_ptr<ui::View> colorFillModeSelectView;
     // tips
