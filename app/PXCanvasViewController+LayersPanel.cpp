@@ -549,6 +549,7 @@ void PXCanvasViewController::selectedLayerBlendMode(ui::Button& sender) {
 void PXCanvasViewController::opacityValueChanged(ui::Slider& slider) {
     auto layer = sheetLayer(*this, "opacityValueChanged");
     if (!layer) return;
+    if (!opacityDragStart_) opacityDragStart_ = layer->opacity();
     layer->changedOpacity(float(slider.value()));
     if (!layerCollectionView) return;
     const int64_t tag = layersSettingView->tag();
@@ -557,7 +558,19 @@ void PXCanvasViewController::opacityValueChanged(ui::Slider& slider) {
             row->setLayerThumbnail(layer->thumbnail());
 }
 
-void PXCanvasViewController::opacityChangedDone() { recordAnyChange(); }
+// The drag shows its opacities without undo; at its end the whole change
+// becomes one undo step and one change record, as every other layer
+// setting of the sheet is. A drag that ends where it began records nothing.
+void PXCanvasViewController::opacityChangedDone() {
+    const auto start = opacityDragStart_;
+    opacityDragStart_.reset();
+    auto layer = sheetLayer(*this, "opacityChangedDone");
+    if (!layer || !start || layer->opacity() == *start) return;
+    const float opacity = layer->opacity();
+    layer->changedOpacity(*start);
+    layer->setOpacity(opacity);
+    recordAnyChange();
+}
 
 void PXCanvasViewController::clickHideLayer(ui::Button& button) {
     auto layer = sheetLayer(*this, "clickHideLayer");

@@ -334,8 +334,8 @@ public:
     void didSelectColor(const std::shared_ptr<WDColor>& color) override;
 
     // ---- Sliders (+Sliders.cpp) ----
-    [[nodiscard]] bool isShowSlider() const { return isShowSlider_; }
-    void setIsShowSlider(bool show);
+    [[nodiscard]] bool isShowSlider() const override { return isShowSlider_; }
+    void setIsShowSlider(bool show) override;
     void sliderShouldHideWithPoint(gfx::Point point) override;
     // Shows the active brush's size and opacity on the sliders.
     void updateBrushSliders();
@@ -802,6 +802,8 @@ public:
     sys::Dictionary imagePickerInfo;
     // the list shown: 0 layers, 1 pen paths, 2 selections
     int32_t layerMenuType_ = 0;
+    // the sheet layer's opacity when the slider's drag began
+    std::optional<float> opacityDragStart_;
     // colour fill modes
     std::shared_ptr<ui::View> colorFillModeSelectView;
     // tips

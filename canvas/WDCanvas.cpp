@@ -53,6 +53,7 @@ void WDCanvas::setUp() {
     longPress->setMinimumPressDuration(1.3);
     longPress->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(delegate));
     addGestureRecognizer(longPress);
+    longPress_ = longPress;
     auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
         if (auto self = weak.lock()) self->oneFingerDoubleTap(r);
     });

@@ -176,6 +176,9 @@ public:
 
     // Colour sampling.
     void longPress(ui::GestureRecognizer& recognizer);
+    // The touch that the long press has just taken over: a press, not a
+    // stroke.
+    [[nodiscard]] bool longPressTookTouch() const;
     [[nodiscard]] std::shared_ptr<WDColor> pickerColorAtPoint(gfx::Point viewPoint) const;
     [[nodiscard]] std::shared_ptr<WDColor> layerColorAtPoint(gfx::Point viewPoint);
     [[nodiscard]] std::shared_ptr<WDColor> layerColorAtDocumentPoint(gfx::Point documentPoint);
@@ -265,9 +268,10 @@ public:
     [[nodiscard]] gfx::AffineTransform scissorTransform() const;
     void setScissorTransform(const gfx::AffineTransform& transform);
 
-    // Placement and transform modes (WDCanvasPlacement.cpp). Each begin
-    // hides the main screen's interface and shows the full transform overlay
-    // over the canvas; its Accept and Cancel end the mode.
+    // Placement and transform modes (WDCanvasPlacement.cpp, the slice in
+    // WDCanvasSlicePlacement.cpp). Each begin hides the main screen's
+    // interface and shows the full transform overlay over the canvas; its
+    // Accept and Cancel end the mode.
     void beginPhotoPlacement(const gfx::ImagePtr& image);
     void beginTexturePlacement(const std::shared_ptr<WDTexture>& texture);
     void beginScissorCutSlicePlacement();
@@ -281,6 +285,11 @@ public:
     void areaTransformChanged(const WDFullTransformerOverlay* sender);
     void placePhoto();
     void cancelPhotoPlacement();
+    // The slice's Accept lands the piece where it was put, in the stored
+    // active layer, and the whole placement (the lift, its pastes and the
+    // landing) becomes one undo step; Cancel takes the placement's steps
+    // back and drops the piece.
+    void placeScissorCutSlice();
     void cancelScissorCutSlicePlacement();
     void transformActiveLayer();
     void cancelLayerTransformation();
@@ -327,6 +336,11 @@ private:
     void liftScissorRegion(Lift lift);
     void scissorStepTaken();
     void flashFloatingPiece();
+    void endScissorCutSlicePlacement();
+    [[nodiscard]] size_t sliceSteps() const;
+    void takeBackSliceSteps(size_t steps);
+    void joinSliceSteps(size_t steps);
+    [[nodiscard]] gfx::Rect placedSliceBounds() const;
     void recordAnyChange();
 
     // Touch routing steps.
@@ -371,6 +385,7 @@ private:
     std::shared_ptr<WDLabel> messageLabel_;
     std::shared_ptr<sys::Timer> messageTimer_;
     std::weak_ptr<ui::TapGestureRecognizer> twoFingerDoubleTap_;
+    std::weak_ptr<ui::GestureRecognizer> longPress_;
     std::shared_ptr<sys::DisplayLink> areaUpdateDisplayLink_;
 
     CanvasViewTransform view_;
@@ -386,6 +401,8 @@ private:
     double beginAngle_ = 0;
     bool isZooming_ = false;
     bool interfaceWasHidden_ = false;
+    // The brush sliders were out when a colour pick hid the interface.
+    bool slidersWereShown_ = false;
     float currentScale_ = 1;
     float pinScale_ = 0;
     float pinBeginScale_ = 1;
@@ -433,6 +450,14 @@ private:
     bool photoPlacementMode_ = false;
     gfx::AffineTransform layerTransform_, rawLayerTransform_;
     bool layerPlacementMode_ = false;
+    // The slice placement's undo steps are those above this depth of the
+    // painting's undo stack (the lift's step, when it made one, is the
+    // first); an undo during the placement lowers it.
+    size_t sliceUndoFloor_ = 0;
+    // The piece's painted pixels in the mask layer, and every pixel of the
+    // stored active layer that the placement may have changed.
+    gfx::Rect slicePieceBounds_;
+    gfx::Rect sliceTouched_;
     std::shared_ptr<WDPathTransformer> penPathTransformer_;
     std::shared_ptr<WDFullTransformerOverlay> fullTransformOverlay_;
     int64_t backgroundLayerIndex_ = 0;

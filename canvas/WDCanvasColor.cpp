@@ -125,6 +125,11 @@ void WDCanvas::dismissEyedropper() {
         [loupe](bool) { loupe->removeFromSuperview(); });
 }
 
+bool WDCanvas::longPressTookTouch() const {
+    const auto press = longPress_.lock();
+    return press && press->state() == ui::GestureState::Began;
+}
+
 void WDCanvas::longPress(ui::GestureRecognizer& recognizer) {
     const auto controller = controller_.lock();
     if (!painting_) return;
@@ -139,6 +144,7 @@ void WDCanvas::longPress(ui::GestureRecognizer& recognizer) {
     case ui::GestureState::Began:
         if (controller) {
             interfaceWasHidden_ = controller->interfaceHidden();
+            slidersWereShown_ = controller->isShowSlider();
             controller->hideInterface();
         }
         if (pen) {
@@ -173,7 +179,14 @@ void WDCanvas::longPress(ui::GestureRecognizer& recognizer) {
             }
             pickerColorBits_.reset();
         }
-        if (controller) controller->showInterfaceAnim(false);
+        if (controller) {
+            controller->showInterfaceAnim(false);
+            // Hiding the interface took the brush sliders away; they come
+            // back with it.
+            if (slidersWereShown_ && !controller->interfaceHidden())
+                controller->setIsShowSlider(true);
+        }
+        slidersWereShown_ = false;
         return;
     default:
         return;

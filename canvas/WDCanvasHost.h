@@ -38,6 +38,11 @@ public:
     virtual void hideInterfaceAnim() = 0;
     virtual void showInterfaceAnim(bool animated) = 0;
 
+    // The brush size and opacity sliders, which hiding the interface takes
+    // away.
+    [[nodiscard]] virtual bool isShowSlider() const { return false; }
+    virtual void setIsShowSlider(bool /*show*/) {}
+
     [[nodiscard]] virtual bool isLayersShow() const = 0;
     virtual void setIsLayersShow(bool show) = 0;
     // Points in the canvas's superview; open panels close when touched

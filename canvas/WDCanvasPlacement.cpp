@@ -4,7 +4,6 @@
 
 #include "canvas/WDCanvas.h"
 
-#include "canvas/PartView.h"
 #include "canvas/WDCanvasHost.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDModifyLayer.h"
@@ -116,7 +115,7 @@ std::shared_ptr<WDFullTransformerOverlay> WDCanvas::showTransformOverlay(Mode mo
         break;
     case Mode::Slice:
         overlay->setCancelBlock(call(&WDCanvas::cancelScissorCutSlicePlacement));
-        overlay->setAcceptBlock(call(&WDCanvas::cancelScissorCutSlicePlacement));
+        overlay->setAcceptBlock(call(&WDCanvas::placeScissorCutSlice));
         change = &WDCanvas::layerPlacementTransformChanged;
         break;
     case Mode::Layer:
@@ -230,50 +229,6 @@ void WDCanvas::cancelPhotoPlacement() {
     photoTexture_.reset();
     photoPlacementMode_ = false;
     drawView();
-}
-
-// --- Scissor slice -----------------------------------------------------------------
-
-void WDCanvas::beginScissorCutSlicePlacement() {
-    if (!painting_) return;
-    const auto overlay = showTransformOverlay(Mode::Slice);
-    gfx::Rect content;
-    if (const auto& mask = painting_->maskLayer()) {
-        mask->setDirty(true);
-        content = mask->dirtyRect();
-    }
-    setPivot(content.isZero() ? centreOf(painting_->bounds()) : centreOf(content));
-    overlay->setNeedsLayout();
-    layerPlacementMode_ = true;
-    drawView();
-}
-
-void WDCanvas::layerPlacementTransformChanged(const WDFullTransformerOverlay* sender) {
-    if (!painting_) return;
-    const gfx::AffineTransform t =
-        sender ? sender->viewTransform() : gfx::AffineTransform{0, 0, 0, 0, 0, 0};
-    if (const auto& mask = painting_->maskLayer()) mask->setTransform(t);
-    shapeView_->setScissorTransform(t.concat(convertFromDocumentTransform()));
-}
-
-void WDCanvas::cancelScissorCutSlicePlacement() {
-    if (fullTransformOverlay_) {
-        fullTransformOverlay_->removeFromSuperview();
-        fullTransformOverlay_.reset();
-    }
-    layerPlacementMode_ = false;
-    if (painting_) {
-        if (const auto& mask = painting_->maskLayer()) {
-            mask->clearLayerWithoutUndo();
-            mask->setTransform(gfx::AffineTransform::identity());
-        }
-    }
-    shapeView_->scissorDone();
-    drawView();
-    if (auto controller = controller_.lock()) {
-        controller->setShowScissorTool(false);
-        controller->showInterface();
-    }
 }
 
 // --- Layer ---------------------------------------------------------------------------

@@ -18,7 +18,9 @@
 #include "platform/gfx/Context.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/UndoManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -266,7 +268,8 @@ void WDCanvas::pasteLayer() {
     }
     sys::Queue::main().after(0.02 * step, [live, r] {
         auto canvas = live();
-        if (!canvas) return;
+        // A placement that has ended has landed or dropped the piece itself.
+        if (!canvas || !canvas->layerPlacementMode()) return;
         const auto& painting = canvas->painting();
         const auto maskLayer = painting->maskLayer();
         const auto layer = painting->storeActiveLayer();
@@ -278,6 +281,8 @@ void WDCanvas::pasteLayer() {
                                                     maskLayer->transform());
         const gfx::Rect r2 = painting->applyAreaForTexture(paint, r);
         layer->mergeTexture(paint, gfx::AffineTransform::identity(), kWDBlendModeNormal, r2, true);
+        canvas->sliceTouched_ =
+            canvas->sliceTouched_.unionIgnoringZero(canvas->placedSliceBounds());
         canvas->recordAnyChange();
     });
     scissorStepTaken();
@@ -297,6 +302,10 @@ void WDCanvas::flashFloatingPiece() {
 
 void WDCanvas::undoScissor() {
     if (auto controller = controller_.lock()) controller->undo();
+    // An undo past the placement's own steps leaves those older steps to
+    // the person: Accept and Cancel no longer count them.
+    if (const auto* manager = painting_ ? painting_->undoManager() : nullptr)
+        sliceUndoFloor_ = std::min(sliceUndoFloor_, manager->undoCount());
     flashFloatingPiece();
 }
 

@@ -478,9 +478,12 @@ void WDCanvas::touchesUp(const ui::TouchSet& touches) {
         const bool outOfSlop = paintingTouch_->isTouchOutOfSlop();
         if (!isLayerShow_ || outOfSlop) {
             if (tool) {
-                const bool penCancelled = std::dynamic_pointer_cast<WDPenTool>(tool) &&
-                                          phase == ui::TouchPhase::Cancelled;
-                if (penCancelled) {
+                const bool pen = std::dynamic_pointer_cast<WDPenTool>(tool) != nullptr;
+                const bool penCancelled = pen && phase == ui::TouchPhase::Cancelled;
+                // Outside the pen tool (which takes the long press itself), a
+                // press held until the long press took it over picks a
+                // colour: what the stroke laid so far is dropped, unrecorded.
+                if (penCancelled || (!pen && longPressTookTouch())) {
                     tool->touchCancel(*this, p);
                 } else {
                     tool->touchEnd(*this, p);

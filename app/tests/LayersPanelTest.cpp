@@ -208,8 +208,8 @@ TEST_F(LayersPanelTest, RowsChooseTheLayerAndTheSheetEditsIt) {
     EXPECT_EQ(layer(3)->blendMode(), kWDBlendModeMultiply);
 
     // An opacity drag from 1 to 0.3 shows on the canvas and the row while
-    // the finger moves, without an undo step, and records one change when
-    // the finger lifts outside the slider.
+    // the finger moves, without an undo step, and records one change and
+    // one undo step when the finger lifts outside the slider.
     tapAt(centreOf(*s.normalOptBtn));
     const int32_t changesBeforeDrag = changes();
     const size_t stepsBeforeDrag = undoSteps();
@@ -244,7 +244,26 @@ TEST_F(LayersPanelTest, RowsChooseTheLayerAndTheSheetEditsIt) {
     touch(ui::TouchPhase::Ended, {grab.x + thumbAtTarget.minX() - thumb.minX(), grab.y + 200});
     host->advance(0.1);
     EXPECT_EQ(changes(), changesBeforeDrag + 1);
-    EXPECT_EQ(undoSteps(), stepsBeforeDrag);
+    EXPECT_EQ(undoSteps(), stepsBeforeDrag + 1);
+    EXPECT_NEAR(layer(3)->opacity(), 0.3, 1e-6);
+    // Undo takes the whole drag back, not an older step; redo brings it.
+    const auto blendBeforeUndo = layer(3)->blendMode();
+    s.undo();
+    host->advance(0.1);
+    EXPECT_NEAR(layer(3)->opacity(), 1, 1e-6);
+    EXPECT_EQ(layer(3)->blendMode(), blendBeforeUndo);
+    s.redo();
+    host->advance(0.1);
+    EXPECT_NEAR(layer(3)->opacity(), 0.3, 1e-6);
+    // A touch that leaves the value where it was records nothing.
+    const int32_t changesAfterDrag = changes();
+    const size_t stepsAfterDrag = undoSteps();
+    touch(ui::TouchPhase::Began, {grab.x + thumbAtTarget.minX() - thumb.minX(), grab.y}, 901);
+    host->advance(0.3);
+    touch(ui::TouchPhase::Ended, {grab.x + thumbAtTarget.minX() - thumb.minX(), grab.y}, 901);
+    host->advance(0.1);
+    EXPECT_EQ(changes(), changesAfterDrag);
+    EXPECT_EQ(undoSteps(), stepsAfterDrag);
     EXPECT_NEAR(layer(3)->opacity(), 0.3, 1e-6);
 
     // OK, at the foot of the sheet once it is scrolled there, closes it.

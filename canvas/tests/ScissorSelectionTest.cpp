@@ -6,6 +6,7 @@
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
 #include "canvas/PartView.h"
+#include "canvas/WDFullTransformerOverlay.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
@@ -58,6 +59,37 @@ protected:
         }
         return steps;
     }
+
+    // A red square on an otherwise clear layer, with no undo steps yet.
+    void redSquareOnly(const gfx::Rect& square) {
+        layer->clear();
+        layer->fillRectWithColor(square, WDColor::colorWithRed(1, 0, 0, 1));
+        painting->undoManager()->removeAllActions();
+        host->runUntilIdle();
+    }
+
+    // The floating piece moved, as the overlay's gestures move it, and the
+    // overlay's Accept or Cancel tapped.
+    void movePiece(double dx, double dy) {
+        canvas->setScissorTransform(gfx::AffineTransform::translation(dx, dy));
+    }
+    void endPlacement(bool accept) {
+        const auto overlay = canvas->fullTransformOverlay();
+        ASSERT_TRUE(overlay);
+        if (accept)
+            overlay->accept();
+        else
+            overlay->cancel();
+        host->runUntilIdle();
+        EXPECT_FALSE(canvas->layerPlacementMode());
+        EXPECT_FALSE(canvas->fullTransformOverlay());
+    }
+
+    [[nodiscard]] size_t undoCount() const { return painting->undoManager()->undoCount(); }
+    [[nodiscard]] bool isRed(int x, int y) {
+        return layerPixel(x, y) == std::array<uint8_t, 4>{255, 0, 0, 255};
+    }
+    [[nodiscard]] bool isClear(int x, int y) { return layerPixel(x, y)[3] == 0; }
 
     std::shared_ptr<WDLayer> layer;
 };
@@ -142,6 +174,108 @@ TEST_F(ScissorSelectionTest, CutThenPasteFadesInAndLandsInOneMerge) {
     EXPECT_EQ(mask->opacity(), 1);
     EXPECT_EQ(layerPixel(350, 150), (std::array<uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(painting->changeCount(), changes + 1);
+}
+
+TEST_F(ScissorSelectionTest, AnAcceptedCutMovesThePieceInOneUndoStep) {
+    redSquareOnly({100, 100, 100, 100});
+    const auto before = layer->imageData();
+    lasso({100, 100, 100, 100});
+    canvas->cutScissorRegion();
+    host->runUntilIdle();
+    movePiece(200, 0);
+    endPlacement(true);
+    EXPECT_TRUE(isClear(150, 150));
+    EXPECT_TRUE(isRed(350, 150));
+    EXPECT_TRUE(isRed(300, 100));
+    EXPECT_TRUE(isClear(299, 150));
+    // The floating piece is gone: the layer alone shows the moved paint.
+    painting->maskLayer()->setDirty(true);
+    EXPECT_TRUE(painting->maskLayer()->dirtyRect().isZero());
+    EXPECT_EQ(undoCount(), 1u);
+    painting->undoManager()->undo();
+    host->runUntilIdle();
+    EXPECT_EQ(*layer->imageData(), *before);
+    painting->undoManager()->redo();
+    host->runUntilIdle();
+    EXPECT_TRUE(isClear(150, 150));
+    EXPECT_TRUE(isRed(350, 150));
+}
+
+TEST_F(ScissorSelectionTest, AcceptedCopiesLandBesideTheOriginal) {
+    // Copy Layer lifts from the stored active layer; Copy Canvas from all
+    // visible layers, here the one below.
+    for (const bool fromCanvas : {false, true}) {
+        SCOPED_TRACE(fromCanvas ? "copy canvas" : "copy layer");
+        redSquareOnly({100, 100, 100, 100});
+        if (fromCanvas) {
+            layer = WDLayer::layer();
+            layer->setPainting(painting);
+            painting->insertLayer(layer, 1);
+            painting->activateLayerAtIndex(1);
+            painting->undoManager()->removeAllActions();
+            host->runUntilIdle();
+        }
+        lasso({100, 100, 100, 100});
+        if (fromCanvas)
+            canvas->copyCanvasScissorRegion();
+        else
+            canvas->copyLayerScissorRegion();
+        host->runUntilIdle();
+        EXPECT_EQ(undoCount(), 0u);
+        movePiece(0, 200);
+        endPlacement(true);
+        EXPECT_EQ(isRed(150, 150), !fromCanvas);
+        EXPECT_TRUE(isRed(150, 350));
+        EXPECT_EQ(undoCount(), 1u);
+        painting->undoManager()->undo();
+        host->runUntilIdle();
+        EXPECT_TRUE(isClear(150, 350));
+        EXPECT_EQ(isRed(150, 150), !fromCanvas);
+    }
+}
+
+TEST_F(ScissorSelectionTest, CancelPutsACutAndItsPastesBack) {
+    redSquareOnly({100, 100, 100, 100});
+    const auto before = layer->imageData();
+    lasso({100, 100, 100, 100});
+    canvas->cutScissorRegion();
+    host->runUntilIdle();
+    movePiece(200, 0);
+    canvas->pasteScissorRegion();
+    host->advance(0.5);
+    ASSERT_TRUE(isRed(350, 150));
+    movePiece(0, 200);
+    const int32_t changes = painting->changeCount();
+    endPlacement(false);
+    EXPECT_EQ(*layer->imageData(), *before);
+    EXPECT_EQ(undoCount(), 0u);
+    // Taken back as undo records, so the history holds the way back.
+    EXPECT_EQ(painting->changeCount(), changes + 2);
+    EXPECT_FALSE(controller->scissorTool);
+}
+
+TEST_F(ScissorSelectionTest, AcceptJoinsTheCutItsPastesAndTheLandingIntoOneStep) {
+    redSquareOnly({100, 100, 100, 100});
+    const auto before = layer->imageData();
+    lasso({100, 100, 100, 100});
+    canvas->cutScissorRegion();
+    host->runUntilIdle();
+    movePiece(200, 0);
+    canvas->pasteScissorRegion();
+    host->advance(0.5);
+    movePiece(0, 200);
+    // Accepted before a second paste has landed: that paste is the landing.
+    canvas->pasteScissorRegion();
+    endPlacement(true);
+    host->advance(0.5);
+    EXPECT_TRUE(isClear(150, 150));
+    EXPECT_TRUE(isRed(350, 150));
+    EXPECT_TRUE(isRed(150, 350));
+    EXPECT_EQ(undoCount(), 1u);
+    painting->undoManager()->undo();
+    host->runUntilIdle();
+    EXPECT_EQ(*layer->imageData(), *before);
+    EXPECT_FALSE(painting->undoManager()->canUndo());
 }
 
 TEST_F(ScissorSelectionTest, PasteStopsWhenTheCanvasShowsAnotherPainting) {

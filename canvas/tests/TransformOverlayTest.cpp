@@ -234,7 +234,7 @@ TEST_F(TransformOverlayTest, SliceToolbarOffersSelectionOnlyWithAnArea) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Scale Canvas", "Undo", "Redo", "Paste"}));
     EXPECT_EQ(overlay->navigationItem()->title(), "Place Layer");
     EXPECT_EQ(overlay->tipLabel()->text().rfind("Drag to move", 0), 0u);
-    // Accept is the same as cancel: the piece goes, the scissor bar hides.
+    // With no piece to land, Accept only ends the mode and hides the bar.
     overlay->accept();
     EXPECT_FALSE(canvas->layerPlacementMode());
     EXPECT_FALSE(canvas->fullTransformOverlay());

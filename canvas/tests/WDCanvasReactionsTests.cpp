@@ -44,30 +44,39 @@ TEST_F(WDCanvasReactions, AnActiveAreaTakesTheAreaToolUnlessThePenIsActive) {
     EXPECT_TRUE(state.isToolPen());
 }
 
-TEST_F(WDCanvasReactions, ALongPressPicksTheColourUnderTheFinger) {
+TEST_F(WDCanvasReactions, ALongPressPicksTheColourUnderTheFingerAndPaintsNothing) {
     auto& state = WDActiveState::sharedInstance();
     state.setActiveTool(state.brushTool());
-    // The touch-down lays the brush's first stamp under the finger: in white
-    // it leaves the sheet's colour as it was.
     struct KeepPaintColor {
         std::shared_ptr<WDColor> color = WDActiveState::sharedInstance().paintColor();
         ~KeepPaintColor() { WDActiveState::sharedInstance().setPaintColor(color); }
     } keep;
-    state.setPaintColor(WDColor::whiteColor());
+    // Blue paint under the finger, a magenta brush in the hand.
+    const auto layer = painting->activeLayer();
+    layer->fill(WDColor::colorWithRed(0, 0, 1, 1));
+    painting->undoManager()->removeAllActions();
+    host->runUntilIdle();
+    const auto before = layer->imageData();
+    const int32_t changes = painting->changeCount();
+    state.setPaintColor(WDColor::colorWithRed(1, 0, 1, 1));
     const gfx::Point at{512, 384};
     touch(1, ui::TouchPhase::Began, at);
     host->advance(1.4);
     ASSERT_TRUE(canvas->eyedropper());
     EXPECT_EQ(controller->count("hideInterface"), 1);
     touch(1, ui::TouchPhase::Ended, at);
+    host->runUntilIdle();
     ASSERT_TRUE(controller->pickedColor);
-    // An unpainted sheet: its flattened pixel over white, whatever paper
-    // tone the painting gives it.
     EXPECT_EQ(controller->pickedColor->alpha(), 1);
-    EXPECT_GT(controller->pickedColor->red(), 0.85);
-    EXPECT_GT(controller->pickedColor->blue(), 0.85);
+    EXPECT_NEAR(controller->pickedColor->red(), 0, 1e-3);
+    EXPECT_NEAR(controller->pickedColor->green(), 0, 1e-3);
+    EXPECT_NEAR(controller->pickedColor->blue(), 1, 1e-3);
     EXPECT_FALSE(canvas->eyedropper());
     EXPECT_EQ(controller->count("showInterfaceAnim"), 1);
+    // No dab in the layer, no step to undo, no stroke in the history.
+    EXPECT_EQ(*layer->imageData(), *before);
+    EXPECT_FALSE(painting->undoManager()->canUndo());
+    EXPECT_EQ(painting->changeCount(), changes);
 }
 
 TEST_F(WDCanvasReactions, WithThePenToolTheLongPressIsTheTools) {
