@@ -343,6 +343,8 @@ private:
     void bringPanelsOnScreen();
     void failFlow(const std::string& name);
     void turnReplayIntoEditing();
+    // The canvas shows the replay's painting, fitted.
+    void showReplayPainting();
 
     std::shared_ptr<WDDocument> document_;
     std::shared_ptr<WDCanvas> canvas_;
