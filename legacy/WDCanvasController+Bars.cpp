@@ -9,6 +9,7 @@
 #include "canvas/WDStylusManager.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "legacy/BrushSize.h"
 #include "legacy/WDCanvasController.h"
 #include "legacy/widgets/WDBarSlider.h"
 #include "legacy/widgets/WDColorWell.h"
@@ -199,7 +200,7 @@ WDBar::Items WDCanvasController::bottomBarItems() {
     const auto sliderItem = WDBarItem::barItemWithView(brushSlider_);
     sliderItem->setFlexibleContent(true);
     if (auto brush = WDActiveState::sharedInstance().brush())
-        brushSlider_->setValue(brush->weight()->value());
+        showChosenBrushSize(*brushSlider_, *brush);
     brushSlider_->addTarget(
         "takeBrushSizeFrom:",
         [weak](ui::Control& sender, const ui::Event*) {
@@ -274,7 +275,7 @@ void WDCanvasController::refreshLayerItem() {
 
 void WDCanvasController::takeBrushSizeFrom(WDBarSlider& slider) {
     if (auto brush = WDActiveState::sharedInstance().brush())
-        brush->weight()->setValue(std::round(slider.value()));
+        setChosenBrushSize(*brush, std::round(slider.value()));
 }
 
 void WDCanvasController::brushSliderBegan() { hidePopovers(); }
@@ -282,15 +283,21 @@ void WDCanvasController::brushSliderBegan() { hidePopovers(); }
 void WDCanvasController::decrementBrushSize() {
     auto brush = WDActiveState::sharedInstance().brush();
     if (!brush) return;
-    brush->weight()->decrement();
-    if (brushSlider_) brushSlider_->setValue(brush->weight()->value());
+    stepChosenBrushSize(*brush, false);
+    if (brushSlider_) showChosenBrushSize(*brushSlider_, *brush);
 }
 
 void WDCanvasController::incrementBrushSize() {
     auto brush = WDActiveState::sharedInstance().brush();
     if (!brush) return;
-    brush->weight()->increment();
-    if (brushSlider_) brushSlider_->setValue(brush->weight()->value());
+    stepChosenBrushSize(*brush, true);
+    if (brushSlider_) showChosenBrushSize(*brushSlider_, *brush);
+}
+
+void WDCanvasController::showActiveBrushSize() {
+    if (!brushSlider_) return;
+    if (auto brush = WDActiveState::sharedInstance().brush())
+        showChosenBrushSize(*brushSlider_, *brush);
 }
 
 bool WDCanvasController::activeLayerEditable() const {

@@ -170,10 +170,12 @@ void WDCanvasController::registerNotifications() {
     });
     on(WDActiveBrushDidChange, nullptr, [](WDCanvasController& s, const sys::Notification&) {
         if (auto current = s.painting()) current->reloadBrush();
-        if (s.brushSlider_)
-            if (auto brush = WDActiveState::sharedInstance().brush())
-                s.brushSlider_->setValue(brush->weight()->value());
+        s.showActiveBrushSize();
     });
+    // The eraser paints with a brush of its own: the slider shows the size
+    // of the brush the chosen tool paints with.
+    on(WDActiveToolDidChange, nullptr,
+       [](WDCanvasController& s, const sys::Notification&) { s.showActiveBrushSize(); });
     if (document_) {
         progressObservation_ = center.observe(WDCodingProgressNotification, document_.get(),
                                               [weak](const sys::Notification& n) {

@@ -189,6 +189,8 @@ public:
     void brushSliderBegan();
     void decrementBrushSize();
     void incrementBrushSize();
+    // The slider shows the chosen size of the brush the active tool uses.
+    void showActiveBrushSize();
     void enableItems();
     void undoStatusDidChange();
     [[nodiscard]] const std::shared_ptr<WDBarItem>& albumItem() const { return albumItem_; }

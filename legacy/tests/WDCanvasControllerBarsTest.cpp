@@ -4,6 +4,7 @@
 
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "canvas/WDEraserTool.h"
 #include "document/ChangeDocument.h"
 #include "document/WDAddLayer.h"
 #include "legacy/WDBrushesController.h"
@@ -162,6 +163,50 @@ TEST_F(CanvasControllerBarsTest, SliderRoundsIntoTheBrushWeight) {
     screen->brushSlider()->setValue(37.6f);
     screen->brushSlider()->sendActionsForControlEvents(ui::ControlEventValueChanged);
     EXPECT_EQ(brush->weight()->value(), 38.0f);
+}
+
+// The eraser's brush takes its weight from its size at every stroke: the
+// slider sets that size, and the band it erases follows.
+TEST_F(CanvasControllerBarsTest, TheEraserErasesAtTheSliderSize) {
+    startHost(padProfile());
+    auto document = makePainting("Erased", 3);
+    ASSERT_TRUE(document);
+    openScreen(document);
+    auto& state = WDActiveState::sharedInstance();
+    state.setActiveTool(state.eraserTool());
+    const auto canvas = screen->canvas();
+    const gfx::Rect painting =
+        canvas->convertRectToView(canvas->convertRectFromDocument({0, 0, 240, 180}), nullptr);
+    // Rows of the painting's middle column that the eraser reached.
+    auto erasedRows = [&] {
+        const auto image = screen->painting()->image();
+        int rows = 0;
+        if (!image) return rows;
+        const auto unerased = pixel(image, 5, 5);
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            rows += pixel(image, 120, y) != unerased ? 1 : 0;
+        return rows;
+    };
+    ASSERT_EQ(erasedRows(), 0);
+    std::vector<int> bands;
+    for (const float size : {4.0f, 40.0f}) {
+        SCOPED_TRACE(size);
+        screen->brushSlider()->setValue(size);
+        screen->brushSlider()->sendActionsForControlEvents(ui::ControlEventValueChanged);
+        EXPECT_EQ(screen->brushSlider()->value(), size);
+        host->drag({painting.minX() + 20, painting.midY()},
+                   {painting.maxX() - 20, painting.midY()});
+        host->advance(0.5);
+        bands.push_back(erasedRows());
+        EXPECT_EQ(screen->brushSlider()->value(), size) << "the stroke changed nothing shown";
+        screen->undo();
+        host->advance(0.5);
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_GT(bands[0], 0);
+    EXPECT_LE(bands[0], 8);
+    EXPECT_GE(bands[1], 30);
+    EXPECT_LE(bands[1], 48);
 }
 
 TEST_F(CanvasControllerBarsTest, PanelItemsToggleOnePopover) {
