@@ -504,7 +504,14 @@ void WDBrowserController::paintingStartedSaving(const std::string& name) {
 void WDBrowserController::paintingFinishedSaving(const std::string& name,
                                                  const gfx::ImagePtr& thumbnail) {
     auto tile = visibleTileForName(name);
-    if (tile) tile->updateThumbnail(thumbnail);
+    if (tile) {
+        // A document keeps the thumbnail it was opened with (none for a new
+        // or imported painting): the tile takes the one the save has just
+        // written, as the library hands it out.
+        gfx::ImagePtr saved;
+        library().getThumbnail(name, [&saved](gfx::ImagePtr image) { saved = std::move(image); });
+        tile->updateThumbnail(saved ? saved : thumbnail);
+    }
     saving_.erase(name);
     if (tile) tile->stopActivity();
 }
