@@ -431,6 +431,40 @@ TEST_F(BrowserScreenTest, BackFromEditingATileShowsThePaintingAsSaved) {
     EXPECT_LT(picture[0], 60) << imported;
 }
 
+// At start the newest paintings are in view; when every row fits below
+// the bar, the first row and the check marks of its marked tiles show whole
+// below the bar.
+TEST_F(BrowserScreenTest, AtStartTheNewestTilesShowAndRowsThatFitStayClearOfTheBar) {
+    struct Case {
+        int paintings;
+        bool scrolled; // the rows do not all fit
+    };
+    for (const Case c : {Case{5, false}, Case{6, false}, Case{13, true}}) {
+        SCOPED_TRACE(c.paintings);
+        for (int i = 0; i < c.paintings; ++i)
+            addPainting(numbered("T", i));
+        show();
+        const auto bar = nav->navigationBar();
+        const double barBottom = bar->convertRectToView(bar->bounds(), nullptr).maxY();
+        auto onScreen = [](const ui::View& view) {
+            return view.convertRectToView(view.bounds(), nullptr);
+        };
+        const auto last = tile(size_t(c.paintings - 1));
+        ASSERT_TRUE(last) << "the newest painting in view";
+        EXPECT_LE(onScreen(*last).maxY(), window->bounds().height());
+        if (!c.scrolled) {
+            browser->setEditing(true, false);
+            tap(*tile(0));
+            const auto first = tile(0);
+            ASSERT_TRUE(first && first->selectedIndicator());
+            EXPECT_GE(onScreen(*first).minY(), barBottom);
+            EXPECT_GE(onScreen(*first->selectedIndicator()).minY(), barBottom);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BrowserScreenTest, SavingShowsASpinnerOnTheVisibleTile) {
     addPainting("A");
     show();
