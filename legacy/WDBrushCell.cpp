@@ -66,6 +66,12 @@ void WDBrushCell::layoutSubviews() {
         gfx::Rect f = editButton->frame();
         f.origin.x = std::max(0.0, contentView()->bounds().size.width - 44 - f.size.width - 10);
         editButton->setFrame(f);
+        // The size never runs under the button.
+        if (size) {
+            gfx::Rect label = size->frame();
+            label.size.width = std::max(0.0, std::min(label.width(), f.minX() - 4 - label.minX()));
+            size->setFrame(label);
+        }
     }
     if (previewDirty_) {
         renderPreview();

@@ -10,6 +10,8 @@
 #include "legacy/WDBrushCell.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarSlider.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewReorderControl.h"
@@ -162,6 +164,37 @@ TEST_F(WDBrushesControllerTest, ARowShowsTheSizeABrushPaintsAtWhateverItsStrokes
     EXPECT_EQ(cell->size->text(), "90 px");
     scaled->sizeProperty()->setValue(kept->sizeProperty()->value());
     scaled->weight()->setValue(kept->weight()->value());
+}
+
+// The widest size a row shows stays clear of the edit button that its
+// selected row shows beside it.
+TEST_F(WDBrushesControllerTest, ASelectedRowsSizeClearsItsEditButton) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto [index, brush] = firstBrush(false);
+    ASSERT_TRUE(brush);
+    const float before = brush->weight()->value();
+    const uint64_t wasActive = active();
+    state.selectBrushAtIndex(index);
+    advance(0.01);
+    auto cell = rowOf(*list, index);
+    ASSERT_TRUE(cell && cell->size && cell->editButton);
+    for (const float size : {129.0f, 512.0f}) {
+        brush->weight()->setValue(size);
+        cell->layoutIfNeeded();
+        SCOPED_TRACE(cell->size->text());
+        ASSERT_FALSE(cell->editButton->isHidden());
+        const gfx::Rect label = cell->size->convertRectToView(cell->size->bounds(), cell.get());
+        const gfx::Rect button =
+            cell->editButton->convertRectToView(cell->editButton->bounds(), cell.get());
+        const double text = gfx::measureText(cell->size->text(), cell->size->font()).width;
+        EXPECT_LE(label.minX() + text, button.minX()) << "the text ends before the button";
+        EXPECT_LE(label.maxX(), button.minX()) << "the label ends before the button";
+        const gfx::Rect preview =
+            cell->preview->convertRectToView(cell->preview->bounds(), cell.get());
+        EXPECT_LE(preview.maxX(), label.minX()) << "beside the preview";
+    }
+    brush->weight()->setValue(before);
+    state.selectBrushAtIndex(wasActive);
 }
 
 // The catalogue's tips are pictures and their drawn stamps blank: each row
