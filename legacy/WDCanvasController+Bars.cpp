@@ -27,6 +27,11 @@ namespace {
 // The bar item's control as the sender the showing operations take.
 ui::ViewPtr senderView(ui::Control& control) { return control.shared_from_this(); }
 
+// The bars' white items, shadowed as they are, vanish over a light
+// painting: the painting screen lays them on a translucent dark strip,
+// which reads over any painting and still shows it through.
+constexpr ui::Colour kBarTint{0, 0, 0, 0.5};
+
 } // namespace
 
 WDBar& WDCanvasController::topBar() {
@@ -36,6 +41,7 @@ WDBar& WDCanvasController::topBar() {
     gfx::Rect frame = bar->frame();
     frame.size.width = root->bounds().width();
     bar->setFrame(frame);
+    bar->setBackgroundColour(kBarTint);
     root->addSubview(bar);
     topBar_ = bar;
     return *bar;
@@ -48,6 +54,7 @@ WDBar& WDCanvasController::bottomBar() {
     const gfx::Rect frame = bar->frame();
     bar->setFrame({{frame.minX(), root->bounds().height() - frame.height()},
                    {root->bounds().width(), frame.height()}});
+    bar->setBackgroundColour(kBarTint);
     root->addSubview(bar);
     bar->setDefaultFlexibleSpacing(32);
     bar->setIgnoreTouches(false);

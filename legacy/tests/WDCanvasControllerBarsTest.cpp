@@ -13,6 +13,7 @@
 #include "legacy/widgets/WDBarSlider.h"
 #include "legacy/widgets/WDColorWell.h"
 #include "legacy/widgets/WDToolButton.h"
+#include "platform/ui/Label.h"
 
 namespace legacytest {
 namespace {
@@ -91,6 +92,53 @@ TEST_F(CanvasControllerBarsTest, PadBarsInBothOrientations) {
             for (int y = int(layers.minY()); y < int(layers.maxY()); ++y)
                 if (pixel(image, x, y)[0] > 200 && pixel(image, x, y)[2] > 200) white = true;
         EXPECT_TRUE(white) << "the layer picture is drawn";
+    }
+}
+
+// The bars' white items read over a white painting: each item's picture
+// holds light and dark pixels far apart, the white glyph against what lies
+// behind it.
+TEST_F(CanvasControllerBarsTest, TheBarsItemsReadOverAWhitePainting) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "pad");
+        openEditing(phone ? phoneProfile() : padProfile());
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        const double s = image->scale();
+        // The gap between the lightest and darkest grey in a rectangle of
+        // the screen.
+        auto spread = [&](const gfx::Rect& r) {
+            int lightest = 0, darkest = 255;
+            for (int y = int(r.minY() * s); y < int(r.maxY() * s); ++y)
+                for (int x = int(r.minX() * s); x < int(r.maxX() * s); ++x) {
+                    const auto p = pixel(image, x, y);
+                    const int grey = (p[0] + p[1] + p[2]) / 3;
+                    lightest = std::max(lightest, grey);
+                    darkest = std::min(darkest, grey);
+                }
+            return lightest - darkest;
+        };
+        ASSERT_GT(pixel(image, int(image->pixelWidth() / 2), int(image->pixelHeight() / 2))[0], 240)
+            << "a white painting under the bars";
+        std::vector<std::shared_ptr<WDBarItem>> items = {screen->gearItem(), screen->brushItem(),
+                                                         screen->layerItem()};
+        for (const auto* bar : {screen->existingTopBar().get(), screen->existingBottomBar().get()})
+            for (const auto& item : bar->items())
+                if (std::dynamic_pointer_cast<WDToolButton>(item->view())) items.push_back(item);
+        for (const auto& item : items) {
+            SCOPED_TRACE(nameOf(item));
+            EXPECT_GE(spread(onScreen(item)), 120);
+        }
+        if (!phone) {
+            const auto& slider = screen->brushSlider();
+            EXPECT_GE(spread(slider->convertRectToView(slider->thumbRect(), nullptr)), 120)
+                << "the size knob's number";
+            const auto& title = screen->existingTopBar()->titleLabel();
+            ASSERT_TRUE(title);
+            EXPECT_GE(spread(title->convertRectToView(title->bounds(), nullptr)), 120)
+                << "the title";
+        }
+        TearDown();
     }
 }
 
