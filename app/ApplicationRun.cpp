@@ -57,19 +57,6 @@ int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesy
     return 0;
 }
 
-// Tells the person why nothing starts: on the terminal always, and in a
-// desktop alert unless only a frame was asked for.
-int refuseStart(const sys::Error& error, const ApplicationRunOptions& options) {
-    if (error.domain != sys::FolderLock::kErrorDomain) {
-        sys::logErrorf("pentimo: %s", error.description().c_str());
-        return 1;
-    }
-    const auto [title, message] = homeInUseAlert(sys::Paths::home());
-    sys::logErrorf("pentimo: %s\n%s", title.c_str(), message.c_str());
-    if (!options.renderOneFrame) host::SDLHost::showStartupAlert(title, message);
-    return 1;
-}
-
 } // namespace
 
 void prepareApplicationProcess() { registerCodedClasses(); }
@@ -80,6 +67,17 @@ std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& 
     return {sys::localized("Pentimo is already running"),
             sys::localized("Another copy of Pentimo is using this folder:") + "\n" + home.string() +
                 "\n" + sys::localized("Close it first, then start Pentimo again.")};
+}
+
+int refuseStart(const char* program, const sys::Error& error, bool showAlert) {
+    if (error.domain != sys::FolderLock::kErrorDomain) {
+        sys::logErrorf("%s: %s", program, error.description().c_str());
+        return 1;
+    }
+    const auto [title, message] = homeInUseAlert(sys::Paths::home());
+    sys::logErrorf("%s: %s\n%s", program, title.c_str(), message.c_str());
+    if (showAlert) host::SDLHost::showStartupAlert(title, message);
+    return 1;
 }
 
 bool turnMainLoopUntil(const std::function<bool()>& done, double seconds) {
@@ -125,7 +123,7 @@ bool saveBeforeExit(AppDelegate& delegate, double seconds) {
 int runApplication(const ApplicationRunOptions& options) {
     // Held until the process ends, after the final save.
     auto home = holdHome();
-    if (!home) return refuseStart(home.error(), options);
+    if (!home) return refuseStart("pentimo", home.error(), !options.renderOneFrame);
     prepareApplicationProcess();
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;

@@ -33,6 +33,10 @@ void prepareApplicationProcess();
 [[nodiscard]] sys::Expected<sys::FolderLock> holdHome();
 // What the refused start tells the person: a title and a message.
 [[nodiscard]] std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& home);
+// Tells the person why nothing starts (`error`, the refused hold or another
+// failure): on the terminal always, in a desktop alert when asked; answers
+// the exit status.
+int refuseStart(const char* program, const sys::Error& error, bool showAlert);
 
 // Runs the application in its desktop window until the window is closed;
 // answers the process's exit status.

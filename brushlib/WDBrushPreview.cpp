@@ -9,6 +9,7 @@
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDNodeList.h"
 #include "geometry/WDPath.h"
+#include "platform/gfx/Context.h"
 #include "platform/gles/Context.h"
 #include "platform/sys/Log.h"
 
@@ -264,7 +265,38 @@ gfx::ImagePtr WDBrushPreview::previewWithSize(gfx::Size size) {
     // becomes the image's top row.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, backingWidth_, backingHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    if (brush_ && brush_->generator())
+        if (const auto pattern = patternImage(*brush_->generator()))
+            fillWithPattern(pixels_, *pattern, s);
     return gfx::Image::create(pixels_, s);
+}
+
+gfx::ImagePtr WDBrushPreview::patternImage(WDStampGenerator& generator) {
+    // The painting lays such a brush's last image, tiled over the canvas,
+    // wherever its tip reaches.
+    if (!generator.isMasaicPattern() || generator.imageNames().size() < 2) return nullptr;
+    return WDShaderTool::sharedShader()->recoverOilImageWithName(generator.imageNames().back());
+}
+
+void WDBrushPreview::fillWithPattern(gfx::Bitmap& pixels, const gfx::Image& pattern, double scale) {
+    const gfx::Size points{pixels.width() / scale, pixels.height() / scale};
+    const gfx::Size tile = pattern.size();
+    if (!(tile.width > 0 && tile.height > 0)) return;
+    auto context = gfx::Context::imageContext(points, scale);
+    context->drawTiledImage(pattern, {0, 0, tile.width, tile.height});
+    const auto tiled = context->makeImage();
+    if (!tiled || tiled->pixelWidth() != pixels.width() || tiled->pixelHeight() != pixels.height())
+        return;
+    const gfx::Bitmap& colours = tiled->bitmap();
+    // Both are premultiplied: the pattern's colour scaled by the coverage.
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            uint8_t* out = pixels.pixel(x, y);
+            const uint8_t* colour = colours.pixel(x, y);
+            const int coverage = out[3];
+            for (int c = 0; c < 4; ++c)
+                out[c] = uint8_t((colour[c] * coverage + 127) / 255);
+        }
 }
 
 void WDBrushPreview::paintPath() {

@@ -75,6 +75,11 @@ public:
     // longer side: its first image when it names images and that image
     // loads, as in the painting, else its drawn stamp.
     [[nodiscard]] static gfx::ImagePtr tipImage(WDStampGenerator& generator);
+    // The pattern a mosaic-pattern brush lays inside its tip, or none.
+    [[nodiscard]] static gfx::ImagePtr patternImage(WDStampGenerator& generator);
+    // Colours a preview's coverage with the pattern tiled from its corner,
+    // as the painting colours such a brush's stamps.
+    static void fillWithPattern(gfx::Bitmap& pixels, const gfx::Image& pattern, double scale);
     void clearBrushTexture();
     void brushGeneratorChanged(const sys::Notification& notification);
 

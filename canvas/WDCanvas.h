@@ -162,6 +162,10 @@ public:
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
     [[nodiscard]] bool isZooming() const { return isZooming_; }
     [[nodiscard]] bool currentlyPainting() const { return currentlyPainting_; }
+    // The touch laying the current stroke turned out to be a tap that the
+    // screen takes for itself: the stroke is dropped, and the touch's end
+    // paints nothing.
+    void dropStrokeOfTap();
     [[nodiscard]] bool gesturesDisabled() const { return gesturesDisabled_; }
     void setGesturesDisabled(bool disabled) { gesturesDisabled_ = disabled; }
     [[nodiscard]] bool interfaceWasHidden() const { return interfaceWasHidden_; }

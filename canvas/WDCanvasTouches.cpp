@@ -73,6 +73,13 @@ void WDCanvas::cancelStroke() {
     moving_ = 0;
 }
 
+void WDCanvas::dropStrokeOfTap() {
+    if (!paintingTouch_ || !paintingTouch_->hasBegined) return;
+    if (auto tool = activeTool()) tool->touchCancel(*this, beginLocation_);
+    // Its end then only closes the gesture.
+    paintingTouch_->hasBegined = false;
+}
+
 void WDCanvas::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
     sys::logDebug("canvas touchBegin...");
     const auto controller = controller_.lock();

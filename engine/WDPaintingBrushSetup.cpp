@@ -25,6 +25,41 @@ StrokeRGBA paintColor() {
     return color ? rgba(*color) : StrokeRGBA{0, 0, 0, 1};
 }
 
+// Puts back, when it goes, the framebuffer that was bound when it was made,
+// the texture on that framebuffer's colour attachment and the viewport. The
+// wet state ends inside a brush's set-up, which a stroke runs with its own
+// texture already attached: the stroke's stamps must land there, and never
+// in framebuffer 0, which in a window is the screen's back buffer.
+class KeptDrawingTarget {
+public:
+    KeptDrawingTarget() {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+        if (framebuffer_ == 0) return;
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_TEXTURE) return;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &texture_);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &level_);
+    }
+    ~KeptDrawingTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer_));
+        if (framebuffer_ != 0 && texture_ != 0)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   GLuint(texture_), level_);
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    }
+    KeptDrawingTarget(const KeptDrawingTarget&) = delete;
+    KeptDrawingTarget& operator=(const KeptDrawingTarget&) = delete;
+
+private:
+    GLint framebuffer_ = 0, texture_ = 0, level_ = 0;
+    GLint viewport_[4] = {0, 0, 0, 0};
+};
+
 StrokeRGBA withAlphaTimes(StrokeRGBA color, double factor) {
     color[3] = float(color[3] * factor);
     return color;
@@ -392,9 +427,11 @@ void WDPainting::clearWetWithBrush(const std::shared_ptr<WDBrush>& brush) {
     if (!isWetNotWatercolour(brush) && isWetNotWatercolour(current)) commitWetToDry();
     if (!current || !current->isWetBrush()) return;
     makeContextCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
-    if (attachTexture(wetLayer()->textureName(), true))
-        attachTexture(maskLayer()->textureName(), true);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    {
+        const KeptDrawingTarget kept;
+        glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
+        if (attachTexture(wetLayer()->textureName(), true))
+            attachTexture(maskLayer()->textureName(), true);
+    }
     if (!brush || !brush->isShuiCaiBrush()) wetLayer()->setWetRect({});
 }

@@ -60,9 +60,11 @@ ui::ViewPtr brushCellFile(WDBrushesController& owner) {
     constexpr double h = WDBrushesController::kRowHeight;
     auto cell = std::make_shared<WDBrushCell>();
     cell->setFrame({0, 0, kCellWidth, h});
-    cell->preview = std::make_shared<ui::ImageView>(gfx::Rect{10, 5, 180, h - 10});
+    // The size ("512 px" at the widest) ends before the edit button, which
+    // the row places 86 points from its right edge (clear of the grip).
+    cell->preview = std::make_shared<ui::ImageView>(gfx::Rect{10, 5, 156, h - 10});
     cell->preview->setContentMode(ui::ContentMode::Center);
-    cell->size = std::make_shared<ui::Label>(gfx::Rect{196, (h - 22) / 2, 70, 22});
+    cell->size = std::make_shared<ui::Label>(gfx::Rect{170, (h - 22) / 2, 60, 22});
     cell->size->setFont(gfx::Font::systemFont(15));
     cell->editButton = std::make_shared<ui::Button>(gfx::Rect{0, (h - 32) / 2, 32, 32});
     cell->editButton->setTitle("i", ui::ControlStateNormal);

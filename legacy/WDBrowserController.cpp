@@ -148,7 +148,7 @@ void WDBrowserController::loadView() {
     });
     root->addSubview(gridView_);
     setView(root);
-    gridView_->scrollToBottom();
+    showNewestPaintings();
 }
 
 void WDBrowserController::viewWillAppear(bool animated) {
@@ -174,8 +174,24 @@ void WDBrowserController::viewWillLayoutSubviews() {
     if (gridView_->frame() == frame) return;
     gridView_->setFrame(frame);
     // The newest paintings, at the end of the list, stay in view.
-    if (!gridPlaced_) gridView_->scrollToBottom();
+    if (!gridPlaced_) showNewestPaintings();
     gridPlaced_ = true;
+}
+
+void WDBrowserController::showNewestPaintings() {
+    if (!gridView_) return;
+    // The grid's content ends a row spacing below its last row: when every
+    // row already fits, scrolling to that end would only push the first row
+    // under the bar for blank space.
+    const int columns = gridView_->cellsPerRow();
+    const size_t count = library().numberOfPaintings();
+    const size_t rows = columns > 0 ? (count + size_t(columns) - 1) / size_t(columns) : 0;
+    if (double(rows) * gridView_->centerSpacing() <= gridView_->bounds().height()) {
+        gridView_->setContentSize(gridView_->computeContentSize());
+        gridView_->setContentOffset({0, 0});
+        return;
+    }
+    gridView_->scrollToBottom();
 }
 
 void WDBrowserController::viewWillDisappear(bool) {
@@ -357,7 +373,7 @@ void WDBrowserController::createNewPainting(gfx::Size size) {
             shown->setEditing(true, false);
         }
     });
-    if (gridView_) gridView_->scrollToBottom();
+    showNewestPaintings();
     centeredIndex_ = 0;
 }
 
@@ -504,7 +520,14 @@ void WDBrowserController::paintingStartedSaving(const std::string& name) {
 void WDBrowserController::paintingFinishedSaving(const std::string& name,
                                                  const gfx::ImagePtr& thumbnail) {
     auto tile = visibleTileForName(name);
-    if (tile) tile->updateThumbnail(thumbnail);
+    if (tile) {
+        // A document keeps the thumbnail it was opened with (none for a new
+        // or imported painting): the tile takes the one the save has just
+        // written, as the library hands it out.
+        gfx::ImagePtr saved;
+        library().getThumbnail(name, [&saved](gfx::ImagePtr image) { saved = std::move(image); });
+        tile->updateThumbnail(saved ? saved : thumbnail);
+    }
     saving_.erase(name);
     if (tile) tile->stopActivity();
 }

@@ -72,6 +72,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    // The newest paintings (the end of the list) in view, and the first row
+    // clear of the bar when every row fits.
+    void showNewestPaintings();
     [[nodiscard]] const std::shared_ptr<WDGridView>& gridView() const { return gridView_; }
 
     // Grid data.

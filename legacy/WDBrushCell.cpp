@@ -2,6 +2,7 @@
 
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "legacy/BrushSize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -14,9 +15,9 @@ WDBrushCell::WDBrushCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
 
 void WDBrushCell::updateSizeLabel() {
-    if (!size || !brush_ || !brush_->weight()) return;
+    if (!size || !brush_ || !chosenSizeProperty(*brush_)) return;
     char text[32];
-    std::snprintf(text, sizeof text, "%d px", int(brush_->weight()->value()));
+    std::snprintf(text, sizeof text, "%d px", int(chosenBrushSize(*brush_)));
     size->setText(text);
 }
 
@@ -50,7 +51,8 @@ void WDBrushCell::brushChanged(const sys::Notification* notification) {
     previewDirty_ = true;
     if (!notification || !brush_) return;
     const auto property = notification->userInfo().get("property").objectAs<WDProperty>();
-    if (property && property == brush_->weight()) updateSizeLabel();
+    if (property && (property == brush_->weight() || property == brush_->sizeProperty()))
+        updateSizeLabel();
 }
 
 void WDBrushCell::layoutSubviews() {
@@ -64,6 +66,12 @@ void WDBrushCell::layoutSubviews() {
         gfx::Rect f = editButton->frame();
         f.origin.x = std::max(0.0, contentView()->bounds().size.width - 44 - f.size.width - 10);
         editButton->setFrame(f);
+        // The size never runs under the button.
+        if (size) {
+            gfx::Rect label = size->frame();
+            label.size.width = std::max(0.0, std::min(label.width(), f.minX() - 4 - label.minX()));
+            size->setFrame(label);
+        }
     }
     if (previewDirty_) {
         renderPreview();

@@ -7,6 +7,7 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "legacy/BrushInterfaceFiles.h"
+#include "legacy/BrushSize.h"
 #include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/WDBrushController.h"
@@ -124,23 +125,23 @@ void WDBrushesController::willAnimateRotationToInterfaceOrientation(
 void WDBrushesController::updateSizeSlider() {
     const auto brush = WDActiveState::sharedInstance().brush();
     if (!sizeSlider_ || !brush) return;
-    sizeSlider_->setMinimumValue(brush->weight()->minimumValue());
-    sizeSlider_->setMaximumValue(brush->weight()->maximumValue());
-    sizeSlider_->setValue(brush->weight()->value());
+    showChosenBrushSize(*sizeSlider_, *brush);
 }
 
 void WDBrushesController::takeBrushSizeFrom(WDBarSlider& slider) {
     if (const auto brush = WDActiveState::sharedInstance().brush())
-        brush->weight()->setValue(slider.value());
+        setChosenBrushSize(*brush, slider.value());
 }
 
 void WDBrushesController::decrementBrushSize() {
-    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->decrement();
+    if (const auto brush = WDActiveState::sharedInstance().brush())
+        stepChosenBrushSize(*brush, false);
     updateSizeSlider();
 }
 
 void WDBrushesController::incrementBrushSize() {
-    if (const auto brush = WDActiveState::sharedInstance().brush()) brush->weight()->increment();
+    if (const auto brush = WDActiveState::sharedInstance().brush())
+        stepChosenBrushSize(*brush, true);
     updateSizeSlider();
 }
 

@@ -9,6 +9,7 @@
 #include "canvas/WDStylusManager.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "legacy/BrushSize.h"
 #include "legacy/WDCanvasController.h"
 #include "legacy/widgets/WDBarSlider.h"
 #include "legacy/widgets/WDColorWell.h"
@@ -26,6 +27,11 @@ namespace {
 // The bar item's control as the sender the showing operations take.
 ui::ViewPtr senderView(ui::Control& control) { return control.shared_from_this(); }
 
+// The bars' white items, shadowed as they are, vanish over a light
+// painting: the painting screen lays them on a translucent dark strip,
+// which reads over any painting and still shows it through.
+constexpr ui::Colour kBarTint{0, 0, 0, 0.5};
+
 } // namespace
 
 WDBar& WDCanvasController::topBar() {
@@ -35,6 +41,7 @@ WDBar& WDCanvasController::topBar() {
     gfx::Rect frame = bar->frame();
     frame.size.width = root->bounds().width();
     bar->setFrame(frame);
+    bar->setBackgroundColour(kBarTint);
     root->addSubview(bar);
     topBar_ = bar;
     return *bar;
@@ -47,6 +54,7 @@ WDBar& WDCanvasController::bottomBar() {
     const gfx::Rect frame = bar->frame();
     bar->setFrame({{frame.minX(), root->bounds().height() - frame.height()},
                    {root->bounds().width(), frame.height()}});
+    bar->setBackgroundColour(kBarTint);
     root->addSubview(bar);
     bar->setDefaultFlexibleSpacing(32);
     bar->setIgnoreTouches(false);
@@ -199,7 +207,7 @@ WDBar::Items WDCanvasController::bottomBarItems() {
     const auto sliderItem = WDBarItem::barItemWithView(brushSlider_);
     sliderItem->setFlexibleContent(true);
     if (auto brush = WDActiveState::sharedInstance().brush())
-        brushSlider_->setValue(brush->weight()->value());
+        showChosenBrushSize(*brushSlider_, *brush);
     brushSlider_->addTarget(
         "takeBrushSizeFrom:",
         [weak](ui::Control& sender, const ui::Event*) {
@@ -274,7 +282,7 @@ void WDCanvasController::refreshLayerItem() {
 
 void WDCanvasController::takeBrushSizeFrom(WDBarSlider& slider) {
     if (auto brush = WDActiveState::sharedInstance().brush())
-        brush->weight()->setValue(std::round(slider.value()));
+        setChosenBrushSize(*brush, std::round(slider.value()));
 }
 
 void WDCanvasController::brushSliderBegan() { hidePopovers(); }
@@ -282,15 +290,21 @@ void WDCanvasController::brushSliderBegan() { hidePopovers(); }
 void WDCanvasController::decrementBrushSize() {
     auto brush = WDActiveState::sharedInstance().brush();
     if (!brush) return;
-    brush->weight()->decrement();
-    if (brushSlider_) brushSlider_->setValue(brush->weight()->value());
+    stepChosenBrushSize(*brush, false);
+    if (brushSlider_) showChosenBrushSize(*brushSlider_, *brush);
 }
 
 void WDCanvasController::incrementBrushSize() {
     auto brush = WDActiveState::sharedInstance().brush();
     if (!brush) return;
-    brush->weight()->increment();
-    if (brushSlider_) brushSlider_->setValue(brush->weight()->value());
+    stepChosenBrushSize(*brush, true);
+    if (brushSlider_) showChosenBrushSize(*brushSlider_, *brush);
+}
+
+void WDCanvasController::showActiveBrushSize() {
+    if (!brushSlider_) return;
+    if (auto brush = WDActiveState::sharedInstance().brush())
+        showChosenBrushSize(*brushSlider_, *brush);
 }
 
 bool WDCanvasController::activeLayerEditable() const {

@@ -84,7 +84,7 @@ void WDCanvasController::replayPainting() {
     if (replay_) {
         if (replay_->isFinished()) {
             replay_->restart();
-            if (canvas_) canvas_->setPainting(replay_->painting());
+            showReplayPainting();
         }
         replay_->play();
         return;
@@ -94,9 +94,17 @@ void WDCanvasController::replayPainting() {
     if (!replay) return;
     replay_ = replay;
     setDocument(nullptr);
-    if (canvas_) canvas_->setPainting(replay->painting());
+    showReplayPainting();
     replay->setReplayDelegate(std::static_pointer_cast<WDDocumentReplayDelegate>(self()));
     replay->play();
+}
+
+void WDCanvasController::showReplayPainting() {
+    if (!canvas_ || !replay_) return;
+    canvas_->setPainting(replay_->painting());
+    // A canvas given another painting forgets how it showed the last one:
+    // the replay is fitted, where the painting was shown.
+    if (!canvas_->hasEverBeenScaledToFit()) canvas_->scaleDocumentToFit(false);
 }
 
 void WDCanvasController::replayFinished(WDDocumentReplay& /*replay*/) {

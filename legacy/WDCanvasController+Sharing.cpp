@@ -24,6 +24,16 @@ std::shared_ptr<WDPainting> shownPainting(const std::shared_ptr<WDCanvas>& canva
     return canvas ? canvas->painting() : nullptr;
 }
 
+// The extension of a picture of the media type ("png" for "image/png",
+// "jpg" for "image/jpeg"), or none: the document types' own.
+std::string extensionForMediaType(const std::string& mediaType) {
+    constexpr std::string_view kImage = "image/";
+    if (!mediaType.starts_with(kImage)) return {};
+    const std::string type =
+        DocumentContainer::typeForPath("picture." + mediaType.substr(kImage.size()));
+    return type.empty() ? std::string() : DocumentContainer::extensionForType(type);
+}
+
 } // namespace
 
 void WDCanvasController::addToPhotoAlbum() {
@@ -65,7 +75,10 @@ void WDCanvasController::emailPainting(const std::string& mimeType,
     mail->setMailComposeDelegate(std::weak_ptr<ui::MailComposeViewControllerDelegate>(self()));
     const std::string name = paintingName();
     mail->setSubject(sys::localized("Daubery Painting: ") + name);
-    mail->addAttachmentData(data, mimeType, name);
+    // A file on the desktop is known by its extension: the attachment is
+    // named with its type's, as the browser's mail names them.
+    const std::string extension = extensionForMediaType(mimeType);
+    mail->addAttachmentData(data, mimeType, extension.empty() ? name : name + "." + extension);
     mail->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
     presentViewController(mail, true);
 }

@@ -132,11 +132,17 @@ std::shared_ptr<WDCanvas> WDCanvasController::makeCanvas(const gfx::Rect& frame)
     canvas->setPainting(painting() ? painting() : (replay_ ? replay_->painting() : nullptr));
     canvas->setController(self());
     // The canvas answers one-finger taps through its controller, so that a
-    // tap toggles the bars and pauses a replay.
+    // tap toggles the bars and pauses a replay. Such a tap paints nothing:
+    // recognised as its finger lifts, it drops the stroke the finger began
+    // before the canvas sees the lift (which would lay a dab).
     std::weak_ptr<WDCanvas> weakCanvas = canvas;
     auto tap = std::make_shared<ui::TapGestureRecognizer>([weakCanvas](ui::GestureRecognizer& r) {
-        if (auto strong = weakCanvas.lock()) strong->oneTap(r);
+        auto strong = weakCanvas.lock();
+        if (!strong) return;
+        strong->dropStrokeOfTap();
+        strong->oneTap(r);
     });
+    tap->setCancelsTouchesInView(false);
     tap->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(canvas));
     canvas->addGestureRecognizer(tap);
     canvas_ = canvas;
@@ -164,10 +170,12 @@ void WDCanvasController::registerNotifications() {
     });
     on(WDActiveBrushDidChange, nullptr, [](WDCanvasController& s, const sys::Notification&) {
         if (auto current = s.painting()) current->reloadBrush();
-        if (s.brushSlider_)
-            if (auto brush = WDActiveState::sharedInstance().brush())
-                s.brushSlider_->setValue(brush->weight()->value());
+        s.showActiveBrushSize();
     });
+    // The eraser paints with a brush of its own: the slider shows the size
+    // of the brush the chosen tool paints with.
+    on(WDActiveToolDidChange, nullptr,
+       [](WDCanvasController& s, const sys::Notification&) { s.showActiveBrushSize(); });
     if (document_) {
         progressObservation_ = center.observe(WDCodingProgressNotification, document_.get(),
                                               [weak](const sys::Notification& n) {
@@ -246,6 +254,8 @@ void WDCanvasController::setInterfaceModeForce(int32_t mode, bool force) {
     };
     switch (mode) {
     case Hidden:
+        // A popover points at a bar item: it goes with the bars.
+        hidePopovers();
         hideIfPresent(playButton_);
         hideIfPresent(unlockView_);
         topBar().setHidden(true);

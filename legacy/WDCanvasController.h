@@ -189,6 +189,8 @@ public:
     void brushSliderBegan();
     void decrementBrushSize();
     void incrementBrushSize();
+    // The slider shows the chosen size of the brush the active tool uses.
+    void showActiveBrushSize();
     void enableItems();
     void undoStatusDidChange();
     [[nodiscard]] const std::shared_ptr<WDBarItem>& albumItem() const { return albumItem_; }
@@ -343,6 +345,8 @@ private:
     void bringPanelsOnScreen();
     void failFlow(const std::string& name);
     void turnReplayIntoEditing();
+    // The canvas shows the replay's painting, fitted.
+    void showReplayPainting();
 
     std::shared_ptr<WDDocument> document_;
     std::shared_ptr<WDCanvas> canvas_;

@@ -73,6 +73,8 @@ void registerSizeChooser() {
                 header->addSubview(owner.titleLabel);
                 root->addSubview(header);
                 owner.scrollView = std::make_shared<ui::ScrollView>(gfx::Rect{0, 40, 320, 300});
+                // One preset a page: a released drag settles on a whole page.
+                owner.scrollView->setPagingEnabled(true);
                 owner.scrollView->setAutoresizingMask(ui::AutoresizingFlexibleWidth |
                                                       ui::AutoresizingFlexibleHeight);
                 root->addSubview(owner.scrollView);

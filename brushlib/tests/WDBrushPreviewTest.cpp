@@ -260,3 +260,32 @@ TEST_F(WDBrushPreviewTest, EveryCatalogueBrushWithATipPreviewsInInk) {
     sys::setLogSink(silence);
     EXPECT_EQ(blank, withoutTip);
 }
+
+// A pattern brush lays its pattern inside its tip: the previews of the
+// pattern brushes carry their own colours, not one black blob each.
+TEST_F(WDBrushPreviewTest, PatternBrushesPreviewTheirPatternsInsideTheTip) {
+    std::vector<std::vector<uint8_t>> seen;
+    for (const char* name : {"PXPattern0", "PXPattern1", "PXPattern2", "PXPattern3"}) {
+        SCOPED_TRACE(name);
+        preview->setBrush(brushOn(name));
+        auto image = preview->previewWithSize({180, 90});
+        ASSERT_TRUE(image);
+        const auto& bitmap = image->bitmap();
+        int inked = 0, coloured = 0;
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const uint8_t* p = bitmap.pixel(x, y);
+                bytes.insert(bytes.end(), p, p + 4);
+                if (p[3] < 200) continue;
+                ++inked;
+                coloured += std::max({p[0], p[1], p[2]}) > 40 ? 1 : 0;
+            }
+        EXPECT_GT(inked, bitmap.width() * bitmap.height() / 20);
+        EXPECT_GT(coloured, inked / 2) << "the pattern's colours, not black";
+        EXPECT_EQ(bitmap.pixel(0, 0)[3], 0) << "nothing outside the tip";
+        for (const auto& other : seen)
+            EXPECT_NE(bytes, other) << "each shows its own pattern";
+        seen.push_back(std::move(bytes));
+    }
+}

@@ -250,6 +250,24 @@ TEST_F(StrokeRenderer, WetBrushesPaintIntoTheWetLayerUnlessWatercolour) {
     EXPECT_EQ(painting->activeLayer(), user);
 }
 
+TEST_F(StrokeRenderer, ASecondWetBrushEndsTheFirstsWetStateAndStillLaysItsFirstPiece) {
+    auto first = makeBrush({.weight = 8});
+    first->setIsWetBrush(true);
+    stroke(makePath({{10, 20, 1}, {30, 20, 1}}, first));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The set-up of the second wet brush clears the first one's wet and
+    // mask layers in the middle of the piece: the piece must still land
+    // in its own texture, not in whatever framebuffer 0 is (the window).
+    auto second = makeBrush({.weight = 8});
+    second->setIsWetBrush(true);
+    EXPECT_FALSE(stroke(makePath({{10, 45, 1}, {30, 45, 1}}, second)).isZero());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The wet pass's first half lays the stamps into the mask texture.
+    const auto mask = readTexture(painting->maskPaintTexture(), 64, 64);
+    EXPECT_GT(at(mask, 64, 20, 45)[3], 0) << "the second brush's first piece";
+}
+
 TEST_F(StrokeRenderer, UnionIgnoresTheZeroRectangle) {
     const gfx::Rect r(5, 5, 2, 2);
     EXPECT_EQ(WDPainting::unionRectIgnoringZero({}, r), r);

@@ -1,7 +1,9 @@
 #include "legacy/WDBrowserController.h"
 
+#include "base/WDColor.h"
 #include "canvas/WDCanvas.h"
 #include "document/WDDocument.h"
+#include "document/WDFillColor.h"
 #include "document/tests/ChangeTestSupport.h"
 #include "engine/WDPainting.h"
 #include "legacy/WDCanvasController.h"
@@ -9,6 +11,8 @@
 #include "legacy/widgets/WDActivityController.h"
 #include "legacy/widgets/WDActivityManager.h"
 #include "legacy/widgets/WDBlockingView.h"
+#include "legacy/widgets/WDThumbButton.h"
+#include "platform/gfx/Context.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/ImageView.h"
@@ -20,6 +24,14 @@ namespace {
 using browsertest::BrowserTest;
 using browsertest::RecordingScreen;
 namespace fs = std::filesystem;
+
+// "P3" for ("P", 3), appended rather than joined with +, which GCC's
+// optimiser wrongly warns about.
+std::string numbered(const char* prefix, int number) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    return name;
+}
 
 class BrowserScreenTest : public BrowserTest {
 protected:
@@ -223,7 +235,7 @@ TEST_F(BrowserScreenTest, RenamingEndsOnATapElsewhereAndChecksTheName) {
 // one of a tablet: a bar docked at the bottom of the window.
 TEST_F(BrowserScreenTest, AKeyboardOverTheEditedTileScrollsTheGridUp) {
     for (int i = 0; i < 10; ++i)
-        addPainting("P" + std::to_string(i));
+        addPainting(numbered("P", i));
     show();
     const double keyboardTop = 416;
     auto keyboard = std::make_shared<ui::View>(
@@ -344,6 +356,115 @@ TEST_F(BrowserScreenTest, ANewPaintingOpensForEditingAtTheEndOfTheList) {
     EXPECT_EQ(library->paintingNames().back(), screen->document()->displayName());
 }
 
+// Back from the painting screen, a tile shows its painting as the library
+// saved it: an edited one's new picture, a new one's first strokes.
+TEST_F(BrowserScreenTest, BackFromEditingATileShowsThePaintingAsSaved) {
+    addPainting("A");
+    show();
+    browser->setPaintingScreenFactory({});
+    // The middle pixel of the picture a tile shows.
+    auto shownMiddle = [&](const std::string& name) -> std::array<int, 4> {
+        const auto shown = tileNamed(name);
+        if (!shown || !shown->thumbButton() || !shown->thumbButton()->image()) return {};
+        const auto& bitmap = shown->thumbButton()->image()->bitmap();
+        const uint8_t* p = bitmap.pixel(bitmap.width() / 2, bitmap.height() / 2);
+        return {p[0], p[1], p[2], p[3]};
+    };
+    // Opens the tile's or a new painting, fills its active layer red and
+    // goes back to the browser, until the painting is saved and closed.
+    auto editAndReturn = [&](const std::function<void()> open) {
+        open();
+        auto screen = std::dynamic_pointer_cast<WDCanvasController>(nav->topViewController());
+        ASSERT_NE(screen, nullptr);
+        // Frames go on meanwhile, as in the window.
+        ASSERT_TRUE(until([&] {
+            advance(0.05);
+            return screen->interfaceMode() == WDCanvasController::Editing;
+        }));
+        advance(1);
+        const auto document = screen->document();
+        ASSERT_TRUE(document && document->painting());
+        changeDocument(*document->painting(),
+                       WDFillColor::fillColor(WDColor::colorWithRed(1, 0, 0, 1),
+                                              document->painting()->activeLayer()));
+        screen->goBack();
+        advance(1);
+        screen.reset();
+        ASSERT_TRUE(until([&] {
+            return document->documentState() == DocumentContainer::State::Closed &&
+                   browser->savingPaintings().empty();
+        }));
+        advance(1);
+    };
+    const auto before = shownMiddle("A");
+    editAndReturn([&] { tap(*tileNamed("A")); });
+    const auto edited = shownMiddle("A");
+    EXPECT_NE(edited, before);
+    EXPECT_GT(edited[0], 200);
+    EXPECT_LT(edited[1], 60);
+
+    editAndReturn([&] { browser->createNewPainting({300, 200}); });
+    const std::string added = library->paintingNames().back();
+    const auto made = shownMiddle(added);
+    EXPECT_GT(made[0], 200) << added;
+    EXPECT_LT(made[1], 60) << added;
+
+    // An imported picture's tile, made while its painting is still being
+    // saved, shows the picture once it is.
+    auto context = gfx::Context::imageContext({64, 48}, 1);
+    context->setFillColor(gfx::Color{0, 0, 1, 1});
+    context->fillRect({0, 0, 64, 48});
+    bool saved = false;
+    const auto watch = sys::NotificationCenter::defaultCenter().observe(
+        WDDocumentFinishedSavingNotification, nullptr,
+        [&saved](const sys::Notification&) { saved = true; });
+    ASSERT_TRUE(library->createNewPaintingWithImage(context->makeImage()));
+    const std::string imported = library->paintingNames().back();
+    ASSERT_TRUE(tileNamed(imported)) << "in the list at once";
+    ASSERT_TRUE(until([&] {
+        advance(0.05);
+        return saved;
+    }));
+    advance(1);
+    const auto picture = shownMiddle(imported);
+    EXPECT_GT(picture[2], 200) << imported;
+    EXPECT_LT(picture[0], 60) << imported;
+}
+
+// At start the newest paintings are in view; when every row fits below
+// the bar, the first row and the check marks of its marked tiles show whole
+// below the bar.
+TEST_F(BrowserScreenTest, AtStartTheNewestTilesShowAndRowsThatFitStayClearOfTheBar) {
+    struct Case {
+        int paintings;
+        bool scrolled; // the rows do not all fit
+    };
+    for (const Case c : {Case{5, false}, Case{6, false}, Case{13, true}}) {
+        SCOPED_TRACE(c.paintings);
+        for (int i = 0; i < c.paintings; ++i)
+            addPainting(numbered("T", i));
+        show();
+        const auto bar = nav->navigationBar();
+        const double barBottom = bar->convertRectToView(bar->bounds(), nullptr).maxY();
+        auto onScreen = [](const ui::View& view) {
+            return view.convertRectToView(view.bounds(), nullptr);
+        };
+        const auto last = tile(size_t(c.paintings - 1));
+        ASSERT_TRUE(last) << "the newest painting in view";
+        EXPECT_LE(onScreen(*last).maxY(), window->bounds().height());
+        if (!c.scrolled) {
+            browser->setEditing(true, false);
+            tap(*tile(0));
+            const auto first = tile(0);
+            ASSERT_TRUE(first && first->selectedIndicator());
+            EXPECT_GE(onScreen(*first).minY(), barBottom);
+            EXPECT_GE(onScreen(*first->selectedIndicator()).minY(), barBottom);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BrowserScreenTest, SavingShowsASpinnerOnTheVisibleTile) {
     addPainting("A");
     show();
@@ -396,7 +517,7 @@ TEST_F(BrowserScreenTest, ATurnCrossFadesTheOldGridPictureIntoTheNew) {
         painting->insertLayer(changetest::solidLayer(painting, colours[i]), 0);
         changetest::endTurn();
         painting->undoManager()->removeAllActions();
-        addPainting("P" + std::to_string(i), 0, painting);
+        addPainting(numbered("P", i), 0, painting);
     }
     show();
     ASSERT_GT(window->bounds().width(), window->bounds().height()) << "starts in landscape";

@@ -6,9 +6,12 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "legacy/BrushSize.h"
 #include "legacy/WDBrushCell.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarSlider.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewReorderControl.h"
@@ -91,14 +94,28 @@ TEST_F(WDBrushesControllerTest, OneBrushLeftDisablesDelete) {
     EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), 1);
 }
 
-TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
+// The row of a brush in view, laid out.
+std::shared_ptr<WDBrushCell> rowOf(WDBrushesController& list, uint64_t index) {
+    list.brushTable->scrollToRowAtIndexPath(ui::IndexPath::forRow(int64_t(index), 0),
+                                            ui::TableViewScrollPosition::Middle, false);
+    list.brushTable->layoutIfNeeded();
+    return std::dynamic_pointer_cast<WDBrushCell>(
+        list.brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(int64_t(index), 0)));
+}
+
+// The first brush of the list whose set-up takes its weight from its size
+// (or, with `follows` NO, does not), and its index.
+std::pair<uint64_t, std::shared_ptr<WDBrush>> firstBrush(bool follows) {
     auto& state = WDActiveState::sharedInstance();
-    // The first row is in view while it is the active one.
-    state.selectBrushAtIndex(0);
-    layoutWindows();
-    const auto brush = state.brushAtIndex(0);
-    auto cell = std::dynamic_pointer_cast<WDBrushCell>(
-        list->brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    for (uint64_t i = 0; i < state.brushesCount(); ++i)
+        if (weightFollowsSize(*state.brushAtIndex(i)) == follows) return {i, state.brushAtIndex(i)};
+    return {0, nullptr};
+}
+
+TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
+    const auto [index, brush] = firstBrush(false);
+    ASSERT_TRUE(brush);
+    auto cell = rowOf(*list, index);
     ASSERT_TRUE(cell);
     brush->weight()->setValue(37.6f);
     EXPECT_EQ(cell->size->text(), "37 px");
@@ -109,6 +126,75 @@ TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->previewsRendered(), rendered + 1);
     EXPECT_FALSE(cell->previewDirty());
+}
+
+// A brush whose set-up takes its weight from its size (scaled) shows that
+// size: a stroke's set-up changing the weight leaves the row as it was.
+TEST_F(WDBrushesControllerTest, ARowShowsTheSizeABrushPaintsAtWhateverItsStrokesSetUp) {
+    auto& state = WDActiveState::sharedInstance();
+    std::shared_ptr<WDBrush> scaled;
+    uint64_t index = 0;
+    // Tried on copies: the list's brushes are the process's own.
+    for (uint64_t i = 0; i < state.brushesCount() && !scaled; ++i) {
+        const auto brush = state.brushAtIndex(i);
+        const auto probe = std::static_pointer_cast<WDBrush>(brush->copy());
+        if (!weightFollowsSize(*probe) || probe->sizeProperty()->maximumValue() < 90) continue;
+        setChosenBrushSize(*probe, 70);
+        probe->generator()->configureBrush(*probe);
+        probe->generator()->configureWetBrush(*probe);
+        probe->generator()->configureWetScreenBrush(*probe);
+        if (probe->weight()->value() != 70) {
+            scaled = brush;
+            index = i;
+        }
+    }
+    ASSERT_TRUE(scaled) << "a brush whose weight is its size scaled";
+    const auto kept = std::static_pointer_cast<WDBrush>(scaled->copy());
+    setChosenBrushSize(*scaled, 70);
+    auto cell = rowOf(*list, index);
+    ASSERT_TRUE(cell);
+    SCOPED_TRACE(scaled->generator()->className());
+    EXPECT_EQ(cell->size->text(), "70 px");
+    setChosenBrushSize(*scaled, 90);
+    EXPECT_EQ(cell->size->text(), "90 px");
+    scaled->generator()->configureBrush(*scaled);
+    scaled->generator()->configureWetBrush(*scaled);
+    scaled->generator()->configureWetScreenBrush(*scaled);
+    EXPECT_NE(scaled->weight()->value(), 90.0f) << "the set-up scaled the weight";
+    EXPECT_EQ(cell->size->text(), "90 px");
+    scaled->sizeProperty()->setValue(kept->sizeProperty()->value());
+    scaled->weight()->setValue(kept->weight()->value());
+}
+
+// The widest size a row shows stays clear of the edit button that its
+// selected row shows beside it.
+TEST_F(WDBrushesControllerTest, ASelectedRowsSizeClearsItsEditButton) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto [index, brush] = firstBrush(false);
+    ASSERT_TRUE(brush);
+    const float before = brush->weight()->value();
+    const uint64_t wasActive = active();
+    state.selectBrushAtIndex(index);
+    advance(0.01);
+    auto cell = rowOf(*list, index);
+    ASSERT_TRUE(cell && cell->size && cell->editButton);
+    for (const float size : {129.0f, 512.0f}) {
+        brush->weight()->setValue(size);
+        cell->layoutIfNeeded();
+        SCOPED_TRACE(cell->size->text());
+        ASSERT_FALSE(cell->editButton->isHidden());
+        const gfx::Rect label = cell->size->convertRectToView(cell->size->bounds(), cell.get());
+        const gfx::Rect button =
+            cell->editButton->convertRectToView(cell->editButton->bounds(), cell.get());
+        const double text = gfx::measureText(cell->size->text(), cell->size->font()).width;
+        EXPECT_LE(label.minX() + text, button.minX()) << "the text ends before the button";
+        EXPECT_LE(label.maxX(), button.minX()) << "the label ends before the button";
+        const gfx::Rect preview =
+            cell->preview->convertRectToView(cell->preview->bounds(), cell.get());
+        EXPECT_LE(preview.maxX(), label.minX()) << "beside the preview";
+    }
+    brush->weight()->setValue(before);
+    state.selectBrushAtIndex(wasActive);
 }
 
 // The catalogue's tips are pictures and their drawn stamps blank: each row
@@ -174,20 +260,22 @@ TEST_F(WDBrushesControllerPhoneTest, BarsCarryTheCommandsAndTheSizeSliderStepsTh
     const auto brush = WDActiveState::sharedInstance().brush();
     ASSERT_TRUE(brush && list->sizeSlider());
     // The brush is the shared one: its size is put back afterwards.
-    const float before = brush->weight()->value();
-    brush->weight()->setValue(20);
+    const float before = chosenBrushSize(*brush);
+    setChosenBrushSize(*brush, 20);
     list->incrementBrushSize();
+    EXPECT_FLOAT_EQ(chosenBrushSize(*brush), 21);
     EXPECT_FLOAT_EQ(brush->weight()->value(), 21);
     EXPECT_FLOAT_EQ(list->sizeSlider()->value(), 21);
     list->decrementBrushSize();
     list->decrementBrushSize();
-    EXPECT_FLOAT_EQ(brush->weight()->value(), 19);
+    EXPECT_FLOAT_EQ(chosenBrushSize(*brush), 19);
     list->sizeSlider()->setValue(40);
     list->takeBrushSizeFrom(*list->sizeSlider());
+    EXPECT_FLOAT_EQ(chosenBrushSize(*brush), 40);
     EXPECT_FLOAT_EQ(brush->weight()->value(), 40);
     EXPECT_EQ(list->brushTable->contentInset().top, list->topBar()->frame().height());
     EXPECT_EQ(list->brushTable->frame().minY(), list->topBar()->frame().minY());
-    brush->weight()->setValue(before);
+    setChosenBrushSize(*brush, before);
 }
 
 } // namespace

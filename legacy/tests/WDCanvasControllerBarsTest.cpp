@@ -4,6 +4,7 @@
 
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "canvas/WDEraserTool.h"
 #include "document/ChangeDocument.h"
 #include "document/WDAddLayer.h"
 #include "legacy/WDBrushesController.h"
@@ -12,6 +13,7 @@
 #include "legacy/widgets/WDBarSlider.h"
 #include "legacy/widgets/WDColorWell.h"
 #include "legacy/widgets/WDToolButton.h"
+#include "platform/ui/Label.h"
 
 namespace legacytest {
 namespace {
@@ -93,6 +95,53 @@ TEST_F(CanvasControllerBarsTest, PadBarsInBothOrientations) {
     }
 }
 
+// The bars' white items read over a white painting: each item's picture
+// holds light and dark pixels far apart, the white glyph against what lies
+// behind it.
+TEST_F(CanvasControllerBarsTest, TheBarsItemsReadOverAWhitePainting) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "pad");
+        openEditing(phone ? phoneProfile() : padProfile());
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        const double s = image->scale();
+        // The gap between the lightest and darkest grey in a rectangle of
+        // the screen.
+        auto spread = [&](const gfx::Rect& r) {
+            int lightest = 0, darkest = 255;
+            for (int y = int(r.minY() * s); y < int(r.maxY() * s); ++y)
+                for (int x = int(r.minX() * s); x < int(r.maxX() * s); ++x) {
+                    const auto p = pixel(image, x, y);
+                    const int grey = (p[0] + p[1] + p[2]) / 3;
+                    lightest = std::max(lightest, grey);
+                    darkest = std::min(darkest, grey);
+                }
+            return lightest - darkest;
+        };
+        ASSERT_GT(pixel(image, int(image->pixelWidth() / 2), int(image->pixelHeight() / 2))[0], 240)
+            << "a white painting under the bars";
+        std::vector<std::shared_ptr<WDBarItem>> items = {screen->gearItem(), screen->brushItem(),
+                                                         screen->layerItem()};
+        for (const auto* bar : {screen->existingTopBar().get(), screen->existingBottomBar().get()})
+            for (const auto& item : bar->items())
+                if (std::dynamic_pointer_cast<WDToolButton>(item->view())) items.push_back(item);
+        for (const auto& item : items) {
+            SCOPED_TRACE(nameOf(item));
+            EXPECT_GE(spread(onScreen(item)), 120);
+        }
+        if (!phone) {
+            const auto& slider = screen->brushSlider();
+            EXPECT_GE(spread(slider->convertRectToView(slider->thumbRect(), nullptr)), 120)
+                << "the size knob's number";
+            const auto& title = screen->existingTopBar()->titleLabel();
+            ASSERT_TRUE(title);
+            EXPECT_GE(spread(title->convertRectToView(title->bounds(), nullptr)), 120)
+                << "the title";
+        }
+        TearDown();
+    }
+}
+
 TEST_F(CanvasControllerBarsTest, PhoneBarsInBothOrientations) {
     openEditing(phoneProfile());
     for (const bool landscape : {false, true}) {
@@ -162,6 +211,50 @@ TEST_F(CanvasControllerBarsTest, SliderRoundsIntoTheBrushWeight) {
     screen->brushSlider()->setValue(37.6f);
     screen->brushSlider()->sendActionsForControlEvents(ui::ControlEventValueChanged);
     EXPECT_EQ(brush->weight()->value(), 38.0f);
+}
+
+// The eraser's brush takes its weight from its size at every stroke: the
+// slider sets that size, and the band it erases follows.
+TEST_F(CanvasControllerBarsTest, TheEraserErasesAtTheSliderSize) {
+    startHost(padProfile());
+    auto document = makePainting("Erased", 3);
+    ASSERT_TRUE(document);
+    openScreen(document);
+    auto& state = WDActiveState::sharedInstance();
+    state.setActiveTool(state.eraserTool());
+    const auto canvas = screen->canvas();
+    const gfx::Rect painting =
+        canvas->convertRectToView(canvas->convertRectFromDocument({0, 0, 240, 180}), nullptr);
+    // Rows of the painting's middle column that the eraser reached.
+    auto erasedRows = [&] {
+        const auto image = screen->painting()->image();
+        int rows = 0;
+        if (!image) return rows;
+        const auto unerased = pixel(image, 5, 5);
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            rows += pixel(image, 120, y) != unerased ? 1 : 0;
+        return rows;
+    };
+    ASSERT_EQ(erasedRows(), 0);
+    std::vector<int> bands;
+    for (const float size : {4.0f, 40.0f}) {
+        SCOPED_TRACE(size);
+        screen->brushSlider()->setValue(size);
+        screen->brushSlider()->sendActionsForControlEvents(ui::ControlEventValueChanged);
+        EXPECT_EQ(screen->brushSlider()->value(), size);
+        host->drag({painting.minX() + 20, painting.midY()},
+                   {painting.maxX() - 20, painting.midY()});
+        host->advance(0.5);
+        bands.push_back(erasedRows());
+        EXPECT_EQ(screen->brushSlider()->value(), size) << "the stroke changed nothing shown";
+        screen->undo();
+        host->advance(0.5);
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_GT(bands[0], 0);
+    EXPECT_LE(bands[0], 8);
+    EXPECT_GE(bands[1], 30);
+    EXPECT_LE(bands[1], 48);
 }
 
 TEST_F(CanvasControllerBarsTest, PanelItemsToggleOnePopover) {

@@ -11,9 +11,9 @@ namespace {
 
 class CanvasControllerReplayTest : public CanvasControllerTest {
 protected:
-    void openReplayFixture(const ui::DeviceProfile& profile) {
+    void openReplayFixture(const ui::DeviceProfile& profile, gfx::Size size = {240, 180}) {
         startHost(profile);
-        auto document = makePainting("Replayed", 6);
+        auto document = makePainting("Replayed", 6, size);
         ASSERT_TRUE(document);
         openScreen(document);
         ASSERT_EQ(document->history().size(), 6u);
@@ -72,6 +72,39 @@ TEST_F(CanvasControllerReplayTest, PlaysToTheEndThenRestartsFromBlank) {
     playToTheEnd();
     EXPECT_TRUE(screen->replay()->isFinished());
     EXPECT_EQ(screen->interfaceMode(), WDCanvasController::Viewing);
+}
+
+TEST_F(CanvasControllerReplayTest, TheReplayIsShownWhereThePaintingWas) {
+    // Upright on a wide screen: the screen's grey on both sides.
+    const gfx::Rect size{0, 0, 180, 240};
+    openReplayFixture(padProfile(), size.size);
+    const gfx::Rect shown = screen->canvas()->convertRectFromDocument(size);
+    ASSERT_NEAR(shown.midX(), screen->view()->bounds().midX(), 1) << "fitted in the middle";
+    ASSERT_NEAR(shown.height(), screen->view()->bounds().height(), 1);
+    // A frame shows the painting inside its place (clear of the play
+    // button) and the grey beside it.
+    auto look = [&](const char* when) {
+        SCOPED_TRACE(when);
+        host->advance(kTick);
+        EXPECT_EQ(screen->canvas()->convertRectFromDocument(size), shown);
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        const double s = image->scale();
+        const int y = int(shown.midY() * s);
+        const auto inside = pixel(image, int((shown.minX() + 30) * s), y);
+        const auto beside = pixel(image, int((shown.minX() - 30) * s), y);
+        const auto otherSide = pixel(image, int((shown.maxX() + 30) * s), y);
+        EXPECT_NE(inside, beside) << "the painting in its place";
+        EXPECT_EQ(beside, otherSide) << "the grey on both sides";
+        EXPECT_NEAR(beside[0], 242, 2);
+    };
+    look("before playing");
+    play();
+    look("playing");
+    playToTheEnd();
+    look("finished");
+    tapOn(screen->existingPlayButton());
+    look("restarted");
 }
 
 TEST_F(CanvasControllerReplayTest, TapPausesAndPlayGoesOn) {

@@ -62,7 +62,9 @@ TEST_F(CanvasControllerSharingTest, PhotosAndPasteboardGetThePaintingsImage) {
     ui::Clipboard::setImage(nullptr);
 }
 
-TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePainting) {
+// The attachment is a file: it carries its type in its name, as the
+// browser's mail does.
+TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePaintingAndItsType) {
     // No fills: the painting is clear, so the PNG keeps its transparency.
     openHarbour(0);
     for (const bool png : {true, false}) {
@@ -80,7 +82,7 @@ TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePaintin
         EXPECT_EQ(args[2], "--subject");
         EXPECT_EQ(args[3], "Daubery Painting: Harbour");
         EXPECT_EQ(args[4], "--attach");
-        EXPECT_EQ(fs::path(args[5]).filename(), "Harbour");
+        EXPECT_EQ(fs::path(args[5]).filename(), png ? "Harbour.png" : "Harbour.jpg");
         const auto decoded = gfx::Image::decodeFile((args[5]));
         ASSERT_TRUE(decoded.ok());
         const auto corner = (*decoded)->bitmap().pixel(0, 0);

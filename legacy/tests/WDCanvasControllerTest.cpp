@@ -1,6 +1,8 @@
 // The older painting screen handed a library painting: loading, the mode
 // the history asks for, the bars' toggling and the title.
 
+#include "base/WDColor.h"
+#include "canvas/WDFreehandTool.h"
 #include "legacy/tests/CanvasControllerFixture.h"
 #include "legacy/widgets/WDProgressView.h"
 #include "platform/sys/Exception.h"
@@ -57,6 +59,44 @@ TEST_F(CanvasControllerTest, ClosedPaintingLoadsThenShowsFittedForEditing) {
     screen->setDocument(document);
     EXPECT_EQ(document->documentState(), DocumentContainer::State::Normal);
     EXPECT_EQ(screen->canvas()->painting(), document->painting());
+}
+
+TEST_F(CanvasControllerTest, ATapThatTogglesTheBarsPaintsNothingAndTakesThePopoverAlong) {
+    startHost(padProfile());
+    auto document = makePainting("Tapped", 2);
+    ASSERT_TRUE(document);
+    openScreen(document);
+    auto& state = WDActiveState::sharedInstance();
+    state.setActiveTool(state.brushTool());
+    state.setPaintColor(WDColor::colorWithRed(0.8f, 0.1f, 0.1f, 1));
+    const auto canvas = screen->canvas();
+    const gfx::Point middle = canvas->convertRectToView(canvas->bounds(), nullptr).center();
+    const auto before = frame();
+    ASSERT_TRUE(before);
+    const double s = before->scale();
+    const auto untouched = pixel(before, int(middle.x * s), int(middle.y * s));
+
+    tapOn(canvas);
+    EXPECT_EQ(screen->interfaceMode(), WDCanvasController::Hidden);
+    tapOn(canvas);
+    EXPECT_EQ(screen->interfaceMode(), WDCanvasController::Editing);
+    EXPECT_EQ(recorded, 0u) << "no stroke recorded";
+    EXPECT_FALSE(screen->painting()->undoManager()->canUndo());
+    EXPECT_EQ(pixel(frame(), int(middle.x * s), int(middle.y * s)), untouched) << "no dab";
+
+    // An open popover closes with the bars it points at.
+    screen->showBrushPanel(screen->brushItem()->activeView());
+    ASSERT_TRUE(screen->popoverVisible());
+    tapOn(canvas);
+    EXPECT_EQ(screen->interfaceMode(), WDCanvasController::Hidden);
+    EXPECT_FALSE(screen->popoverVisible());
+    EXPECT_EQ(recorded, 0u);
+
+    // A drag still paints.
+    host->drag({middle.x - 60, middle.y}, {middle.x + 60, middle.y});
+    host->advance(0.5);
+    EXPECT_EQ(recorded, 1u);
+    EXPECT_NE(pixel(frame(), int(middle.x * s), int(middle.y * s)), untouched);
 }
 
 TEST_F(CanvasControllerTest, LongHistoryOpensForViewing) {

@@ -257,4 +257,36 @@ TEST_F(SizePagerTest, ScrollingPastTheLastPageKeepsTheLastPage) {
     EXPECT_EQ(pager->sizeLabel->text(), "300 \u00d7 100");
 }
 
+// A drag short of half a page and one past it, both released: the pages
+// are a paging scroll view's, so each settles with its tile in the middle.
+TEST_F(SizePagerTest, ADraggedPageSettlesWholeWithItsTileInTheMiddle) {
+    usePresets({{"A", 100, 100}, {"B", 200, 100}, {"C", 300, 100}});
+    sys::UserDefaults::standard().setInteger(1, "WDPaintingSizeIndex");
+    showPager();
+    auto& scroll = *pager->scrollView;
+    const double width = scroll.bounds().width();
+    ASSERT_EQ(scroll.contentOffset().x, width);
+    const gfx::Point middle = centreOf(scroll);
+    struct Drag {
+        double by;   // points, leftwards
+        size_t page; // where it settles
+    };
+    for (const Drag drag : {Drag{width * 0.3, 1}, Drag{width * 0.6, 2}}) {
+        SCOPED_TRACE(drag.by);
+        // Slowly, so that the lift throws nothing: where it stops decides.
+        constexpr int kMoves = 40;
+        send(ui::TouchPhase::Began, middle);
+        for (int i = 1; i <= kMoves; ++i) {
+            advance(0.1);
+            send(ui::TouchPhase::Moved, {middle.x - drag.by * i / kMoves, middle.y});
+        }
+        send(ui::TouchPhase::Ended, {middle.x - drag.by, middle.y});
+        advance(2);
+        EXPECT_EQ(pager->currentPage(), drag.page);
+        EXPECT_DOUBLE_EQ(scroll.contentOffset().x, width * double(drag.page));
+        const gfx::Rect tile = pager->currentMiniCanvasFrame();
+        EXPECT_NEAR(tile.midX(), width / 2, 1) << "the tile in the middle";
+    }
+}
+
 } // namespace

@@ -868,6 +868,10 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.prepare(root); // may bind the GL views' framebuffers
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, pixelWidth, pixelHeight);
+    // An error raised since the last frame (by any drawing on the shared
+    // context) may have left its marks in the target: its last frame is no
+    // base to draw over.
+    const bool baseUsable = gles::checkError("Compositor::render");
     d.target = GLuint(target);
     d.targetTakesCopies = d.culling && takesCopies(GLuint(target));
     d.scale = scale;
@@ -916,7 +920,7 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     d.stats.recorded = int(d.items.size());
     // Over the last frame only what changed is drawn again; else all of it.
     const std::optional<PixelBox> changed =
-        targetHoldsLastFrame
+        targetHoldsLastFrame && baseUsable
             ? d.pixelsChangedSinceLastFrame(root, pixelWidth, pixelHeight, clearColour)
             : std::nullopt;
     const PixelBox box = changed ? *changed : whole;

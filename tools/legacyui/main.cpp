@@ -3,22 +3,34 @@
 // one page each instead, a developer's look at them.
 //
 //   legacyui [FILE...]                   the older interface until the window
-//                                        closes; each file (a packed
-//                                        painting) is handed over as if
-//                                        dropped on the window
-//   legacyui --pages                     the page index instead
+//                                        closes, over the library of the same
+//                                        home as pentimo's (held the same way:
+//                                        one program on a home at a time);
+//                                        each file (a packed painting) is
+//                                        handed over as if dropped on the
+//                                        window
+//   legacyui --pages                     the page index instead, with a home
+//                                        of its own
 //   legacyui [--pages] --render-one-frame[=out.png]
 //                                        draws one frame in the window,
 //                                        checks a known pixel, writes it, exits
+//   legacyui --paint-every-brush[=out.png]
+//                                        makes a new painting in the window
+//                                        and paints a stroke with every brush
+//                                        of the older list; fails on a GL
+//                                        error or a black window
 //   legacyui --screenshots DIR           renders every page and every state of
 //                                        the browser headless on a pad, a
 //                                        phone and a pad of the earlier system
 //                                        style into DIR/<page>-<device>.png,
-//                                        and checks that each file decodes
+//                                        and checks that each file decodes,
+//                                        with a home of its own
 
 #include "BrowserScenes.h"
+#include "EveryBrush.h"
 #include "LegacyPages.h"
 
+#include "app/ApplicationRun.h"
 #include "legacy/WDAppDelegate.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/HeadlessHost.h"
@@ -138,12 +150,13 @@ int screenshots(const std::filesystem::path& folder) {
 }
 
 int usage(bool asked = false) {
-    return tools::showUsage(
-        "legacyui [FILE... | --pages] [--render-one-frame[=out.png]] | --screenshots DIR", asked);
+    return tools::showUsage("legacyui [FILE... | --pages] [--render-one-frame[=out.png]] | "
+                            "--paint-every-brush[=out.png] | --screenshots DIR",
+                            asked);
 }
 
-// The pages keep their settings and pictures in a home of their own, not
-// in the user's, unless one is named.
+// The pages and the screenshots keep their settings and pictures in a home
+// of their own, never in the person's, unless one is named.
 void useOwnHome() {
     if (std::getenv("PENTIMO_HOME")) return;
     const std::filesystem::path home = sys::Paths::temporary() / "home";
@@ -155,10 +168,18 @@ void useOwnHome() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> renderPath;
+    std::optional<std::string> renderPath, everyBrushPath;
     bool pages = false;
     std::vector<std::filesystem::path> files;
     constexpr std::string_view flag = "--render-one-frame";
+    constexpr std::string_view everyBrush = "--paint-every-brush";
+    // The value of `--option` or `--option=value`, when the argument is one.
+    auto valueOf = [](std::string_view arg, std::string_view option) -> std::optional<std::string> {
+        if (arg == option) return std::string();
+        if (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=')
+            return std::string(arg.substr(option.size() + 1));
+        return std::nullopt;
+    };
     if (tools::asksForHelp(argc, argv)) return usage(true);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -175,17 +196,28 @@ int main(int argc, char** argv) {
         }
         if (arg == "--pages")
             pages = true;
-        else if (arg == flag)
-            renderPath = "";
-        else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=')
-            renderPath = std::string(arg.substr(flag.size() + 1));
+        else if (auto value = valueOf(arg, flag))
+            renderPath = value;
+        else if (auto path = valueOf(arg, everyBrush))
+            everyBrushPath = path;
         else if (tools::isOption(arg))
             return usage();
         else
             files.emplace_back(std::filesystem::absolute(arg));
     }
     if (pages && !files.empty()) return usage();
-    useOwnHome();
+    if (everyBrushPath && (pages || renderPath || !files.empty())) return usage();
+    // Held until the process ends: the older interface works on the
+    // person's library, which a second program on the home would disturb.
+    std::optional<sys::FolderLock> home;
+    if (pages) {
+        useOwnHome();
+    } else {
+        auto held = holdHome();
+        if (!held) return refuseStart("legacyui", held.error(), !renderPath && !everyBrushPath);
+        home.emplace(std::move(held.value()));
+        prepareApplicationProcess();
+    }
     host::SDLHostOptions options;
     options.title = pages ? "Pentimo older interface pages" : "Pentimo older interface";
     auto made = host::SDLHost::create(options);
@@ -194,10 +226,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::SDLHost& host = **made;
+    auto app = std::make_shared<WDAppDelegate>();
     if (pages)
         host.launch(std::make_shared<LegacyDelegate>());
     else
-        host.launch(std::make_shared<WDAppDelegate>());
+        host.launch(app);
+    if (everyBrushPath) return legacyui::paintEveryBrush(host, *app, *everyBrushPath);
     // Files named on the command line arrive as a dropped file would.
     for (const auto& file : files)
         ui::Application::shared().openIncomingURL(ui::fileURLForPath(file), "legacyui");

@@ -362,6 +362,28 @@ TEST_F(PartialFrameTest, AnythingElseThatChangedGivesAWholeFrame) {
     }
 }
 
+TEST_F(PartialFrameTest, AFrameAfterAGLErrorIsDrawnWholeOverWhatTheTargetHolds) {
+    Screenful screen;
+    screen.gl->setContentScaleFactor(1);
+    Target target(160, 120);
+    draw(*screen.root, target, 1, true);
+    // Other drawing on the shared context failed and left its marks in the
+    // target (as a stroke whose framebuffer went astray clears the window).
+    target.bind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(0x1234, 0);
+    screen.gl->paint({60, 50, 6, 5}, {1, 0, 0, 1});
+    const CompositorStats stats = draw(*screen.root, target, 1, true);
+    EXPECT_FALSE(stats.partial);
+    EXPECT_EQ(stats.redrawn, (PixelBox{0, 0, 160, 120}));
+    expectSameAsWholeFrame(*screen.root, target, 1);
+    // The next frame without an error is partial again.
+    screen.gl->paint({30, 60, 4, 4}, {0, 1, 0, 1});
+    EXPECT_TRUE(draw(*screen.root, target, 1, true).partial);
+    expectSameAsWholeFrame(*screen.root, target, 1);
+}
+
 TEST_F(PartialFrameTest, AGLViewKnowsWhichPixelsChangedSinceAnyRecentPicture) {
     auto gl = std::make_shared<StripedGLView>(gfx::Rect{0, 0, 40, 30});
     gl->setContentScaleFactor(1);
