@@ -5,6 +5,7 @@
 #include "base/PreferredLanguages.h"
 
 #include "platform/sys/Log.h"
+#include "platform/sys/MachineInfo.h"
 #include "platform/sys/Once.h"
 #include "platform/ui/Screen.h"
 
@@ -72,7 +73,10 @@ int32_t PXData::localizeType() {
     return 0;
 }
 
-void PXData::printPlatform() { sys::logDebugf("platform: %s", DeviceModel::identifier().c_str()); }
+void PXData::printPlatform() {
+    const sys::MachineInfo& machine = sys::MachineInfo::current();
+    sys::logDebugf("platform: %s, %s", machine.model.c_str(), machine.system.c_str());
+}
 
 bool PXData::isIphoneTypeSupportedIdentifier(std::string_view identifier) {
     static constexpr std::string_view kSupported[] = {

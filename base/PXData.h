@@ -23,7 +23,7 @@ public:
     // 0 English (and anything unknown), 1 Simplified Chinese, 2 Traditional
     // Chinese, 3 Japanese, 4 Korean, from the first preferred language.
     [[nodiscard]] static int32_t localizeType();
-    // Logs "platform: <model identifier>".
+    // Logs "platform: <machine model>, <system name and version>".
     static void printPlatform();
     // Whether the oil medium may use its shorter smoothing on this model.
     [[nodiscard]] static bool isIphoneTypeSupport();

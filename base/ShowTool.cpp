@@ -1,7 +1,6 @@
 #include "base/ShowTool.h"
 
 #include "base/BundleImage.h"
-#include "base/DeviceModel.h"
 #include "base/PreferredLanguages.h"
 #include "base/ProgressHUD.h"
 #include "base/StringAdditions.h"
@@ -11,6 +10,7 @@
 #include "platform/gfx/Text.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/MachineInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -340,4 +340,6 @@ gfx::Size ShowTool::getTextSize(std::string_view text, const gfx::Font& font, gf
     return size;
 }
 
-std::string ShowTool::getDeviceModel() { return DeviceModel::identifier(); }
+// This machine's model as its firmware names it, never the device profile's
+// identifier, which only shapes the layouts.
+std::string ShowTool::getDeviceModel() { return sys::MachineInfo::current().model; }

@@ -2,7 +2,7 @@
 
 #include "base/BundleImage.h"
 #include "base/ElapsedTime.h"
-#include "base/UIDeviceHardware.h"
+#include "base/PXData.h"
 #include "effects/GPUImageRenderProject.h"
 #include "engine/TextureSize.h"
 #include "engine/shaders/ProgramTable.h"
@@ -49,7 +49,7 @@ std::shared_ptr<WDShaderTool> WDShaderTool::sharedShader() {
 
 void WDShaderTool::setUp() {
     logElapsedTime(0);
-    sys::logDebugf("platform: %s", UIDeviceHardware::platform().c_str());
+    PXData::printPlatform();
     createContext();
     loadShaders();
     buildEffectGraph();

@@ -5,6 +5,7 @@
 
 #include "base/DeviceData.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/MachineInfo.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/Screen.h"
 #include "screens/PXSuggestions.h"
@@ -76,23 +77,29 @@ TEST_F(FeedbackMailTest, TheMailGoesToTheMailProgramWithSubjectAndFacts) {
                        sys::localized("SET_FEEDBACK_TITLE", PXSuggestions::kSettingTable)),
               std::string::npos)
         << url;
-    EXPECT_NE(url.find(ui::Screen::main().model()), std::string::npos) << url;
-    EXPECT_NE(url.find(":14.10"), std::string::npos) << url;
+    EXPECT_NE(url.find(":" + sys::MachineInfo::current().model), std::string::npos) << url;
+    EXPECT_NE(url.find(":" + sys::MachineInfo::current().system), std::string::npos) << url;
     // Handed over is not sent: no alert.
     EXPECT_TRUE(shownAlerts().empty());
     EXPECT_EQ(app->window->rootViewController()->presentedViewController(), nullptr);
 }
 
-TEST_F(FeedbackMailTest, TheSystemVersionIsReadAsANumberWithTwoDecimals) {
-    const struct {
-        const char* version;
-        const char* shown;
-    } cases[] = {{"13.4.1", ":13.40"}, {"14.1", ":14.10"}, {"9", ":9.00"}};
-    for (const auto& c : cases) {
-        ui::Screen::main().setSystemVersion(c.version);
-        const std::string body = PXSuggestions::feedbackBody();
-        EXPECT_EQ(body.substr(body.size() - std::string(c.shown).size()), c.shown) << body;
-    }
+// The device profile only shapes the layouts: the mail states what this
+// machine is, whatever model and system version the profile acts as.
+TEST_F(FeedbackMailTest, TheFactsAreThisMachinesNotTheDeviceProfiles) {
+    ui::Screen::main().setSystemVersion("13.4.1");
+    const std::string body = PXSuggestions::feedbackBody();
+    const std::string device = sys::localized("SET_DEVICE_TITLE", PXSuggestions::kSettingTable);
+    const std::string system =
+        sys::localized("SET_IOS_VERSION_TITLE", PXSuggestions::kSettingTable);
+    EXPECT_NE(body.find("<br />" + device + ":" + sys::MachineInfo::current().model + "<br />"),
+              std::string::npos)
+        << body;
+    const std::string last = "<br />" + system + ":" + sys::MachineInfo::current().system;
+    ASSERT_GE(body.size(), last.size());
+    EXPECT_EQ(body.substr(body.size() - last.size()), last) << body;
+    EXPECT_EQ(body.find(ui::Screen::main().model()), std::string::npos) << body;
+    EXPECT_EQ(body.find("13.4"), std::string::npos) << body;
 }
 
 TEST_F(FeedbackMailTest, WithoutAMailProgramOnlyTheNoAccountAlertShows) {

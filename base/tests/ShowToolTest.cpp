@@ -3,6 +3,7 @@
 #include "base/ProgressHUD.h"
 #include "base/ShowTool.h"
 
+#include "platform/sys/MachineInfo.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/TestClock.h"
 #include "platform/ui/Application.h"
@@ -136,7 +137,10 @@ TEST_F(ShowToolSettings, LanguageAndModel) {
     EXPECT_TRUE(ShowTool::isUseZhHans());
     defaults().setArray({sys::Value("zh-hans")}, "AppleLanguages");
     EXPECT_FALSE(ShowTool::isUseZhHans()); // the test is case-sensitive
-    EXPECT_EQ(ShowTool::getDeviceModel(), "iPad7,5");
+    // The model reported is this machine's, whatever device profile the
+    // layouts act as.
+    EXPECT_EQ(ShowTool::getDeviceModel(), sys::MachineInfo::current().model);
+    EXPECT_NE(ShowTool::getDeviceModel(), "iPad7,5");
 }
 
 TEST_F(ShowToolSettings, OneColourImages) {
