@@ -16,6 +16,7 @@
 
 #include "engine/WDShaderTool.h"
 #include "platform/sys/Paths.h"
+#include "tools/ToolUsage.h"
 #include "tools/corepictures/CorePictures.h"
 #include "tools/corepictures/PictureSheet.h"
 #include "tools/corepictures/SamplePaintings.h"
@@ -34,21 +35,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: corepictures <resources folder> [--stamp <file>] "
-                         "[--contact-sheet <file.png>]\n");
-    return 2;
-}
+constexpr const char* kUsage =
+    "corepictures <resources folder> [--stamp <file>] [--contact-sheet <file.png>]";
+
+int usage() { return tools::showUsage(kUsage, false); }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    if (tools::asksForHelp(argc, argv)) return tools::showUsage(kUsage, true);
+    if (argc < 2 || tools::isOption(argv[1])) return usage();
     const fs::path folder = argv[1];
     fs::path stamp, contactSheet;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (i + 1 >= argc || tools::isOption(argv[i + 1])) return usage();
         if (flag == "--stamp")
             stamp = argv[++i];
         else if (flag == "--contact-sheet")
