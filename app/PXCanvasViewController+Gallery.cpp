@@ -104,7 +104,7 @@ void PXCanvasViewController::goSaveToGallerys() {
 }
 
 void PXCanvasViewController::saveDoneToGallery() {
-    sys::log("saveDoneToGallery...");
+    sys::logDebug("saveDoneToGallery...");
     const std::vector<std::shared_ptr<ui::View>> menus = {
         areaSelectionMenu, areaModeSelectView, areaPenSelectView,
         penTypeSelectView, penTypeSelectMenu,  colorFillModeSelectView};
@@ -135,7 +135,7 @@ void PXCanvasViewController::loadGallery() {
         photosCollectionView->reloadData();
         return;
     }
-    sys::log("Load gallery...");
+    sys::logDebug("Load gallery...");
     if (!galleryCellListener)
         galleryCellListener = std::make_shared<GalleryCellListener>(sharedController());
     auto root = view();
@@ -165,7 +165,7 @@ void PXCanvasViewController::loadGallery() {
 }
 
 void PXCanvasViewController::deloadGallery() {
-    sys::log("Deload gallery...");
+    sys::logDebug("Deload gallery...");
     transitionDone_ = false;
     if (photosCollectionView) photosCollectionView->removeFromSuperview();
     photosCollectionView.reset();

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr const char* kUnimplementedMethod = "Unimplemented method";
+
 std::atomic<double> gScreenScale{1.0};
 
 // The one radial fade shared by every generator, with the hardness it was
@@ -55,7 +57,7 @@ void WDStampGenerator::setScreenScale(double scale) {
 double WDStampGenerator::screenScale() { return gScreenScale; }
 
 void WDStampGenerator::renderStamp(gfx::Context&, WDRandom&) {
-    throw sys::Exception("Unimplemented method", "renderStamp:randomizer: in " + className());
+    throw sys::Exception(kUnimplementedMethod, "renderStamp:randomizer: in " + className());
 }
 
 gfx::ImagePtr WDStampGenerator::generateStamp() {
@@ -93,9 +95,13 @@ gfx::ImagePtr WDStampGenerator::stamp() {
         stamp_ = generateStamp();
     } catch (const sys::Exception& failure) {
         // The renderer asks here, where nothing could handle the failure:
-        // a brush that cannot draw its tip paints with an empty one.
-        sys::logf("error: %s: %s; using a blank stamp", failure.name().c_str(),
-                  failure.reason().c_str());
+        // a brush that cannot draw its tip paints with an empty one. The
+        // guide, text and shape tools never draw a tip, so the base's
+        // refusal is expected of them: a developer's note, not an error.
+        const bool drawsNoTip = failure.name() == kUnimplementedMethod;
+        sys::logAtf(drawsNoTip ? sys::LogLevel::Debug : sys::LogLevel::Error,
+                    "%s: %s; using a blank stamp", failure.name().c_str(),
+                    failure.reason().c_str());
         stamp_ = blankStamp();
     }
     return stamp_;

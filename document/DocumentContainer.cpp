@@ -225,7 +225,9 @@ DocumentContainer::writeContents(const Contents& contents, const std::filesystem
 }
 
 void DocumentContainer::handleError(const sys::Error& error, bool) {
-    sys::logf("%s", error.description().c_str());
+    // The technical record, for developers: whoever shows the failure to
+    // the person words it for them (the main screen's alerts and lines).
+    sys::logDebugf("%s", error.description().c_str());
     std::lock_guard lock(errorMutex_);
     lastError_ = error;
 }

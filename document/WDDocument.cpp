@@ -525,7 +525,7 @@ void WDDocument::saveCoordinated(const Contents& contents, const fs::path& url,
     if (!changed && operation != SaveOperation::ForCreating) return handler(false);
     sys::logDebug("write contents...");
     if (auto error = writeSafely(contents, url, operation)) {
-        sys::log("write error!");
+        sys::logDebug("write error!");
         // A failed create, write or fsync names the file it failed on.
         if (error->domain != kErrorDomain) {
             auto path = error->userInfo.find("path");

@@ -55,7 +55,9 @@ WDPaintingManager& WDAppDelegate::library() const {
 }
 
 bool WDAppDelegate::didFinishLaunching(ui::Application&) {
-    sys::log("No Dropbox Keys!");
+    // The cloud here is a local folder that needs no keys: a note for
+    // developers, not a warning.
+    sys::logDebug("No Dropbox Keys!");
     const sys::Dictionary defaults = bundleDefaults();
     auto session = std::make_shared<ui::CloudSession>(textIn(defaults, kAppKeyDefault),
                                                       textIn(defaults, kAppSecretDefault));

@@ -11,6 +11,7 @@
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/sys/testing/LogCapture.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/TextField.h"
@@ -168,6 +169,8 @@ TEST_F(GalleryTest, PhoneGridHasTwoColumnsInsideTheSafeArea) {
 
 TEST_F(GalleryTest, ChoosingATileZoomsAndInstallsThatPainting) {
     startWithLibrary(ui::DeviceProfile::pad());
+    // Going to the gallery and back is no news at the default log level.
+    sys::testing::LogCapture quiet(false);
     openGallery();
     host->advance(1);
     const std::string name = *screen->galleryNameAtRow(2);
@@ -192,6 +195,8 @@ TEST_F(GalleryTest, ChoosingATileZoomsAndInstallsThatPainting) {
          {std::pair{0, 0}, std::pair{stored->pixelWidth() / 2, stored->pixelHeight() / 2}})
         EXPECT_TRUE(near(pixelOf(*shown, x, y), pixelOf(*stored, x, y)))
             << pixelOf(*shown, x, y) << " against " << pixelOf(*stored, x, y);
+    for (const char* note : {"saveDoneToGallery...", "Load gallery...", "Deload gallery..."})
+        EXPECT_TRUE(quiet.linesContaining(note).empty()) << note;
 }
 
 TEST_F(GalleryTest, TheNewPaintingTileOpensTheSizeChooserAndTheChosenSizeOpens) {

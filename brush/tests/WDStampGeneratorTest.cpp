@@ -9,6 +9,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,37 @@ TEST_F(WDStampGeneratorTest, UnimplementedRenderingRaisesButTheCachedStampIsBlan
     EXPECT_EQ(stamp->pixelWidth(), 512);
     EXPECT_EQ(stamp->format(), gfx::PixelFormat::Grey8);
     EXPECT_EQ(nonZeroCount(*stamp), 0);
+}
+
+// The guide, text and shape tools have no tip to draw: their blank stamp is
+// a developer's note, never a line at the default level. A tip that fails
+// for another reason is an error.
+class FailingGenerator : public WDStampGenerator {
+public:
+    [[nodiscard]] std::string className() const override { return "FailingGenerator"; }
+    void renderStamp(gfx::Context&, WDRandom&) override {
+        throw sys::Exception("Broken picture", "the tip image is damaged");
+    }
+};
+
+TEST_F(WDStampGeneratorTest, ABlankStampIsANoteForToolsWithoutATipAndAnErrorOtherwise) {
+    const std::string note =
+        "Unimplemented method: renderStamp:randomizer: in WDStampGenerator; using a blank stamp";
+    {
+        sys::testing::LogCapture quiet(false);
+        (void)WDStampGenerator::generator()->stamp();
+        EXPECT_TRUE(quiet.lines().empty());
+    }
+    {
+        sys::testing::LogCapture debug(true);
+        (void)WDStampGenerator::generator()->stamp();
+        EXPECT_TRUE(debug.has(sys::LogLevel::Debug, note));
+    }
+    sys::testing::LogCapture quiet(false);
+    auto failing = WDStampGenerator::create<FailingGenerator>();
+    ASSERT_TRUE(failing->stamp());
+    EXPECT_TRUE(quiet.has(sys::LogLevel::Error,
+                          "Broken picture: the tip image is damaged; using a blank stamp"));
 }
 
 TEST_F(WDStampGeneratorTest, StampBytesDependOnTheSeedAlone) {

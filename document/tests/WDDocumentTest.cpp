@@ -4,6 +4,7 @@
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
+#include "platform/sys/testing/LogCapture.h"
 
 #include <atomic>
 #include <functional>
@@ -306,7 +307,13 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFolderTheRecordsAndTheLayersUnsaved) {
     changetest::endTurn();
     ASSERT_EQ(document->changeQueue().size(), 1u);
 
-    EXPECT_EQ(save(*document, Op::ForOverwriting), false);
+    {
+        // The person hears of it from the screen that shows the failure; the
+        // document's own technical lines are for developers only.
+        sys::testing::LogCapture quiet(false);
+        EXPECT_EQ(save(*document, Op::ForOverwriting), false);
+        EXPECT_TRUE(quiet.lines().empty()) << quiet.lines().front().second;
+    }
     ASSERT_TRUE(document->lastError());
     EXPECT_EQ(document->lastError()->domain, "WDDocument");
     EXPECT_EQ(document->lastError()->code, 1);

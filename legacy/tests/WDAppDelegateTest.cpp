@@ -22,7 +22,8 @@ TEST_F(AppDelegateTest, LaunchShowsTheGalleryInItsOwnWindowScrolledToTheBottom) 
     addPainting("B");
     addPainting("Long", 5);
     launch();
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "No Dropbox Keys!"), logged.end());
+    // The cloud needs no keys here: that note is for developers only.
+    EXPECT_EQ(std::find(logged.begin(), logged.end(), "No Dropbox Keys!"), logged.end());
     ASSERT_NE(delegate->window(), nullptr);
     EXPECT_EQ(ui::Application::shared().keyWindow(), delegate->window());
     EXPECT_EQ(delegate->window()->rootViewController(), delegate->navigationController());

@@ -292,7 +292,8 @@ void ViewController::presentViewController(const ViewControllerPtr& controller, 
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
     if (isTransitionRunning()) {
-        sys::log("Refusing to dismiss while a transition is running");
+        // The transition's end settles the screen; nothing for a person to do.
+        sys::logDebug("Refusing to dismiss while a transition is running");
         return;
     }
     ViewControllerPtr root = presentationRoot();

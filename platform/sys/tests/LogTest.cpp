@@ -1,5 +1,7 @@
 #include "platform/sys/Log.h"
 
+#include "platform/sys/testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,28 +11,7 @@
 namespace {
 
 using Line = std::pair<sys::LogLevel, std::string>;
-
-// Collects what the logger writes while it lives, and restores the debug
-// setting it found.
-class LogCapture {
-public:
-    explicit LogCapture(bool debug) : debugBefore_(sys::isLogging(sys::LogLevel::Debug)) {
-        sys::setDebugLogging(debug);
-        previous_ = sys::setLogSink([this](sys::LogLevel level, std::string_view line) {
-            lines_.emplace_back(level, std::string(line));
-        });
-    }
-    ~LogCapture() {
-        sys::setLogSink(std::move(previous_));
-        sys::setDebugLogging(debugBefore_);
-    }
-    [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }
-
-private:
-    bool debugBefore_;
-    sys::LogSink previous_;
-    std::vector<Line> lines_;
-};
+using sys::testing::LogCapture;
 
 void logOneOfEach() {
     sys::logError("lost");
