@@ -31,6 +31,16 @@ double clampStart(double wanted, double length, double lo, double hi) {
     return std::max(lo, std::min(wanted, hi - length));
 }
 
+PopoverPlacement centredIn(gfx::Size contentSize, const gfx::Rect& area) {
+    const double w = std::max(0.0, std::min(contentSize.width, area.width() - 2 * kMargin));
+    const double h = std::max(0.0, std::min(contentSize.height, area.height() - 2 * kMargin));
+    PopoverPlacement p;
+    p.arrow = PopoverArrowDirectionUnknown;
+    p.frame = {area.midX() - w / 2, area.midY() - h / 2, w, h};
+    p.contentFrame = {0, 0, w, h};
+    return p;
+}
+
 } // namespace
 
 PopoverPlacement placePopover(const gfx::Rect& anchor, gfx::Size contentSize, const gfx::Rect& area,
@@ -57,6 +67,15 @@ PopoverPlacement placePopover(const gfx::Rect& anchor, gfx::Size contentSize, co
         }
     }
     if (chosen == 0) chosen = roomiest;
+
+    // An anchor that leaves no side with room for half the content (a whole
+    // screen given as the anchor, say) gets the content over it, centred in
+    // the area and without an arrow: squeezed beside it, it would be a
+    // sliver, or nothing, at the area's edge.
+    const bool chosenVertical = chosen <= PopoverArrowDirectionDown;
+    const double chosenNeed = chosenVertical ? contentSize.height : contentSize.width;
+    if (roomFor(chosen, anchor, area) - kArrowH < chosenNeed / 2)
+        return centredIn(contentSize, area);
 
     const bool vertical = chosen <= PopoverArrowDirectionDown;
     const double room = std::max(0.0, roomFor(chosen, anchor, area) - kArrowH);

@@ -15,7 +15,9 @@ struct PopoverPlacement {
 
 // Places content of a size next to an anchor within an area: the first of the
 // permitted directions (up, down, left, right) with room, else the one with
-// the most room, the content shrunk to fit.
+// the most room, the content shrunk to fit. When even that side cannot hold
+// half the content, the content goes over the anchor, centred in the area,
+// with no arrow (PopoverArrowDirectionUnknown).
 [[nodiscard]] PopoverPlacement placePopover(const gfx::Rect& anchor, gfx::Size contentSize,
                                             const gfx::Rect& area, unsigned permitted);
 

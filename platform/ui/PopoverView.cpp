@@ -56,10 +56,13 @@ void PopoverView::drawRect(gfx::Context& context, const gfx::Rect&) {
         path.lineTo({0, tip});
         path.lineTo({body.minX(), tip + half});
         break;
-    default:
+    case PopoverArrowDirectionRight:
         path.moveTo({body.maxX(), tip - half});
         path.lineTo({body.maxX() + kArrowHeight, tip});
         path.lineTo({body.maxX(), tip + half});
+        break;
+    default:
+        // Placed over its anchor: no arrow.
         break;
     }
     path.closeSubpath();

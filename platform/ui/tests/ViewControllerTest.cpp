@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/gfx/Context.h"
+#include "platform/sys/testing/LogCapture.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/PopoverPlacement.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/SharedViewTransition.h"
@@ -155,6 +157,14 @@ TEST_F(ViewControllerTest, PresentAndDismissCompleteAfterTheirAnimations) {
     EXPECT_EQ(shown->presentingViewController(), root);
     // Presenting again while the first slides in is refused.
     root->presentViewController(make("late"), false);
+    {
+        // So is dismissing: the screen settles by itself, so the refusal is
+        // a developer's note, not a line at the default level.
+        sys::testing::LogCapture quiet(false);
+        shown->dismissViewControllerAnimated(false);
+        EXPECT_TRUE(quiet.lines().empty());
+    }
+    EXPECT_EQ(root->presentedViewController(), shown);
     advance(0.35);
     EXPECT_EQ(take(), (Strings{"shown:didAppear", "root:didDisappear"}));
     EXPECT_EQ(presented, 1);
@@ -362,6 +372,70 @@ TEST_F(PopoverTest, PresentedPopoverHasALifeCycleAndAdaptsOnlyOnPhones) {
     EXPECT_NE(pc.arrowDirection(), PopoverArrowDirectionUnknown);
     root->dismissViewControllerAnimated(false);
     EXPECT_EQ(delegate->presentationClosed, 1);
+}
+
+// A sheet anchored on the whole screen (a recommendation sheet) has no side
+// to open on: it shows over the screen, centred and whole, takes the touches
+// inside it, and a tap outside only closes it; the next tap reaches the
+// screen again.
+TEST_F(PopoverTest, APopoverAnchoredOnTheWholeScreenShowsCentredOverIt) {
+    auto content = make("sheet");
+    content->setPreferredContentSize({400, 300});
+    content->view()->setBackgroundColour(Colour{0, 0, 1, 1});
+    int touchedInside = 0;
+    auto inside = std::make_shared<Control>(gfx::Rect{0, 0, 400, 300});
+    inside->addTarget(
+        "touch", [&](Control&, const Event*) { ++touchedInside; }, ControlEventTouchDown);
+    content->view()->addSubview(inside);
+    content->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    auto& pc = content->popoverPresentationController();
+    pc.setSourceView(root->view());
+    pc.setSourceRect(root->view()->bounds());
+    pc.setPermittedArrowDirections(PopoverArrowDirectionAny);
+    root->presentViewController(content, true);
+    advance(0.25);
+    EXPECT_EQ(pc.arrowDirection(), PopoverArrowDirectionUnknown);
+    const gfx::Rect shown = content->view()->convertRectToView(content->view()->bounds(), nullptr);
+    EXPECT_EQ(shown.size, (gfx::Size{400, 300}));
+    EXPECT_EQ(shown.center(), window->bounds().center());
+
+    auto frame = renderToImage(*window);
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(pixelAt(**frame, int(shown.midX()), int(shown.midY())),
+              (std::array<int, 4>{0, 0, 255, 255}));
+
+    tapAt(shown.center());
+    EXPECT_EQ(touchedInside, 1);
+    EXPECT_EQ(root->presentedViewController(), content);
+    tapAt({20, 20});
+    EXPECT_EQ(touchedBeneath, 0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    tapAt({20, 20});
+    EXPECT_EQ(touchedBeneath, 1);
+}
+
+// Beside an anchor with little room on every side the content still shrinks
+// to fit beside it; with less than half its size it goes over the anchor.
+TEST(PopoverPlacementTest, SqueezedBesideTheAnchorOrCentredOverIt) {
+    const gfx::Rect area{0, 0, 1000, 800};
+    const PopoverPlacement beside =
+        placePopover({100, 0, 800, 500}, {300, 400}, area, PopoverArrowDirectionAny);
+    EXPECT_EQ(beside.arrow, PopoverArrowDirectionUp);
+    EXPECT_EQ(beside.frame.minY(), 500);
+    EXPECT_LT(beside.contentFrame.height(), 400);
+    EXPECT_GE(beside.contentFrame.height(), 200);
+
+    for (const gfx::Rect anchor : {area, gfx::Rect{50, 50, 900, 700}}) {
+        const PopoverPlacement over =
+            placePopover(anchor, {300, 400}, area, PopoverArrowDirectionAny);
+        EXPECT_EQ(over.arrow, PopoverArrowDirectionUnknown);
+        EXPECT_EQ(over.frame, (gfx::Rect{350, 200, 300, 400}));
+        EXPECT_EQ(over.contentFrame, (gfx::Rect{0, 0, 300, 400}));
+    }
+    // Larger than the area: it keeps the screen margins.
+    const PopoverPlacement large = placePopover(area, {2000, 2000}, area, PopoverArrowDirectionAny);
+    EXPECT_TRUE(
+        area.insetBy(PopoverView::kScreenMargin, PopoverView::kScreenMargin).contains(large.frame));
 }
 
 TEST_F(ViewControllerTest, ResizesAndInsetChangesReachControllersFirst) {
