@@ -78,19 +78,31 @@ void PXCanvasViewController::answerLaunchPrompt(int64_t tag, int64_t button) {
 }
 
 void PXCanvasViewController::rate() {
-    PXSuggestions::openStorePage();
-    // Remembered even when the page could not open, so the request does
-    // not come back.
-    auto& defaults = sys::UserDefaults::standard();
-    defaults.setBool(true, kRating);
-    defaults.synchronize();
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    PXSuggestions::openStorePage([weak](PXSuggestions::StorePage result) {
+        if (const char* tip = PXSuggestions::tipFor(result)) {
+            // Nothing showed: the person is told, and the request may come
+            // back, since they could not rate.
+            if (auto self = weak.lock()) self->showTip(sys::localized(tip));
+            return;
+        }
+        auto& defaults = sys::UserDefaults::standard();
+        defaults.setBool(true, kRating);
+        defaults.synchronize();
+    });
 }
 
 gfx::ImagePtr PXCanvasViewController::getAppIcon() { return PXSuggestions::appIcon(); }
 
 void PXCanvasViewController::shareApp() {
+    const std::string url = PXSuggestions::storeURL();
+    if (url.empty()) {
+        // A recommendation without a page to go to says so instead.
+        showTip(sys::localized(PXSuggestions::kNoStorePageTip));
+        return;
+    }
     const std::string text = BundleInfo::displayName() + "\n" + sys::localized("SHARE_FRIEND_TEXT");
-    auto sheet = PXSuggestions::recommendationSheet(getAppIcon(), PXSuggestions::storeURL(), text);
+    auto sheet = PXSuggestions::recommendationSheet(getAppIcon(), url, text);
     if (!sheet) return;
     PXSuggestions::presentSheet(*this, sheet);
     shareAppPanel = sheet;

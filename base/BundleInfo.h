@@ -12,4 +12,7 @@ public:
     [[nodiscard]] static std::string displayName();
     // The value the information key "CFBundleVersion" answers.
     [[nodiscard]] static std::string version();
+    // The web address of the program's store page, set by the build; empty
+    // when the build names none.
+    [[nodiscard]] static std::string storePage();
 };

@@ -6,16 +6,36 @@
 #include "base/ShowTool.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
-#include "platform/ui/Application.h"
+#include "platform/sys/MachineInfo.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/Queue.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "platform/ui/Screen.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/ui/URLOpener.h"
 
 namespace {
 
 std::string setting(const char* key) { return sys::localized(key, PXSuggestions::kSettingTable); }
+
+std::optional<std::string>& storeURLForTesting() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+// A fact the system states, as text of the HTML body.
+std::string htmlText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -29,15 +49,36 @@ const std::vector<std::string>& PXSuggestions::excludedActivityTypes() {
     return types;
 }
 
+// No phone store's page: the build names the program's page, if it has one.
 std::string PXSuggestions::storeURL() {
-    return DeviceData::getAppURL(DeviceData::kAppStoreIdentifier);
+    return storeURLForTesting().value_or(BundleInfo::storePage());
 }
 
-bool PXSuggestions::openStorePage() {
-    auto& application = ui::Application::shared();
+void PXSuggestions::setStoreURLForTesting(std::optional<std::string> url) {
+    storeURLForTesting() = std::move(url);
+}
+
+void PXSuggestions::openStorePage(std::function<void(StorePage)> done) {
     const std::string url = storeURL();
-    if (!application.canOpenURLs() || !ui::Application::isOpenableURL(url)) return false;
-    return application.openURL(url);
+    if (url.empty()) {
+        sys::Queue::main().async([done] { done(StorePage::NoPage); });
+        return;
+    }
+    // Handed over is not opened: the opener's own answer counts.
+    ui::openURLWatched(
+        url, [done](bool opened) { done(opened ? StorePage::Opened : StorePage::NotOpened); });
+}
+
+const char* PXSuggestions::tipFor(StorePage result) {
+    switch (result) {
+    case StorePage::NoPage:
+        return kNoStorePageTip;
+    case StorePage::NotOpened:
+        return kStorePageNotOpenedTip;
+    case StorePage::Opened:
+        break;
+    }
+    return nullptr;
 }
 
 gfx::ImagePtr PXSuggestions::appIcon() { return bundleImageNamed("appicon180"); }
@@ -65,15 +106,13 @@ void PXSuggestions::presentSheet(ui::ViewController& presenter,
 }
 
 std::string PXSuggestions::feedbackBody() {
-    // The system version is read as a single-precision number, so
-    // "13.4.1" reads as 13.4.
-    const float system = std::strtof(ui::Screen::main().systemVersion().c_str(), nullptr);
-    char version[32];
-    std::snprintf(version, sizeof version, "%.2f", double(system));
+    // The facts are this machine's own: its model and its system's name and
+    // version as the system states them.
     return setting("SET_FEEDBACK_CONTENT") + "<br />" + setting("SET_APP_NAME_TITLE") + ":" +
            BundleInfo::displayName() + "<br />" + setting("SET_APP_VERSION") + ":v" +
            BundleInfo::version() + "<br />" + setting("SET_DEVICE_TITLE") + ":" +
-           ShowTool::getDeviceModel() + "<br />" + setting("SET_IOS_VERSION_TITLE") + ":" + version;
+           htmlText(ShowTool::getDeviceModel()) + "<br />" + setting("SET_IOS_VERSION_TITLE") +
+           ":" + htmlText(sys::MachineInfo::current().system);
 }
 
 std::shared_ptr<ui::MailComposeViewController>

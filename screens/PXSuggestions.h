@@ -10,7 +10,9 @@
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/SavePanel.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,21 @@ public:
     // What a recommendation sheet leaves out.
     static const std::vector<std::string>& excludedActivityTypes();
 
-    // The program's store page.
+    // The tips that tell why no store page showed.
+    static constexpr const char* kNoStorePageTip = "There is no store page to open.";
+    static constexpr const char* kStorePageNotOpenedTip =
+        "The store page could not be opened: no program on this computer took it.";
+
+    // The program's store page: the build's setting, empty when it names
+    // none (or the page a test put in its place).
     [[nodiscard]] static std::string storeURL();
-    // Opens the store page when URLs can be handed on; answers whether it
-    // was handed over.
-    static bool openStorePage();
+    static void setStoreURLForTesting(std::optional<std::string> url);
+    enum class StorePage { Opened, NoPage, NotOpened };
+    // Hands the store page to the desktop and answers, on the main queue,
+    // whether it opened, or that there is no page at all.
+    static void openStorePage(std::function<void(StorePage)> done);
+    // The tip for a store page that did not show; nothing once it opened.
+    [[nodiscard]] static const char* tipFor(StorePage result);
     // The 180-point program icon, or nothing when the resource is missing.
     [[nodiscard]] static gfx::ImagePtr appIcon();
     // The sheet recommending the program with the icon, the store URL and
@@ -39,7 +51,7 @@ public:
                              const std::shared_ptr<ui::SavePanel>& sheet);
 
     // The feedback body: a line of greeting, then the program's name and
-    // version, the device model and the system version with two decimals.
+    // version, this machine's model and its system's name and version.
     [[nodiscard]] static std::string feedbackBody();
     // A composer for the mail to the makers, or nothing when no mail program
     // can be asked.

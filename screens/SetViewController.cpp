@@ -216,10 +216,15 @@ void SetViewController::switchValue(ui::Switch& control) {
 // Suggestions ----------------------------------------------------------------------
 
 void SetViewController::shareApp() {
+    const std::string url = PXSuggestions::storeURL();
+    if (url.empty()) {
+        // A recommendation without a page to go to says so instead.
+        shownAlert = PXSuggestions::showTips(PXSuggestions::kNoStorePageTip, {});
+        return;
+    }
     const std::string text =
         appName_ + " " + kShareSuffix + "\n" + sys::localized("SHARE_FRIEND_TEXT");
-    auto sheet = PXSuggestions::recommendationSheet(bundleImageNamed("appicon180"),
-                                                    PXSuggestions::storeURL(), text);
+    auto sheet = PXSuggestions::recommendationSheet(bundleImageNamed("appicon180"), url, text);
     if (!sheet) return;
     PXSuggestions::presentSheet(*this, sheet);
     shownSheet = sheet;
@@ -229,7 +234,15 @@ void SetViewController::feedback() {
     sendToMail(appName_ + setting("SET_FEEDBACK_TITLE"), PXSuggestions::feedbackBody());
 }
 
-void SetViewController::rate() { PXSuggestions::openStorePage(); }
+void SetViewController::rate() {
+    std::weak_ptr<SetViewController> weak =
+        std::static_pointer_cast<SetViewController>(shared_from_this());
+    PXSuggestions::openStorePage([weak](PXSuggestions::StorePage result) {
+        auto self = weak.lock();
+        if (const char* tip = PXSuggestions::tipFor(result); tip && self)
+            self->shownAlert = PXSuggestions::showTips(tip, {});
+    });
+}
 
 void SetViewController::sendToMail(const std::string& subject, const std::string& content) {
     auto self = std::static_pointer_cast<SetViewController>(shared_from_this());

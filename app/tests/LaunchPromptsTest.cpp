@@ -3,11 +3,14 @@
 
 #include "app/tests/LayersPanelFixture.h"
 
+#include "app/tests/FakeOpener.h"
+
 #include "base/DeviceData.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/SavePanel.h"
 #include "screens/PXIntroView.h"
+#include "screens/PXSuggestions.h"
 
 #include <set>
 
@@ -77,10 +80,10 @@ protected:
         auto& defaults = sys::UserDefaults::standard();
         defaults.removeObjectForKey("Rating");
         defaults.removeObjectForKey("TellFriend");
-        opened.clear();
     }
     void TearDown() override {
         ui::Application::shared().setURLOpener({});
+        PXSuggestions::setStoreURLForTesting(std::nullopt);
         ToolBarScreenTest::TearDown();
     }
     // The alert the screen raised last, found on the windows.
@@ -97,13 +100,6 @@ protected:
         host->advance(0.5);
         return shownAlert();
     }
-    void useFakeOpener(bool opens = true) {
-        ui::Application::shared().setURLOpener([this, opens](const std::string& url) {
-            opened.push_back(url);
-            return opens;
-        });
-    }
-    std::vector<std::string> opened;
 };
 
 TEST_F(LaunchPromptsScreenTest, EachLaunchCountsAndTheFirstOnesShowTheHelpPages) {
@@ -123,28 +119,80 @@ TEST_F(LaunchPromptsScreenTest, EachLaunchCountsAndTheFirstOnesShowTheHelpPages)
     EXPECT_EQ(defaults.integerForKey("OpenNumber"), INT_MAX);
 }
 
-TEST_F(LaunchPromptsScreenTest, RatingOpensTheStorePageAndIsRememberedEvenWithoutAnOpener) {
+// A build names no store page unless it is told one: rating then says so
+// and is not remembered, so the request may come back.
+TEST_F(LaunchPromptsScreenTest, WithoutAStorePageRatingSaysSoAndIsNotRemembered) {
     start(ui::DeviceProfile::pad());
-    useFakeOpener();
+    ASSERT_EQ(PXSuggestions::storeURL(), "") << "the default build names no page";
+    FakeOpener opener(0);
     auto& defaults = sys::UserDefaults::standard();
     auto alert = promptAfterLaunches(4);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->tag(), 101);
-    EXPECT_EQ(alert->numberOfButtons(), 4);
     alert->dismissWithClickedButtonIndex(1, false);
     host->advance(0.5);
-    EXPECT_EQ(opened, (std::vector<std::string>{DeviceData::getAppURL(0)}));
-    EXPECT_TRUE(defaults.boolForKey("Rating"));
+    EXPECT_TRUE(opener.urls().empty());
+    EXPECT_EQ(screen->lastTip(), PXSuggestions::kNoStorePageTip);
+    EXPECT_FALSE(defaults.boolForKey("Rating"));
+    auto again = promptAfterLaunches(6);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tag(), 101) << "the request comes back";
+    again->dismissWithClickedButtonIndex(0, false);
+}
 
-    // When the page cannot be opened, the choice is still remembered.
-    defaults.removeObjectForKey("Rating");
-    useFakeOpener(false);
+// Handed to the desktop is not opened: "rated" is remembered only when the
+// opener took the page. One that starts and fails (no browser) is told to
+// the person.
+TEST_F(LaunchPromptsScreenTest, RatingIsRememberedOnlyWhenTheStorePageOpened) {
+    start(ui::DeviceProfile::pad());
+    const std::string page = "https://pentimo.example/store";
+    PXSuggestions::setStoreURLForTesting(page);
+    auto& defaults = sys::UserDefaults::standard();
+    {
+        FakeOpener opener(0);
+        auto alert = promptAfterLaunches(4);
+        ASSERT_NE(alert, nullptr);
+        alert->dismissWithClickedButtonIndex(1, false);
+        EXPECT_TRUE(turnMainLoopUntil([&] { return defaults.boolForKey("Rating"); }, 20));
+        EXPECT_EQ(opener.urls(), (std::vector<std::string>{page}));
+    }
+    for (const int status : {3, 4}) {
+        FakeOpener opener(status);
+        defaults.removeObjectForKey("Rating");
+        screen->showTip("");
+        screen->rate();
+        EXPECT_TRUE(turnMainLoopUntil(
+            [&] { return screen->lastTip() == PXSuggestions::kStorePageNotOpenedTip; }, 20))
+            << status;
+        EXPECT_EQ(opener.urls(), (std::vector<std::string>{page}));
+        EXPECT_FALSE(defaults.boolForKey("Rating"));
+    }
+    // No opener at all.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    screen->showTip("");
     screen->rate();
-    EXPECT_TRUE(defaults.boolForKey("Rating"));
+    EXPECT_TRUE(turnMainLoopUntil(
+        [&] { return screen->lastTip() == PXSuggestions::kStorePageNotOpenedTip; }, 20));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(defaults.boolForKey("Rating"));
+}
+
+TEST_F(LaunchPromptsScreenTest, WithoutAStorePageRecommendingSaysSoAndCountsNothing) {
+    start(ui::DeviceProfile::pad());
+    auto alert = promptAfterLaunches(4);
+    ASSERT_NE(alert, nullptr);
+    alert->dismissWithClickedButtonIndex(3, false);
+    host->advance(0.5);
+    EXPECT_EQ(screen->shareAppPanel.lock(), nullptr);
+    EXPECT_EQ(screen->lastTip(), PXSuggestions::kNoStorePageTip);
+    EXPECT_EQ(sys::UserDefaults::standard().integerForKey("TellFriend"), 0);
 }
 
 TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSheet) {
     start(ui::DeviceProfile::pad());
+    const std::string page = "https://pentimo.example/store";
+    PXSuggestions::setStoreURLForTesting(page);
     auto& defaults = sys::UserDefaults::standard();
     auto alert = promptAfterLaunches(4);
     ASSERT_NE(alert, nullptr);
@@ -161,7 +209,7 @@ TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSh
     ASSERT_EQ(sheet->items().size(), 3u);
     EXPECT_EQ(sheet->items()[0].kind, ui::SharedItem::Kind::Image);
     EXPECT_EQ(sheet->items()[1].kind, ui::SharedItem::Kind::URL);
-    EXPECT_EQ(sheet->items()[1].text, DeviceData::getAppURL(0));
+    EXPECT_EQ(sheet->items()[1].text, page);
     EXPECT_EQ(sheet->items()[2].text.find("Pentimo\n"), 0u);
     EXPECT_EQ(sheet->excludedActivityTypes(),
               (std::vector<std::string>{
@@ -169,6 +217,18 @@ TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSh
                   ui::ActivityTypeAssignToContact, ui::ActivityTypeAddToReadingList,
                   ui::ActivityTypeCopyToPasteboard, ui::ActivityTypeSaveToCameraRoll}));
     EXPECT_EQ(defaults.integerForKey("TellFriend"), 1);
+
+    // Anchored on the whole screen, the sheet shows inside the window, whole
+    // and centred; a tap outside closes it and the next reaches the screen.
+    host->advance(0.5);
+    const gfx::Rect window = app->window->bounds();
+    const gfx::Rect shown = sheet->view()->convertRectToView(sheet->view()->bounds(), nullptr);
+    EXPECT_TRUE(window.contains(shown)) << shown.origin.x << "," << shown.origin.y;
+    EXPECT_EQ(shown.size, sheet->preferredContentSize());
+    EXPECT_EQ(shown.center(), window.center());
+    host->tap({window.minX() + 20, window.maxY() - 20});
+    host->advance(0.5);
+    EXPECT_EQ(app->window->rootViewController()->presentedViewController(), nullptr);
 }
 
 TEST_F(LaunchPromptsScreenTest, TheRecommendationRequestAfter120UnratedLaunches) {

@@ -3,6 +3,10 @@
 
 #include "app/tests/LayersPanelFixture.h"
 
+#include "app/tests/FakeOpener.h"
+
+#include "screens/PXSuggestions.h"
+
 #include "base/AppSettings.h"
 #include "base/DeviceData.h"
 #include "document/WDPaintingManager.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "screens/PXSuggestions.h"
 #include "screens/SetViewController.h"
 
 #include <cstdlib>
@@ -143,29 +148,67 @@ TEST_F(SettingsScreenTest, SuggestionsMailWithoutABlankRateWithoutRememberingAnd
     auto settings = openSettings();
     ASSERT_NE(settings, nullptr);
     auto& table = *settings->mgTV();
-    table.selectRowAtIndexPath(ui::IndexPath::forItem(2, 2), false);
+    // The default build names no store page: "Rate Us" says so.
     settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(2, 2));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], DeviceData::getAppURL(0));
-    EXPECT_FALSE(defaults.boolForKey("Rating"));
-    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    host->advance(0.5);
+    EXPECT_TRUE(opened.empty());
+    auto noPage = settings->shownAlert.lock();
+    ASSERT_NE(noPage, nullptr);
+    EXPECT_EQ(noPage->message(), PXSuggestions::kNoStorePageTip);
+    noPage->dismissWithClickedButtonIndex(0, false);
+    // Neither does recommending the program show a sheet without a page.
+    settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(0, 2));
+    host->advance(0.5);
+    EXPECT_EQ(settings->shownSheet.lock(), nullptr);
+    ASSERT_NE(settings->shownAlert.lock(), nullptr);
+    EXPECT_EQ(settings->shownAlert.lock()->message(), PXSuggestions::kNoStorePageTip);
+    settings->shownAlert.lock()->dismissWithClickedButtonIndex(0, false);
+
+    const std::string page = "https://pentimo.example/store";
+    PXSuggestions::setStoreURLForTesting(page);
+    {
+        // The page opens; the settings screen never remembers a rating.
+        FakeOpener opener(0);
+        table.selectRowAtIndexPath(ui::IndexPath::forItem(2, 2), false);
+        settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(2, 2));
+        ASSERT_TRUE(turnMainLoopUntil([&] { return !opener.urls().empty(); }, 20));
+        host->advance(0.5);
+        EXPECT_EQ(opener.urls(), (std::vector<std::string>{page}));
+        EXPECT_FALSE(defaults.boolForKey("Rating"));
+        EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    }
+    {
+        // No browser took it: the person is told.
+        FakeOpener opener(3);
+        settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(2, 2));
+        const auto told = [&] {
+            auto alert = settings->shownAlert.lock();
+            return alert && alert->isVisible() &&
+                   alert->message() == PXSuggestions::kStorePageNotOpenedTip;
+        };
+        ASSERT_TRUE(turnMainLoopUntil(told, 20));
+        settings->shownAlert.lock()->dismissWithClickedButtonIndex(0, false);
+    }
+    EXPECT_TRUE(opened.empty());
 
     settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(1, 2));
     host->advance(1);
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 1u);
     // The subject joins name and title without a blank.
     ui::MailComposeViewController expected;
     expected.setSubject("Pentimo" + sys::localized("SET_FEEDBACK_TITLE", "setting"));
     const std::string subject = expected.mailtoURL().substr(std::string("mailto:?").size());
-    EXPECT_NE(opened[1].find("?" + subject + "&"), std::string::npos) << opened[1];
+    EXPECT_NE(opened[0].find("?" + subject + "&"), std::string::npos) << opened[0];
 
     settings->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forItem(0, 2));
     host->advance(1);
     EXPECT_EQ(defaults.integerForKey("TellFriend"), 0);
     if (auto sheet = settings->shownSheet.lock()) {
         ASSERT_EQ(sheet->items().size(), 3u);
+        EXPECT_EQ(sheet->items()[1].text, page);
         EXPECT_EQ(sheet->items()[2].text.find("Pentimo App\n"), 0u);
     }
+    PXSuggestions::setStoreURLForTesting(std::nullopt);
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "platform/ui/URLOpener.h"
 
+#include "platform/sys/Log.h"
+#include "platform/sys/MainQueue.h"
+#include "platform/sys/Queue.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace ui {
 
@@ -76,6 +82,83 @@ sys::Expected<bool> launchDetached(const std::vector<std::string>& argv) {
     if (got == static_cast<ssize_t>(sizeof execError))
         return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
     return true;
+}
+
+sys::Expected<bool> launchWatched(const std::vector<std::string>& argv,
+                                  std::function<void(std::optional<int> status)> exited) {
+    if (argv.empty() || argv[0].empty())
+        return sys::Error::make("URLOpener", 1, "no program to start");
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // The child reports a failed exec through this pipe; a successful exec
+    // closes it (close-on-exec) without writing.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return sys::Error::make("URLOpener", 2, std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return sys::Error::make("URLOpener", 2, std::strerror(error));
+    }
+    if (child == 0) {
+        ::setsid();
+        ::execvp(args[0], args.data());
+        const int error = errno;
+        [[maybe_unused]] auto n = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int execError = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
+    }
+    // The program may take its time (an opener can wait for the browser):
+    // nobody waits for the thread, which ends with the program.
+    std::thread([child, exited = std::move(exited)] {
+        int status = 0;
+        pid_t ended = -1;
+        do {
+            ended = ::waitpid(child, &status, 0);
+        } while (ended < 0 && errno == EINTR);
+        if (ended != child || !WIFEXITED(status))
+            exited(std::nullopt);
+        else
+            exited(WEXITSTATUS(status));
+    }).detach();
+    return true;
+}
+
+void openURLWatched(const std::string& url, std::function<void(bool opened)> completion) {
+    auto answer = [completion = std::move(completion)](bool opened) {
+        sys::Queue::main().async([completion, opened] {
+            if (completion) completion(opened);
+        });
+    };
+    if (!isURLWithScheme(url)) {
+        sys::log("Refusing to open a malformed URL");
+        return answer(false);
+    }
+    auto launched = launchWatched({"xdg-open", url}, [answer](std::optional<int> status) {
+        if (!status || *status != 0)
+            sys::logf("xdg-open could not open the URL (status %d)", status.value_or(-1));
+        answer(status && *status == 0);
+    });
+    if (!launched) {
+        sys::logf("Cannot open URL: %s", launched.error().description().c_str());
+        answer(false);
+    }
 }
 
 bool isProgramOnPath(std::string_view program) {

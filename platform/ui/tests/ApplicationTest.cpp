@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/URLOpener.h"
@@ -9,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace ui {
@@ -250,6 +255,71 @@ TEST(URLOpenerTest, AMissingProgramIsAnError) {
     auto result = launchDetached({"pentimo-no-such-program-anywhere", "x"});
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().description().find("No such file"), std::string::npos);
+}
+
+// A program that exits with the status it is named after, first on PATH.
+class ExitingProgram {
+public:
+    ExitingProgram(const std::string& name, int status)
+        : dir_(std::filesystem::path(std::getenv("PENTIMO_HOME")) / ("exiting-" + name)),
+          oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / name) << "#!/bin/sh\nexit " << status << "\n";
+        std::filesystem::permissions(dir_ / name, std::filesystem::perms::owner_all);
+        ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~ExitingProgram() {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        std::filesystem::remove_all(dir_);
+    }
+    ExitingProgram(const ExitingProgram&) = delete;
+    ExitingProgram& operator=(const ExitingProgram&) = delete;
+
+private:
+    std::filesystem::path dir_;
+    std::string oldPath_;
+};
+
+TEST(URLOpenerTest, AWatchedProgramReportsHowItEnded) {
+    for (const int status : {0, 3}) {
+        ExitingProgram program("pentimo-test-exit", status);
+        std::promise<std::optional<int>> ended;
+        auto launched = launchWatched({"pentimo-test-exit"},
+                                      [&](std::optional<int> code) { ended.set_value(code); });
+        ASSERT_TRUE(launched.ok());
+        EXPECT_EQ(ended.get_future().get(), std::optional<int>(status));
+    }
+    bool called = false;
+    auto missing = launchWatched({"pentimo-no-such-program-anywhere"},
+                                 [&](std::optional<int>) { called = true; });
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().description().find("No such file"), std::string::npos);
+    EXPECT_FALSE(called);
+}
+
+// What counts is whether the opener took the URL: an opener that starts
+// but fails (no browser) answers false, on the main queue.
+TEST(URLOpenerTest, AWatchedOpeningAnswersWhetherTheOpenerSucceeded) {
+    const auto answerOf = [](const std::string& url) {
+        std::optional<bool> answer;
+        openURLWatched(url, [&](bool opened) { answer = opened; });
+        EXPECT_FALSE(answer.has_value()) << "answered on the main queue, not at once";
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!answer && std::chrono::steady_clock::now() < limit)
+            if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+        return answer;
+    };
+    for (const auto& [status, opened] : {std::pair{0, true}, std::pair{3, false}}) {
+        ExitingProgram opener("xdg-open", status);
+        EXPECT_EQ(answerOf("https://example.com/page"), std::optional<bool>(opened)) << status;
+    }
+    EXPECT_EQ(answerOf("--version"), std::optional<bool>(false));
+    // Without any opener on PATH.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    EXPECT_EQ(answerOf("https://example.com/page"), std::optional<bool>(false));
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(ApplicationTest, EndingWaitsForOpenBackgroundTasks) {
