@@ -14,6 +14,10 @@ void PXCanvasViewController::showTip(const std::string& text) {
         tipLabel = PXMessageShower::makeTipLabel(root->bounds());
         root->addSubview(tipLabel);
     }
+    // Made once, the label would lie under whatever the screen put up since
+    // (the painting's canvas, a shape being placed, a panel): each tip shows
+    // over all of them.
+    if (auto host = tipLabel->superview()) host->bringSubviewToFront(tipLabel);
     PXMessageShower::showTextOnLabel(*tipLabel, text);
 }
 

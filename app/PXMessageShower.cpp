@@ -85,6 +85,8 @@ void PXMessageShower::showTip(const std::string& text) {
         host->addSubview(label);
         tipLabel_ = label;
     }
+    // Over whatever the host gained since the label was made.
+    host->bringSubviewToFront(label);
     // The label stays alive only while it is on screen.
     std::weak_ptr<ui::Label> weak = label;
     showTextOnLabel(*label, text, [weak](bool finished) {

@@ -112,6 +112,8 @@ size_t ProgressHUD::hideAllHUDsForView(const ui::ViewPtr& view, bool animated) {
 void ProgressHUD::show(bool animated) {
     sys::RunLoop::main().cancelPerform(this, "hide");
     hiding_ = false;
+    // Over whatever the view gained since the panel was made.
+    if (auto parent = superview()) parent->bringSubviewToFront(shared_from_this());
     layoutIfNeeded();
     if (!animated) {
         setAlpha(1);

@@ -41,6 +41,8 @@ void WDCanvas::showMessageAutoHidePositionDuration(const std::string& text, bool
     frame = frame.insetBy(-20, -15);
     messageLabel_->setFrame(frame);
     setSharpCenter(*messageLabel_, position);
+    // Over whatever the screen put up since the label was made.
+    if (auto parent = messageLabel_->superview()) parent->bringSubviewToFront(messageLabel_);
     if (created) {
         if (auto parent = superview()) parent->addSubview(messageLabel_);
         const auto label = messageLabel_;

@@ -1,0 +1,123 @@
+// Tips and progress panels are drawn over everything else on the main
+// screen: over the painting, a large shape being placed on it, and views the
+// screen put up since the label or panel was made.
+
+#include "app/tests/LayersPanelFixture.h"
+
+#include "app/PXToolButton.h"
+#include "base/ProgressHUD.h"
+#include "brush/WDActiveState.h"
+#include "canvas/PartFill.h"
+#include "platform/gfx/Image.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace apptest {
+namespace {
+
+class TipsInFrontTest : public LayersPanelTest {
+protected:
+    void TearDown() override {
+        PartFill::part().setPartType(0);
+        WDActiveState& state = WDActiveState::sharedInstance();
+        if (!state.brushesTools().empty()) state.selectBrush(state.brushesTools().front());
+        LayersPanelTest::TearDown();
+    }
+
+    // A shape dragged over most of the canvas with the shape tool.
+    void dragLargeShape() {
+        if (!screen->shapeTool->isSelected()) tapOn(screen->shapeTool);
+        host->advance(1);
+        const gfx::Rect bounds = screen->view()->bounds();
+        const gfx::Point from{bounds.minX() + 120, bounds.minY() + 120};
+        const gfx::Point to{bounds.maxX() - 120, bounds.maxY() - 120};
+        host->touches({{31, ui::TouchPhase::Began, from, host->clock().now()}});
+        for (int i = 1; i <= 20; ++i) {
+            host->advance(host::HeadlessHost::kStep);
+            const double t = i / 20.0;
+            host->touches({{31,
+                            ui::TouchPhase::Moved,
+                            {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t},
+                            host->clock().now()}});
+        }
+        host->advance(host::HeadlessHost::kStep);
+        host->touches({{31, ui::TouchPhase::Ended, to, host->clock().now()}});
+        host->advance(0.5);
+    }
+
+    gfx::ImagePtr frame(const char* name) {
+        auto shown = host->renderFrame();
+        EXPECT_TRUE(bool(shown));
+        if (!shown) return nullptr;
+        // PENTIMO_TIP_PNG=folder keeps the pictures there, to look at.
+        if (const char* folder = std::getenv("PENTIMO_TIP_PNG")) {
+            auto png = (*shown)->encodePNG();
+            if (png)
+                std::ofstream(std::filesystem::path(folder) / (std::string(name) + ".png"),
+                              std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png->data()),
+                           std::streamsize(png->size()));
+        }
+        return *shown;
+    }
+
+    // A point of the view's upper band, clear of its centred text, in
+    // frame pixels.
+    static std::pair<int, int> bandPixel(const ui::View& view) {
+        const gfx::Rect r = view.convertRectToView(view.bounds(), nullptr);
+        const double scale = ui::Screen::main().scale();
+        return {int((r.midX()) * scale), int((r.minY() + 10) * scale)};
+    }
+
+    // The tip's translucent dark grey over what lies beneath it.
+    static Rgba overlaid(const Rgba& beneath) {
+        const auto mix = [](int under) { return int(std::lround(0.2 * 255 * 0.7 + under * 0.3)); };
+        return {mix(beneath.r), mix(beneath.g), mix(beneath.b), 255};
+    }
+};
+
+TEST_F(TipsInFrontTest, ATipShowsOverALargeShapeOnTheCanvas) {
+    start(ui::DeviceProfile::pad());
+    makeFiveLayers();
+    // The label is made by an early tip, before the shape exists.
+    screen->showTip("Layer was locked!");
+    host->advance(3);
+    dragLargeShape();
+    ASSERT_TRUE(screen->tipLabel);
+    const auto [x, y] = bandPixel(*screen->tipLabel);
+    const auto beneath = frame("tip-beneath");
+    ASSERT_TRUE(beneath);
+
+    screen->showTip("Document saved success!");
+    host->advance(0.05);
+    const auto shown = frame("tip-over-shape");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(near(pixelOf(*shown, x, y), overlaid(pixelOf(*beneath, x, y)), 4))
+        << pixelOf(*shown, x, y) << " over " << pixelOf(*beneath, x, y);
+}
+
+// A panel made ahead (the effects make theirs before they run) shows over
+// what the screen put up in between.
+TEST_F(TipsInFrontTest, AProgressPanelShowsOverViewsAddedBeforeItShows) {
+    start(ui::DeviceProfile::pad());
+    auto hud = ProgressHUD::create(screen->view());
+    auto cover = ui::View::create(screen->view()->bounds());
+    cover->setBackgroundColour(ui::Colour{0, 0.5, 0, 1});
+    screen->view()->addSubview(cover);
+    hud->show(false);
+    EXPECT_EQ(screen->view()->subviews().back(), hud);
+    const auto shown = frame("progress-over-added-view");
+    ASSERT_TRUE(shown);
+    const gfx::Point centre = screen->view()->bounds().center();
+    const double scale = ui::Screen::main().scale();
+    // The panel's dark centre, not the green cover.
+    const Rgba middle = pixelOf(*shown, int(centre.x * scale), int((centre.y - 30) * scale));
+    EXPECT_LT(middle.g, 100) << middle;
+    hud->hide(false);
+    cover->removeFromSuperview();
+}
+
+} // namespace
+} // namespace apptest
