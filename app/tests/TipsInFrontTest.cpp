@@ -96,6 +96,30 @@ TEST_F(TipsInFrontTest, ATipShowsOverALargeShapeOnTheCanvas) {
     ASSERT_TRUE(shown);
     EXPECT_TRUE(near(pixelOf(*shown, x, y), overlaid(pixelOf(*beneath, x, y)), 4))
         << pixelOf(*shown, x, y) << " over " << pixelOf(*beneath, x, y);
+    host->advance(3);
+
+    // A large picture being placed puts its overlay over the whole screen,
+    // after the label was made: the next tip still shows over it.
+    gfx::Bitmap picture(800, 600, gfx::PixelFormat::RGBA8);
+    for (int py = 0; py < picture.height(); ++py)
+        for (int px = 0; px < picture.width(); ++px) {
+            uint8_t* p = picture.pixel(px, py);
+            p[0] = 200, p[1] = 40, p[2] = 160, p[3] = 255;
+        }
+    screen->canvas()->beginPhotoPlacement(gfx::Image::create(std::move(picture)));
+    host->advance(1);
+    ASSERT_NE(screen->view()->subviews().back(), screen->tipLabel) << "the overlay is in front";
+    const auto placing = frame("tip-beneath-placement");
+    ASSERT_TRUE(placing);
+    screen->showTip("Image Saved Success!");
+    host->advance(0.05);
+    EXPECT_EQ(screen->view()->subviews().back(), screen->tipLabel);
+    const auto over = frame("tip-over-placement");
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(near(pixelOf(*over, x, y), overlaid(pixelOf(*placing, x, y)), 4))
+        << pixelOf(*over, x, y) << " over " << pixelOf(*placing, x, y);
+    screen->canvas()->cancelPhotoPlacement();
+    host->advance(1);
 }
 
 // A panel made ahead (the effects make theirs before they run) shows over
