@@ -538,9 +538,16 @@ public:
     static constexpr double kReferenceSide = 300;
     static constexpr size_t kMaxReferenceFigures = 4;
     void importPicture(int64_t layerIndex);
+    // An image file dropped on the window: the same choice, for that picture
+    // (into the active layer, or as a reference).
+    void importDroppedPicture(const std::filesystem::path& file);
+    void presentImportChoice(int64_t layerIndex, const gfx::ImagePtr& picture);
     void addReferenceFigure();
     void showPhotoBrowser();
     void showImagePicker();
+    void showOwnImagePicker();
+    // A file the desktop's chooser returned.
+    void pictureFileChosen(const std::filesystem::path& file);
     // The picker's answers and the library's answer for an asset, which may
     // come on any thread.
     void imagePickerDidFinishPicking(ui::ImagePickerController& picker,
