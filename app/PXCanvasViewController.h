@@ -131,6 +131,18 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillTransitionToSize(gfx::Size size) override;
     void viewSafeAreaInsetsDidChange() override;
+    // The older rotation calls, sent on a turn between portrait and
+    // landscape: the canvas is held square through the turn and fills the
+    // view again after it; an open popover and the canvas's message go.
+    [[nodiscard]] bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) const {
+        return true;
+    }
+    void willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                          double duration) override;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    void configureForOrientation(ui::InterfaceOrientation) {}
     [[nodiscard]] unsigned supportedOrientationMask() const;
     // Turns the interface to the painting's editing direction.
     void applyPaintingOrientation();
