@@ -301,13 +301,10 @@ void ImagePickerController::loadView() {
     root->setBackgroundColour(Colour::white());
     bar_ = View::create({0, 0, root->bounds().width(), kBarHeight});
     bar_->setBackgroundColour(Colour::grey(0.97));
-    title_ = std::make_shared<Label>(
-        gfx::Rect{2 * kButtonWidth + 16, 0,
-                  std::max(0.0, bar_->bounds().width() - 4 * kButtonWidth - 32), kBarHeight});
+    title_ = std::make_shared<Label>(gfx::Rect{});
     title_->setFont(gfx::Font::boldSystemFont(17));
     title_->setTextAlignment(gfx::TextAlignment::Center);
     title_->setLineBreakMode(LineBreakMode::TruncateMiddle);
-    title_->setAutoresizingMask(AutoresizingFlexibleWidth);
     bar_->addSubview(title_);
     auto cancelButton = Button::buttonWithType(ButtonType::Custom);
     cancelButton->setFrame({8, 0, kButtonWidth, kBarHeight});
@@ -356,6 +353,7 @@ void ImagePickerController::viewWillLayoutSubviews() {
     const gfx::Rect b = view()->bounds();
     const double top = safeAreaInsets().top;
     bar_->setFrame({0, top, b.width(), kBarHeight});
+    refreshBar();
     grid_->setFrame({0, top + kBarHeight, b.width(), std::max(0.0, b.height() - top - kBarHeight)});
     const double side = std::floor((b.width() - kSpacing * (columns_ - 1)) / columns_);
     auto layout = std::static_pointer_cast<FlowLayout>(grid_->collectionViewLayout());
@@ -371,8 +369,15 @@ void ImagePickerController::viewWillLayoutSubviews() {
 }
 
 void ImagePickerController::refreshBar() {
-    if (title_) title_->setText(shown_ == folder_ ? title() : shown_.filename().string());
-    if (backButton_) backButton_->setHidden(shown_ == folder_);
+    const bool atTop = shown_ == folder_;
+    if (backButton_) backButton_->setHidden(atTop);
+    if (!title_ || !bar_) return;
+    title_->setText(atTop ? title() : shown_.filename().string());
+    // Between the buttons on the left (Cancel, and Back below the top) and
+    // the room kept for Done on the right.
+    const double left = 16 + (atTop ? 1 : 2) * kButtonWidth;
+    const double right = 16 + kButtonWidth;
+    title_->setFrame({left, 0, std::max(0.0, bar_->bounds().width() - left - right), kBarHeight});
 }
 
 void ImagePickerController::openFolder(std::filesystem::path folder) {
