@@ -5,12 +5,18 @@
 #include "base/DeviceData.h"
 #include "base/PXData.h"
 #include "document/WDDocument.h"
+#include "platform/gfx/Image.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/FileURL.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +24,29 @@ sys::Date currentDate() {
     using namespace std::chrono;
     const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
     return sys::Date::fromUnixTime(seconds);
+}
+
+// The parts of a URL its log lines name; "(null)" where there is none.
+std::string urlScheme(std::string_view url) {
+    const size_t colon = url.find(':');
+    return colon == std::string_view::npos ? "(null)" : std::string(url.substr(0, colon));
+}
+
+std::string urlQuery(std::string_view url) {
+    const size_t mark = url.find('?');
+    if (mark == std::string_view::npos) return "(null)";
+    const std::string_view rest = url.substr(mark + 1);
+    return std::string(rest.substr(0, rest.find('#')));
+}
+
+bool isPictureFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    if (extension.empty()) return false;
+    extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const auto& known = gfx::Image::decodableExtensions();
+    return std::find(known.begin(), known.end(), extension) != known.end();
 }
 
 } // namespace
@@ -65,4 +94,17 @@ void AppDelegate::willEnterForeground(ui::Application& /*application*/) {
 
 unsigned AppDelegate::supportedInterfaceOrientations() const {
     return unsigned(DeviceData::Instance()->interfaceOrientationMask());
+}
+
+bool AppDelegate::openURL(ui::Application& /*application*/, const std::string& url,
+                          const std::string& sourceApplication, const sys::Value& /*annotation*/) {
+    sys::logf("Calling Application Bundle ID: %s",
+              sourceApplication.empty() ? "(null)" : sourceApplication.c_str());
+    sys::logf("URL scheme:%s", urlScheme(url).c_str());
+    sys::logf("URL query: %s", urlQuery(url).c_str());
+    // A picture file dropped on the window is imported as a picked one.
+    if (const auto file = ui::pathForFileURL(url);
+        file && isPictureFile(*file) && canvasViewController_)
+        canvasViewController_->importDroppedPicture(*file);
+    return true;
 }

@@ -25,6 +25,10 @@ public:
     // The window is closing: the painting is saved first; should that fail,
     // the person chooses between quitting without saving and staying.
     void shouldTerminate(ui::Application& application, std::function<void(bool)> reply) override;
+    // An incoming URL is logged and taken; a dropped picture file starts the
+    // main screen's import choice.
+    bool openURL(ui::Application& application, const std::string& url,
+                 const std::string& sourceApplication, const sys::Value& annotation) override;
 
     // The orientations the window may take: the one the main screen settled
     // on.

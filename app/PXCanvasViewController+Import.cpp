@@ -14,6 +14,7 @@
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
+#include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/Screen.h"
 #include "screens/PXImagePicker.h"
 #include "screens/PXImageReferenceView.h"
@@ -60,18 +61,50 @@ void PXImportListener::referenceViewDidLongPress(PXImageReferenceView& view) {
 // Choosing the destination ---------------------------------------------------------
 
 void PXCanvasViewController::importPicture(int64_t layerIndex) {
+    presentImportChoice(layerIndex, nullptr);
+}
+
+void PXCanvasViewController::importDroppedPicture(const std::filesystem::path& file) {
+    const auto current = painting();
+    if (!current) return;
+    auto image = gfx::Image::decodeFile(file);
+    if (!image) {
+        sys::logf("Cannot import a dropped picture: %s", image.error().description().c_str());
+        userPickerDegradedPicture = nullptr;
+        PXImageRequestResult failed;
+        failed.error = image.error().description();
+        showImagePickerFail(failed);
+        return;
+    }
+    presentImportChoice(int64_t(current->indexOfActiveLayer()), scaledPickedPicture(*image));
+}
+
+// With a picture in hand (a dropped file) each choice routes it at once;
+// without one, each asks the picker for one.
+void PXCanvasViewController::presentImportChoice(int64_t layerIndex, const gfx::ImagePtr& picture) {
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    presentViewController(makeChoices("Import Picture", std::nullopt,
-                                      {{"Reference Figure",
-                                        [weak] {
-                                            if (auto self = weak.lock()) self->addReferenceFigure();
-                                        }},
-                                       {"Import To Current Layer",
-                                        [weak, layerIndex] {
-                                            if (auto self = weak.lock())
-                                                self->didAddLayerBackground(layerIndex);
-                                        }}}),
-                          true);
+    presentViewController(
+        makeChoices(
+            "Import Picture", std::nullopt,
+            {{"Reference Figure",
+              [weak, picture] {
+                  auto self = weak.lock();
+                  if (!self) return;
+                  if (!picture) return self->addReferenceFigure();
+                  self->imagePickerInfo = sys::Dictionary{{kDestination, sys::Value(kToReference)}};
+                  self->imagePickerDoneWithImage(picture);
+              }},
+             {"Import To Current Layer",
+              [weak, layerIndex, picture] {
+                  auto self = weak.lock();
+                  if (!self) return;
+                  if (!picture) return self->didAddLayerBackground(layerIndex);
+                  self->imagePickerInfo = sys::Dictionary{{kDestination, sys::Value(kToLayer)},
+                                                          {kLayerIndex, sys::Value(layerIndex)}};
+                  self->backgroundLayerIndex = layerIndex;
+                  self->imagePickerDoneWithImage(picture);
+              }}}),
+        true);
 }
 
 void PXCanvasViewController::addReferenceFigure() {
@@ -81,9 +114,43 @@ void PXCanvasViewController::addReferenceFigure() {
 
 void PXCanvasViewController::showPhotoBrowser() { showImagePicker(); }
 
+// The desktop's file chooser where a portal answers; our own picker over
+// the person's pictures folder otherwise.
 void PXCanvasViewController::showImagePicker() {
+    const std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    ui::PortalFileChooser::choosePicture(sys::localized("Import Picture"),
+                                         [weak](ui::PortalFileChooser::Outcome outcome,
+                                                const std::vector<std::filesystem::path>& files) {
+                                             auto self = weak.lock();
+                                             if (!self) return;
+                                             switch (outcome) {
+                                             case ui::PortalFileChooser::Outcome::Chosen:
+                                                 self->pictureFileChosen(files.front());
+                                                 break;
+                                             case ui::PortalFileChooser::Outcome::Cancelled:
+                                                 break;
+                                             case ui::PortalFileChooser::Outcome::Unavailable:
+                                                 self->showOwnImagePicker();
+                                                 break;
+                                             }
+                                         });
+}
+
+void PXCanvasViewController::showOwnImagePicker() {
     if (!importListener) importListener = std::make_shared<PXImportListener>(sharedController());
     presentViewController(PXImagePicker::imagePickerWithDelegate(importListener), true);
+}
+
+void PXCanvasViewController::pictureFileChosen(const std::filesystem::path& file) {
+    auto image = gfx::Image::decodeFile(file);
+    if (!image) {
+        userPickerDegradedPicture = nullptr;
+        PXImageRequestResult failed;
+        failed.error = image.error().description();
+        showImagePickerFail(failed);
+        return;
+    }
+    imagePickerDoneWithImage(scaledPickedPicture(*image));
 }
 
 // Fetching the picture -------------------------------------------------------------

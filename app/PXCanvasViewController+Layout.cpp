@@ -5,9 +5,13 @@
 
 #include "app/PXOverTouchView.h"
 #include "base/DeviceData.h"
+#include "base/ViewAdditions.h"
+#include "canvas/WDCanvas.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -85,4 +89,32 @@ void PXCanvasViewController::viewSafeAreaInsetsDidChange() {
 void PXCanvasViewController::orientationDidChanged() {
     sys::logDebug("orientationDidChanged: (null)");
     lockOrientationMask();
+}
+
+// Older rotation calls ------------------------------------------------------------
+
+void PXCanvasViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation, double) {
+    if (canvas_) canvas_->setAutoresizingMask(ui::AutoresizingNone);
+}
+
+void PXCanvasViewController::willAnimateRotationToInterfaceOrientation(
+    ui::InterfaceOrientation orientation, double) {
+    hidePopovers();
+    if (canvas_) {
+        const gfx::Rect frame = canvas_->frame();
+        const double side = double(float(std::max(frame.width(), frame.height())));
+        canvas_->setFrame({0, 0, side, side});
+        if (const auto parent = canvas_->superview()) {
+            const gfx::Rect b = parent->bounds();
+            setSharpCenter(*canvas_, {b.midX(), b.midY()});
+        }
+        canvas_->nixMessageLabel();
+    }
+    if (runningOnPhone()) configureForOrientation(orientation);
+}
+
+void PXCanvasViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation) {
+    if (!canvas_) return;
+    if (const auto parent = canvas_->superview()) canvas_->setFrame(parent->bounds());
+    canvas_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
 }

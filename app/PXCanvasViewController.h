@@ -131,6 +131,18 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillTransitionToSize(gfx::Size size) override;
     void viewSafeAreaInsetsDidChange() override;
+    // The older rotation calls, sent on a turn between portrait and
+    // landscape: the canvas is held square through the turn and fills the
+    // view again after it; an open popover and the canvas's message go.
+    [[nodiscard]] bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) const {
+        return true;
+    }
+    void willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                          double duration) override;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    void configureForOrientation(ui::InterfaceOrientation) {}
     [[nodiscard]] unsigned supportedOrientationMask() const;
     // Turns the interface to the painting's editing direction.
     void applyPaintingOrientation();
@@ -538,9 +550,16 @@ public:
     static constexpr double kReferenceSide = 300;
     static constexpr size_t kMaxReferenceFigures = 4;
     void importPicture(int64_t layerIndex);
+    // An image file dropped on the window: the same choice, for that picture
+    // (into the active layer, or as a reference).
+    void importDroppedPicture(const std::filesystem::path& file);
+    void presentImportChoice(int64_t layerIndex, const gfx::ImagePtr& picture);
     void addReferenceFigure();
     void showPhotoBrowser();
     void showImagePicker();
+    void showOwnImagePicker();
+    // A file the desktop's chooser returned.
+    void pictureFileChosen(const std::filesystem::path& file);
     // The picker's answers and the library's answer for an asset, which may
     // come on any thread.
     void imagePickerDidFinishPicking(ui::ImagePickerController& picker,

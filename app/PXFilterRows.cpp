@@ -35,6 +35,17 @@ public:
         cell->setSelected(selected);
         return cell;
     }
+    // Light grey while touched, as the more menu's rows.
+    void didHighlightItem(PXCanvasViewController&, ui::CollectionView& view,
+                          const ui::IndexPath& indexPath) override {
+        if (auto cell = view.cellForItemAtIndexPath(indexPath))
+            cell->setBackgroundColour(ui::Colour::grey(2.0 / 3));
+    }
+    void didUnhighlightItem(PXCanvasViewController&, ui::CollectionView& view,
+                            const ui::IndexPath& indexPath) override {
+        if (auto cell = view.cellForItemAtIndexPath(indexPath))
+            cell->setBackgroundColour(ui::Colour::clear());
+    }
     void didSelectItem(PXCanvasViewController& screen, ui::CollectionView&,
                        const ui::IndexPath& indexPath) override {
         screen.applyFilterAtRow(indexPath.item);

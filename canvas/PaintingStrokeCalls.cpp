@@ -54,7 +54,12 @@ bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
     if (type == 2002 || type == 2020 || type == 2001 || type == 2040 || type == 2021) return false;
     const auto& path = painting.activePath();
     const auto pathBrush = path ? path->brush() : nullptr;
-    if (pathBrush && pathBrush->trueBlit()) {
+    // A texture brush's stroke holds its final colours; so does a dip or
+    // bristle smear stroke, re-coloured stamp by stamp with what it picked
+    // up: each goes in as painted, as it showed while painting, not tinted
+    // with the paint colour.
+    const int32_t pathType = brushTypeOf(pathBrush);
+    if (pathBrush && (pathBrush->trueBlit() || pathType == 50 || pathType == 51)) {
         layer->commitStroke(bounds, erase, true);
         return true;
     }

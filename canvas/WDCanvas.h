@@ -192,8 +192,7 @@ public:
     void dismissEyedropper();
     void updateLayerColorData();
     void oilPatingGetColor(const sys::Notification& notification);
-    // The colour the last oil pick-up sampled (the painting's brush takes it
-    // once it can be re-coloured mid-stroke).
+    // The colour the last oil pick-up sampled and handed to the painting.
     [[nodiscard]] const std::shared_ptr<WDColor>& lastOilColor() const { return lastOilColor_; }
     void setPickerColorBits(std::optional<sys::Data> bits) { pickerColorBits_ = std::move(bits); }
     // Consecutive clear samples of the oil pick-up, process-wide.

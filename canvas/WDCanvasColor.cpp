@@ -86,6 +86,8 @@ void WDCanvas::oilPatingGetColor(const sys::Notification& notification) {
     // The notice carries a document point: sampled there, whatever the zoom.
     const auto color = layerColorAtDocumentPoint({point->x, point->y});
     lastOilColor_ = color;
+    // Answered before the stamp is drawn: the brush takes this colour now.
+    if (color) painting_->oilConfigureColorBrush(*color);
 }
 
 gfx::Point WDCanvas::constrainPointToPainting(gfx::Point viewPoint) const {

@@ -1,6 +1,7 @@
 // WDCanvas: deciding, touch by touch, whether a touch paints, zooms, drags
 // the layer being transformed or is ignored.
 
+#include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "canvas/ApplePencilManager.h"
@@ -505,6 +506,10 @@ void WDCanvas::touchesUp(const ui::TouchSet& touches) {
     } else if (controller && controller->isLayersShow()) {
         controller->setIsLayersShow(false);
     }
+    // The end of a dip or smear stroke picks up nothing once more: the dip
+    // brush's carried colour fades.
+    if (painting_ && (brushType == 50 || brushType == 51))
+        painting_->oilConfigureColorBrush(*WDColor::colorWithWhite(0, 0));
     if (controller) controller->checkUndoManager();
     sys::NotificationCenter::defaultCenter().post(WDGestureEnded, nullptr);
     currentlyPainting_ = false;

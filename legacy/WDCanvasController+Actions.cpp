@@ -54,9 +54,7 @@ void WDCanvasController::duplicateLayer() {
     if (auto current = painting()) current->duplicateActiveLayer();
 }
 
-bool WDCanvasController::canPasteImage() const {
-    return isEditing() && ui::Clipboard::image() != nullptr;
-}
+bool WDCanvasController::canPasteImage() const { return isEditing() && ui::Clipboard::hasImage(); }
 
 void WDCanvasController::pasteImage() {
     const auto image = ui::Clipboard::image();

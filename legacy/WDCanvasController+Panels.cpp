@@ -11,7 +11,10 @@
 #include "legacy/WDHueSaturationController.h"
 #include "legacy/WDLayerController.h"
 #include "legacy/widgets/WDMenu.h"
+#include "platform/sys/Localized.h"
+#include "platform/sys/Log.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PortalFileChooser.h"
 
 #include <cmath>
 
@@ -136,9 +139,29 @@ void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
         hidePopovers();
         return;
     }
-    auto picker = std::make_shared<ui::ImagePickerController>(
-        std::weak_ptr<ui::ImagePickerControllerDelegate>(self()));
-    showControllerFromBarButtonItem(picker, sender, true);
+    // The desktop's file chooser where a portal answers; our own picker
+    // over the person's pictures folder otherwise.
+    const std::weak_ptr<WDCanvasController> weak = self();
+    const std::weak_ptr<ui::View> weakSender = sender;
+    ui::PortalFileChooser::choosePicture(
+        sys::localized("Place Photo"),
+        [weak, weakSender](ui::PortalFileChooser::Outcome outcome,
+                           const std::vector<std::filesystem::path>& files) {
+            auto strong = weak.lock();
+            if (!strong) return;
+            if (outcome == ui::PortalFileChooser::Outcome::Unavailable) {
+                auto picker = std::make_shared<ui::ImagePickerController>(
+                    std::weak_ptr<ui::ImagePickerControllerDelegate>(strong));
+                strong->showControllerFromBarButtonItem(picker, weakSender.lock(), true);
+            } else if (outcome == ui::PortalFileChooser::Outcome::Chosen) {
+                auto image = gfx::Image::decodeFile(files.front());
+                if (image)
+                    strong->placePickedPhoto(*image);
+                else
+                    sys::logf("Cannot place a picture that does not decode: %s",
+                              image.error().description().c_str());
+            }
+        });
 }
 
 // The floating panels are made on first use and run modally over the canvas

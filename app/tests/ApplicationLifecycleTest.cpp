@@ -9,6 +9,7 @@
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
+#include "platform/ui/FileURL.h"
 #include "platform/ui/View.h"
 
 namespace apptest {
@@ -90,6 +91,34 @@ int storedNameStep(const fs::path& out, const std::string& argument) {
 }
 const ChildStep storedName("lifecycle-stored-name", storedNameStep);
 
+// A picture file dropped on the window (and a text file, and a web link)
+// as the window host hands them to the application.
+int dropStep(const fs::path& out, const std::string&) {
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    const auto presented = [&] {
+        auto root = app.delegate().window()->rootViewController();
+        auto shown = root ? root->presentedViewController() : nullptr;
+        return shown ? shown->title() : std::string("none");
+    };
+    const fs::path text = out / "notes.txt";
+    writeBytes(text, "words", 5);
+    report.set("textTaken", app.host().openURL(ui::fileURLForPath(text)));
+    report.set("afterText", presented());
+    report.set("linkTaken", app.host().openURL("https://example.org/?a=1"));
+    report.set("afterLink", presented());
+    const fs::path picture = out / "dropped picture.png";
+    auto png = gfx::Image::withColor(0, 0, 1)->encodePNG();
+    if (!png) return 11;
+    writeBytes(picture, png->data(), png->size());
+    report.set("pictureTaken", app.host().openURL(ui::fileURLForPath(picture)));
+    app.host().advance(1);
+    report.set("afterPicture", presented());
+    return app.quit() ? 0 : 12;
+}
+const ChildStep drop("lifecycle-drop", dropStep);
+
 TEST(ApplicationLifecycle, AResizeLaysTheScreenOutForTheNewSize) {
     auto [home, out] = freshPlaces("resize");
     ASSERT_EQ(runInChild(home, "lifecycle-resize", out), 0);
@@ -136,6 +165,18 @@ TEST(ApplicationLifecycle, AStoredNameThatIsGoneOpensTheLibrarysLastPainting) {
     EXPECT_EQ(third["isFromOpen"], "1");
     EXPECT_EQ(third["count"], "5");
     EXPECT_EQ(third["name"], second["last"]);
+}
+
+TEST(ApplicationLifecycle, ADroppedPictureAsksWhereToImportIt) {
+    auto [home, out] = freshPlaces("drop");
+    ASSERT_EQ(runInChild(home, "lifecycle-drop", out), 0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["textTaken"], "1");
+    EXPECT_EQ(report["afterText"], "none");
+    EXPECT_EQ(report["linkTaken"], "1");
+    EXPECT_EQ(report["afterLink"], "none");
+    EXPECT_EQ(report["pictureTaken"], "1");
+    EXPECT_EQ(report["afterPicture"], "Import Picture");
 }
 
 } // namespace

@@ -253,5 +253,31 @@ TEST_F(FiltersPanelTest, CancelRestoresTheLayerWhoseEffectIsOpen) {
     EXPECT_EQ(pixels(layer), original);
 }
 
+// A touched effect of the strip shows light grey until the touch goes, as
+// the more menu's rows do; the cells around it keep their own look.
+TEST_F(FiltersPanelTest, ATouchedEffectTurnsLightGreyUntilTheTouchGoes) {
+    startWithPainting(ui::DeviceProfile::pad());
+    open();
+    auto strip = screen->filterCollectionView;
+    strip->layoutIfNeeded();
+    const auto lightGrey = ui::Colour::grey(2.0 / 3);
+    const auto touched = ui::IndexPath::forItem(2);
+    auto cell = strip->cellForItemAtIndexPath(touched);
+    auto other = strip->cellForItemAtIndexPath(ui::IndexPath::forItem(3));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto otherLook = other->backgroundColour();
+    // What the list asks of its data source when a touch lands and goes.
+    EXPECT_TRUE(screen->collectionViewShouldHighlightItemAtIndexPath(*strip, touched));
+    screen->collectionViewDidHighlightItemAtIndexPath(*strip, touched);
+    EXPECT_EQ(cell->backgroundColour(), lightGrey);
+    EXPECT_EQ(other->backgroundColour(), otherLook);
+    screen->collectionViewDidUnhighlightItemAtIndexPath(*strip, touched);
+    EXPECT_EQ(cell->backgroundColour(), ui::Colour::clear());
+    EXPECT_EQ(screen->currentFilterProcessHandle, nullptr) << "a touch alone chooses nothing";
+    screen->filterCancel();
+    host->advance(1);
+}
+
 } // namespace
 } // namespace apptest

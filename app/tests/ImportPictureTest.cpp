@@ -44,7 +44,7 @@ protected:
         pictures_ = fs::path(std::getenv("PENTIMO_HOME")) / "import-pictures";
         fs::remove_all(pictures_);
         ::setenv("XDG_PICTURES_DIR", pictures_.c_str(), 1);
-        fs::create_directories(ui::PhotoLibrary::folder());
+        fs::create_directories(pictures_);
     }
     void TearDown() override {
         LayersPanelTest::TearDown();
@@ -54,12 +54,13 @@ protected:
             ::unsetenv("XDG_PICTURES_DIR");
         fs::remove_all(pictures_);
     }
-    // Pictures in the library, oldest first in the order given.
+    // Pictures in the person's pictures folder, oldest first in the order
+    // given.
     void addPictures(const std::vector<std::pair<std::string, gfx::ImagePtr>>& pictures) {
         const auto now = fs::file_time_type::clock::now();
         int age = int(pictures.size());
         for (const auto& [name, image] : pictures) {
-            const fs::path file = ui::PhotoLibrary::folder() / name;
+            const fs::path file = pictures_ / name;
             auto png = image->encodePNG();
             ASSERT_TRUE(png.ok());
             std::ofstream(file, std::ios::binary)
@@ -263,6 +264,48 @@ TEST_F(ImportPictureTest, ACanvasTapTogglesTheInterface) {
     EXPECT_TRUE(screen->interfaceHidden());
     screen->oneTap(tap);
     EXPECT_FALSE(screen->interfaceHidden());
+}
+
+// A picture file dropped on the window asks the same question as the more
+// menu's import, and each answer takes the dropped picture without a picker.
+TEST_F(ImportPictureTest, ADroppedPictureGoesWhereThePersonChooses) {
+    start(ui::DeviceProfile::pad());
+    const fs::path file = pictures_ / "dropped.png";
+    auto png = solidImage(3000, 1500, 0, 255, 0)->encodePNG();
+    ASSERT_TRUE(png.ok());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+
+    screen->importDroppedPicture(file);
+    choose("Reference Figure");
+    EXPECT_EQ(shownPicker(), nullptr) << "no picker for a dropped picture";
+    ASSERT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    EXPECT_EQ(screen->imageReferenceFigureViews[0]->frame().size, (gfx::Size{300, 150}));
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+
+    auto current = painting();
+    screen->importDroppedPicture(file);
+    choose("Import To Current Layer");
+    EXPECT_EQ(shownPicker(), nullptr);
+    const auto& photo = screen->canvas()->photo();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->pixelWidth(), 2048) << "brought within the picked pictures' size";
+    EXPECT_EQ(photo->pixelHeight(), 1024);
+    EXPECT_EQ(screen->canvas()->backgroundLayerIndex(), int64_t(current->indexOfActiveLayer()));
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+}
+
+// A dropped file that is no picture after all says so and changes nothing.
+TEST_F(ImportPictureTest, ADroppedFileThatDoesNotDecodeIsRefused) {
+    start(ui::DeviceProfile::pad());
+    const fs::path file = pictures_ / "fake.png";
+    std::ofstream(file) << "not a picture";
+    screen->importDroppedPicture(file);
+    auto choices = shownChoices();
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(choices->title(), sys::localized("Image Pick Failed"));
+    EXPECT_TRUE(screen->imagePickerInfo.empty());
+    EXPECT_TRUE(screen->imageReferenceFigureViews.empty());
 }
 
 } // namespace

@@ -396,5 +396,63 @@ TEST_F(StrokeJournalTest, AnyOtherCanvasEditJournalsOneAnyChange) {
     EXPECT_NE(text.find("\"type\":\"WDAnyChange\""), std::string_view::npos) << text;
 }
 
+// A person drags the dip brush, loaded with blue, across red paint: the
+// brush picks the red up stamp by stamp, so the stroke turns from blue
+// towards purple, and the colour it carries fades once the finger lifts.
+TEST_F(WDFreehandToolTest, ADipStrokeOverRedPaintPicksUpRedAndFades) {
+    auto& state = WDActiveState::sharedInstance();
+    painting->layers().front()->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    auto dip = plainBrush(10);
+    dip->setBrushType(51);
+    state.selectBrush(dip);
+    state.setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
+
+    // Heard after the canvas, which answers each notice first.
+    std::vector<WDColor> carried;
+    auto listening = sys::NotificationCenter::defaultCenter().observe(
+        "qvOilPointNotice", nullptr, [&](const sys::Notification&) {
+            if (const auto& oil = state.oilColor()) carried.push_back(*oil);
+        });
+    const gfx::Point from{300, 384}, to{700, 384};
+    touch(1, ui::TouchPhase::Began, from);
+    for (double x = from.x + 8; x <= to.x; x += 8) {
+        host->advance(1.0 / 60);
+        touch(1, ui::TouchPhase::Moved, {x, from.y});
+    }
+    host->advance(1.0 / 60);
+    touch(1, ui::TouchPhase::Ended, to);
+    listening.reset();
+
+    ASSERT_GT(carried.size(), 40u) << "a notice before every stamp";
+    EXPECT_LT(carried.front().red(), 0.1f) << "the first stamp carries the paint colour";
+    EXPECT_GT(carried.back().red(), 0.9f) << "red picked up along the way";
+    EXPECT_LT(carried.back().blue(), 0.1f);
+    for (size_t i = 1; i < carried.size(); ++i)
+        ASSERT_GE(carried[i].red(), carried[i - 1].red()) << i;
+
+    // The lift picks up nothing once: the carried colour fades by 3 %.
+    const auto& faded = state.oilColor();
+    ASSERT_TRUE(faded);
+    EXPECT_FLOAT_EQ(float(faded->alpha()), float(carried.back().alpha()) * 0.97f);
+    EXPECT_FLOAT_EQ(faded->red(), carried.back().red());
+
+    // What landed is what showed while painting: blue where the stroke
+    // began, a third red where it ended.
+    const auto pixels = layerPixels();
+    ASSERT_TRUE(pixels);
+    const auto pixel = [&](gfx::Point view) {
+        const gfx::Point d = canvas->convertPointToDocument(view);
+        return pixels->data() + (size_t(d.y) * 512 + size_t(d.x)) * 4;
+    };
+    const uint8_t* start = pixel({from.x + 4, from.y});
+    const uint8_t* end = pixel({to.x - 4, to.y});
+    EXPECT_LT(start[0], 40) << "blue at the start, covering the red";
+    EXPECT_GT(start[2], 200);
+    EXPECT_GT(end[0], 60) << "red mixed in at the end";
+    EXPECT_LT(end[0], 110);
+    EXPECT_GT(end[2], 140);
+    state.setOilColor(nullptr);
+}
+
 } // namespace
 } // namespace canvastest

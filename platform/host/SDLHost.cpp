@@ -4,10 +4,12 @@
 #include "platform/host/DisplayConnection.h"
 #include "platform/host/FrameRequest.h"
 #include "platform/host/SDLEventTranslator.h"
+#include "platform/host/X11Clipboard.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -103,6 +105,8 @@ struct SDLHost::Impl {
     // The surface that frame was drawn in, asked to keep its back buffer.
     EGLSurface frameSurface = EGL_NO_SURFACE;
     std::unique_ptr<FrameRequest> frames;
+    // Pictures on the desktop's clipboard, where the display is an X one.
+    std::unique_ptr<X11Clipboard> clipboard;
     SDLEventTranslator translator;
     sys::RunLoop::ObserverId observer = 0;
     bool quit = false;
@@ -116,6 +120,9 @@ struct SDLHost::Impl {
     bool stopWatching = false;
     bool pumpPending = false;
     int connectionFd = -1;
+    // The clipboard's own connection: other programs' requests for the
+    // picture we offer arrive there.
+    int clipboardFd = -1;
     // Written once to end the watcher's wait on the connection.
     int stopPipe[2] = {-1, -1};
 
@@ -129,6 +136,9 @@ struct SDLHost::Impl {
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
         ui::Clipboard::connect(nullptr, nullptr);
+        ui::Clipboard::connectImages({});
+        clipboard.reset();
+        ui::PortalFileChooser::setEnabled(false);
         SDL_Quit();
     }
 
@@ -200,6 +210,7 @@ struct SDLHost::Impl {
     }
 
     void pump() {
+        if (clipboard) clipboard->serve();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(translator.translate(event, now()));
@@ -231,12 +242,14 @@ struct SDLHost::Impl {
                                        [this] { return stopWatching; });
         }
         for (;;) {
-            pollfd watched[2] = {{connectionFd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
-            if (::poll(watched, 2, -1) < 0) {
+            pollfd watched[3] = {
+                {connectionFd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}, {clipboardFd, POLLIN, 0}};
+            if (::poll(watched, clipboardFd >= 0 ? 3 : 2, -1) < 0) {
                 if (errno == EINTR) continue;
                 return false;
             }
             if (watched[1].revents != 0) return false;
+            if (clipboardFd >= 0 && (watched[2].revents & POLLIN)) return true;
             if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The display went away: one last look lets the library
                 // report it; there is nothing more to watch.
@@ -262,7 +275,8 @@ struct SDLHost::Impl {
 
     void startWatcher() {
         connectionFd = displayConnectionFd(window);
-        if (connectionFd >= 0 && ::pipe2(stopPipe, O_CLOEXEC) != 0) connectionFd = -1;
+        clipboardFd = connectionFd >= 0 && clipboard ? clipboard->connectionFd() : -1;
+        if (connectionFd >= 0 && ::pipe2(stopPipe, O_CLOEXEC) != 0) connectionFd = clipboardFd = -1;
         stopWatching = false;
         watcher = std::thread([this] { watch(); });
     }
@@ -359,6 +373,35 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     impl->gl = SDL_GL_CreateContext(impl->window);
     if (!impl->gl) return sdlError(3, "SDL_GL_CreateContext");
     if (SDL_GL_MakeCurrent(impl->window, impl->gl) != 0) return sdlError(4, "SDL_GL_MakeCurrent");
+    impl->clipboard = X11Clipboard::create(impl->window);
+    if (X11Clipboard* clipboard = impl->clipboard.get()) {
+        ui::Clipboard::connectImages(
+            {[clipboard](const gfx::ImagePtr& image) {
+                 if (!image) {
+                     clipboard->offer({});
+                     return;
+                 }
+                 auto png = image->encodePNG(gfx::PNGEffort::Fast);
+                 if (png)
+                     clipboard->offer(std::move(*png));
+                 else
+                     sys::logf("Cannot offer the picture: %s", png.error().description().c_str());
+             },
+             [clipboard]() -> gfx::ImagePtr {
+                 const auto png = clipboard->read();
+                 if (!png) return nullptr;
+                 auto image = gfx::Image::decode(*png);
+                 if (!image) {
+                     sys::logf("The clipboard's picture does not decode: %s",
+                               image.error().description().c_str());
+                     return nullptr;
+                 }
+                 return *image;
+             },
+             [clipboard] { return clipboard->offersImage(); }});
+    }
+    // A desktop's own file chooser may answer where pictures are picked.
+    ui::PortalFileChooser::setEnabled(true);
     keepGLDriverLoadedForLeakReports();
     SDL_GL_SetSwapInterval(1);
     auto adopted = gles::Context::adoptCurrentContext();

@@ -11,6 +11,7 @@ struct Store {
     gfx::ImagePtr image;
     std::function<void(const std::string&)> write;
     std::function<std::string()> read;
+    Clipboard::ImageRoad images;
 };
 Store& store() {
     static Store s;
@@ -20,14 +21,41 @@ Store& store() {
 
 void Clipboard::setImage(gfx::ImagePtr image) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
-    s.image = std::move(image);
+    std::function<void(const gfx::ImagePtr&)> write;
+    {
+        std::lock_guard lock(s.mutex);
+        s.image = image;
+        write = s.images.write;
+    }
+    if (write) write(image);
 }
 
 gfx::ImagePtr Clipboard::image() {
     Store& s = store();
+    std::function<gfx::ImagePtr()> read;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.images.read) return s.image;
+        read = s.images.read;
+    }
+    return read();
+}
+
+bool Clipboard::hasImage() {
+    Store& s = store();
+    std::function<bool()> has;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.images.has) return s.image != nullptr;
+        has = s.images.has;
+    }
+    return has();
+}
+
+void Clipboard::connectImages(ImageRoad road) {
+    Store& s = store();
     std::lock_guard lock(s.mutex);
-    return s.image;
+    s.images = std::move(road);
 }
 
 void Clipboard::setText(const std::string& text) {

@@ -1,9 +1,9 @@
 #include "platform/ui/PhotoLibrary.h"
 
 #include "platform/ui/NewFileWriter.h"
+#include "platform/ui/PicturesFolder.h"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace ui {
 
@@ -34,12 +34,7 @@ void PhotoLibrary::resetAuthorizationForTesting() {
                                PhotoAuthorizationStatus::Authorized);
 }
 
-std::filesystem::path PhotoLibrary::folder() {
-    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/')
-        return std::filesystem::path(pictures) / "Pentimo";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / "Pictures" / "Pentimo";
-}
+std::filesystem::path PhotoLibrary::folder() { return picturesFolder() / "Pentimo"; }
 
 sys::Expected<std::filesystem::path> PhotoLibrary::saveImage(const gfx::Image& image,
                                                              std::string_view name) {

@@ -16,11 +16,10 @@ enum class PhotoAuthorizationStatus {
     Authorized = 3,
 };
 
-// The photo library on a desktop: PNG files in the user's pictures folder
-// ($XDG_PICTURES_DIR/Pentimo when that is an absolute path, else
-// ~/Pictures/Pentimo), named "Pentimo 1.png", "Pentimo 2.png"…: every save
-// makes a new file and never overwrites one. Always authorised, unless a
-// test says otherwise.
+// The photo library on a desktop: PNG files in the folder "Pentimo" of the
+// person's pictures folder (see PicturesFolder.h), named "Pentimo 1.png",
+// "Pentimo 2.png"…: every save makes a new file and never overwrites one.
+// Always authorised, unless a test says otherwise.
 class PhotoLibrary {
 public:
     [[nodiscard]] static PhotoAuthorizationStatus authorizationStatus();

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,19 @@ protected:
         fs::remove_all(dir);
         WindowFixture::TearDown();
     }
+    // Lays the picker out and lets its thumbnails arrive: what does not
+    // decode is then left out.
+    void settle(ui::ImagePickerController& picker) {
+        window->layoutIfNeeded();
+        picker.waitForThumbnailDecoding();
+        advance(0);
+    }
+    static std::vector<std::string> names(const ui::ImagePickerController& picker) {
+        std::vector<std::string> out;
+        for (const auto& entry : picker.entries())
+            out.push_back(entry.name);
+        return out;
+    }
     std::vector<int> widths(const std::vector<gfx::ImagePtr>& images) {
         std::vector<int> out;
         for (const auto& image : images)
@@ -77,8 +92,10 @@ TEST_F(PXImagePickerTest, ListsThePicturesOldestFirstAndPicksOne) {
     EXPECT_EQ(picker->delegate(), delegate);
 
     root->presentViewController(picker, false);
-    EXPECT_EQ(widths(picker->pictures()), (std::vector<int>{1, 2, 3}));
-    window->layoutIfNeeded();
+    settle(*picker);
+    EXPECT_EQ(names(*picker), (std::vector<std::string>{"c.png", "a.png", "b.png"}));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(picker->thumbnailForEntry(i)->pixelWidth(), int(i) + 1);
     auto cell = picker->grid()->cellForItemAtIndexPath(ui::IndexPath::forItem(2));
     ASSERT_NE(cell, nullptr);
     EXPECT_NEAR(cell->frame().width(), (1024 - 6) / 4, 1);
@@ -91,7 +108,8 @@ TEST_F(PXImagePickerTest, ListsThePicturesOldestFirstAndPicksOne) {
 TEST_F(PXImagePickerTest, WithRoomForTwoTheRestIsCoveredOnceTwoAreMarked) {
     auto picker = PXImagePicker::imagePickerWithMaxCount(2, delegate, dir);
     root->presentViewController(picker, false);
-    ASSERT_EQ(picker->pictures().size(), 3u);
+    settle(*picker);
+    ASSERT_EQ(picker->entries().size(), 3u);
     picker->pickPictureAtIndex(2);
     picker->pickPictureAtIndex(0);
     EXPECT_TRUE(delegate->images.empty()) << "marking is not picking";

@@ -1,7 +1,9 @@
 #include "platform/gfx/Bitmap.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessageComposeViewController.h"
 #include "platform/ui/NewFileWriter.h"
@@ -14,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -186,38 +190,93 @@ public:
     void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancelled; }
 };
 
-TEST_F(StandInsTest, PickerOffersTheFolderOldestFirstAndSkipsWhatDoesNotDecode) {
-    const fs::path folder = dir / "Pentimo";
-    fs::create_directories(folder);
+// A person opens the picker on their pictures folder: its subfolders first,
+// then its pictures oldest first, each named under its thumbnail; the
+// thumbnails are decoded small on a worker, the picked picture whole.
+TEST_F(StandInsTest, PickerShowsThePicturesFolderWithNamesAndSubfolders) {
     const auto now = fs::file_time_type::clock::now();
+    const auto write = [&](const fs::path& file, const gfx::Image& image, int hoursOld) {
+        auto png = image.encodePNG();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        fs::last_write_time(file, now - std::chrono::hours(hoursOld));
+    };
     const std::array<std::array<uint8_t, 3>, 3> colours = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
     const std::array<const char*, 3> names = {"c.png", "a.png", "b.png"};
-    for (size_t i = 0; i < 3; ++i) {
-        auto png = solid(3, 3, colours[i][0], colours[i][1], colours[i][2])->encodePNG();
-        std::ofstream(folder / names[i], std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-        fs::last_write_time(folder / names[i], now - std::chrono::hours(10 - i));
-    }
-    std::ofstream(folder / "broken.png") << "not a picture";
-    std::ofstream(folder / "readme.txt") << "text";
+    for (size_t i = 0; i < 3; ++i)
+        write(dir / names[i], *solid(900, 600, colours[i][0], colours[i][1], colours[i][2]),
+              int(10 - i));
+    std::ofstream(dir / "broken.png") << "not a picture";
+    std::ofstream(dir / "readme.txt") << "text";
+    std::ofstream(dir / ".secret.png") << "hidden";
+    for (const char* folder : {"holiday", "Pentimo", ".cache"})
+        fs::create_directories(dir / folder);
+    write(dir / "holiday" / "beach.png", *solid(40, 30, 255, 255, 0), 1);
 
     auto delegate = std::make_shared<Picked>();
     auto picker = std::make_shared<ImagePickerController>(delegate);
-    EXPECT_EQ(picker->folder(), folder);
+    EXPECT_EQ(picker->folder(), dir) << "the person's pictures folder";
     root->presentViewController(picker, false);
-    ASSERT_EQ(picker->pictures().size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(firstPixel(*picker->pictures()[i]),
-                  (std::array<int, 3>{colours[i][0], colours[i][1], colours[i][2]}));
-
+    const auto shownNames = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : picker->entries())
+            out.push_back(e.name + (e.isFolder ? "/" : ""));
+        return out;
+    };
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"holiday/", "Pentimo/", "c.png", "a.png",
+                                                      "b.png", "broken.png"}));
     window->layoutIfNeeded();
-    // Four columns across the full-screen picker.
-    auto second = picker->grid()->cellForItemAtIndexPath(IndexPath::forItem(1));
+    EXPECT_FALSE(picker->thumbnailForEntry(2)) << "decoded on the worker, not at opening";
+    picker->waitForThumbnailDecoding();
+    advance(0);
+    EXPECT_EQ(shownNames(),
+              (std::vector<std::string>{"holiday/", "Pentimo/", "c.png", "a.png", "b.png"}))
+        << "what does not decode is left out";
+    window->layoutIfNeeded();
+
+    // Four columns across the full-screen picker, a name under each.
+    const double side = std::floor((1024 - 6) / 4.0);
+    EXPECT_EQ(picker->thumbnailFit().width, int(std::ceil(side * Screen::main().scale())));
+    auto cell = picker->grid()->cellForItemAtIndexPath(IndexPath::forItem(3));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NEAR(cell->frame().width(), side, 1);
+    EXPECT_NEAR(cell->frame().height(), side + ImagePickerController::kNameHeight, 1);
+    std::vector<std::string> labels;
+    const std::function<void(const View&)> collect = [&](const View& v) {
+        if (auto* label = dynamic_cast<const Label*>(&v)) labels.push_back(label->text());
+        for (const auto& sub : v.subviews())
+            collect(*sub);
+    };
+    collect(*cell);
+    EXPECT_EQ(labels, std::vector<std::string>{"a.png"});
+    const auto thumbnail = picker->thumbnailForEntry(3);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->pixelWidth(), picker->thumbnailFit().width) << "shrunk to the cell";
+    EXPECT_LT(thumbnail->pixelHeight(), 600);
+    EXPECT_EQ(firstPixel(*thumbnail), (std::array<int, 3>{0, 255, 0}));
+
+    // Into a subfolder and back.
+    tapAt(picker->grid()
+              ->cellForItemAtIndexPath(IndexPath::forItem(0))
+              ->convertRectToView({0, 0, side, side}, nullptr)
+              .center());
+    EXPECT_EQ(picker->shownFolder(), dir / "holiday");
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"beach.png"});
+    ASSERT_FALSE(picker->backButton()->isHidden());
+    tapAt(
+        picker->backButton()->convertRectToView(picker->backButton()->bounds(), nullptr).center());
+    EXPECT_EQ(picker->shownFolder(), dir);
+    EXPECT_TRUE(picker->backButton()->isHidden());
+    picker->waitForThumbnailDecoding();
+    advance(0);
+    window->layoutIfNeeded();
+
+    auto second = picker->grid()->cellForItemAtIndexPath(IndexPath::forItem(3));
     ASSERT_NE(second, nullptr);
-    EXPECT_NEAR(second->frame().width(), (1024 - 6) / 4, 1);
     tapAt(second->convertRectToView(second->bounds(), nullptr).center());
     ASSERT_EQ(delegate->images.size(), 1u);
     EXPECT_EQ(delegate->assets, 0u);
+    EXPECT_EQ(delegate->images[0]->pixelWidth(), 900) << "the pick is decoded whole";
     EXPECT_EQ(firstPixel(*delegate->images[0]), (std::array<int, 3>{0, 255, 0}));
     picker->cancel();
     EXPECT_EQ(delegate->cancelled, 0) << "a finished picker reports nothing more";

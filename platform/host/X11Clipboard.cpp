@@ -1,0 +1,243 @@
+// Kept apart: the X11 headers define macros (None, Status, Window) that
+// clash with ordinary names.
+#include "platform/host/X11Clipboard.h"
+
+#include "platform/sys/Log.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+struct X11Clipboard::Impl {
+    Display* display = nullptr;
+    ::Window window = 0;
+    Atom clipboard = 0, targets = 0, timestamp = 0, png = 0, incr = 0, property = 0;
+    std::vector<uint8_t> offered;
+    bool owned = false;
+
+    ~Impl() {
+        if (!display) return;
+        if (window) XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+
+    void handle(const XEvent& event) {
+        if (event.type == SelectionClear && event.xselectionclear.selection == clipboard) {
+            // Another program took the clipboard: what we offered is gone.
+            owned = false;
+            offered.clear();
+        } else if (event.type == SelectionRequest) {
+            answer(event.xselectionrequest);
+        }
+    }
+
+    // At most what one request may carry, less room for its header.
+    [[nodiscard]] bool fitsOneRequest(size_t bytes) const {
+        long units = XExtendedMaxRequestSize(display);
+        if (units == 0) units = XMaxRequestSize(display);
+        return bytes + 64 <= size_t(units) * 4;
+    }
+
+    void answer(const XSelectionRequestEvent& request) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.display = request.display;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = None;
+        // Obsolete clients name no property: the target's name serves.
+        const Atom into = request.property != None ? request.property : request.target;
+        if (owned && request.selection == clipboard) {
+            if (request.target == targets) {
+                const long offers[] = {long(targets), long(timestamp), long(png)};
+                XChangeProperty(display, request.requestor, into, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(offers), 3);
+                reply.xselection.property = into;
+            } else if (request.target == timestamp) {
+                const long when = CurrentTime;
+                XChangeProperty(display, request.requestor, into, XA_INTEGER, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&when), 1);
+                reply.xselection.property = into;
+            } else if (request.target == png && fitsOneRequest(offered.size())) {
+                XChangeProperty(display, request.requestor, into, png, 8, PropModeReplace,
+                                offered.data(), int(offered.size()));
+                reply.xselection.property = into;
+            } else if (request.target == png) {
+                sys::logf("The picture on the clipboard is too large to hand over (%zu bytes)",
+                          offered.size());
+            }
+        }
+        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+        XFlush(display);
+    }
+
+    void serve() {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            handle(event);
+        }
+    }
+
+    // Serves what arrives meanwhile, until an event `wanted` accepts comes
+    // or the time is up.
+    std::optional<XEvent> waitFor(const std::function<bool(const XEvent&)>& wanted,
+                                  double timeoutSeconds) {
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(timeoutSeconds));
+        for (;;) {
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (wanted(event)) return event;
+                handle(event);
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
+            if (left <= 0) return std::nullopt;
+            pollfd watched{ConnectionNumber(display), POLLIN, 0};
+            if (::poll(&watched, 1, int(left)) < 0 && errno != EINTR) return std::nullopt;
+        }
+    }
+
+    // The selection converted to `target` in our window's property: its
+    // type and bytes.
+    std::optional<std::pair<Atom, std::vector<uint8_t>>> convert(Atom target,
+                                                                 double timeoutSeconds) {
+        if (XGetSelectionOwner(display, clipboard) == None) return std::nullopt;
+        XDeleteProperty(display, window, property);
+        XConvertSelection(display, clipboard, target, property, window, CurrentTime);
+        XFlush(display);
+        const auto notified = waitFor(
+            [this](const XEvent& e) {
+                return e.type == SelectionNotify && e.xselection.requestor == window &&
+                       e.xselection.selection == clipboard;
+            },
+            timeoutSeconds);
+        // What came behind the answer is served now: the host's watcher
+        // sees only input still unread on the connection.
+        serve();
+        if (!notified) {
+            sys::log("The clipboard's owner did not answer in time");
+            return std::nullopt;
+        }
+        if (notified->xselection.property == None) return std::nullopt;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType,
+                               &type, &format, &count, &after, &data) != Success)
+            return std::nullopt;
+        std::vector<uint8_t> bytes;
+        if (data) {
+            // 32-bit items come as longs.
+            const size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
+            bytes.assign(data, data + count * unit);
+            XFree(data);
+        }
+        return std::make_pair(type, std::move(bytes));
+    }
+};
+
+X11Clipboard::X11Clipboard(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11Clipboard::~X11Clipboard() = default;
+
+std::unique_ptr<X11Clipboard> X11Clipboard::create(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->display = XOpenDisplay(DisplayString(info.info.x11.display));
+    if (!impl->display) {
+        sys::log("Cannot open a second connection to the display for the clipboard");
+        return nullptr;
+    }
+    Display* d = impl->display;
+    impl->window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    impl->clipboard = XInternAtom(d, "CLIPBOARD", False);
+    impl->targets = XInternAtom(d, "TARGETS", False);
+    impl->timestamp = XInternAtom(d, "TIMESTAMP", False);
+    impl->png = XInternAtom(d, "image/png", False);
+    impl->incr = XInternAtom(d, "INCR", False);
+    impl->property = XInternAtom(d, "PENTIMO_CLIPBOARD", False);
+    XFlush(d);
+    return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::move(impl)));
+#else
+    return nullptr;
+#endif
+}
+
+int X11Clipboard::connectionFd() const { return ConnectionNumber(impl_->display); }
+
+bool X11Clipboard::offer(std::vector<uint8_t> png) {
+    Impl& c = *impl_;
+    if (png.empty()) {
+        if (c.owned && XGetSelectionOwner(c.display, c.clipboard) == c.window)
+            XSetSelectionOwner(c.display, c.clipboard, None, CurrentTime);
+        c.owned = false;
+        c.offered.clear();
+        XFlush(c.display);
+        return true;
+    }
+    c.offered = std::move(png);
+    XSetSelectionOwner(c.display, c.clipboard, c.window, CurrentTime);
+    c.owned = XGetSelectionOwner(c.display, c.clipboard) == c.window;
+    if (!c.owned) {
+        sys::log("Cannot take the clipboard to offer a picture");
+        c.offered.clear();
+    }
+    return c.owned;
+}
+
+bool X11Clipboard::ownsSelection() const { return impl_->owned; }
+
+bool X11Clipboard::offersImage(double timeoutSeconds) {
+    Impl& c = *impl_;
+    if (c.owned) return !c.offered.empty();
+    const auto answer = c.convert(c.targets, timeoutSeconds);
+    if (!answer || answer->first != XA_ATOM) return false;
+    const auto* atoms = reinterpret_cast<const long*>(answer->second.data());
+    const size_t count = answer->second.size() / sizeof(long);
+    for (size_t i = 0; i < count; ++i)
+        if (Atom(atoms[i]) == c.png) return true;
+    return false;
+}
+
+std::optional<std::vector<uint8_t>> X11Clipboard::read(double timeoutSeconds) {
+    Impl& c = *impl_;
+    if (c.owned) return c.offered;
+    auto answer = c.convert(c.png, timeoutSeconds);
+    if (!answer) return std::nullopt;
+    if (answer->first == c.incr) {
+        sys::log("The picture on the clipboard comes in pieces, which is not read");
+        return std::nullopt;
+    }
+    if (answer->second.empty()) return std::nullopt;
+    return std::move(answer->second);
+}
+
+void X11Clipboard::serve() { impl_->serve(); }
+
+} // namespace host

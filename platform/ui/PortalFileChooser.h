@@ -1,0 +1,41 @@
+#pragma once
+
+// The desktop's own file chooser, reached through the XDG desktop portal,
+// for picking one picture from the person's files.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class PortalFileChooser {
+public:
+    enum class Outcome {
+        Chosen,      // the paths of the chosen files
+        Cancelled,   // the person closed the chooser
+        Unavailable, // no portal answered: use a picker of our own
+    };
+    using Handler = std::function<void(Outcome, std::vector<std::filesystem::path>)>;
+
+    // The road is tried only when switched on, as the window host does;
+    // tests and the headless host leave it off.
+    static void setEnabled(bool enabled);
+    [[nodiscard]] static bool isEnabled();
+    // Whether this build can talk to a portal at all.
+    [[nodiscard]] static bool isBuiltIn();
+
+    // Asks the portal to let the person choose one PNG or JPEG picture. The
+    // handler runs on the main queue; Unavailable comes at once (within this
+    // call) when the road is off or there is no session bus to ask, and
+    // after a short wait when the bus has no portal that answers. The
+    // chooser itself is the desktop's: it may stay open as long as the
+    // person likes.
+    static void choosePicture(const std::string& title, Handler handler);
+    // Blocks until the requests made so far have been answered (their
+    // handlers are then queued on the main queue).
+    static void waitForRequests();
+};
+
+} // namespace ui
