@@ -85,6 +85,7 @@ bool SoftwareSmudge::compute(const SmudgeTargets& targets, const std::vector<Smu
                                                          targets.height, *mask);
         rasterFor_ = size;
     }
+    if (!raster_->usable()) return false;
     // The union of every stamp's reach.
     int left = targets.width, bottom = targets.height, right = -1, top = -1;
     for (const SmudgeStamp& stamp : stamps) {

@@ -4,9 +4,14 @@
 #include "platform/sys/ConcurrentLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,8 +19,9 @@ constexpr int kSubpixelBits = 8;
 constexpr int64_t kSubpixels = int64_t(1) << kSubpixelBits;
 // The copy program's bound on its walks toward the square's centre.
 constexpr int kMaxSteps = 512;
-// Buffer rows a thread takes at a time.
-constexpr int kBandRows = 8;
+// Rows of 2 × 2 quads a thread takes at a time: small, so that a helper
+// held up on a busy machine holds up little.
+constexpr int kBandRows = 3;
 
 float signOf(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
@@ -35,6 +41,32 @@ float toHalfPrecision(float x) {
     std::memcpy(&x, &bits, sizeof bits);
     return x;
 }
+
+// Four float channels added, scaled and divided together, each exactly as
+// the scalar operation would.
+struct Rgba {
+#if defined(__SSE2__)
+    __m128 v = _mm_setzero_ps();
+    static Rgba of(const float* table, const uint8_t* p) {
+        return {_mm_set_ps(table[p[3]], table[p[2]], table[p[1]], table[p[0]])};
+    }
+    Rgba operator+(const Rgba& o) const { return {_mm_add_ps(v, o.v)}; }
+    Rgba operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
+    Rgba operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
+    void store(float* out) const { _mm_storeu_ps(out, v); }
+#else
+    std::array<float, 4> v{};
+    static Rgba of(const float* table, const uint8_t* p) {
+        return {{table[p[0]], table[p[1]], table[p[2]], table[p[3]]}};
+    }
+    Rgba operator+(const Rgba& o) const {
+        return {{v[0] + o.v[0], v[1] + o.v[1], v[2] + o.v[2], v[3] + o.v[3]}};
+    }
+    Rgba operator*(float k) const { return {{v[0] * k, v[1] * k, v[2] * k, v[3] * k}}; }
+    Rgba operator/(float k) const { return {{v[0] / k, v[1] / k, v[2] / k, v[3] / k}}; }
+    void store(float* out) const { std::copy(v.begin(), v.end(), out); }
+#endif
+};
 
 } // namespace
 
@@ -135,6 +167,7 @@ SoftwareSmudgeRaster::SoftwareSmudgeRaster(int bufferSide, int canvasWidth, int 
     bufferU_.assign(count, 0);
     bufferV_.assign(count, 0);
     covered_.assign(count, false);
+    planeOf_.assign(count, 0);
     // A quad's pixels take the plane of the triangle its first covered
     // pixel falls in (the renderer runs the quad for that triangle).
     for (int qy = 0; qy < side_; qy += 2)
@@ -146,12 +179,44 @@ SoftwareSmudgeRaster::SoftwareSmudgeRaster(int bufferSide, int canvasWidth, int 
                 const int x = qx + (l & 1), y = qy + (l >> 1);
                 if (x >= side_ || y >= side_) continue;
                 const int i = quad.triangleAt(x, y);
-                const Triangle& tri = quad.triangles[i >= 0 ? i : std::max(first, 0)];
+                const int plane = i >= 0 ? i : std::max(first, 0);
+                const Triangle& tri = quad.triangles[plane];
                 const size_t at = size_t(y) * size_t(side_) + size_t(x);
                 bufferU_[at] = tri.s.at(x, y);
                 bufferV_[at] = tri.t.at(x, y);
                 covered_[at] = i >= 0;
+                planeOf_[at] = uint8_t(plane);
             }
+        }
+    // The buffer's quad is upright: in each triangle u follows the column
+    // alone and v the row alone, which the copy relies on.
+    for (int plane = 0; plane < 2; ++plane) {
+        columnU_[plane].resize(size_t(side_));
+        rowV_[plane].resize(size_t(side_));
+        for (int i = 0; i < side_; ++i) {
+            columnU_[plane][size_t(i)] = quad.triangles[plane].s.at(i, 0);
+            rowV_[plane][size_t(i)] = quad.triangles[plane].t.at(0, i);
+        }
+    }
+    separable_ = true;
+    for (size_t y = 0; y < size_t(side_) && separable_; ++y)
+        for (size_t x = 0; x < size_t(side_); ++x) {
+            const size_t at = y * size_t(side_) + x;
+            if (bufferU_[at] != columnU_[planeOf_[at]][x] ||
+                bufferV_[at] != rowV_[planeOf_[at]][y]) {
+                separable_ = false;
+                break;
+            }
+        }
+    // Where the buffer's previous texel is read at its own centre, the
+    // filter returns it unchanged.
+    previousDirect_.assign(count, false);
+    for (int y = 0; y < side_; ++y)
+        for (int x = 0; x < side_; ++x) {
+            const size_t at = size_t(y) * size_t(side_) + size_t(x);
+            const StampTap tu = stampTapOf(bufferU_[at], side_),
+                           tv = stampTapOf(bufferV_[at], side_);
+            previousDirect_[at] = tu.weight == 0 && tu.a == x && tv.weight == 0 && tv.a == y;
         }
 }
 
@@ -212,23 +277,8 @@ bool SoftwareSmudgeRaster::minifies(const float (&s)[4], const float (&t)[4]) co
     const float dsdx = (s[1] - s[0]) * w, dtdx = (t[1] - t[0]) * h;
     const float dsdy = (s[2] - s[0]) * w, dtdy = (t[2] - t[0]) * h;
     const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
-    return stampLog2(rho2) * 0.5f > 0;
-}
-
-void SoftwareSmudgeRaster::sampleCanvas(const StampPixels& canvas, bool linear, float s, float t,
-                                        int (&out)[4]) const {
-    if (linear) {
-        sample(canvas, width_, height_, s, t, out);
-        return;
-    }
-    const int x = std::clamp(int(std::floor(s * float(width_))), 0, width_ - 1);
-    const int y = std::clamp(int(std::floor(t * float(height_))), 0, height_ - 1);
-    const uint8_t* p = canvas.pixels + (size_t(std::clamp(y - canvas.y, 0, canvas.height - 1)) *
-                                            size_t(canvas.width) +
-                                        size_t(std::clamp(x - canvas.x, 0, canvas.width - 1))) *
-                                           4;
-    for (int c = 0; c < 4; ++c)
-        out[c] = p[c];
+    // The renderer's log2 of rho² is above 0 exactly when rho² is above 1.
+    return rho2 > 1.0f;
 }
 
 void SoftwareSmudgeRaster::copy(const StampPixels& canvas, std::vector<uint8_t>& buffer,
@@ -244,6 +294,39 @@ void SoftwareSmudgeRaster::copy(const StampPixels& canvas, std::vector<uint8_t>&
     const float pad = stamp.pad, radius = stamp.radius;
     const int quadRows = (side_ + 1) / 2;
     const int bands = (quadRows + kBandRows - 1) / kBandRows;
+    // Nearest texels are read within the canvas and the pixels given.
+    const int lowX = std::max(0, canvas.x), highX = std::min(width_, canvas.x + canvas.width) - 1;
+    const int lowY = std::max(0, canvas.y), highY = std::min(height_, canvas.y + canvas.height) - 1;
+    const float w = float(width_), h = float(height_);
+    const size_t stride = size_t(canvas.width);
+    const auto nearest = [&](float cs, float ct) {
+        const float fx = cs * w, fy = ct * h;
+        int x = int(fx), y = int(fy);
+        x -= float(x) > fx;
+        y -= float(y) > fy;
+        x = std::clamp(x, lowX, highX);
+        y = std::clamp(y, lowY, highY);
+        return canvas.pixels + (size_t(y - canvas.y) * stride + size_t(x - canvas.x)) * 4;
+    };
+    // What the program works out from a texel's coordinates alone: u runs
+    // along the columns and v along the rows (see the constructor).
+    std::vector<float> columns[2], rows[2];
+    const auto axis = [&](float* out, float uv, float org, float span) {
+        const float d = uv - 0.5f;
+        out[0] = org + uv * span;
+        out[1] = signOf(d) * span;
+        out[2] = std::fabs(d) / (2.0f * pad);
+        out[3] = std::min(std::fabs(d), radius);
+        out[4] = uv;
+    };
+    for (int plane = 0; plane < 2; ++plane) {
+        columns[plane].resize(size_t(side_) * 5);
+        rows[plane].resize(size_t(side_) * 5);
+        for (size_t i = 0; i < size_t(side_); ++i) {
+            axis(&columns[plane][i * 5], columnU_[plane][i], orgX, smW);
+            axis(&rows[plane][i * 5], rowV_[plane][i], orgY, smH);
+        }
+    }
     sys::concurrentLoop(size_t(bands), [&](size_t band) {
         const int quadRowEnd = std::min(quadRows, int(band + 1) * kBandRows);
         for (int qy = int(band) * kBandRows * 2; qy < quadRowEnd * 2; qy += 2)
@@ -252,83 +335,104 @@ void SoftwareSmudgeRaster::copy(const StampPixels& canvas, std::vector<uint8_t>&
                 // pixels still take part in its differences.
                 size_t at[kLanes];
                 bool covered[kLanes];
-                float u[kLanes], v[kLanes], ps[kLanes], pt[kLanes], sx[kLanes], sy[kLanes],
-                    nx[kLanes], ny[kLanes], xLimit[kLanes], yLimit[kLanes], sum[kLanes][4],
-                    n[kLanes];
+                const float* column[kLanes];
+                const float* row[kLanes];
+                float ps[kLanes], pt[kLanes], sx[kLanes], sy[kLanes], alongX[kLanes],
+                    alongY[kLanes], xLimit[kLanes], yLimit[kLanes], n[kLanes];
+                Rgba sum[kLanes], first[kLanes];
                 for (int l = 0; l < kLanes; ++l) {
                     const int x = std::min(qx + (l & 1), side_ - 1);
                     const int y = std::min(qy + (l >> 1), side_ - 1);
                     at[l] = size_t(y) * size_t(side_) + size_t(x);
                     covered[l] = covered_[at[l]] && x == qx + (l & 1) && y == qy + (l >> 1);
-                    u[l] = bufferU_[at[l]];
-                    v[l] = bufferV_[at[l]];
-                    ps[l] = orgX + u[l] * smW;
-                    pt[l] = orgY + v[l] * smH;
-                    const float dx = u[l] - 0.5f, dy = v[l] - 0.5f;
-                    sx[l] = signOf(dx) * smW;
-                    sy[l] = signOf(dy) * smH;
-                    nx[l] = std::fabs(dx) / (2.0f * pad);
-                    ny[l] = std::fabs(dy) / (2.0f * pad);
-                    xLimit[l] = std::min(std::fabs(dx), radius);
-                    yLimit[l] = std::min(std::fabs(dy), radius);
+                    column[l] = &columns[planeOf_[at[l]]][size_t(x) * 5];
+                    row[l] = &rows[planeOf_[at[l]]][size_t(y) * 5];
+                    ps[l] = column[l][0];
+                    sx[l] = column[l][1];
+                    xLimit[l] = column[l][3];
+                    pt[l] = row[l][0];
+                    sy[l] = row[l][1];
+                    yLimit[l] = row[l][3];
+                    const float nx = column[l][2], ny = row[l][2];
+                    // The program's ny / nx * x is (ny / nx) × x: the
+                    // quotient is the same on every step.
+                    alongX[l] = nx >= pad ? ny / nx : 1.0f;
+                    alongY[l] = ny >= pad ? nx / ny : 1.0f;
                     n[l] = 1;
                 }
-                // One texture read of the program for the lanes that run it.
-                const auto read = [&](const float(&cs)[kLanes], const float(&ct)[kLanes],
-                                      const bool(&active)[kLanes], bool first) {
-                    const bool linear = minifies(cs, ct);
-                    for (int l = 0; l < kLanes; ++l) {
-                        if (!active[l]) continue;
-                        int texel[4];
-                        sampleCanvas(canvas, linear, cs[l], ct[l], texel);
-                        for (int c = 0; c < 4; ++c)
-                            sum[l][c] = first ? texel_[size_t(texel[c])]
-                                              : sum[l][c] + texel_[size_t(texel[c])];
-                        if (!first) n[l] += 1;
+                const auto texelAt = [&](bool linear, float cs, float ct) {
+                    if (!linear) return Rgba::of(texel_.data(), nearest(cs, ct));
+                    int texel[4];
+                    sample(canvas, width_, height_, cs, ct, texel);
+                    const uint8_t bytes[4] = {uint8_t(texel[0]), uint8_t(texel[1]),
+                                              uint8_t(texel[2]), uint8_t(texel[3])};
+                    return Rgba::of(texel_.data(), bytes);
+                };
+                // The texel under each lane at the square's own point: the
+                // first read, and again each walk's first step (which
+                // moves by zero).
+                {
+                    const bool linear = minifies(ps, pt);
+                    for (int l = 0; l < kLanes; ++l)
+                        sum[l] = first[l] = texelAt(linear, ps[l], pt[l]);
+                }
+                float cs[kLanes], ct[kLanes];
+                const auto walk = [&](const float(&limit)[kLanes], const float(&along)[kLanes],
+                                      bool alongRows) {
+                    for (int k = 0; k < kMaxSteps; ++k) {
+                        const float step = float(k) * pad;
+                        bool active[kLanes], any = false;
+                        for (int l = 0; l < kLanes; ++l) {
+                            active[l] = step < limit[l];
+                            any = any || active[l];
+                        }
+                        if (!any) break;
+                        if (k == 0) {
+                            for (int l = 0; l < kLanes; ++l) {
+                                if (!active[l]) continue;
+                                sum[l] = sum[l] + first[l];
+                                n[l] += 1;
+                            }
+                            continue;
+                        }
+                        for (int l = 0; l < kLanes; ++l) {
+                            const float other = along[l] * step;
+                            const float x = alongRows ? step : other;
+                            const float y = alongRows ? other : step;
+                            cs[l] = ps[l] - sx[l] * x;
+                            ct[l] = pt[l] - sy[l] * y;
+                        }
+                        const bool linear = minifies(cs, ct);
+                        for (int l = 0; l < kLanes; ++l) {
+                            if (!active[l]) continue;
+                            sum[l] = sum[l] + texelAt(linear, cs[l], ct[l]);
+                            n[l] += 1;
+                        }
                     }
                 };
-                const bool all[kLanes] = {true, true, true, true};
-                read(ps, pt, all, true);
-                float cs[kLanes], ct[kLanes];
-                bool active[kLanes];
-                for (int k = 0; k < kMaxSteps; ++k) {
-                    const float x = float(k) * pad;
-                    bool any = false;
-                    for (int l = 0; l < kLanes; ++l) {
-                        active[l] = x < xLimit[l];
-                        any = any || active[l];
-                        const float y = nx[l] >= pad ? ny[l] / nx[l] * x : x;
-                        cs[l] = ps[l] - sx[l] * x;
-                        ct[l] = pt[l] - sy[l] * y;
-                    }
-                    if (!any) break;
-                    read(cs, ct, active, false);
-                }
-                for (int k = 0; k < kMaxSteps; ++k) {
-                    const float y = float(k) * pad;
-                    bool any = false;
-                    for (int l = 0; l < kLanes; ++l) {
-                        active[l] = y < yLimit[l];
-                        any = any || active[l];
-                        const float x = ny[l] >= pad ? nx[l] / ny[l] * y : y;
-                        cs[l] = ps[l] - sx[l] * x;
-                        ct[l] = pt[l] - sy[l] * y;
-                    }
-                    if (!any) break;
-                    read(cs, ct, active, false);
-                }
+                walk(xLimit, alongX, true);
+                walk(yLimit, alongY, false);
                 for (int l = 0; l < kLanes; ++l) {
                     if (!covered[l]) continue;
-                    int old[4] = {0, 0, 0, 0};
-                    if (!stamp.firstTap) sample(previous, side_, side_, u[l], v[l], old);
-                    uint8_t* out = next.data() + at[l] * 4;
-                    for (int c = 0; c < 4; ++c) {
-                        const float average = sum[l][c] / n[l];
-                        const float value = stamp.firstTap
-                                                ? average
-                                                : average * 0.5f + texel_[size_t(old[c])] * 0.5f;
-                        out[c] = stampUnorm8(toHalfPrecision(value));
+                    Rgba value = sum[l] / n[l];
+                    if (!stamp.firstTap) {
+                        Rgba old;
+                        if (previousDirect_[at[l]]) {
+                            old = Rgba::of(texel_.data(), buffer.data() + at[l] * 4);
+                        } else {
+                            int texel[4];
+                            sample(previous, side_, side_, column[l][4], row[l][4], texel);
+                            const uint8_t bytes[4] = {uint8_t(texel[0]), uint8_t(texel[1]),
+                                                      uint8_t(texel[2]), uint8_t(texel[3])};
+                            old = Rgba::of(texel_.data(), bytes);
+                        }
+                        value = value * 0.5f + old * 0.5f;
                     }
+                    float channels[4];
+                    value.store(channels);
+                    uint8_t* out = next.data() + at[l] * 4;
+                    for (int c = 0; c < 4; ++c)
+                        out[c] = stampUnorm8(toHalfPrecision(channels[c]));
                 }
             }
     });

@@ -35,6 +35,10 @@ public:
     SoftwareSmudgeRaster(int bufferSide, int canvasWidth, int canvasHeight,
                          const StampMipLevels& backMask);
 
+    // Whether the passes can be computed here (the buffer's texture
+    // coordinates follow its columns and rows); when not, GL draws them.
+    [[nodiscard]] bool usable() const { return separable_; }
+
     // The canvas pixels a stamp's passes read or write: its square made
     // integral, grown by two pixels and clamped onto the canvas (so that a
     // square off the canvas still holds the edge texels its samples clamp
@@ -87,10 +91,6 @@ private:
     [[nodiscard]] int maskAt(float s, float t, int level, int weight) const;
     // Whether a quad's four canvas coordinates minify the canvas texture.
     [[nodiscard]] bool minifies(const float (&s)[4], const float (&t)[4]) const;
-    // The canvas texel at a coordinate, filtered linearly (minifying) or
-    // taken nearest (magnifying).
-    void sampleCanvas(const StampPixels& canvas, bool linear, float s, float t,
-                      int (&out)[4]) const;
 
     int side_, width_, height_;
     const StampMipLevels& mask_;
@@ -98,6 +98,11 @@ private:
     // The buffer pass's texture coordinates per texel: the same quad for
     // every stamp.
     std::vector<float> bufferU_, bufferV_;
-    std::vector<bool> covered_;
+    std::vector<bool> covered_, previousDirect_;
+    // The triangle whose plane each texel takes, and each plane's u per
+    // column and v per row.
+    std::vector<uint8_t> planeOf_;
+    std::vector<float> columnU_[2], rowV_[2];
+    bool separable_ = false;
     std::vector<uint8_t> before_;
 };
