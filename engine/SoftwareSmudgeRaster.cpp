@@ -19,9 +19,9 @@ constexpr int kSubpixelBits = 8;
 constexpr int64_t kSubpixels = int64_t(1) << kSubpixelBits;
 // The copy program's bound on its walks toward the square's centre.
 constexpr int kMaxSteps = 512;
-// Rows of 2 × 2 quads a thread takes at a time: small, so that a helper
-// held up on a busy machine holds up little.
-constexpr int kBandRows = 3;
+// Rows of 2 × 2 quads a thread takes at a time: one, so that a helper held
+// up on a busy machine holds up little (measured best of 1, 3 and 13).
+constexpr int kBandRows = 1;
 
 float signOf(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
