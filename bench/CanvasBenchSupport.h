@@ -19,6 +19,7 @@
 #include "engine/WDPainting.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ inline void selectRoundBrush() {
 struct TimedMove {
     double ms = 0;
     bool madeFrame = false;
+    // The pixels its frame drew again (window pixels).
+    ui::PixelBox redrawn;
 };
 
 // One pencil stroke of `count` moves along a gentle wave (so that the
@@ -109,7 +112,8 @@ inline std::vector<TimedMove> timedPencilStrokeMoves(host::HeadlessHost& host, u
         (void)host.compositeFrame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const ui::CompositorStats* frame = host.lastCompositedFrameStats();
-        moves.push_back({ms, frame && !frame->redrawn.isEmpty()});
+        moves.push_back(
+            {ms, frame && !frame->redrawn.isEmpty(), frame ? frame->redrawn : ui::PixelBox{}});
     }
     host.touches({{id, ui::TouchPhase::Ended, to, host.clock().now(), ui::TouchType::Pencil, 1}});
     return moves;
@@ -126,8 +130,11 @@ inline std::vector<double> timedPencilStroke(host::HeadlessHost& host, uint64_t 
 using benchreport::median;
 
 // The display baseline: the layer's texture drawn over a canvas-sized
-// target, each draw timed to glFinish (milliseconds).
-inline std::vector<double> timedLayerBlits(WDPainting& painting, WDLayer& layer, int count) {
+// target, each draw timed to glFinish (milliseconds); with `areas`, draw i
+// only over a rectangle the size of areas[i % count] (an empty box draws
+// nothing).
+inline std::vector<double> timedLayerBlits(WDPainting& painting, WDLayer& layer, int count,
+                                           const std::vector<ui::PixelBox>& areas = {}) {
     const int w = painting.pixelWidth(), h = painting.pixelHeight();
     painting.makeContextCurrent();
     GLuint texture = 0, framebuffer = 0;
@@ -142,10 +149,19 @@ inline std::vector<double> timedLayerBlits(WDPainting& painting, WDLayer& layer,
     glEnable(GL_BLEND);
     std::vector<double> blits;
     for (int i = 0; i < count; ++i) {
+        // Restricted to a rectangle of the size of a changed area, when
+        // given: the floor of redrawing just those pixels.
+        const bool partial = !areas.empty();
+        if (partial) {
+            const ui::PixelBox& box = areas[size_t(i) % areas.size()];
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, std::min(box.x1 - box.x0, w), std::min(box.y1 - box.y0, h));
+        }
         const auto start = Clock::now();
         layer.blit(projection);
         glFinish();
         blits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (partial) glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);

@@ -1,9 +1,11 @@
 // A pencil stroke on the canvas, move by move: a 2048 × 1536 painting fitted
 // on the pad, 300 injected pencil moves, each timed from its injection to
 // the composited frame being finished on the GL context (glFinish, no
-// read-back). Measured against one full-canvas display blit of the layer's
-// texture, in the same run. Reported: the median and the worst move, the
-// blit's median, and both ratios.
+// read-back). The median move that made a frame (a partial frame) is
+// measured against blits of the layer's texture over rectangles the size of
+// those frames' changed areas; the worst move (the first, which pays set-up) against one
+// full-canvas blit; all in the same run. Reported: the median and the worst
+// move, both blits' medians, and both ratios.
 
 #include "BenchReport.h"
 
@@ -57,11 +59,17 @@ void CanvasStroke(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> moves, blits;
+    std::vector<double> moves, frameMoves, blits, areaBlits;
     uint64_t id = 1;
     for (auto _ : state) {
-        const auto stroke = timedPencilStroke(host, id, kMoves);
-        moves.insert(moves.end(), stroke.begin(), stroke.end());
+        const auto stroke = timedPencilStrokeMoves(host, id, kMoves);
+        std::vector<ui::PixelBox> areas;
+        for (const TimedMove& move : stroke) {
+            moves.push_back(move.ms);
+            if (!move.madeFrame) continue;
+            frameMoves.push_back(move.ms);
+            areas.push_back(move.redrawn);
+        }
         ++id;
         // A stroke that laid nothing would measure nothing.
         const auto pixels = layer->imageData();
@@ -73,14 +81,24 @@ void CanvasStroke(benchmark::State& state) {
         // The baseline: the layer's texture drawn over a canvas-sized target.
         const auto timed = timedLayerBlits(*painting, *layer, kBlits);
         blits.insert(blits.end(), timed.begin(), timed.end());
+        if (!areas.empty()) {
+            const auto partial = timedLayerBlits(*painting, *layer, int(areas.size()), areas);
+            areaBlits.insert(areaBlits.end(), partial.begin(), partial.end());
+        }
     }
     const double moveMedian = median(moves);
     const double moveWorst = *std::max_element(moves.begin(), moves.end());
     const double blitMedian = median(blits);
+    const double areaBlitMedian = areaBlits.empty() ? blitMedian : median(areaBlits);
+    const double frameMoveMedian = frameMoves.empty() ? moveMedian : median(frameMoves);
     state.counters["move_median_ms"] = moveMedian;
     state.counters["move_worst_ms"] = moveWorst;
     state.counters["blit_median_ms"] = blitMedian;
-    state.counters["median_ratio"] = moveMedian / blitMedian;
+    state.counters["framed_move_median_ms"] = frameMoveMedian;
+    state.counters["changed_area_blit_median_ms"] = areaBlitMedian;
+    // A partial frame against blitting the pixels it changed: the moves
+    // that made a frame, against blits of their changed areas.
+    state.counters["median_ratio"] = frameMoveMedian / areaBlitMedian;
     state.counters["worst_ratio"] = moveWorst / blitMedian;
     app->canvas->setPainting(nullptr);
 }

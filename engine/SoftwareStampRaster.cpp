@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,29 +13,6 @@ namespace {
 constexpr int kSubpixelBits = 8;
 constexpr int64_t kSubpixels = int64_t(1) << kSubpixelBits;
 
-// log2 as the renderer approximates it: the exponent plus the mantissa less
-// one, a straight line between powers of two.
-float fastLog2(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int exponent = int((bits >> 23) & 0xff) - 127;
-    const uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
-    float mantissa;
-    std::memcpy(&mantissa, &mantissaBits, sizeof mantissa);
-    return float(exponent - 1) + mantissa;
-}
-
-// A float in 0..1 to a byte, rounding to nearest even as the renderer's
-// magic-number conversion does.
-inline uint8_t unorm8(float x) {
-    x = std::clamp(x, 0.0f, 1.0f);
-    float r = x * (255.0f / 256.0f);
-    r = r + 32768.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &r, sizeof bits);
-    return uint8_t(bits & 0xff);
-}
-
 // An attribute at a pixel centre, as the renderer interpolates it.
 inline float interpolate(float a0, float dadx, float dady, int x, int y) {
     return std::fma(dady, float(y), std::fma(dadx, float(x), a0));
@@ -44,16 +20,6 @@ inline float interpolate(float a0, float dadx, float dady, int x, int y) {
 
 int64_t floorDiv(int64_t a, int64_t b) { // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-// Where a bilinear tap of one level falls along one axis.
-struct Tap {
-    int a, b, weight;
-};
-inline Tap tapOf(float coordinate, int size) {
-    const int fixed = roundEven(coordinate * float(size * 256)) - 128;
-    const int whole = fixed >> 8;
-    return {std::clamp(whole, 0, size - 1), std::clamp(whole + 1, 0, size - 1), fixed & 255};
 }
 
 // The per-column and per-row taps (see stampTaps) of a stamp drawn
@@ -150,7 +116,7 @@ void SoftwareStampRaster::columnSpan(const Quad& quad, int& first, int& last) co
 
 int SoftwareStampRaster::bilinear(int level, float s, float t) const {
     const auto& L = mips_.levels[size_t(level)];
-    const Tap x = tapOf(s, L.width), y = tapOf(t, L.height);
+    const StampTap x = stampTapOf(s, L.width), y = stampTapOf(t, L.height);
     const uint8_t* rowA = L.alpha.data() + size_t(y.a) * size_t(L.width);
     const uint8_t* rowB = L.alpha.data() + size_t(y.b) * size_t(L.width);
     const int top = lerp8(rowA[x.a], rowA[x.b], x.weight);
@@ -159,7 +125,7 @@ int SoftwareStampRaster::bilinear(int level, float s, float t) const {
 }
 
 SoftwareStampRaster::Detail SoftwareStampRaster::detailOf(float rho2) const {
-    const float lod = fastLog2(rho2) * 0.5f;
+    const float lod = stampLog2(rho2) * 0.5f;
     const int last = int(mips_.levels.size()) - 1;
     if (!(lod > 0)) return {0, -1};
     const float whole = std::floor(lod);
@@ -322,7 +288,7 @@ SoftwareStampRaster::TriangleDetail SoftwareStampRaster::triangleDetail(const Tr
     const float sx = tri.s.dadx * w0, tx = tri.t.dadx * h0;
     const float sy = tri.s.dady * w0, ty = tri.t.dady * h0;
     const float rho2 = std::max(sx * sx + tx * tx, sy * sy + ty * ty);
-    const float lod = fastLog2(rho2) * 0.5f;
+    const float lod = stampLog2(rho2) * 0.5f;
     const float side = 1 / std::sqrt(std::max(rho2, 1e-30f)) * w0;
     const float margin = 4e-7f * std::max(side, 1.0f) + 1e-5f;
     const float scaled = (lod - std::floor(lod)) * 256.0f;
@@ -425,7 +391,7 @@ void SoftwareStampRaster::draw(const Quad& quad, const StampPixels& target, int 
     const float alpha = quad[4];
     if (alpha != sourcesAlpha) {
         for (size_t k = 0; k < 256; ++k)
-            sources[k] = unorm8(alpha * texel_[k]);
+            sources[k] = stampUnorm8(alpha * texel_[k]);
         sourcesAlpha = alpha;
     }
     const int clip[4] = {std::max(0, target.x), std::min(width_ - 1, target.x + target.width - 1),

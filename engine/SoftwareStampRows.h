@@ -6,7 +6,9 @@
 // the pixel with the renderer's 8-bit arithmetic. A wide version runs eight
 // pixels at a time where the processor can; both compute the same bytes.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 struct StampRow {
     // The first pixel (RGBA bytes) and how many follow in a row.
@@ -45,6 +47,41 @@ inline int roundEven(float x) {
     constexpr float kMagic = 12582912.0f; // 1.5 × 2^23
     const float shifted = x + kMagic;
     return int(shifted - kMagic);
+}
+
+// log2 as the renderer approximates it: the exponent plus the mantissa less
+// one, a straight line between powers of two.
+inline float stampLog2(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int exponent = int((bits >> 23) & 0xff) - 127;
+    const uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
+    float mantissa;
+    std::memcpy(&mantissa, &mantissaBits, sizeof mantissa);
+    return float(exponent - 1) + mantissa;
+}
+
+// A float in 0..1 to a byte, rounding to nearest even as the renderer's
+// magic-number conversion does.
+inline uint8_t stampUnorm8(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    float r = x * (255.0f / 256.0f);
+    r = r + 32768.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    return uint8_t(bits & 0xff);
+}
+
+// Where a bilinear tap of a texture `size` texels long falls along one axis:
+// the two texels (clamped to the edge) and the weight of the second, 0 to
+// 255.
+struct StampTap {
+    int a, b, weight;
+};
+inline StampTap stampTapOf(float coordinate, int size) {
+    const int fixed = roundEven(coordinate * float(size * 256)) - 128;
+    const int whole = fixed >> 8;
+    return {std::clamp(whole, 0, size - 1), std::clamp(whole + 1, 0, size - 1), fixed & 255};
 }
 
 // A black source of alpha `source` over an RGBA pixel, one over one minus

@@ -332,6 +332,17 @@ const StampMipLevels* SoftwareStamps::levelsOf(const std::shared_ptr<WDTexture>&
     if (!stamp) return nullptr;
     if (levelsOwner_.lock() == stamp) return &levels_;
     if (!levelProgram_) return nullptr;
+    auto levels = readLevels(stamp);
+    if (!levels) return nullptr;
+    levels_ = std::move(*levels);
+    levelsOwner_ = stamp;
+    return &levels_;
+}
+
+std::optional<StampMipLevels> SoftwareStamps::readLevels(const std::shared_ptr<WDTexture>& stamp) {
+    if (!stamp) return std::nullopt;
+    if (!levelProgram_) levelProgram_ = buildProgram(kLevelFragment);
+    if (!levelProgram_) return std::nullopt;
     const KeptGLState kept;
     glBindVertexArray(0);
     const GLuint name = stamp->textureName();
@@ -343,15 +354,15 @@ const StampMipLevels* SoftwareStamps::levelsOf(const std::shared_ptr<WDTexture>&
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &base);
-    if (minFilter != GL_LINEAR_MIPMAP_LINEAR || magFilter != GL_LINEAR ||
+    if (!canSample(*stamp) || minFilter != GL_LINEAR_MIPMAP_LINEAR || magFilter != GL_LINEAR ||
         wrapS != GL_CLAMP_TO_EDGE || wrapT != GL_CLAMP_TO_EDGE || base != 0)
-        return nullptr;
+        return std::nullopt;
     StampMipLevels levels;
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     for (int side = stamp->getWidth(), level = 0; side >= 1; side /= 2, ++level) {
         const Canvas canvas(side, side, nullptr);
-        if (!canvas.complete()) return nullptr;
+        if (!canvas.complete()) return std::nullopt;
         glUseProgram(levelProgram_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -366,9 +377,7 @@ const StampMipLevels* SoftwareStamps::levelsOf(const std::shared_ptr<WDTexture>&
             read.alpha[i] = out[i * 4 + 3];
         levels.levels.push_back(std::move(read));
     }
-    levels_ = std::move(levels);
-    levelsOwner_ = stamp;
-    return &levels_;
+    return levels;
 }
 
 std::optional<gfx::Rect>

@@ -39,6 +39,10 @@ public:
     // How many pieces have been drawn here so far.
     [[nodiscard]] std::size_t piecesDrawn() const { return piecesDrawn_; }
 
+    // The levels of a mipmapped square alpha texture as the renderer holds
+    // them (read through a program; not kept), or nothing.
+    [[nodiscard]] std::optional<StampMipLevels> readLevels(const std::shared_ptr<WDTexture>& stamp);
+
     // Whether a stamp texture can be drawn from: a mipmapped alpha texture.
     [[nodiscard]] static bool canSample(const WDTexture& texture);
 

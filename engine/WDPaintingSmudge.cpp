@@ -8,6 +8,7 @@
 #include "brush/WDRandom.h"
 #include "engine/GLMatrix.h"
 #include "engine/OilMedia.h"
+#include "engine/SoftwareSmudge.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
@@ -144,15 +145,50 @@ gfx::Rect WDPainting::strokeSmudgeByReadMerge(const std::shared_ptr<WDPath>& pat
     (void)smudgeBackMaskTexture();
     (void)editScratchTexture();
     gfx::Rect dirty;
-    bool first = true;
+    std::vector<SmudgeStamp> stamps;
     for (size_t i = 0; i < points.size() && i < sizes.size(); ++i) {
-        const gfx::Rect square = OilMedia::smudgeSquare(points[i], sizes[i], spacing);
-        buffer->setRect(square);
-        dirty = first ? square.integral() : dirty.unionWith(square.integral());
-        first = false;
-        copySmudge(activePaintTexture(), buffer, path, sizes[i]);
-        smudgeBack(activePaintTexture(), buffer, square.size.width);
+        SmudgeStamp stamp;
+        stamp.square = OilMedia::smudgeSquare(points[i], sizes[i], spacing);
+        dirty = stamps.empty() ? stamp.square.integral() : dirty.unionWith(stamp.square.integral());
+        // As the programs receive them (see copySmudge).
+        stamp.origin[0] = float(stamp.square.origin.x / width());
+        stamp.origin[1] = float(stamp.square.origin.y / height());
+        stamp.size[0] = float(stamp.square.size.width / width());
+        stamp.size[1] = float(stamp.square.size.height / height());
+        stamp.firstTap = path->starting();
+        stamp.radius = brush && brush->spacing() ? float(brush->spacing()->value()) : 0.0f;
+        stamp.pad = sizes[i] > 0 ? float(1 / sizes[i]) : 1.0f;
+        stamps.push_back(stamp);
     }
+    if (stamps.empty()) return dirty;
+
+    // Under a software renderer the whole piece is computed by the
+    // processor from one read of its rectangle (the first informative piece
+    // is drawn by GL as well, to compare).
+    auto& processor = SoftwareSmudge::shared();
+    const SmudgeTargets targets{
+        reusableFramebuffer(), activePaintTexture(),   pixelWidth(), pixelHeight(), buffer,
+        int(smudgeSize()),     smudgeBackMaskTexture()};
+    const bool wholePixels =
+        double(pixelWidth()) == dimensions().width && double(pixelHeight()) == dimensions().height;
+    const bool computed =
+        wholePixels && processor.available() && processor.compute(targets, stamps);
+    if (computed && processor.checked()) {
+        buffer->setRect(stamps.back().square);
+        isSmudging_ = true;
+        processor.upload(targets);
+        // The state the last mix back leaves.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, pixelWidth(), pixelHeight());
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        return dirty;
+    }
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        buffer->setRect(stamps[i].square);
+        copySmudge(activePaintTexture(), buffer, path, sizes[i]);
+        smudgeBack(activePaintTexture(), buffer, stamps[i].square.size.width);
+    }
+    if (computed) processor.compareWithRenderer(targets);
     return dirty;
 }
 
