@@ -148,11 +148,12 @@ private:
                                            "    uv = position * 0.5 + 0.5;\n"
                                            "    gl_Position = vec4(position, 0.0, 1.0);\n"
                                            "}\n";
-    static constexpr const char* kFragment = "#version 100\n"
-                                             "precision mediump float;\n"
-                                             "uniform sampler2D picture;\n"
-                                             "varying vec2 uv;\n"
-                                             "void main() { gl_FragColor = texture2D(picture, uv); }\n";
+    static constexpr const char* kFragment =
+        "#version 100\n"
+        "precision mediump float;\n"
+        "uniform sampler2D picture;\n"
+        "varying vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(picture, uv); }\n";
 
     int width_, height_;
     gles::Program program_;
