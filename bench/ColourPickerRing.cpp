@@ -1,12 +1,16 @@
 // A finger dragged around the full colour picker's hue ring: 300 moves, each
-// followed by a composited frame of the whole screen finished with glFinish,
-// beside compositing the same screen unchanged 300 times, in the same run.
-// A move recolours the ring's marker, the comparator and the GL square. The
-// picker fills a phone's screen, as it does when the palette adds a colour.
-// Reported: both medians and their ratio (the target is 2 or less).
+// followed by a composited frame finished with glFinish. A move recolours
+// the ring's marker, the comparator and the GL square, and the frame draws
+// only the pixels that changed. Its floor, measured right after each move:
+// the renderer laying one plain textured quad over exactly the pixels that
+// frame drew again (bench/QuadFloor.h). The picker fills a phone's screen, as
+// it does when the palette adds a colour. Reported: both medians and their
+// ratio (the target is 2 or less), and, beside them, compositing the same
+// screen unchanged (which, with partial frames, draws nothing).
 
 #include "bench/BenchReport.h"
 #include "bench/CanvasBenchSupport.h"
+#include "bench/QuadFloor.h"
 #include "bench/ScratchHome.h"
 
 #include "base/DeviceData.h"
@@ -67,7 +71,8 @@ void PickerRingMoves(benchmark::State& state) {
         return gfx::Point{centre.x + middle * std::cos(a), centre.y - middle * std::sin(a)};
     };
 
-    std::vector<double> moves, still;
+    bench::QuadFloor quads;
+    std::vector<double> moves, floors, still;
     uint64_t id = 1;
     for (auto _ : state) {
         const int drawsBefore = app->picker->colorSquare()->drawCount();
@@ -81,6 +86,8 @@ void PickerRingMoves(benchmark::State& state) {
                            host.clock().now(), ui::TouchType::Direct, 5}});
             (void)host.compositeFrame();
             moves.push_back(millisecondsSince(start));
+            const ui::CompositorStats* frame = host.lastCompositedFrameStats();
+            if (frame && !frame->redrawn.isEmpty()) floors.push_back(quads.timeMs(frame->redrawn));
         }
         host.touches(
             {{id, ui::TouchPhase::Ended, onRing(1), host.clock().now(), ui::TouchType::Direct, 5}});
@@ -90,7 +97,7 @@ void PickerRingMoves(benchmark::State& state) {
             state.SkipWithError("the square did not follow the ring");
             return;
         }
-        // The baseline: the same screen composited with nothing changed.
+        // Beside it: the same screen composited with nothing changed.
         for (int i = 0; i < kMoves; ++i) {
             const auto start = Clock::now();
             (void)host.compositeFrame();
@@ -98,10 +105,12 @@ void PickerRingMoves(benchmark::State& state) {
         }
     }
     const double moveMedian = canvasbench::median(moves);
+    const double floorMedian = canvasbench::median(floors);
     const double stillMedian = canvasbench::median(still);
     state.counters["move_median_ms"] = moveMedian;
+    state.counters["quad_floor_median_ms"] = floorMedian;
     state.counters["still_median_ms"] = stillMedian;
-    state.counters["median_ratio"] = moveMedian / stillMedian;
+    state.counters["median_ratio"] = floorMedian > 0 ? moveMedian / floorMedian : 0;
 }
 
 BENCHMARK(PickerRingMoves)->Iterations(1)->Unit(benchmark::kMillisecond);

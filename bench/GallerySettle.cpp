@@ -1,14 +1,18 @@
 // Opening the in-screen gallery over a library of 30 paintings of
 // 2048 × 1536 until its frame has settled (the grid built, the tiles' flight
 // in run to its end on the host's clock, one frame composited) against the
-// floor underneath: plainly decoding the thumbnails of the tiles in view.
-// "ratio" is how many times longer the gallery takes.
+// renderer's own floor for that frame: one plain textured quad over exactly
+// the pixels the frame drew (bench/QuadFloor.h), in the same iteration.
+// "ratio" is how many times longer the gallery takes; "decode_ratio" sets it
+// against the older floor, plainly decoding the thumbnails of the tiles in
+// view.
 
 #include "BenchReport.h"
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
+#include "bench/QuadFloor.h"
 #include "bench/RunLoopWait.h"
 #include "bench/ScratchHome.h"
 #include "document/WDDocument.h"
@@ -64,6 +68,9 @@ void GalleryVersusThumbnailDecoding(benchmark::State& state) {
     screen->deloadGallery();
     if (visible.empty()) std::abort();
 
+    bench::QuadFloor quads;
+    double quadMs = 0;
+
     using Clock = std::chrono::steady_clock;
     Clock::duration gallery{}, floor{};
     for (auto _ : state) {
@@ -75,6 +82,8 @@ void GalleryVersusThumbnailDecoding(benchmark::State& state) {
         if (!screen->transitionDone()) std::abort();
         if (host.compositeFrame()) std::abort();
         gallery += Clock::now() - start;
+        if (const ui::CompositorStats* frame = host.lastCompositedFrameStats())
+            quadMs += quads.timeMs(frame->redrawn);
         screen->deloadGallery();
 
         start = Clock::now();
@@ -90,7 +99,9 @@ void GalleryVersusThumbnailDecoding(benchmark::State& state) {
     state.counters["tiles_in_view"] = double(visible.size());
     state.counters["gallery_ms"] = 1000 * seconds(gallery) / n;
     state.counters["decode_ms"] = 1000 * seconds(floor) / n;
-    state.counters["ratio"] = seconds(gallery) / seconds(floor);
+    state.counters["decode_ratio"] = seconds(gallery) / seconds(floor);
+    state.counters["quad_floor_ms"] = quadMs / n;
+    state.counters["ratio"] = quadMs > 0 ? 1000 * seconds(gallery) / quadMs : 0;
     host.close();
 }
 BENCHMARK(GalleryVersusThumbnailDecoding)->Unit(benchmark::kMillisecond)->Iterations(10);

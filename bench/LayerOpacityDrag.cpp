@@ -1,10 +1,12 @@
 // Dragging the opacity slider of the layer settings sheet on a 4096 × 4096
 // painting, on the real main screen: each step injects one finger move on
 // the slider and composites the frame it gives (the layer's new opacity,
-// its row's fresh thumbnail, the canvas redrawn), against the floor under
-// it: that layer's thumbnail made afresh plus one blit of the whole canvas.
-// The two alternate within one run so that other load on the machine falls
-// on both; the ratio of their medians is printed.
+// its row's fresh thumbnail, the canvas redrawn), against the renderer's
+// own floor for that frame: one plain textured quad over exactly the pixels
+// the frame drew again (bench/QuadFloor.h), timed right after each step.
+// Beside it, the older floor: that layer's thumbnail made afresh plus one
+// blit of the whole canvas. They alternate within one run so that other
+// load on the machine falls on all; the ratios of the medians are printed.
 
 #include "BenchReport.h"
 
@@ -12,6 +14,7 @@
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
 #include "base/WDColor.h"
+#include "bench/QuadFloor.h"
 #include "bench/ScratchHome.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDLayer.h"
@@ -89,7 +92,8 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
     finger(ui::TouchPhase::Began, grab);
     if (host.compositeFrame()) std::abort();
 
-    std::vector<double> drag, floor;
+    bench::QuadFloor quads;
+    std::vector<double> drag, quadFloor, floor;
     int step = 0;
     int opacityChanges = 0;
     for (auto _ : state) {
@@ -100,6 +104,9 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
             finger(ui::TouchPhase::Moved, {xs[step % 2], grab.y});
             if (host.compositeFrame()) std::abort();
             drag.push_back(secondsSince(start));
+            const ui::CompositorStats* frame = host.lastCompositedFrameStats();
+            if (frame && !frame->redrawn.isEmpty())
+                quadFloor.push_back(quads.timeMs(frame->redrawn) / 1000);
             if (layer->opacity() != before) ++opacityChanges;
 
             start = Clock::now();
@@ -118,10 +125,13 @@ void OpacityDragAgainstThumbnailAndBlit(benchmark::State& state) {
         std::abort();
     }
     const double dragMedian = benchreport::median(drag);
+    const double quadMedian = benchreport::median(quadFloor);
     const double floorMedian = benchreport::median(floor);
     state.counters["drag_ms"] = 1000 * dragMedian;
-    state.counters["floor_ms"] = 1000 * floorMedian;
-    state.counters["ratio"] = floorMedian > 0 ? dragMedian / floorMedian : 0;
+    state.counters["quad_floor_ms"] = 1000 * quadMedian;
+    state.counters["ratio"] = quadMedian > 0 ? dragMedian / quadMedian : 0;
+    state.counters["thumbnail_blit_ms"] = 1000 * floorMedian;
+    state.counters["thumbnail_blit_ratio"] = floorMedian > 0 ? dragMedian / floorMedian : 0;
     state.counters["opacity_changes"] = double(opacityChanges);
     host.close();
     saveBeforeExit(*delegate, 120);
@@ -133,6 +143,6 @@ BENCHMARK(OpacityDragAgainstThumbnailAndBlit)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv) {
     return benchreport::runAll(argc, argv, [](const benchreport::Reporter&) {
-        std::printf("target: drag step / (thumbnail + full-canvas blit) at most 1.5 (medians)\n");
+        std::printf("target: drag step / quad over the same pixels at most 2 (medians)\n");
     });
 }

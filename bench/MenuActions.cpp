@@ -14,7 +14,9 @@
 //   in page by page (70-180 ms here), a large block freed earlier comes
 //   back mapped (2-8 ms), so it swings from run to run and repetition to
 //   repetition. The ratio is against the warm upload, like with like; the
-//   cold one is reported beside it.
+//   cold one is reported beside it. And against the renderer's own floor
+//   for the same pixels: one plain textured quad over the fill's area in a
+//   target of the painting's size (bench/QuadFloor.h), target 2.
 
 #include "BenchReport.h"
 
@@ -22,6 +24,7 @@
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
 #include "base/WDColor.h"
+#include "bench/QuadFloor.h"
 #include "bench/ScratchHome.h"
 #include "canvas/WDCanvas.h"
 #include "effects/GPUImageRenderFramebuffer.h"
@@ -166,10 +169,12 @@ void BM_PathFill(benchmark::State& state) {
     glBindTexture(GL_TEXTURE_2D, kept);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, mask.data());
     glFinish();
+    bench::QuadFloor quads(side, side);
+    const int from = int(kSide / 8), to = int(kSide * 7 / 8);
 
     // Medians: a loaded machine's software GL makes single runs of either
     // side swing by several times.
-    std::vector<double> warm, cold, fill;
+    std::vector<double> warm, cold, quad, fill;
     for (auto _ : state) {
         tool->makeCurrent();
         glFinish();
@@ -187,16 +192,20 @@ void BM_PathFill(benchmark::State& state) {
         // The uploads, once the redraw queued above has finished.
         warm.push_back(upload(false, kept));
         cold.push_back(upload(true, 0));
+        tool->makeCurrent();
+        quad.push_back(quads.timeMs({from, from, to, to}) / 1000);
     }
     tool->makeCurrent();
     glDeleteTextures(1, &kept);
     const double warmUpload = benchreport::median(warm), coldUpload = benchreport::median(cold),
-                 filled = benchreport::median(fill);
+                 quadFloor = benchreport::median(quad), filled = benchreport::median(fill);
     state.counters["upload_ms"] = warmUpload * 1000;
     state.counters["cold_upload_ms"] = coldUpload * 1000;
+    state.counters["quad_floor_ms"] = quadFloor * 1000;
     state.counters["fill_ms"] = filled * 1000;
     state.counters["fill_ratio"] = warmUpload > 0 ? filled / warmUpload : 0;
     state.counters["fill_cold_ratio"] = coldUpload > 0 ? filled / coldUpload : 0;
+    state.counters["fill_quad_ratio"] = quadFloor > 0 ? filled / quadFloor : 0;
     state.counters["target"] = 2;
 }
 

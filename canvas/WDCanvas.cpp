@@ -310,9 +310,14 @@ void WDCanvas::scaleByAutoHideAnimate(double factor, bool autoHide, bool animate
 }
 
 void WDCanvas::animateSteps(const std::function<void(float)>& step) {
+    // The steps run in one turn of the main loop, and the canvas draws into
+    // its own framebuffer, which is shown only when the window composites
+    // after this turn: a step's picture could never be seen, and each would
+    // cost a whole redraw. The view passes through every step; the caller's
+    // final redraw is the one that shows.
     for (float m : CanvasViewTransform::easedSteps()) {
         step(m);
-        rebuildViewTransformAndRedraw(true);
+        rebuildViewTransformAndRedraw(false);
     }
 }
 

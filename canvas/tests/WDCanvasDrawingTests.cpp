@@ -120,6 +120,34 @@ TEST_F(WDCanvasDrawing, FittingFromATurnedViewStraightensToZero) {
     EXPECT_TRUE(canvas->isScaledToFit());
 }
 
+TEST_F(WDCanvasDrawing, AnAnimatedFitDrawsOnlyWhatCanBeSeen) {
+    // From a zoomed, turned view, as a person leaves it before fitting.
+    const auto pixelsOf = [&] {
+        auto frame = host->renderFrame();
+        EXPECT_TRUE(frame);
+        const auto& bitmap = (*frame)->bitmap();
+        return std::vector<uint8_t>(bitmap.data(), bitmap.data() + bitmap.byteCount());
+    };
+    const auto zoomed = [&] {
+        canvas->setTrueViewScale(3);
+        canvas->setAngle(0.5f);
+        canvas->rebuildViewTransform();
+    };
+    zoomed();
+    canvas->scaleDocumentToFit(false);
+    const auto plain = pixelsOf();
+    zoomed();
+    const uint64_t before = canvas->drawCount();
+    canvas->scaleDocumentToFit(true);
+    // The steps between pass in one turn, unseen: only the end is drawn
+    // (by the animation and by the fit, which redraws once more).
+    EXPECT_LE(canvas->drawCount() - before, 2u);
+    EXPECT_EQ(canvas->angle(), 0);
+    EXPECT_FLOAT_EQ(canvas->scale(), 1.5f);
+    EXPECT_EQ(canvas->lastDrawnRect(), canvas->visibleRect());
+    EXPECT_EQ(pixelsOf(), plain);
+}
+
 TEST_F(WDCanvasDrawing, APhotoBeingPlacedShowsUnderItsTransform) {
     gfx::Bitmap red(64, 64, gfx::PixelFormat::RGBA8);
     for (int y = 0; y < 64; ++y)
