@@ -56,6 +56,13 @@ void PXBrushCell::setImage(const gfx::ImagePtr& image) {
                 static_cast<float>(natural.width) * limit / static_cast<float>(natural.height);
             iconHeight = limit;
         }
+        // A picture wider than the cell (a long stroke picture) would spill
+        // over the neighbouring cells: it is narrowed to the cell, aspect kept.
+        const float width = static_cast<float>(b.width());
+        if (iconWidth > width && iconWidth > 0) {
+            iconHeight = iconHeight * width / iconWidth;
+            iconWidth = width;
+        }
     }
     imageView_->setFrame(
         {(b.width() - iconWidth) / 2, b.height() - iconHeight, iconWidth, iconHeight});

@@ -42,7 +42,7 @@ int darkPixels(const gfx::Image& frame, const gfx::Rect& rect) {
 
 } // namespace
 
-TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeScaledToAtMostFourFifths) {
+TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeFittedInsideTheCell) {
     struct Case {
         int width, height;
         gfx::Rect expected;
@@ -51,7 +51,9 @@ TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeScaledToAtMostFourFifths) {
     const std::vector<Case> cases = {
         {40, 50, {30, 70, 40, 50}},    // smaller: natural size
         {60, 192, {35, 24, 30, 96}},   // taller: scaled, aspect kept
-        {200, 96, {-50, 24, 200, 96}}, // exactly 80 %: natural
+        {80, 96, {10, 24, 80, 96}},    // exactly 80 %: natural
+        {200, 96, {0, 72, 100, 48}},   // wider than the cell: narrowed to it
+        {600, 120, {0, 100, 100, 20}}, // a long stroke picture: both limits
     };
     for (const auto& c : cases) {
         auto cell = PXBrushCell::create({0, 0, 100, 120});

@@ -21,6 +21,10 @@ NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setFont(gfx::Font::boldSystemFont(17));
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    // A title wider than the room the bar's buttons leave is drawn smaller
+    // rather than cut.
+    titleLabel_->setAdjustsFontSizeToFitWidth(true);
+    titleLabel_->setMinimumScaleFactor(0.5);
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
