@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using choosertest::Host;
@@ -97,6 +99,45 @@ TEST(PXBrushCellTest, TheBarCellShowsTheBrushIcon) {
     ASSERT_FALSE(iconRect.isEmpty());
     EXPECT_GT(darkPixels(**frame, iconRect), 20);
     WDActiveState::resetSharedForTesting();
+}
+
+TEST(PXBrushCellTest, AStrokePictureStaysInsideItsCellInTheBar) {
+    // The pattern brushes' icon is a long stroke picture; its cell stands
+    // between two empty neighbours, as in the bar.
+    Host host(ui::DeviceProfile::pad());
+    const auto icon = bundleImageNamed("b_pattern4");
+    ASSERT_TRUE(icon);
+    ASSERT_GT(icon->size().width, 120);
+    const auto& root = host.opener().view();
+    std::vector<std::shared_ptr<PXBrushCell>> cells;
+    for (int i = 0; i < 3; ++i) {
+        auto cell = PXBrushCell::create({100 + 120.0 * i, 100, 120, 140});
+        cell->setBrushName("");
+        cell->brushNameLabel()->setHidden(true);
+        root->addSubview(cell);
+        cells.push_back(cell);
+    }
+    host.settle();
+    auto before = host.host().renderFrame();
+    ASSERT_TRUE(before);
+    cells[1]->setImage(icon);
+    host.settle();
+    auto after = host.host().renderFrame();
+    ASSERT_TRUE(after);
+    const auto changed = [&](const std::shared_ptr<PXBrushCell>& cell) {
+        const gfx::Rect r = cell->convertRectToView(cell->bounds(), nullptr);
+        const gfx::Bitmap& a = (*before)->bitmap();
+        const gfx::Bitmap& b = (*after)->bitmap();
+        const double scale = double(a.width()) / root->window()->bounds().width();
+        int count = 0;
+        for (int y = int(r.minY() * scale); y < int(r.maxY() * scale) && y < a.height(); ++y)
+            for (int x = int(r.minX() * scale); x < int(r.maxX() * scale) && x < a.width(); ++x)
+                if (std::memcmp(a.pixel(x, y), b.pixel(x, y), 4) != 0) ++count;
+        return count;
+    };
+    EXPECT_GT(changed(cells[1]), 100) << "the picture is shown";
+    EXPECT_EQ(changed(cells[0]), 0) << "the picture spills into the cell on its left";
+    EXPECT_EQ(changed(cells[2]), 0) << "the picture spills into the cell on its right";
 }
 
 TEST(PXBrushPreviewCellTest, ShowsTheStoredSampleAndTheNumber) {
