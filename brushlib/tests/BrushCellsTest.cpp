@@ -51,11 +51,13 @@ TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeFittedInsideTheCell) {
     };
     // Cell 100 × 120: 0.8 × 120 = 96.
     const std::vector<Case> cases = {
-        {40, 50, {30, 70, 40, 50}},    // smaller: natural size
-        {60, 192, {35, 24, 30, 96}},   // taller: scaled, aspect kept
-        {80, 96, {10, 24, 80, 96}},    // exactly 80 %: natural
-        {200, 96, {0, 72, 100, 48}},   // wider than the cell: narrowed to it
-        {600, 120, {0, 100, 100, 20}}, // a long stroke picture: both limits
+        {40, 50, {30, 70, 40, 50}},  // smaller: natural size
+        {60, 192, {35, 24, 30, 96}}, // taller: scaled, aspect kept
+        {80, 96, {10, 24, 80, 96}},  // exactly 80 %: natural
+        // Wider than the cell: narrowed to it, standing on the name band
+        // (30 points on a pad).
+        {200, 96, {0, 42, 100, 48}},
+        {600, 120, {0, 70, 100, 20}}, // a long stroke picture: both limits
     };
     for (const auto& c : cases) {
         auto cell = PXBrushCell::create({0, 0, 100, 120});
