@@ -1,5 +1,7 @@
 #include "app/ApplicationRun.h"
 
+#include "app/WindowLimits.h"
+
 #include "app/AppDelegate.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
@@ -128,6 +130,7 @@ int runApplication(const ApplicationRunOptions& options) {
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;
     hostOptions.title = "Pentimo";
+    hostOptions.minimumSize = kMinimumWindowSize;
     auto made = host::SDLHost::create(hostOptions);
     if (!made) {
         sys::logErrorf("pentimo: %s", made.error().description().c_str());

@@ -4,6 +4,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXToolButton.h"
+#include "app/TextToolColour.h"
 #include "base/AppSettings.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -23,5 +24,5 @@ void PXCanvasViewController::didSelectColor(const std::shared_ptr<WDColor>& colo
     // While the text tool is in use the text takes the colour too.
     const bool textToolInUse = rulerTool && rulerTool->tag() == 2070 && rulerTool->isSelected();
     if (editTextView && textToolInUse && !(brushTool && brushTool->isSelected()))
-        editTextView->setFontColor(colour);
+        setTextToolColour(*this, colour);
 }

@@ -4,6 +4,8 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/TextToolColour.h"
+
 #include "base/WDColor.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -39,11 +41,12 @@ void PXCanvasViewController::showColorPicker(const std::shared_ptr<ui::View>& an
         }
         // The palette has made it the paint colour already; the screen
         // follows it.
-        if (self->colorBtn)
-            self->colorBtn->setBackgroundColour(
-                ui::Colour{color->red(), color->green(), color->blue(), color->alpha()});
+        const ui::Colour colour{color->red(), color->green(), color->blue(), color->alpha()};
+        if (self->colorBtn) self->colorBtn->setBackgroundColour(colour);
         self->didSelectColor(
             WDColor::colorWithRed(color->red(), color->green(), color->blue(), color->alpha()));
+        // An open text box takes the chosen colour whatever tool is current.
+        setTextToolColour(*self, colour);
     });
     showController(navigation, anchor, true);
 }

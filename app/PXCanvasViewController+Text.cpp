@@ -5,6 +5,7 @@
 #include "app/PXCanvasViewController.h"
 
 #include "app/PXToolButton.h"
+#include "app/TextToolColour.h"
 #include "base/Quad.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
@@ -15,6 +16,7 @@
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingNotifications.h"
+#include "platform/gfx/Font.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Label.h"
@@ -152,6 +154,11 @@ void PXCanvasViewController::loadKeyboard() {
         keyboardView->setShadowOpacity(0.4);
     }
     textDelegates->observeKeyboard();
+    // The bar is kept between boxes: it shows the style of the box now open.
+    if (editTextView) {
+        keyboardView->showFontName(editTextView->fontName().value_or(gfx::Font::kSystemFamily));
+        keyboardView->showColour(editTextView->fontColor().value_or(ui::Colour::black()));
+    }
     keyboardView->setHidden(false);
     keyboardView->setFrame({0, b.height(), b.width(), kBarHeight});
     inputTextFeild->setInputAccessoryView(keyboardView);
@@ -209,6 +216,12 @@ void PXCanvasViewController::keyboardDidSelectWithFontName(const std::string& na
 
 void PXCanvasViewController::keyboardDidSelectWithColor(const ui::Colour& colour) {
     if (editTextView) editTextView->setFontColor(colour);
+}
+
+void setTextToolColour(PXCanvasViewController& screen, const ui::Colour& colour) {
+    if (!screen.editTextView) return;
+    screen.editTextView->setFontColor(colour);
+    if (screen.keyboardView) screen.keyboardView->showColour(colour);
 }
 
 // ---- The box's handles -------------------------------------------------------

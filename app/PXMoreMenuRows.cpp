@@ -6,12 +6,37 @@
 
 #include "app/PXListRows.h"
 #include "base/BundleImage.h"
+#include "platform/gfx/Text.h"
 #include "platform/sys/Localized.h"
+#include "platform/ui/Label.h"
 #include "screens/PXMenuCell.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kMenuCellID = "menuCellID";
+
+// The rows' one title font: the cell's own, made smaller for every row
+// alike when the longest title would not fit beside its icon, so that no
+// row reads smaller than the others.
+gfx::Font sharedTitleFont(const PXCanvasViewController& screen, PXMenuCell& cell) {
+    const auto& label = *cell.titleLabel();
+    const gfx::Font base = gfx::Font::systemFont(PXMenuCell::titleFontSize(cell.bounds().height()));
+    const double room = label.bounds().width();
+    double scale = 1;
+    for (const std::string& item : screen.menuItems) {
+        const double width = gfx::measureText(sys::localized(item), base).width;
+        if (width > room && room > 0) scale = std::min(scale, room / width);
+    }
+    gfx::Font font = base.withSize(base.pointSize() * scale);
+    // Text widths do not scale exactly with the size: step down until the
+    // longest fits.
+    for (const std::string& item : screen.menuItems)
+        while (font.pointSize() > 1 && gfx::measureText(sys::localized(item), font).width > room)
+            font = base.withSize(font.pointSize() - 0.5);
+    return font;
+}
 
 class MoreMenuRows : public PXListRows {
 public:
@@ -28,6 +53,7 @@ public:
         const std::string& item = screen.menuItems[row];
         cell->setIcon(bundleImageNamed(item));
         cell->setTitle(sys::localized(item));
+        cell->titleLabel()->setFont(sharedTitleFont(screen, *cell));
         cell->setLineHidden(row + 1 == screen.menuItems.size());
         return cell;
     }

@@ -5,6 +5,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 std::shared_ptr<PXBrushCell> PXBrushCell::create(const gfx::Rect& frame) {
     auto cell = std::make_shared<PXBrushCell>(frame);
     // Subviews can only be attached once the cell is owned.
@@ -46,6 +48,7 @@ void PXBrushCell::setImage(const gfx::ImagePtr& image) {
     const gfx::Rect b = bounds();
     float iconWidth = 0;
     float iconHeight = 0;
+    double bottom = b.height();
     if (image) {
         const gfx::Size natural = image->size();
         iconWidth = static_cast<float>(natural.width);
@@ -56,9 +59,18 @@ void PXBrushCell::setImage(const gfx::ImagePtr& image) {
                 static_cast<float>(natural.width) * limit / static_cast<float>(natural.height);
             iconHeight = limit;
         }
+        // A picture wider than the cell (a long stroke picture) would spill
+        // over the neighbouring cells: it is narrowed to the cell, aspect
+        // kept, and stands on the name band, which would hide a picture
+        // made that flat.
+        const float width = static_cast<float>(b.width());
+        if (iconWidth > width && iconWidth > 0) {
+            iconHeight = iconHeight * width / iconWidth;
+            iconWidth = width;
+            bottom = std::max(static_cast<double>(iconHeight), brushNameLabel_->frame().minY());
+        }
     }
-    imageView_->setFrame(
-        {(b.width() - iconWidth) / 2, b.height() - iconHeight, iconWidth, iconHeight});
+    imageView_->setFrame({(b.width() - iconWidth) / 2, bottom - iconHeight, iconWidth, iconHeight});
     imageView_->setImage(image);
 }
 

@@ -109,6 +109,10 @@ ui::ViewPtr propertyCellFile(WDBrushController& owner) {
     cell->title = std::make_shared<ui::Label>(gfx::Rect{15, 4, w - 110, 22});
     cell->title->setFont(gfx::Font::boldSystemFont(15));
     cell->title->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    // Long names ("Ending Weight Dynamics") shrink in a narrow table
+    // rather than lose their end.
+    cell->title->setAdjustsFontSizeToFitWidth(true);
+    cell->title->setMinimumScaleFactor(0.6);
     cell->value = std::make_shared<ui::Label>(gfx::Rect{w - 95, 4, 80, 22});
     cell->value->setTextAlignment(gfx::TextAlignment::Right);
     cell->value->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);

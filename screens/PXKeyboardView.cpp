@@ -11,6 +11,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kFontTag = 1;
@@ -36,6 +38,9 @@ PXKeyboardView::PXKeyboardView(const gfx::Rect& frame)
     fontLabel_->setBackgroundColour(ui::Colour{0, 1, 1, 1});
     fontLabel_->setText(fontNames_.empty() ? std::string() : fontNames_.front());
     fontLabel_->setUserInteractionEnabled(true);
+    // Long family names shrink rather than lose their end.
+    fontLabel_->setAdjustsFontSizeToFitWidth(true);
+    fontLabel_->setMinimumScaleFactor(0.6);
 
     fontList_ = QvSelectView::create({0, 0, 120, 420}, {160, 300}, QvSelectView::FontFamilies);
     fontList_->setSourceTag(kFontTag);
@@ -89,6 +94,18 @@ void PXKeyboardView::attach() {
     addSubview(doneButton_);
 }
 
+void PXKeyboardView::showFontName(const std::string& family) {
+    // The label reads the family it stands for, in that family.
+    fontLabel_->setFont(gfx::Font::named(family, kLabelFontSize));
+    fontLabel_->setText(family);
+    const auto found = std::find(fontNames_.begin(), fontNames_.end(), family);
+    if (found != fontNames_.end()) fontList_->setSelectedIndex(found - fontNames_.begin());
+}
+
+void PXKeyboardView::showColour(const ui::Colour& colour) {
+    colorView_->setBackgroundColour(colour);
+}
+
 bool PXKeyboardView::listsHidden() const { return fontList_->isHidden() && colorList_->isHidden(); }
 
 void PXKeyboardView::tapOnLabel() {
@@ -122,7 +139,7 @@ void PXKeyboardView::didSelectAtIndex(int64_t index, int64_t tag) {
         colorView_->setBackgroundColour(fontColors_[i]);
         if (auto d = delegate()) d->keyboardDidSelectWithColor(fontColors_[i]);
     } else if (tag == kFontTag && i < fontNames_.size()) {
-        fontLabel_->setFont(gfx::Font::named(fontNames_[i], kLabelFontSize));
+        showFontName(fontNames_[i]);
         if (auto d = delegate()) d->keyboardDidSelectWithFontName(fontNames_[i]);
     }
 }

@@ -55,6 +55,11 @@ public:
     // Closes both lists.
     void willDismiss();
 
+    // Shows the style of the text being edited: the font label reads the
+    // family (in that family) and the swatch takes the colour.
+    void showFontName(const std::string& family);
+    void showColour(const ui::Colour& colour);
+
     void didSelectAtIndex(int64_t index, int64_t tag) override;
 
     [[nodiscard]] bool pointInside(gfx::Point point, const ui::Event* event) const override;

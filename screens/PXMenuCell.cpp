@@ -26,7 +26,7 @@ PXMenuCell::PXMenuCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
     titleLable_->setMinimumScaleFactor(0.6);
     titleLable_->setTextColour(ui::Colour::grey(0.1));
     titleLable_->setTextAlignment(gfx::TextAlignment::Left);
-    titleLable_->setFont(gfx::Font::systemFont(0.3 * h));
+    titleLable_->setFont(gfx::Font::systemFont(titleFontSize(h)));
     lineView_ = ui::View::create({10, h - 1, w - 20, 1});
     lineView_->setBackgroundColour(ui::Colour::grey(0.3));
 }

@@ -17,6 +17,8 @@ class PXMenuCell : public ui::CollectionViewCell {
 public:
     static std::shared_ptr<PXMenuCell> create(const gfx::Rect& frame);
     explicit PXMenuCell(const gfx::Rect& frame);
+    // The title's full font size in a row of that height.
+    [[nodiscard]] static double titleFontSize(double rowHeight) { return 0.3 * rowHeight; }
 
     void setIcon(gfx::ImagePtr icon);
     void setTitle(std::string title);

@@ -13,23 +13,34 @@ std::shared_ptr<PXSwitchCell> PXSwitchCell::create(const gfx::Rect& frame) {
 
 PXSwitchCell::PXSwitchCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
     setBackgroundColour(ui::Colour::clear());
-    const double w = frame.width(), h = frame.height();
-    const double inset = float(0.12 * h);
-    const double side = h - 2 * inset;
-    radio_ = ui::View::create({inset, inset, side, side});
-    radio_->setCornerRadius(side / 2);
+    radio_ = ui::View::create({});
     radio_->setBackgroundColour(ui::Colour::white());
     radio_->setBorderColour(ui::Colour::black());
     radio_->setBorderWidth(1);
-
-    const gfx::Rect inner = radio_->bounds().insetBy(0.2 * side, 0.2 * side);
-    selected_ = ui::View::create(inner);
-    selected_->setCornerRadius(inner.width() / 2);
+    selected_ = ui::View::create({});
     selected_->setBackgroundColour(ui::Colour::clear());
     radio_->addSubview(selected_);
+    label_ = std::make_shared<ui::Label>(gfx::Rect{});
+    placeParts(frame.size);
+}
 
+void PXSwitchCell::placeParts(gfx::Size size) {
+    const double w = size.width, h = size.height;
+    const double inset = float(0.12 * h);
+    const double side = h - 2 * inset;
+    radio_->setFrame({inset, inset, side, side});
+    radio_->setCornerRadius(side / 2);
+    const gfx::Rect inner = radio_->bounds().insetBy(0.2 * side, 0.2 * side);
+    selected_->setFrame(inner);
+    selected_->setCornerRadius(inner.width() / 2);
     const double right = radio_->frame().maxX();
-    label_ = std::make_shared<ui::Label>(gfx::Rect{right + inset, 2, w - (right + 2), h - 4});
+    label_->setFrame({right + inset, 2, w - (right + 2), h - 4});
+}
+
+void PXSwitchCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    // A reused cell may stand for an option of another width.
+    placeParts(bounds().size);
 }
 
 gfx::Size PXSwitchCell::estimateBoundSizeForCellWithText(const std::string& text, double fontSize) {

@@ -36,7 +36,12 @@ public:
     [[nodiscard]] const ui::ViewPtr& selectedMark() const { return selected_; }
     [[nodiscard]] const std::shared_ptr<ui::Label>& label() const { return label_; }
 
+    void layoutSubviews() override;
+
 private:
+    // The mark and the text laid out for a cell of this size.
+    void placeParts(gfx::Size size);
+
     ui::ViewPtr radio_;
     ui::ViewPtr selected_;
     std::shared_ptr<ui::Label> label_;

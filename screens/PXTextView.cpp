@@ -150,6 +150,30 @@ void PXTextView::setShowBorder(bool show) {
 void PXTextView::setFontName(std::optional<std::string> name) {
     fontName_ = std::move(name);
     label_->setFont(labelFont(fontSize_));
+    // Another font takes other room: a box kept at the old size would wrap
+    // the text again and cut it at its lower edge.
+    fitToText();
+}
+
+gfx::Size PXTextView::textRoom() const {
+    const double scale = fontSize_ / kBaseFontSize;
+    const gfx::Font font = labelFont(fontSize_);
+    const std::string& text = label_->text();
+    gfx::Size size = gfx::measureText(text, font);
+    const double screenWidth = ui::Screen::main().bounds().width();
+    if (size.width > (screenWidth - 60) * scale)
+        size = gfx::measureTextInWidth(text, font, 0.8 * screenWidth * scale);
+    return {std::ceil(size.width + kMargin * scale), std::ceil(size.height + kMargin * scale)};
+}
+
+void PXTextView::fitToText() {
+    if (label_->text().empty()) return;
+    const gfx::Size room = textRoom();
+    const gfx::Point c = center();
+    setBounds({{0, 0}, room});
+    setCenter(c);
+    label_->setFrame({{0, 0}, room});
+    setNeedsDisplay();
 }
 
 void PXTextView::setFontColor(std::optional<ui::Colour> colour) {

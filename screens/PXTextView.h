@@ -55,7 +55,8 @@ public:
     void setInputing(bool inputing) { inputing_ = inputing; }
     [[nodiscard]] const std::shared_ptr<ui::Label>& label() const { return label_; }
     [[nodiscard]] const std::optional<std::string>& fontName() const { return fontName_; }
-    // None means the system font.
+    // None means the system font. The box takes the size the text needs
+    // in the new font, about its centre, keeping its turn.
     void setFontName(std::optional<std::string> name);
     [[nodiscard]] const std::optional<ui::Colour>& fontColor() const { return fontColor_; }
     // None means black.
@@ -107,6 +108,11 @@ private:
     // within the pixel limit.
     [[nodiscard]] float limitedRatio(float ratio) const;
     void resizeLabel(const gfx::Rect& frame, double fontSize);
+    // The room the label's text needs at the current font size, wrapped as
+    // setText wraps it (the limits scaled with the font).
+    [[nodiscard]] gfx::Size textRoom() const;
+    // Sizes the box and its label to that room about the centre.
+    void fitToText();
     void startTwoFingers(ui::GestureRecognizer& recognizer);
     void stepTwoFingers(ui::GestureRecognizer& recognizer);
     void commitTwoFingers(ui::GestureRecognizer& recognizer);

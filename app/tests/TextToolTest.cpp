@@ -17,7 +17,10 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/TextField.h"
+#include "screens/PXColorViewController.h"
 #include "screens/PXKeyboardView.h"
 #include "screens/PXTextView.h"
 
@@ -241,13 +244,14 @@ TEST_F(TextToolTest, TheKeyboardBarRestylesTheBoxAndATapElsewhereOnlyClosesItsLi
     host->advance(0.1);
     auto& bar = *screen->keyboardView;
     ASSERT_GE(bar.fontNames().size(), 2u);
-    // A font choice changes the label's font, not its text.
+    // A font choice changes the label's font; the bar's font button reads
+    // the family chosen.
     bar.didSelectAtIndex(1, 1);
     const auto& box = screen->editTextView;
     EXPECT_EQ(box->fontName(), bar.fontNames()[1]);
     EXPECT_EQ(box->label()->font(), gfx::Font::named(bar.fontNames()[1], 25));
     EXPECT_EQ(box->label()->text(), "Hi");
-    EXPECT_EQ(bar.fontLabel()->text(), bar.fontNames().front());
+    EXPECT_EQ(bar.fontLabel()->text(), bar.fontNames()[1]);
 
     // Both lists open; a tap on the canvas closes both and reaches nothing.
     tapOn(bar.fontLabel());
@@ -278,6 +282,52 @@ TEST_F(TextToolTest, AColourFromAnotherRoadRecoloursTheTextOnlyWhileTheTextToolI
     const ui::Colour shown = box->label()->textColour();
     EXPECT_NEAR(shown.red, 1, 1e-6);
     EXPECT_NEAR(shown.green, 0, 1e-6);
+}
+
+TEST_F(TextToolTest, TheBarShowsTheFontAndColourOfTheBoxBeingEdited) {
+    startWithTextTool();
+    auto& bar = *screen->keyboardView;
+    // The box is in the paint colour; the swatch shows it.
+    EXPECT_EQ(bar.colorView()->backgroundColour(), screen->editTextView->label()->textColour());
+    EXPECT_EQ(bar.fontLabel()->text(), gfx::Font::kSystemFamily) << "the box's font";
+    ASSERT_GE(bar.fontNames().size(), 2u);
+    bar.didSelectAtIndex(1, 1);
+    const ui::Colour blue{0, 0, 1, 1};
+    screen->keyboardDidSelectWithColor(blue);
+
+    // A new box after the first is gone: the bar is kept, and shows the new
+    // box's font and colour, not the last box's.
+    tapOn(screen->editTextView->deleteBtn());
+    screen->didSelectColor(WDColor::colorWithRed(0, 0.5, 0, 1));
+    screen->clickText();
+    host->advance(0.3);
+    ASSERT_NE(screen->editTextView, nullptr);
+    const ui::Colour green = screen->editTextView->label()->textColour();
+    EXPECT_NEAR(green.green, 0.5, 1e-6);
+    EXPECT_EQ(bar.colorView()->backgroundColour(), green);
+    EXPECT_EQ(bar.fontLabel()->text(), gfx::Font::kSystemFamily);
+}
+
+TEST_F(TextToolTest, APaletteChoiceRecoloursTheOpenBoxAndTheSwatch) {
+    startWithTextTool();
+    // The brush button stands selected: only the palette's own road
+    // recolours the text then.
+    ASSERT_TRUE(screen->brushTool->isSelected());
+    screen->showColorPicker(screen->colorBtn, 0);
+    host->advance(0.5);
+    ASSERT_TRUE(screen->popoverController);
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        screen->popoverController->contentViewController());
+    ASSERT_TRUE(navigation && !navigation->viewControllers().empty());
+    auto palette =
+        std::dynamic_pointer_cast<PXColorViewController>(navigation->viewControllers().front());
+    ASSERT_TRUE(palette && palette->colorPickerBlock());
+    palette->colorPickerBlock()(WDColor::colorWithRed(1, 0.5, 0, 1));
+    const ui::Colour orange{1, 0.5, 0, 1};
+    EXPECT_EQ(screen->editTextView->label()->textColour(), orange);
+    EXPECT_EQ(screen->editTextView->fontColor(), orange);
+    EXPECT_EQ(screen->keyboardView->colorView()->backgroundColour(), orange);
+    EXPECT_EQ(screen->colorBtn->backgroundColour(), orange);
 }
 
 TEST_F(TextToolTest, DeletingTheBoxLeavesTheTextTool) {

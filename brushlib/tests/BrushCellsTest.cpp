@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using choosertest::Host;
@@ -42,16 +44,20 @@ int darkPixels(const gfx::Image& frame, const gfx::Rect& rect) {
 
 } // namespace
 
-TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeScaledToAtMostFourFifths) {
+TEST(PXBrushCellTest, TheIconStandsOnTheBottomEdgeFittedInsideTheCell) {
     struct Case {
         int width, height;
         gfx::Rect expected;
     };
     // Cell 100 × 120: 0.8 × 120 = 96.
     const std::vector<Case> cases = {
-        {40, 50, {30, 70, 40, 50}},    // smaller: natural size
-        {60, 192, {35, 24, 30, 96}},   // taller: scaled, aspect kept
-        {200, 96, {-50, 24, 200, 96}}, // exactly 80 %: natural
+        {40, 50, {30, 70, 40, 50}},  // smaller: natural size
+        {60, 192, {35, 24, 30, 96}}, // taller: scaled, aspect kept
+        {80, 96, {10, 24, 80, 96}},  // exactly 80 %: natural
+        // Wider than the cell: narrowed to it, standing on the name band
+        // (30 points on a pad).
+        {200, 96, {0, 42, 100, 48}},
+        {600, 120, {0, 70, 100, 20}}, // a long stroke picture: both limits
     };
     for (const auto& c : cases) {
         auto cell = PXBrushCell::create({0, 0, 100, 120});
@@ -95,6 +101,45 @@ TEST(PXBrushCellTest, TheBarCellShowsTheBrushIcon) {
     ASSERT_FALSE(iconRect.isEmpty());
     EXPECT_GT(darkPixels(**frame, iconRect), 20);
     WDActiveState::resetSharedForTesting();
+}
+
+TEST(PXBrushCellTest, AStrokePictureStaysInsideItsCellInTheBar) {
+    // The pattern brushes' icon is a long stroke picture; its cell stands
+    // between two empty neighbours, as in the bar.
+    Host host(ui::DeviceProfile::pad());
+    const auto icon = bundleImageNamed("b_pattern4");
+    ASSERT_TRUE(icon);
+    ASSERT_GT(icon->size().width, 120);
+    const auto& root = host.opener().view();
+    std::vector<std::shared_ptr<PXBrushCell>> cells;
+    for (int i = 0; i < 3; ++i) {
+        auto cell = PXBrushCell::create({100 + 120.0 * i, 100, 120, 140});
+        cell->setBrushName("");
+        cell->brushNameLabel()->setHidden(true);
+        root->addSubview(cell);
+        cells.push_back(cell);
+    }
+    host.settle();
+    auto before = host.host().renderFrame();
+    ASSERT_TRUE(before);
+    cells[1]->setImage(icon);
+    host.settle();
+    auto after = host.host().renderFrame();
+    ASSERT_TRUE(after);
+    const auto changed = [&](const std::shared_ptr<PXBrushCell>& cell) {
+        const gfx::Rect r = cell->convertRectToView(cell->bounds(), nullptr);
+        const gfx::Bitmap& a = (*before)->bitmap();
+        const gfx::Bitmap& b = (*after)->bitmap();
+        const double scale = double(a.width()) / root->window()->bounds().width();
+        int count = 0;
+        for (int y = int(r.minY() * scale); y < int(r.maxY() * scale) && y < a.height(); ++y)
+            for (int x = int(r.minX() * scale); x < int(r.maxX() * scale) && x < a.width(); ++x)
+                if (std::memcmp(a.pixel(x, y), b.pixel(x, y), 4) != 0) ++count;
+        return count;
+    };
+    EXPECT_GT(changed(cells[1]), 100) << "the picture is shown";
+    EXPECT_EQ(changed(cells[0]), 0) << "the picture spills into the cell on its left";
+    EXPECT_EQ(changed(cells[2]), 0) << "the picture spills into the cell on its right";
 }
 
 TEST(PXBrushPreviewCellTest, ShowsTheStoredSampleAndTheNumber) {

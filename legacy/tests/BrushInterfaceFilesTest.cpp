@@ -139,6 +139,15 @@ protected:
         cell->slider->sendActionsForControlEvents(ui::ControlEventValueChanged);
         EXPECT_FLOAT_EQ(property->value(), 75);
         EXPECT_EQ(cell->value->text(), "75");
+
+        // The longest parameter name reads whole, also in a narrow table.
+        property->setTitle("Ending Weight Dynamics");
+        cell->setProperty(property);
+        for (const double width : {320.0, 260.0}) {
+            cell->setFrame({0, 0, width, cell->frame().height()});
+            cell->layoutIfNeeded();
+            EXPECT_FALSE(cell->title->isTruncated()) << width;
+        }
     }
 
     std::shared_ptr<WDBrushList> saved;

@@ -18,6 +18,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/CutLabels.h"
 #include "platform/ui/Label.h"
 #include "screens/ColorValueEvents.h"
 #include "screens/WDColorSlider.h"
@@ -125,6 +126,22 @@ TEST_F(ColorAdjustmentPanelsTest, FirstShowingIsCentredModalAndHidesTheInterface
     EXPECT_FALSE(hue->isViewLoaded()) << "the interface file is loaded again next time";
     EXPECT_FALSE(canvas->gesturesDisabled());
     EXPECT_EQ(controller->count("showInterface"), 1);
+}
+
+TEST_F(ColorAdjustmentPanelsTest, TitlesAndLabelsReadWhole) {
+    for (WDColorAdjustmentController* panel :
+         {static_cast<WDColorAdjustmentController*>(hue.get()),
+          static_cast<WDColorAdjustmentController*>(balance.get())}) {
+        panel->runModalOverView(canvas);
+        host->runUntilIdle();
+        panel->view()->layoutIfNeeded();
+        std::string cut;
+        for (const std::string& text : ui::cutLabelTexts(*panel->view()))
+            cut += text + "; ";
+        EXPECT_EQ(cut, "");
+        panel->cancel();
+        host->runUntilIdle();
+    }
 }
 
 TEST_F(ColorAdjustmentPanelsTest, ThrowsMoveByTheSpeedToThePowerOfPointEightyFive) {

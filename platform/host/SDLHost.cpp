@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -364,12 +365,15 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const int w = std::max(1, int(options.size.width));
-    const int h = std::max(1, int(options.size.height));
+    const int minimumW = std::max(0, int(std::ceil(options.minimumSize.width)));
+    const int minimumH = std::max(0, int(std::ceil(options.minimumSize.height)));
+    const int w = std::max({1, int(options.size.width), minimumW});
+    const int h = std::max({1, int(options.size.height), minimumH});
     impl->window = SDL_CreateWindow(
         options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!impl->window) return sdlError(2, "SDL_CreateWindow");
+    if (minimumW > 0 && minimumH > 0) SDL_SetWindowMinimumSize(impl->window, minimumW, minimumH);
     impl->gl = SDL_GL_CreateContext(impl->window);
     if (!impl->gl) return sdlError(3, "SDL_GL_CreateContext");
     if (SDL_GL_MakeCurrent(impl->window, impl->gl) != 0) return sdlError(4, "SDL_GL_MakeCurrent");

@@ -7,6 +7,12 @@
 
 namespace ui {
 
+namespace {
+// A title too wide for its button shrinks down to this share of its font
+// size before it is cut.
+constexpr double kMinimumTitleScale = 0.5;
+} // namespace
+
 Button::Button(const gfx::Rect& frame)
     : Control(frame), background_(std::make_shared<ImageView>()),
       image_(std::make_shared<ImageView>()), title_(std::make_shared<Label>()) {
@@ -14,6 +20,9 @@ Button::Button(const gfx::Rect& frame)
     title_->setFont(gfx::Font::systemFont(15));
     title_->setTextColour(Colour::white());
     title_->setTextAlignment(gfx::TextAlignment::Center);
+    // A title wider than its button is drawn smaller rather than cut.
+    title_->setAdjustsFontSizeToFitWidth(true);
+    title_->setMinimumScaleFactor(kMinimumTitleScale);
     background_->setHidden(true);
     image_->setHidden(true);
     title_->setHidden(true);

@@ -21,6 +21,10 @@ NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setFont(gfx::Font::boldSystemFont(17));
     titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    // A title wider than the room the bar's buttons leave is drawn smaller
+    // rather than cut.
+    titleLabel_->setAdjustsFontSizeToFitWidth(true);
+    titleLabel_->setMinimumScaleFactor(0.5);
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
@@ -135,9 +139,13 @@ void NavigationBar::layoutSubviews() {
             right -= kGap;
         }
     }
-    // The title is centred on the bar as far as the side buttons allow.
+    // The title is centred on the bar as far as the side buttons allow; a
+    // title too long for that takes all the room between them, and only
+    // then shrinks.
     const double side = std::max(left, w - right);
-    const gfx::Rect titleRect{side, top, std::max(0.0, w - 2 * side), h};
+    gfx::Rect titleRect{side, top, std::max(0.0, w - 2 * side), h};
+    if (titleLabel_->sizeThatFits({}).width > titleRect.width())
+        titleRect = {left, top, std::max(0.0, right - left), h};
     if (item_ && item_->titleView()) {
         const ViewPtr& tv = item_->titleView();
         const gfx::Size size = tv->bounds().size;

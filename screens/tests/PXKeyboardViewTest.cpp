@@ -78,7 +78,7 @@ TEST_F(PXKeyboardViewTest, TheBarTakesTheFamiliesAndPaintColoursOnceAndLaysOutIt
     EXPECT_EQ(bar->subviews(), order);
 }
 
-TEST_F(PXKeyboardViewTest, AFontChoiceChangesTheLabelsFontButNotItsText) {
+TEST_F(PXKeyboardViewTest, AFontChoiceMakesTheLabelReadTheFamilyInThatFamily) {
     tapAt(centreOf(bar->fontLabel()));
     ASSERT_FALSE(bar->fontList()->isHidden());
     // The panel stands just above the label.
@@ -90,7 +90,7 @@ TEST_F(PXKeyboardViewTest, AFontChoiceChangesTheLabelsFontButNotItsText) {
     tapAt(rowOf(bar->fontList(), 1));
     ASSERT_EQ(recorder->fonts, std::vector<std::string>{bar->fontNames()[1]});
     EXPECT_TRUE(bar->fontList()->isHidden()) << "a choice closes the list";
-    EXPECT_EQ(bar->fontLabel()->text(), bar->fontNames().front());
+    EXPECT_EQ(bar->fontLabel()->text(), bar->fontNames()[1]);
     EXPECT_EQ(bar->fontLabel()->font(), gfx::Font::named(bar->fontNames()[1], 14));
     EXPECT_EQ(behind->touches, 0);
 

@@ -139,6 +139,25 @@ TEST_F(PXSwitchButtonTouchTest, ATapChoosesItsOptionAndTellsNobodyElse) {
     EXPECT_EQ(wins(), (std::vector<bool>{true, false}));
 }
 
+TEST_F(PXSwitchButtonTouchTest, EveryOptionReadsWholeAfterAChoiceReloadsTheList) {
+    // Options of different widths: a reload may hand one option's cell to
+    // the other, which must lay its text out for its new size.
+    group->setOptions({"Landscape", "Portrait"});
+    for (const int64_t chosen : {1, 0, 1}) {
+        group->setSelectIndex(chosen);
+        for (int64_t item = 0; item < 2; ++item) {
+            auto cell = cellAt(item);
+            ASSERT_NE(cell, nullptr);
+            cell->layoutIfNeeded();
+            SCOPED_TRACE(cell->text());
+            EXPECT_FALSE(cell->label()->isTruncated());
+            EXPECT_EQ(cell->label()->frame().maxX(),
+                      cell->radioMark()->frame().maxX() + cell->radioMark()->frame().minX() +
+                          cell->bounds().width() - (cell->radioMark()->frame().maxX() + 2));
+        }
+    }
+}
+
 TEST_F(PXSwitchButtonTouchTest, SettingTheSameIndexDoesNotReload) {
     group->setOptions({"Landscape", "Portrait"});
     // A mark the list would redraw from selectIndex if it reloaded.

@@ -319,6 +319,35 @@ TEST_F(PXTextViewTest, FontNameAndColourRestyleTheLabel) {
     EXPECT_EQ(box->label()->textColour(), ui::Colour::black());
 }
 
+TEST_F(PXTextViewTest, AnotherFontResizesTheBoxToHoldItsText) {
+    // One line, and a text long enough to wrap; each in a wider and a
+    // narrower family than the system font, at the base size and after
+    // the box was grown.
+    std::string longText;
+    while (gfx::measureText(longText, gfx::Font::systemFont(25)).width <= 1100)
+        longText += "wrapping words ";
+    for (const std::string& text : {std::string("Hello there"), longText})
+        for (const char* family : {"DejaVu Sans Mono", "DejaVu Sans Condensed", "DejaVu Serif"})
+            for (const bool grown : {false, true}) {
+                box->setText(text);
+                box->setFontName(std::nullopt);
+                if (grown) {
+                    layoutWindows();
+                    handleTurn(0.3, 1.3);
+                }
+                const gfx::Point centre = box->center();
+                const double turn = box->textAngle();
+                box->setFontName(std::string(family));
+                const auto& label = box->label();
+                SCOPED_TRACE(std::string(family) + (grown ? ", grown: " : ": ") + text);
+                EXPECT_FALSE(label->isTruncated()) << "the text is cut";
+                EXPECT_EQ(label->frame(), box->bounds());
+                EXPECT_NEAR(box->center().x, centre.x, 1e-6);
+                EXPECT_NEAR(box->center().y, centre.y, 1e-6);
+                EXPECT_EQ(box->textAngle(), turn);
+            }
+}
+
 TEST(WxStickerHandlerStateTest, LookupsAndSettersWorkByType) {
     WxStickerHandlerState state;
     ASSERT_EQ(state.handlers().size(), 3u);

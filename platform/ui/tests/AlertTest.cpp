@@ -2,6 +2,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/CutLabels.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,28 @@ TEST_F(AlertTest, MergeConfirmationReportsItsButtonOnceTheAlertHasLeft) {
     tapAt({20, 20});
     EXPECT_EQ(touchedBeneath, 1);
     EXPECT_EQ(listener->log.size(), 3u);
+}
+
+TEST_F(AlertTest, LongButtonTitlesShrinkToReadWhole) {
+    // The question asked when a painting cannot be saved at quit: two
+    // buttons side by side, the second with a long title.
+    auto listener = std::make_shared<Listener>();
+    auto alert = AlertView::create(
+        "Could Not Save Painting",
+        "There was a problem saving \u201cUntitled\u201d: disk full. Quit without saving?",
+        listener, "Cancel", {"Quit Without Saving"});
+    alert->show();
+    advance(0.1);
+    layoutWindows();
+    ASSERT_EQ(alert->buttons().size(), 2u);
+    std::string cut;
+    for (const auto& shown : Application::shared().windows())
+        for (const std::string& text : cutLabelTexts(*shown)) cut += text + "; ";
+    EXPECT_EQ(cut, "");
+    const auto& quit = *alert->buttons()[1]->titleLabel();
+    EXPECT_EQ(quit.text(), "Quit Without Saving");
+    EXPECT_FALSE(quit.isTruncated());
+    tapAt(centreOf(alert->buttons(), "Cancel"));
 }
 
 TEST_F(AlertTest, ButtonIndexesFollowTheTitlesWithCancelFirst) {
