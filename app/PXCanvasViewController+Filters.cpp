@@ -459,6 +459,37 @@ void PXCanvasViewController::filterAdjustColor(const std::optional<ui::Colour>& 
     current->clearPaintingActive();
 }
 
+void PXCanvasViewController::filterSliderChanged(float value) {
+    if (!filterHud) filterHud = showBusy(view());
+    const std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    const auto task = PXFilterTask::sharedFilterTask();
+    task->cancelPreviousEvents();
+    task->addEvent([weak, value] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto current = self->painting();
+        const auto layer = current ? current->activeLayer() : nullptr;
+        const auto input = layer ? layer->stateFramebufferForFilter() : nullptr;
+        const auto output = current ? current->activePaintFramebuffer() : nullptr;
+        const auto& process = self->currentFilterProcessHandle;
+        if (process && input && output) {
+            self->filterStateLayer = layer;
+            GPUImageRenderProcess::Inputs inputs{input};
+            process
+                ->processFramebuffersSliderDatasOutputPixelsOutputImageOutputFramebufferToFramebuffer(
+                    inputs, true, sys::Value(sys::Array{sys::Value(double(value))}), {}, {}, {},
+                    output);
+            layer->compositeTextureWithMask(output->texture(), current->stateMaskTextureName(),
+                                            current->stateMaskBounds(), false);
+            current->clearPaintingActive();
+        }
+        if (self->filterHud) {
+            self->filterHud->hide(true);
+            self->filterHud.reset();
+        }
+    });
+}
+
 void PXCanvasViewController::selectFilterColor() {
     auto current = painting();
     const std::weak_ptr<WDLayer> layer = current ? current->activeLayer() : nullptr;

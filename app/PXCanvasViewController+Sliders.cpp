@@ -4,6 +4,8 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/PXOverTouchView.h"
+
 #include "base/BundleImage.h"
 #include "base/DeviceData.h"
 #include "brush/WDActiveState.h"
@@ -71,8 +73,27 @@ void PXCanvasViewController::initSliders(gfx::Size size) {
     brushSliderView->setOpaque(false);
     root->addSubview(brushSliderView);
 
-    brushSizeSlider = PXSlider::create({6, 6, m.length, m.thickness});
-    brushAlphaSlider = PXSlider::create({m.length + 9, 6, m.length, m.thickness});
+    makeBrushSliders({6, 6, m.length, m.thickness}, {m.length + 9, 6, m.length, m.thickness});
+    brushSliderView->addSubview(brushSizeSlider);
+    brushSliderView->addSubview(brushAlphaSlider);
+
+    // Upright on the screen: the size slider above, maxima at the top.
+    brushSliderView->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    brushSliderView->setCenter(
+        {-10 - m.panelThickness() / 2, H - m.panelLength() / 2 - m.bottomOffset});
+
+    brushSizeView =
+        std::make_shared<WDBrushSizeOverlay>(gfx::Rect{(W - 160) / 2, (H - 160) / 2, 160, 160});
+    brushSizeView->setPreviewImage(bundleImageNamed("brushSizePreview"));
+    brushSizeView->setValue(brushSizeSlider->value());
+    root->addSubview(brushSizeView);
+    setIsShowBrushSize(false);
+}
+
+void PXCanvasViewController::makeBrushSliders(const gfx::Rect& sizeFrame,
+                                              const gfx::Rect& alphaFrame) {
+    brushSizeSlider = PXSlider::create(sizeFrame);
+    brushAlphaSlider = PXSlider::create(alphaFrame);
     const auto paintColor = WDActiveState::sharedInstance().paintColor();
     for (const auto& slider : {brushSizeSlider, brushAlphaSlider}) {
         styleSlider(*slider);
@@ -98,20 +119,19 @@ void PXCanvasViewController::initSliders(gfx::Size size) {
         "brushAlphaChanged:", action(&PXCanvasViewController::brushAlphaChanged), kTracking);
     brushAlphaSlider->addTarget(
         "brushAlphaChangeEnded:", action(&PXCanvasViewController::brushAlphaChangeEnded), kEnded);
-    brushSliderView->addSubview(brushSizeSlider);
-    brushSliderView->addSubview(brushAlphaSlider);
+}
 
-    // Upright on the screen: the size slider above, maxima at the top.
-    brushSliderView->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
-    brushSliderView->setCenter(
-        {-10 - m.panelThickness() / 2, H - m.panelLength() / 2 - m.bottomOffset});
-
-    brushSizeView =
-        std::make_shared<WDBrushSizeOverlay>(gfx::Rect{(W - 160) / 2, (H - 160) / 2, 160, 160});
-    brushSizeView->setPreviewImage(bundleImageNamed("brushSizePreview"));
-    brushSizeView->setValue(brushSizeSlider->value());
-    root->addSubview(brushSizeView);
-    setIsShowBrushSize(false);
+void PXCanvasViewController::addBarSliders(double wellX, double b, double barWidth,
+                                           double barHeight) {
+    if (!btmView) return;
+    const double x = wellX + b + 20;
+    const double width = barWidth - (wellX + b + 40);
+    const double height = (barHeight - 28) / 2;
+    for (const auto& old : {brushSizeSlider, brushAlphaSlider})
+        if (old) old->removeFromSuperview();
+    makeBrushSliders({x, 16, width, height}, {x, 16 + height + 6, width, height});
+    btmView->addSubview(brushSizeSlider);
+    btmView->addSubview(brushAlphaSlider);
 }
 
 void PXCanvasViewController::setIsShowSlider(bool show) {

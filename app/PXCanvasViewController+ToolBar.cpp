@@ -29,6 +29,8 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -113,6 +115,31 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
 
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     auto slot = [&](int index) { return gfx::Rect{gap + index * (b + gap), 2, b, b}; };
+    addToolButtons(*btmView, slot, firstBrushType(state.rulerTools()));
+
+    shapeTool = PXToolButton::buttonWithType(ui::ButtonType::Custom);
+    shapeTool->setFrame(slot(4));
+    const gfx::ImagePtr sticker = bundleImageNamed("sticker0");
+    shapeTool->setImage(PartView::getGrayImage(sticker, true), ui::ControlStateNormal);
+    shapeTool->setImage(sticker, ui::ControlStateSelected);
+    shapeTool->setIsMore(true);
+    shapeTool->addTarget(
+        "clickShapeBtn:",
+        [weak](ui::Control&, const ui::Event*) {
+            if (auto screen = weak.lock()) screen->clickShapeBtn();
+        },
+        ui::ControlEventTouchUpInside);
+    btmView->addSubview(shapeTool);
+
+    colorBtn = makeColorWell(slot(5), b);
+    btmView->addSubview(colorBtn);
+}
+
+void PXCanvasViewController::addToolButtons(PXOverTouchView& bar,
+                                            const std::function<gfx::Rect(int)>& slot,
+                                            int64_t assistTag) {
+    WDActiveState& state = WDActiveState::sharedInstance();
+    const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     auto makeButton = [&](int index, const char* off, const char* on, const WDBrushList& list) {
         auto button = PXToolButton::buttonWithType(ui::ButtonType::Custom);
         button->setFrame(slot(index));
@@ -142,44 +169,35 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
         "doubleClickBrushTool:", action(&PXCanvasViewController::doubleClickBrushTool),
         ui::ControlEventTouchDownRepeat);
     brushTool->setSelected(true);
-    btmView->addSubview(brushTool);
+    bar.addSubview(brushTool);
 
     eraserTool = makeButton(1, "eraser_off", "eraser_on", state.eraserTools());
     eraserTool->addTarget("clickEraserTool:", action(&PXCanvasViewController::clickEraserTool),
                           ui::ControlEventTouchUpInside);
-    btmView->addSubview(eraserTool);
+    bar.addSubview(eraserTool);
 
     smudgeTool = makeButton(2, "smudge_off", "smudge_on", state.smudgeTools());
     smudgeTool->addTarget("clickSmudgeTool:", action(&PXCanvasViewController::clickSmudgeTool),
                           ui::ControlEventTouchUpInside);
-    btmView->addSubview(smudgeTool);
+    bar.addSubview(smudgeTool);
 
     rulerTool = makeButton(3, "ruler_off", "ruler_on", state.rulerTools());
+    rulerTool->setTag(assistTag);
     rulerTool->addTarget("clickRulerTool:", action(&PXCanvasViewController::clickRulerTool),
                          ui::ControlEventTouchUpInside);
-    btmView->addSubview(rulerTool);
+    bar.addSubview(rulerTool);
+}
 
-    shapeTool = PXToolButton::buttonWithType(ui::ButtonType::Custom);
-    shapeTool->setFrame(slot(4));
-    const gfx::ImagePtr sticker = bundleImageNamed("sticker0");
-    shapeTool->setImage(PartView::getGrayImage(sticker, true), ui::ControlStateNormal);
-    shapeTool->setImage(sticker, ui::ControlStateSelected);
-    shapeTool->setIsMore(true);
-    shapeTool->addTarget(
-        "clickShapeBtn:",
-        [weak](ui::Control&, const ui::Event*) {
-            if (auto screen = weak.lock()) screen->clickShapeBtn();
-        },
-        ui::ControlEventTouchUpInside);
-    btmView->addSubview(shapeTool);
-
+std::shared_ptr<ui::View> PXCanvasViewController::makeColorWell(const gfx::Rect& slot, double b) {
+    WDActiveState& state = WDActiveState::sharedInstance();
+    const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     const double wellInset = std::trunc(b * 0.1);
-    colorBtn = ui::View::create(slot(5).insetBy(wellInset, wellInset));
-    colorBtn->setCornerRadius(colorBtn->bounds().width() / 2);
+    auto well = ui::View::create(slot.insetBy(wellInset, wellInset));
+    well->setCornerRadius(well->bounds().width() / 2);
     if (const auto& colour = state.paintColor())
-        colorBtn->setBackgroundColour(
+        well->setBackgroundColour(
             ui::Colour{colour->red(), colour->green(), colour->blue(), colour->alpha()});
-    colorBtn->setTag(0);
+    well->setTag(0);
     auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
         if (auto screen = weak.lock()) screen->tapColor(r);
     });
@@ -192,10 +210,68 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
         std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& press) {
             if (auto screen = weak.lock()) screen->longPressInterfaceBtn(press);
         });
-    colorBtn->addGestureRecognizer(tap);
-    colorBtn->addGestureRecognizer(doubleTap);
-    colorBtn->addGestureRecognizer(longPress);
+    well->addGestureRecognizer(tap);
+    well->addGestureRecognizer(doubleTap);
+    well->addGestureRecognizer(longPress);
+    return well;
+}
+
+void PXCanvasViewController::initIphoneBottomBtns() { buildAlternativeBar(false); }
+
+void PXCanvasViewController::initIpadBottomBtns() { buildAlternativeBar(true); }
+
+void PXCanvasViewController::buildAlternativeBar(bool pad) {
+    const gfx::Size size = view()->bounds().size;
+    const double W = size.width, H = size.height;
+    const float a = float(pad ? W - 220 : W - 20);
+    const float b = pad ? (a / 2 - 140) / 6 : (a - 70) / 6;
+    const float c = b + (pad ? 20 : 12);
+    const double x0 = pad ? 110 : 10, gap = pad ? 20 : 10;
+
+    // Either bar takes the place of the one shown.
+    for (const ui::ViewPtr& old : {ui::ViewPtr(btmView), colorBtn})
+        if (old) old->removeFromSuperview();
+    btmView = std::make_shared<PXOverTouchView>(gfx::Rect{x0, H - c, a, 2 * c});
+    btmView->setBackgroundColour(ui::Colour::grey(1, 0.8));
+    btmView->setCornerRadius(0.45 * c);
+    btmView->setBorderWidth(1);
+    btmView->setBorderColour(ui::Colour::grey(1.0 / 3));
+    view()->addSubview(btmView);
+
+    WDActiveState& state = WDActiveState::sharedInstance();
+    if (pad) {
+        const auto& brushes = state.brushesTools();
+        selectedBrush = brushes.empty() ? nullptr : brushes.front();
+    } else {
+        selectedBrush = state.brush();
+    }
+    const auto assist = state.currentAssistTool();
+    const int64_t assistTag =
+        pad ? (assist ? assist->brushType() : 0) : firstBrushType(state.rulerTools());
+    auto slot = [&](int index) { return gfx::Rect{gap + index * (b + gap), c - b, b, b}; };
+    addToolButtons(*btmView, slot, assistTag);
+
+    const std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    auto text = PXToolButton::buttonWithType(ui::ButtonType::Custom);
+    text->setFrame(slot(4));
+    text->setImage(bundleImageNamed("btn_text"), ui::ControlStateNormal);
+    text->setImage(bundleImageNamed("btn_text"), ui::ControlStateSelected);
+    text->addTarget(
+        "clickText:",
+        [weak](ui::Control&, const ui::Event*) {
+            if (auto screen = weak.lock()) screen->clickText();
+        },
+        ui::ControlEventTouchUpInside);
+    btmView->addSubview(text);
+    textBtn = text;
+
+    colorBtn = makeColorWell(slot(5), b);
     btmView->addSubview(colorBtn);
+
+    if (pad)
+        addBarSliders(colorBtn->frame().minX() - std::trunc(b * 0.1), b, a, c);
+    else
+        initSliders(size);
 }
 
 // ---- Tool button taps --------------------------------------------------------

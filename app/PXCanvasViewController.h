@@ -11,6 +11,7 @@
 #include "app/PXTabMenuDelegate.h"
 #include "canvas/PXGuideOwner.h"
 #include "canvas/WDCanvasHost.h"
+#include "effects/PXFilterCellDelegate.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
@@ -112,7 +113,9 @@ class PXCanvasViewController : public ui::ViewController,
                                public PXLayerCellDelegate,
                                public PXAreaCellDelegate,
                                public WDPenPathLayerDelegate,
-                               public PXTabMenuDelegate {
+                               public PXTabMenuDelegate,
+                               // an effect list cell's slider
+                               public PXFilterCellDelegate {
 public:
     // The colour behind the canvas wherever the canvas does not cover the
     // view.
@@ -729,6 +732,9 @@ public:
     void filterProcessWillBegin(const std::shared_ptr<GPUImageRenderProcess>& process);
     void filterProcessDidFinished(const std::shared_ptr<GPUImageRenderProcess>& process);
     void filterAdjustColor(const std::optional<ui::Colour>& colour);
+    // An effect list cell's slider let go: the current effect run again
+    // with that one value, on the preview task, into the active layer.
+    void filterSliderChanged(float value) override;
     void selectFilterColor();
     // The layer effects apply to, and the one whose filter state is open.
     [[nodiscard]] std::shared_ptr<WDLayer> filterTargetLayer() const;
@@ -745,6 +751,22 @@ public:
     // latest effect run (only its finishing step removes the busy indicator).
     std::weak_ptr<WDLayer> filterStateLayer;
     uint64_t filterRunGeneration = 0;
+    // Two more builders of the standard bar over the view's bounds, for
+    // phones (a text button, then the slider panel) and for pads (a text
+    // button and the two sliders inside the bar); no start-up road builds
+    // them, and either replaces the bar shown (+ToolBar.cpp).
+    void initIphoneBottomBtns();
+    void initIpadBottomBtns();
+    // The brush, eraser, smudge and assist buttons into the bar's slots 0 to 3.
+    void addToolButtons(PXOverTouchView& bar, const std::function<gfx::Rect(int)>& slot,
+                        int64_t assistTag);
+    // The circular colour well in a slot of side b, with its gestures.
+    [[nodiscard]] std::shared_ptr<ui::View> makeColorWell(const gfx::Rect& slot, double b);
+    void buildAlternativeBar(bool pad);
+    // The pad bar's size and opacity sliders right of the well's slot.
+    void addBarSliders(double wellX, double b, double barWidth, double barHeight); // +Sliders.cpp
+    // Both sliders made, styled and wired to the brush handlers.
+    void makeBrushSliders(const gfx::Rect& sizeFrame, const gfx::Rect& alphaFrame);
     // The single-row tool bar, its mask-brush panel and the brush bar: a
     // second bottom bar design that no start-up road builds
     // (+SingleRowBar.cpp, +BrushBar.cpp).

@@ -167,3 +167,57 @@ void showMenu(const ui::ViewPtr& menu, PXViewHolder* holders, bool show) {
     else
         holders->removeView(menu);
 }
+
+bool PXViewHolder::setValueForKey(const sys::Value& value, std::string_view key) {
+    // Each key sets its own property (through the forwarding setters above
+    // where the holder has one).
+    if (key == "alpha") {
+        const auto alpha = value.doubleValue();
+        if (alpha) setAlpha(*alpha);
+        return alpha.has_value();
+    }
+    if (key == "hidden") {
+        const auto hidden = value.boolValue();
+        if (hidden) setHidden(*hidden);
+        return hidden.has_value();
+    }
+    if (key == "center") {
+        const auto p = value.pointValue();
+        if (p) setCenter({p->x, p->y});
+        return p.has_value();
+    }
+    if (key == "frame" || key == "bounds") {
+        const auto r = value.rectValue();
+        if (!r) return false;
+        const gfx::Rect rect{r->origin.x, r->origin.y, r->size.width, r->size.height};
+        if (key == "frame")
+            setFrame(rect);
+        else
+            setBounds(rect);
+        return true;
+    }
+    if (key == "transform") {
+        const auto t = value.transformValue();
+        if (t) setTransform({t->a, t->b, t->c, t->d, t->tx, t->ty});
+        return t.has_value();
+    }
+    if (key == "opaque" || key == "userInteractionEnabled" || key == "clipsToBounds") {
+        const auto on = value.boolValue();
+        if (!on) return false;
+        if (key == "opaque")
+            setOpaque(*on);
+        else if (key == "clipsToBounds")
+            setClipsToBounds(*on);
+        else
+            setUserInteractionEnabled(*on);
+        return true;
+    }
+    if (key == "tag") {
+        const auto tag = value.int64Value();
+        if (!tag) return false;
+        setTag(*tag);
+        forward(nullptr, [&](ui::View& v) { v.setTag(*tag); });
+        return true;
+    }
+    return false;
+}

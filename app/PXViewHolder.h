@@ -10,11 +10,13 @@
 // bounds, transform). A view may stand in several lists, and in one list
 // more than once: it then receives the change once per entry.
 
+#include "platform/sys/Value.h"
 #include "platform/ui/View.h"
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class PXViewHolder : public ui::View {
@@ -63,6 +65,11 @@ public:
     void setContentMode(ui::ContentMode mode) override;
     void setAutoresizingMask(unsigned mask) override;
     void setClipsToBounds(bool clips) override;
+    // The property of that name set from the value, on the holder and its
+    // views, and, for "alpha" and "hidden", "frame" and "bounds", "center"
+    // and "transform", on the list of that property too. False (nothing
+    // set) for a key no view has or a value of the wrong kind.
+    bool setValueForKey(const sys::Value& value, std::string_view key);
 
 private:
     // Calls `apply` on every view of `views`, then of `extra` (when given).

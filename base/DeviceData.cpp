@@ -1,4 +1,7 @@
 #include "base/DeviceData.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "base/DeviceModel.h"
 #include "base/DeviceModelTable.h"
@@ -314,4 +317,19 @@ std::string DeviceData::getAppURL(uint64_t appID) {
     char path[64];
     std::snprintf(path, sizeof path, "/%s/app/id%" PRIu64 "?mt=8", region.c_str(), appID);
     return std::string(kStoreAddress) + path;
+}
+
+ui::ViewControllerPtr DeviceData::getCurrentVCFrom(ui::ViewControllerPtr controller) {
+    if (!controller) return nullptr;
+    if (auto presented = controller->presentedViewController()) controller = std::move(presented);
+    // This platform has no tab-bar controller; a navigation controller
+    // hands on to what it shows.
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(controller.get()))
+        if (auto visible = navigation->visibleViewController()) return getCurrentVCFrom(visible);
+    return controller;
+}
+
+ui::ViewControllerPtr DeviceData::currentController() {
+    const auto window = ui::Application::shared().keyWindow();
+    return window ? getCurrentVCFrom(window->rootViewController()) : nullptr;
 }

@@ -14,6 +14,7 @@
 #include "platform/sys/Error.h"
 #include "platform/sys/Object.h"
 #include "platform/sys/Value.h"
+#include "platform/ui/Forward.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,12 @@ public:
     // identifier of 0 means this program's own).
     [[nodiscard]] static std::string AppURLWithAppID(int64_t appID);
     [[nodiscard]] static std::string getAppURL(uint64_t appID);
+
+    // The controller on top: one step into what the controller presents,
+    // then down a navigation controller's visible controller, again and
+    // again. currentController() starts at the key window's root.
+    [[nodiscard]] static ui::ViewControllerPtr getCurrentVCFrom(ui::ViewControllerPtr controller);
+    [[nodiscard]] static ui::ViewControllerPtr currentController();
 
 private:
     [[nodiscard]] static std::vector<sys::Dictionary> buildDefaultPaintingSizes();

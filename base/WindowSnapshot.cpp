@@ -13,3 +13,24 @@ gfx::ImagePtr jt_snapshot(ui::Window& window) {
     }
     return *image;
 }
+
+ui::ViewControllerPtr currentViewController(const ui::Window& window) {
+    ui::ViewControllerPtr current = window.rootViewController();
+    while (current && current->presentedViewController())
+        current = current->presentedViewController();
+    return current;
+}
+
+ui::ViewControllerPtr jt_viewControllerForStatusBarStyle(const ui::Window& window) {
+    ui::ViewControllerPtr current = currentViewController(window);
+    while (current && current->childViewControllerForStatusBarStyle())
+        current = current->childViewControllerForStatusBarStyle();
+    return current;
+}
+
+ui::ViewControllerPtr jt_viewControllerForStatusBarHidden(const ui::Window& window) {
+    ui::ViewControllerPtr current = currentViewController(window);
+    while (current && current->childViewControllerForStatusBarHidden())
+        current = current->childViewControllerForStatusBarHidden();
+    return current;
+}

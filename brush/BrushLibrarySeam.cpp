@@ -8,6 +8,7 @@ struct Services {
     std::mutex mutex;
     BrushLibrarySeam::CanonicalGenerators canonicalGenerators;
     BrushLibrarySeam::PreviewRenderer previewRenderer;
+    BrushLibrarySeam::PreviewRenderer vellPreviewRenderer;
 };
 
 Services& services() {
@@ -27,6 +28,11 @@ void BrushLibrarySeam::setPreviewRenderer(PreviewRenderer renderer) {
     services().previewRenderer = std::move(renderer);
 }
 
+void BrushLibrarySeam::setVellPreviewRenderer(PreviewRenderer renderer) {
+    std::lock_guard lock(services().mutex);
+    services().vellPreviewRenderer = std::move(renderer);
+}
+
 std::vector<std::shared_ptr<WDStampGenerator>> BrushLibrarySeam::canonicalGenerators() {
     CanonicalGenerators provider;
     {
@@ -42,6 +48,16 @@ gfx::ImagePtr BrushLibrarySeam::previewImage(const std::shared_ptr<WDBrush>& bru
     {
         std::lock_guard lock(services().mutex);
         renderer = services().previewRenderer;
+    }
+    return renderer ? renderer(brush, size) : nullptr;
+}
+
+gfx::ImagePtr BrushLibrarySeam::vellPreviewImage(const std::shared_ptr<WDBrush>& brush,
+                                                 gfx::Size size) {
+    PreviewRenderer renderer;
+    {
+        std::lock_guard lock(services().mutex);
+        renderer = services().vellPreviewRenderer;
     }
     return renderer ? renderer(brush, size) : nullptr;
 }

@@ -23,10 +23,14 @@ public:
 
     static void setCanonicalGenerators(CanonicalGenerators provider);
     static void setPreviewRenderer(PreviewRenderer renderer);
+    static void setVellPreviewRenderer(PreviewRenderer renderer);
 
     // The active state's canonical generators; empty while none is installed.
     [[nodiscard]] static std::vector<std::shared_ptr<WDStampGenerator>> canonicalGenerators();
     // A stroke of the brush at the size; none while no renderer is installed.
     [[nodiscard]] static gfx::ImagePtr previewImage(const std::shared_ptr<WDBrush>& brush,
                                                     gfx::Size size);
+    // The same painted through a preview painting; none while not installed.
+    [[nodiscard]] static gfx::ImagePtr vellPreviewImage(const std::shared_ptr<WDBrush>& brush,
+                                                        gfx::Size size);
 };

@@ -205,6 +205,12 @@ gfx::ImagePtr WDBrush::previewImageWithSize(gfx::Size size) {
     return strokePreview_;
 }
 
+gfx::ImagePtr WDBrush::vellPreviewImageWithSize(gfx::Size size) {
+    if (strokePreview_ && strokePreview_->size() == size) return strokePreview_;
+    strokePreview_ = BrushLibrarySeam::vellPreviewImage(self(), size);
+    return strokePreview_;
+}
+
 std::shared_ptr<WDColor> WDBrush::defaultColor() const {
     return defaultColor_ ? defaultColor_ : WDColor::blackColor();
 }

@@ -121,6 +121,8 @@ public:
     void updateUse();
     // An image of a stroke of this brush, cached per size until any change.
     [[nodiscard]] gfx::ImagePtr previewImageWithSize(gfx::Size size);
+    // The same painted through a preview painting with the painting engine.
+    [[nodiscard]] gfx::ImagePtr vellPreviewImageWithSize(gfx::Size size);
 
     // --- Descriptive fields ------------------------------------------------------
 

@@ -15,5 +15,11 @@ void installBrushLibraryServices() {
                 renderer->setBrush(brush);
                 return renderer->previewWithSize(size);
             });
+        BrushLibrarySeam::setVellPreviewRenderer(
+            [](const std::shared_ptr<WDBrush>& brush, gfx::Size size) -> gfx::ImagePtr {
+                auto* renderer = WDBrushPreview::vellSharedInstance();
+                renderer->setVellBrush(brush);
+                return renderer->vellPreviewWithSize(size);
+            });
     });
 }

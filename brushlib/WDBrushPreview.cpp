@@ -1,8 +1,13 @@
 #include "brushlib/WDBrushPreview.h"
 
 #include "base/ImageAdditions.h"
+#include "base/WDColor.h"
 #include "brush/WDBrush.h"
+#include "brush/WDProperty.h"
+#include "brush/WDRandom.h"
 #include "brush/WDStampGenerator.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
 #include "engine/WDShader.h"
 #include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
@@ -98,12 +103,27 @@ std::unique_ptr<WDBrushPreview>& sharedSlot() {
     return shared;
 }
 
+std::unique_ptr<WDBrushPreview>& vellSlot() {
+    static std::unique_ptr<WDBrushPreview> shared;
+    return shared;
+}
+
 } // namespace
 
 WDBrushPreview* WDBrushPreview::sharedInstance() {
     auto& shared = sharedSlot();
     if (!shared) shared = create();
     return shared.get();
+}
+
+WDBrushPreview* WDBrushPreview::vellSharedInstance() {
+    auto& shared = vellSlot();
+    if (!shared) shared = initForVell();
+    return shared.get();
+}
+
+std::unique_ptr<WDBrushPreview> WDBrushPreview::initForVell() {
+    return std::unique_ptr<WDBrushPreview>(new WDBrushPreview());
 }
 
 std::unique_ptr<WDBrushPreview> WDBrushPreview::create() {
@@ -306,4 +326,55 @@ void WDBrushPreview::paintPath() {
     // Seeded from the generator, so one generator always gives one picture.
     auto randomizer = path_->newRandomizer();
     if (randomizer) path_->paint(*randomizer);
+}
+
+void WDBrushPreview::setupVellPaintingWithSize(gfx::Size pixels) {
+    if (painting_ && painting_->dimensions() == pixels) return;
+    auto painting = WDPainting::createPreview(pixels);
+    if (!painting) return;
+    painting_ = std::move(painting);
+    backingWidth_ = static_cast<int>(pixels.width);
+    backingHeight_ = static_cast<int>(pixels.height);
+}
+
+void WDBrushPreview::buildVellPath(double direction) {
+    path_ = pathOfPoints(backingWidth_ - 60, 30, backingHeight_ / 2.0, 10, direction < 0);
+    path_->setLimitBrushSize(false);
+}
+
+gfx::ImagePtr WDBrushPreview::vellPreviewWithSize(gfx::Size size) {
+    const double s = WDStampGenerator::screenScale();
+    const double width = std::floor(size.width * s), height = std::floor(size.height * s);
+    if (!brush_ || !std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1)
+        return nullptr;
+    setupVellPaintingWithSize({width, height});
+    if (!painting_ || painting_->dimensions() != gfx::Size{width, height}) return nullptr;
+    const auto& dynamics = brush_->weightDynamics();
+    buildVellPath(dynamics ? dynamics->value() : 0);
+    path_->setBrush(brush_);
+    path_->setColor(brush_->defaultColor());
+    path_->setRemainder(0);
+
+    // The painting draws on the shared context; its other users find it
+    // as they left it.
+    painting_->makeContextCurrent();
+    SavedGLState saved;
+    const auto randomizer = path_->newRandomizer();
+    const gfx::Rect rect =
+        randomizer ? painting_->paintStroke(path_, *randomizer, true) : gfx::Rect{};
+    if (const auto layer = painting_->activeLayer()) {
+        const auto active = painting_->activePath();
+        const auto painted = active ? active->brush() : nullptr;
+        const int64_t type = painted ? painted->brushType() : 0;
+        if (type == 50 || type == 51)
+            layer->commitStroke(rect, false, false);
+        else
+            layer->commitStrokeColorEraseUndoable(rect, *brush_->defaultColor(), false, false);
+    }
+    sys::logDebug("preview commit");
+    painting_->setActivePath(nullptr);
+    auto image = painting_->image();
+    painting_->clearPainting();
+    // At the screen scale, so that it measures the size asked for in points.
+    return image ? gfx::Image::create(image->bitmap(), s) : nullptr;
 }

@@ -23,6 +23,7 @@ namespace sys {
 class Notification;
 }
 class WDBrush;
+class WDPainting;
 class WDPath;
 class WDShader;
 class WDStampGenerator;
@@ -38,6 +39,11 @@ public:
     static WDBrushPreview* sharedInstance();
     // A renderer with its render target names, or none without a context.
     static std::unique_ptr<WDBrushPreview> create();
+    // The second shared renderer, which paints through a small preview
+    // painting with the full painting engine; made on the first call.
+    static WDBrushPreview* vellSharedInstance();
+    // A renderer with nothing of its own: no render target, no observers.
+    static std::unique_ptr<WDBrushPreview> initForVell();
 
     // A sample of 100 anchor-only nodes: one sine period across the
     // rectangle of amplitude 0.2 × height around its middle line, pressure
@@ -58,6 +64,21 @@ public:
     // image of that size at the screen scale; none for a size that is
     // empty, not finite or too large for the render target.
     [[nodiscard]] gfx::ImagePtr previewWithSize(gfx::Size size);
+
+    // The vell variant: takes the brush as it is (the stamp texture is the
+    // painting's concern).
+    void setVellBrush(std::shared_ptr<WDBrush> brush) { brush_ = std::move(brush); }
+    // The brush's stroke along the sample curve through the preview painting,
+    // over the painting's background, at the size in points times the screen
+    // scale; none for a size the painting refuses.
+    [[nodiscard]] gfx::ImagePtr vellPreviewWithSize(gfx::Size size);
+    // A preview painting of the pixel size, kept while the size stays.
+    void setupVellPaintingWithSize(gfx::Size pixels);
+    // A new sample of 100 anchor-only nodes in pixels across the backing
+    // size, right to left for a negative direction; the brush's own weight
+    // sizes the stamps.
+    void buildVellPath(double direction);
+    [[nodiscard]] const std::shared_ptr<WDPainting>& painting() const { return painting_; }
 
     // --- The steps of a preview --------------------------------------------
 
@@ -108,6 +129,7 @@ private:
     std::shared_ptr<WDTexture> brushTexture_;
     std::shared_ptr<WDBrush> brush_;
     std::shared_ptr<WDPath> path_;
+    std::shared_ptr<WDPainting> painting_;
     sys::NotificationCenter::Observation generatorChanged_;
     sys::NotificationCenter::Observation generatorReplaced_;
 };

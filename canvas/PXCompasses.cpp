@@ -6,7 +6,10 @@
 #include "canvas/GuideTouches.h"
 #include "canvas/PXGuideOwner.h"
 #include "platform/gfx/Context.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,4 +208,17 @@ void PXCompasses::drawRect(gfx::Context& context, const gfx::Rect&) {
     context.setStrokeColor(gfx::Color::grey(0.1, 0.9));
     context.setLineWidth(1);
     context.strokePath(ticks);
+}
+
+gfx::ImagePtr PXCompasses::snapShot() {
+    const double scale = ui::Screen::main().scale();
+    auto drawn = ui::renderToImage(*this, scale);
+    if (!drawn) {
+        sys::logf("compasses snapshot: %s", drawn.error().description().c_str());
+        return nullptr;
+    }
+    auto png = (*drawn)->encodePNG();
+    if (!png) return nullptr;
+    auto decoded = gfx::Image::decode(*png, scale);
+    return decoded ? *decoded : nullptr;
 }

@@ -5,6 +5,7 @@
 // switches it off. The canvas pulls strokes that start near its rim onto the
 // rim (radius scaleRadius on screen) and the disc marks them with two spokes.
 
+#include "platform/gfx/Image.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     void longPress();
     void hideTool();
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // A picture of the guide at the screen's scale, as a PNG round trip
+    // gives it back; nullptr when it cannot be rendered.
+    [[nodiscard]] gfx::ImagePtr snapShot();
 
 private:
     void applyTransform();

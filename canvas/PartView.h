@@ -11,8 +11,10 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
+#include "canvas/FreehandNodeWindow.h"
 #include "geometry/WDNodeList.h"
 
 #include <array>
@@ -88,6 +90,17 @@ public:
     [[nodiscard]] double drawImageScale() const { return drawImageScale_; }
     [[nodiscard]] gfx::Point drawCenter() const { return drawCenter_; }
 
+    // The freehand tool's smoothing over a five-node buffer of the overlay's
+    // own: anchors a … b − 1 averaged with their neighbours, and the buffer
+    // fitted with handles and handed on (the last three nodes kept).
+    [[nodiscard]] FreehandNodeWindow& pointsToFit() { return pointsToFit_; }
+    void averagePointsFrom(int a, int b) { pointsToFit_.averagePointsFrom(a, b); }
+    void fitPointsToArray(std::vector<std::shared_ptr<WDBezierNode>>& array, bool end);
+    [[nodiscard]] int32_t pointsCount() const { return pointsCount_; }
+    // The overlay's own pan: it does nothing, and never fires while the
+    // canvas keeps the overlay's user interaction off.
+    void handlePanGesture(ui::GestureRecognizer& recognizer);
+
     // The main screen's grey icon: an 8-bit grey copy, or with keepAlpha an
     // RGBA copy whose colour is replaced by its luminance.
     [[nodiscard]] static gfx::ImagePtr getGrayImage(const gfx::ImagePtr& image, bool keepAlpha);
@@ -137,6 +150,8 @@ private:
 
     std::weak_ptr<WDCanvas> canvas_;
     std::weak_ptr<PartViewDelegate> delegate_;
+    FreehandNodeWindow pointsToFit_;
+    int32_t pointsCount_ = 0;
     float angleBias_ = 0;
     float distanceBias_ = 0;
     int32_t touchMovedCount_ = 0;

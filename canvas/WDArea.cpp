@@ -160,6 +160,20 @@ std::optional<sys::Data> WDArea::imageData() {
                              {0, 0, owner->pixelWidth(), owner->pixelHeight()});
 }
 
+std::optional<sys::Data> WDArea::imageDataInRect(const gfx::Rect& rect) {
+    auto owner = painting_.lock();
+    if (!owner) return std::nullopt;
+    const auto pixels = wdgl::truncatedRect(rect);
+    if (pixels.isEmpty()) return std::nullopt;
+    owner->makeContextCurrent();
+    const GLuint texture = textureName();
+    if (texture == 0) return std::nullopt;
+    auto bytes = wdgl::readTexture(owner->reusableFramebuffer(), texture, owner->pixelWidth(),
+                                   owner->pixelHeight(), pixels);
+    if (!bytes) sys::log("-[WDLayer imageDataInRect]: Incomplete Framebuffer!");
+    return bytes;
+}
+
 bool WDArea::setImageData(const sys::Data& bytes) {
     auto owner = painting_.lock();
     if (!owner || bytes.size() < canvasBytes(*owner)) {

@@ -58,6 +58,10 @@ public:
 
     // Straight RGBA bytes of the whole painting, rows from document y = 0.
     [[nodiscard]] std::optional<sys::Data> imageData();
+    // The same for a rectangle from its whole-pixel origin, its size cut to
+    // whole pixels; parts outside the painting read transparent. Nothing
+    // for an empty rectangle or when the pixels cannot be read.
+    [[nodiscard]] std::optional<sys::Data> imageDataInRect(const gfx::Rect& rect);
     // Bytes short of the painting's size are refused (logged).
     bool setImageData(const sys::Data& bytes);
     // The area's moving outline over the canvas; only while untransformed.

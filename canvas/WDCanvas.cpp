@@ -95,6 +95,8 @@ WDCanvas::~WDCanvas() {
     if (painting_) painting_->makeContextCurrent();
     freeShadowSegments();
     nixMessageLabel();
+    nixImageMessageView();
+    stopActivity();
     if (mainRegion_) mainRegion_->freeGLResources();
 }
 

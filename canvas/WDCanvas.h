@@ -48,6 +48,7 @@ class DisplayLink;
 class Timer;
 } // namespace sys
 namespace ui {
+class ActivityIndicator;
 class Label;
 class LongPressGestureRecognizer;
 class TapGestureRecognizer;
@@ -205,6 +206,19 @@ public:
     void hideMessage();
     void nixMessageLabel();
     [[nodiscard]] const std::shared_ptr<WDLabel>& messageLabel() const { return messageLabel_; }
+    // A row of images centred over the painting for half a second.
+    void showImageMessage(const std::vector<gfx::ImagePtr>& images);
+    void hideImageMessage();
+    void nixImageMessageView();
+    [[nodiscard]] const std::shared_ptr<ui::View>& imageMessageView() const {
+        return imageMessageView_;
+    }
+    // A large white spinner centred over the painting.
+    void startActivity();
+    void stopActivity();
+    [[nodiscard]] const std::shared_ptr<ui::ActivityIndicator>& activityView() const {
+        return activityView_;
+    }
     [[nodiscard]] bool canSendTouchToActiveTool() const;
     void showCannotEditMessage();
 
@@ -387,6 +401,9 @@ private:
     std::shared_ptr<WDEyedropper> eyedropper_;
     std::shared_ptr<WDLabel> messageLabel_;
     std::shared_ptr<sys::Timer> messageTimer_;
+    std::shared_ptr<ui::View> imageMessageView_;
+    std::shared_ptr<sys::Timer> imageMessageTimer_;
+    std::shared_ptr<ui::ActivityIndicator> activityView_;
     std::weak_ptr<ui::TapGestureRecognizer> twoFingerDoubleTap_;
     std::weak_ptr<ui::GestureRecognizer> longPress_;
     std::shared_ptr<sys::DisplayLink> areaUpdateDisplayLink_;

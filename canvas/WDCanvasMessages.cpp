@@ -10,6 +10,9 @@
 #include "engine/WDPainting.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Timer.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -21,6 +24,7 @@ void WDCanvas::showMessage(const std::string& text) {
 
 void WDCanvas::showMessageAutoHidePositionDuration(const std::string& text, bool autoHide,
                                                    gfx::Point position, float duration) {
+    nixImageMessageView();
     const bool created = !messageLabel_;
     if (created) {
         messageLabel_ = std::make_shared<WDLabel>(gfx::Rect{0, 0, 100, 40}.insetBy(-8, -8));
@@ -75,6 +79,73 @@ void WDCanvas::nixMessageLabel() {
     messageTimer_ = nullptr;
     if (messageLabel_) messageLabel_->removeFromSuperview();
     messageLabel_ = nullptr;
+}
+
+void WDCanvas::showImageMessage(const std::vector<gfx::ImagePtr>& images) {
+    if (!imageMessageView_) {
+        double width = 0, height = 0;
+        auto container = std::make_shared<ui::View>(gfx::Rect{});
+        for (const auto& image : images) {
+            if (!image) continue;
+            const gfx::Size size = image->size();
+            auto imageView = std::make_shared<ui::ImageView>(image);
+            imageView->setFrame({width, 0, size.width, size.height});
+            container->addSubview(imageView);
+            width += size.width;
+            height = std::max(height, size.height);
+        }
+        container->setFrame({0, 0, width, height});
+        container->setBackgroundColour(std::nullopt);
+        container->setShadowOpacity(0.5);
+        container->setShadowRadius(3);
+        container->setShadowOffset({0, 0});
+        if (const auto parent = superview()) {
+            container->setCenter(parent->bounds().center());
+            parent->addSubview(container);
+        }
+        imageMessageView_ = container;
+    }
+    if (imageMessageTimer_) imageMessageTimer_->invalidate();
+    const std::weak_ptr<WDCanvas> weak = std::static_pointer_cast<WDCanvas>(shared_from_this());
+    imageMessageTimer_ = sys::Timer::scheduled(0.5, false, [weak](sys::Timer&) {
+        if (auto self = weak.lock()) self->hideImageMessage();
+    });
+}
+
+void WDCanvas::hideImageMessage() {
+    if (!imageMessageView_) return;
+    const auto view = imageMessageView_;
+    const std::weak_ptr<WDCanvas> weak = std::static_pointer_cast<WDCanvas>(shared_from_this());
+    ui::View::animate(
+        0.2, 0, ui::AnimationCurve::EaseInOut, [view] { view->setAlpha(0); },
+        [weak, view](bool) {
+            auto self = weak.lock();
+            if (self && self->imageMessageView_ == view) self->nixImageMessageView();
+        });
+}
+
+void WDCanvas::nixImageMessageView() {
+    if (imageMessageTimer_) imageMessageTimer_->invalidate();
+    imageMessageTimer_ = nullptr;
+    if (imageMessageView_) imageMessageView_->removeFromSuperview();
+    imageMessageView_ = nullptr;
+}
+
+void WDCanvas::startActivity() {
+    const auto parent = superview();
+    if (!parent) return;
+    if (activityView_) activityView_->removeFromSuperview();
+    activityView_ = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::WhiteLarge);
+    activityView_->setCenter(parent->bounds().center());
+    parent->addSubview(activityView_);
+    activityView_->startAnimating();
+}
+
+void WDCanvas::stopActivity() {
+    if (!activityView_) return;
+    activityView_->stopAnimating();
+    activityView_->removeFromSuperview();
+    activityView_ = nullptr;
 }
 
 bool WDCanvas::canSendTouchToActiveTool() const {

@@ -3,6 +3,7 @@
 #include "base/BundleImage.h"
 #include "canvas/WDCanvas.h"
 #include "canvas/WDPlaceStepAdjustmentView.h"
+#include "canvas/WDTransformOverlay.h"
 #include "engine/WDPainting.h"
 #include "platform/gfx/Font.h"
 #include "platform/sys/Localized.h"
@@ -258,6 +259,48 @@ gfx::Point WDFullTransformerOverlay::stepPivot() const {
 
 void WDFullTransformerOverlay::applyAbout(gfx::Point g, const gfx::AffineTransform& operation) {
     transform_ = transform_.concat(about(g, operation));
+}
+
+float WDFullTransformerOverlay::cleanAngle(float radians) {
+    // The same landing rule as the older overlay's.
+    return WDTransformOverlay::cleanAngle(radians);
+}
+
+void WDFullTransformerOverlay::placeStepAdjustment(int64_t direction) {
+    const auto canvas = canvas_.lock();
+    const double zoom = canvas && canvas->scale() > 0 ? canvas->scale() : 1;
+    const double d = std::max(2 * ui::Screen::main().scale() / zoom, 1.0);
+    gfx::Point step;
+    switch (direction) {
+    case 0:
+        step = {-d, 0};
+        break;
+    case 1:
+        step = {0, -d};
+        break;
+    case 2:
+        step = {d, 0};
+        break;
+    case 3:
+        step = {0, d};
+        break;
+    default:
+        break;
+    }
+    transform_ = transform_.concat(gfx::AffineTransform::translation(step.x, step.y));
+    delayedUpdateTransform();
+}
+
+void WDFullTransformerOverlay::placeRotateAdjustment(bool positive) {
+    const float degree = float(kPi / 180);
+    applyAbout(stepPivot(), gfx::AffineTransform::rotation(positive ? degree : -degree));
+    delayedUpdateTransform();
+}
+
+void WDFullTransformerOverlay::placeScaleAdjustment(bool up) {
+    const double factor = up ? double(1.01f) : double(0.99f);
+    applyAbout(stepPivot(), gfx::AffineTransform::scale(factor, factor));
+    delayedUpdateTransform();
 }
 
 void WDFullTransformerOverlay::placeAdjustWithResult(const WDPlaceAdjustResult& result) {

@@ -69,6 +69,15 @@ public:
     void delayedUpdateTransform();
 
     void placeAdjustWithResult(const WDPlaceAdjustResult& result) override;
+    // Within a degree of a right angle, that right angle (radians).
+    [[nodiscard]] static float cleanAngle(float radians);
+    // One small step: 0 left, 1 down, 2 right, 3 up, by two screen pixels
+    // of the canvas (at least one document pixel).
+    void placeStepAdjustment(int64_t direction);
+    // One degree to the positive side (YES) or back, about the pad's pivot.
+    void placeRotateAdjustment(bool positive);
+    // By 1.01 (YES) or 0.99 about the pad's pivot.
+    void placeScaleAdjustment(bool up);
     void flipHorizontally();
     void flipVertically();
     void cancel();

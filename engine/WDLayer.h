@@ -184,6 +184,9 @@ public:
     void modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bool newTexture,
                                                  bool undoBits, const gfx::Rect& bounds);
     void modifyWithBlock(const DrawBlock& block, bool newTexture, bool undoBits);
+    // As the primitive, but a new texture starts from the loaded bytes, and
+    // after the block the rectangle is drawn once more as a quad whose
+    // texture coordinates are its own place in the canvas.
     void modify(const DrawBlock& block, bool newTexture, bool undoBits, const gfx::Rect& bounds);
     void registerUndoInRect(const gfx::Rect& rect) { registerMaskUndoInRect(rect); }
     void registerMaskUndoInRect(const gfx::Rect& rect);
@@ -225,6 +228,10 @@ public:
     void clearColorBits() { colorBitsData_.reset(); }
     [[nodiscard]] gfx::Rect dirtyRect();
     void toggleDirtyRect();
+    // The layer as shown (opacity and blend mode over transparent) cut into
+    // the blocks the region scan finds, each a fragment written into the
+    // folder "<painting path>/<uuid>_" as "<index>.data".
+    std::vector<std::shared_ptr<WDPaintingFragment>> flattenToFragments();
 
     // Display blits (the caller binds the target framebuffer).
     void blit(const GLMatrix& projection);
@@ -340,6 +347,8 @@ public:
     void compositeTextureWithMask(GLuint source, GLuint mask, const gfx::Rect& rect, bool undoable);
 
 private:
+    void editPixels(const DrawBlock& block, bool newTexture, bool undoBits, const gfx::Rect& bounds,
+                    bool fromLoadedBytes);
     friend class WDPaintingFragment;
     [[nodiscard]] std::shared_ptr<WDLayer> self() {
         return std::static_pointer_cast<WDLayer>(shared_from_this());

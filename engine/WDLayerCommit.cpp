@@ -361,8 +361,11 @@ void WDLayer::commitShapeStroke(const gfx::Rect& rect, const WDColor& color, boo
     if (!owner) return;
     sys::logDebug("commit shape");
     owner->makeContextCurrent();
+    // Made from the chosen shape's image; without one there is no shape to
+    // lay in (texture 0 would composite whatever unit 1 samples as black).
+    const GLuint shape = owner->shapeTexture();
+    if (shape == 0) return;
     if (undoable) registerUndoInRect(rect);
-    const GLuint shape = owner->shapeTexture_;
     const float eraseA = eraseAlpha(*owner);
     const std::string program = textured ? "compositeWithTexture"
                                 : erase  ? "compositeWithEraseMask"
@@ -374,10 +377,7 @@ void WDLayer::commitShapeStroke(const gfx::Rect& rect, const WDColor& color, boo
             setColor(s, color);
     });
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (owner->shapeTexture_ != 0) {
-        glDeleteTextures(1, &owner->shapeTexture_);
-        owner->shapeTexture_ = 0;
-    }
+    owner->freeShapeTex();
 }
 
 void WDLayer::commitFillColorStroke(const gfx::Rect& rect, const WDColor& color, bool erase,

@@ -1,5 +1,6 @@
 #include "brush/WDBrush.h"
 #include "document/WDPaintingFragment.h"
+#include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
@@ -19,6 +20,16 @@ void WDLayer::modifyWithBlock(const DrawBlock& block, bool newTexture, bool undo
 
 void WDLayer::modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bool newTexture,
                                                       bool undoBits, const gfx::Rect& bounds) {
+    editPixels(block, newTexture, undoBits, bounds, false);
+}
+
+void WDLayer::modify(const DrawBlock& block, bool newTexture, bool undoBits,
+                     const gfx::Rect& bounds) {
+    editPixels(block, newTexture, undoBits, bounds, true);
+}
+
+void WDLayer::editPixels(const DrawBlock& block, bool newTexture, bool undoBits,
+                         const gfx::Rect& bounds, bool fromLoadedBytes) {
     const auto owner = painting();
     if (!owner) return;
     owner->makeContextCurrent();
@@ -31,7 +42,11 @@ void WDLayer::modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bo
     const GLuint framebuffer = owner->reusableFramebuffer();
     const auto edit = wdgl::clippedIntegralRect(bounds, width, height);
     if (newTexture) {
-        target = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
+        // The loaded bytes, when there are any and they cover the canvas, else
+        // a transparent texture.
+        const sys::Data* start = fromLoadedBytes ? loadedImageData_.get() : nullptr;
+        target = start ? owner->generateTexture(start) : 0;
+        if (target == 0) target = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
     } else if (!edit.isEmpty()) {
         // Copy the old pixels of the edit rectangle aside: a pass never
         // samples the texture it draws into.
@@ -54,7 +69,13 @@ void WDLayer::modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bo
             }
             // The canvas compositor shares the context and may leave blending off.
             glEnable(GL_BLEND);
-            if (newTexture || !edit.isEmpty()) block(oldPixels);
+            if (newTexture || !edit.isEmpty()) {
+                block(oldPixels);
+                // Once more over the rectangle alone, sampling the same place.
+                if (fromLoadedBytes)
+                    drawTransformedQuadWithTexRect(gfx::AffineTransform::identity(), bounds,
+                                                   owner->dimensions());
+            }
             glDisable(GL_SCISSOR_TEST);
             drawn = true;
         }
@@ -72,21 +93,6 @@ void WDLayer::modifyWithBlockNewTextureUndoBitsBounds(const DrawBlock& block, bo
         }
     }
     postWithRect(WDLayerContentsChangedNotification, bounds);
-}
-
-void WDLayer::modify(const DrawBlock& block, bool newTexture, bool undoBits,
-                     const gfx::Rect& bounds) {
-    const auto owner = painting();
-    if (!owner) return;
-    if (newTexture && loadedImageData_) {
-        // The new texture starts from the loaded bytes.
-        owner->makeContextCurrent();
-        if (const GLuint made = owner->generateTexture(loadedImageData_.get())) {
-            freeGLResources();
-            textureName_ = made;
-        }
-    }
-    modifyWithBlockNewTextureUndoBitsBounds(block, false, undoBits, bounds);
 }
 
 void WDLayer::registerMaskUndoInRect(const gfx::Rect& rect) {

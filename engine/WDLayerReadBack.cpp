@@ -1,5 +1,6 @@
 #include "document/DataEncodings.h"
 #include "document/WDPaintingFragment.h"
+#include "engine/WDBlock.h"
 #include "engine/WDImageProcessTool.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
@@ -9,10 +10,12 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/sys/BufferPool.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Paths.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -216,4 +219,60 @@ void WDLayer::drawCanvasQuad(WDPainting& painting) const {
     glBindVertexArray(painting.quadVAO());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
+}
+
+std::vector<std::shared_ptr<WDPaintingFragment>> WDLayer::flattenToFragments() {
+    const auto owner = painting();
+    if (!owner) return {};
+    owner->makeContextCurrent();
+    const int width = owner->pixelWidth(), height = owner->pixelHeight();
+    const auto shader = owner->getShader("blit");
+    const GLuint framebuffer = owner->reusableFramebuffer();
+    const GLuint flat = owner->generateTexture(static_cast<const uint8_t*>(nullptr));
+    if (!shader || flat == 0) {
+        wdgl::deleteTexture(flat);
+        return {};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, flat, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        shader->use();
+        wdgl::setMatrix(*shader, "modelViewProjectionMatrix",
+                        orthoMatrix(0, float(width), 0, float(height), -1, 1));
+        wdgl::setInt(*shader, "texture", 0);
+        wdgl::setFloat(*shader, "opacity", opacity_);
+        wdgl::bindTexture(0, textureName());
+        glEnable(GL_BLEND);
+        configureBlendMode();
+        drawCanvasQuad(*owner);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glFinish();
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    const auto pixels = wdgl::readTexture(framebuffer, flat, width, height, {0, 0, width, height});
+    wdgl::deleteTexture(flat);
+    if (!pixels) return {};
+
+    const sys::Array blocks =
+        WDImageProcessTool::frag(std::span<const uint8_t>(pixels->data(), pixels->size()), width,
+                                 height, 4, std::nullopt, true);
+    // The folder is named after the layer's identifier, which came from a
+    // file: only a plain name may become part of a path.
+    if (!owner->path() || !sys::Paths::isPlainFileName(uuid_ + "_")) return {};
+    const std::filesystem::path folder = std::filesystem::path(*owner->path()) / (uuid_ + "_");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::vector<std::shared_ptr<WDPaintingFragment>> fragments;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto block = blocks[i].objectAs<WDBlock>();
+        if (!block || block->isMask() || block->blockData().empty()) continue;
+        auto bytes =
+            std::make_shared<const sys::Data>(block->blockData().begin(), block->blockData().end());
+        fragments.push_back(WDPaintingFragment::createWithDataBoundsSavePath(
+            std::move(bytes), block->rect(), folder / (std::to_string(i) + ".data")));
+    }
+    return fragments;
 }

@@ -123,7 +123,7 @@ void WDLayer::commitWetLayer(GLuint, const gfx::Rect& rect,
 
     edgeTex(masked, edged);
 
-    modify(
+    modifyWithBlockNewTextureUndoBitsBounds(
         [&](GLuint oldPixels) {
             auto shader = owner->getShader("compositeWet");
             if (!shader) return;

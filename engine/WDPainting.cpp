@@ -82,6 +82,7 @@ WDPainting::~WDPainting() {
         area->freeGLResources();
     if (maskLayer_) maskLayer_->freeGLResources();
     if (wetLayer_) wetLayer_->freeGLResources();
+    freeShapeTex();
     sys::logDebug("-[WDPainting dealloc]");
 }
 

@@ -265,6 +265,11 @@ public:
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();
+    // A new alpha texture of the chosen shape's image (the previous one is
+    // freed first); 0 while no shape image is chosen.
+    GLuint shapeTexture();
+    void freeShapeTex();
+    [[nodiscard]] const std::shared_ptr<WDTexture>& shapeTex() const { return shapeTex_; }
     GLuint reusableFramebuffer();
     GLuint quadVAO();
     // A canvas-sized texture that pixel edits copy the old pixels of their
@@ -353,6 +358,15 @@ public:
     const std::shared_ptr<WDTexture>& smudgeReadMaskTexture();
     const std::shared_ptr<WDTexture>& smudgeBackMaskTexture();
     const std::shared_ptr<WDTexture>& smudgeReadTexture();
+    void setSmudgeReadMaskTexture(std::shared_ptr<WDTexture> texture) {
+        smudgeReadMaskTexture_ = std::move(texture);
+    }
+    void setSmudgeBackMaskTexture(std::shared_ptr<WDTexture> texture) {
+        smudgeBackMaskTexture_ = std::move(texture);
+    }
+    void setSmudgeReadTexture(std::shared_ptr<WDTexture> texture) {
+        smudgeReadTexture_ = std::move(texture);
+    }
     GLuint smudgeReusableFramebuffer();
     [[nodiscard]] bool isSmudging() const { return isSmudging_; }
     void setIsSmudging(bool smudging) { isSmudging_ = smudging; }
@@ -364,6 +378,18 @@ public:
     void copySmudge(GLuint source, const std::shared_ptr<WDTexture>& buffer,
                     const std::shared_ptr<WDPath>& path, double size);
     void smudgeBack(GLuint target, const std::shared_ptr<WDTexture>& buffer, double size);
+    // Masked forms of the copy and the mix back, with the rectangle turned
+    // by the angle (radians) about its centre; a mask of 0 is none.
+    void copySmudgeToTextureWithMask(GLuint source, const std::shared_ptr<WDTexture>& destination,
+                                     GLuint mask, const gfx::Rect& rect, double angle);
+    void smudgeBackNextWithMask(GLuint target, const std::shared_ptr<WDTexture>& next, GLuint mask,
+                                const gfx::Rect& rect, double angle);
+    // A running mean along one axis over the texture, weighted by the read
+    // mask; false (logged) when its framebuffer is incomplete.
+    bool blurSmudge(const std::shared_ptr<WDTexture>& texture, GLuint mask, double blurRadius,
+                    bool vertical);
+    // Coloured test bars into the active layer.
+    void prepareSmudgeFillAtRect(const gfx::Rect& rect);
     // Makes the active paint texture a copy of the active layer for a smudge
     // brush (the stored layer when the wet layer is active).
     void configureSmudgeScreen(const std::shared_ptr<WDBrush>& brush);
@@ -606,6 +632,7 @@ private:
     std::shared_ptr<WDLayer> storeActiveLayer_;
     std::shared_ptr<const sys::Data> fillData_;
     std::shared_ptr<WDTexture> colorFillTexture_;
+    std::shared_ptr<WDTexture> shapeTex_;
     // Stroke state (engine/WDPaintingStroke.cpp).
     std::shared_ptr<WDPath> activePath_;
     std::shared_ptr<PXOilSegment> oilSegment_;

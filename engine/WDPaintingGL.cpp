@@ -1,10 +1,12 @@
 #include "base/Identifiers.h"
+#include "canvas/PartFill.h"
 #include "effects/GPUImageRenderFramebuffer.h"
 #include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
+#include "engine/WDTexture.h"
 #include "platform/gles/Context.h"
 #include "platform/sys/Log.h"
 
@@ -95,6 +97,20 @@ GLuint WDPainting::oilStrokingTexture() {
 
 GLuint WDPainting::editScratchTexture() {
     return storedScratchTexture(editScratchTexture_, editScratchStored_);
+}
+
+GLuint WDPainting::shapeTexture() {
+    freeShapeTex();
+    makeContextCurrent();
+    shapeTex_ = WDTexture::alphaTextureWithImage(PartFill::part().shapeImage());
+    return shapeTex_ ? shapeTex_->textureName() : 0;
+}
+
+void WDPainting::freeShapeTex() {
+    if (!shapeTex_) return;
+    makeContextCurrent();
+    shapeTex_->freeGLResources();
+    shapeTex_.reset();
 }
 
 GLuint WDPainting::reusableFramebuffer() {

@@ -6,8 +6,11 @@
 #include "effects/GPUImageRenderProject.h"
 #include "engine/TextureSize.h"
 #include "engine/shaders/ProgramTable.h"
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <mutex>
@@ -82,6 +85,48 @@ void WDShaderTool::makeCurrent() {
 
 void WDShaderTool::loadShaders() {
     loadShadersFromTable(builtInProgramTableText(), builtInShaderSources());
+}
+
+void WDShaderTool::loadShadersFromFiles() {
+    const auto text = sys::FileIO::read(sys::Paths::resources() / "Shaders.json");
+    if (!text) {
+        sys::logf("Shader Build Fail! %s", text.error().description().c_str());
+        return;
+    }
+    const auto root = nlohmann::json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        sys::log("Shader Build Fail! Shaders.json is not a JSON object");
+        return;
+    }
+    makeCurrent();
+    auto strings = [](const nlohmann::json& entry, const char* key) {
+        std::vector<std::string> names;
+        if (const auto found = entry.find(key); found != entry.end() && found->is_array())
+            for (const auto& name : *found)
+                if (name.is_string()) names.push_back(name.get<std::string>());
+        return names;
+    };
+    std::map<std::string, std::shared_ptr<WDShader>> programs;
+    for (const auto& [name, entry] : root.items()) {
+        if (!entry.is_object()) continue;
+        const auto vertex = entry.find("vertex");
+        const auto fragment = entry.find("fragment");
+        if (vertex == entry.end() || fragment == entry.end() || !vertex->is_string() ||
+            !fragment->is_string())
+            continue;
+        // The names become file names in the resources folder.
+        const auto vertexName = vertex->get<std::string>();
+        const auto fragmentName = fragment->get<std::string>();
+        if (!sys::Paths::isPlainFileName(vertexName) || !sys::Paths::isPlainFileName(fragmentName))
+            continue;
+        auto shader = WDShader::createWithVertexShader(
+            vertexName, fragmentName, strings(entry, "attributes"), strings(entry, "uniforms"));
+        if (shader)
+            programs[name] = std::move(shader);
+        else
+            sys::logf("Shader error:%s-%s", fragmentName.c_str(), vertexName.c_str());
+    }
+    shaders_ = std::move(programs);
 }
 
 void WDShaderTool::loadShadersFromTable(std::string_view tableText,

@@ -48,6 +48,11 @@ public:
     // Builds the registry from a table text and sources. A table that does
     // not parse is logged and leaves the registry as it was.
     void loadShadersFromTable(std::string_view tableText, const ShaderSourceMap& sources);
+    // Builds the registry from the resource "Shaders.json" (plain JSON: each
+    // program's "vertex" and "fragment" file names, bound "attributes" and
+    // "uniforms") and the source files it names. A file that cannot be read
+    // or parsed changes nothing; a program that does not build is left out.
+    void loadShadersFromFiles();
 
     [[nodiscard]] std::shared_ptr<WDShader> getShader(const std::string& name) const;
     [[nodiscard]] std::shared_ptr<ShaderStr> getShaderStr(const std::string& name) const;

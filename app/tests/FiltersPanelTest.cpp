@@ -102,6 +102,35 @@ TEST_F(FiltersPanelTest, EffectsRunFromTheSavedPixelsAndCancelRestoresThem) {
     EXPECT_FALSE(screen->interfaceHidden());
 }
 
+TEST_F(FiltersPanelTest, ACellSliderRunsTheEffectAgainFromTheSavedPixels) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    const auto original = pixels();
+    const size_t steps = undoSteps();
+    open();
+    apply("gaussianblur_effect");
+    const auto blurred = pixels();
+    ASSERT_NE(blurred, original);
+
+    // Whatever the layer shows now, the run starts from the pixels saved
+    // when the effect began.
+    const auto layer = painting()->activeLayer();
+    const int w = painting()->pixelWidth(), h = painting()->pixelHeight();
+    const std::vector<uint8_t> clear(size_t(w) * h * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, layer->textureName());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    ASSERT_EQ(pixels(), clear);
+
+    PXFilterCellDelegate& cells = *screen;
+    cells.filterSliderChanged(0.5f);
+    EXPECT_NE(screen->filterHud, nullptr) << "the indicator shows while the run waits";
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->filterHud == nullptr; }, 30));
+    host->advance(0.1);
+    // The value is handed on; the effect's own settings decide the result.
+    EXPECT_EQ(pixels(), blurred);
+    EXPECT_EQ(undoSteps(), steps) << "a preview records nothing";
+}
+
 TEST_F(FiltersPanelTest, AnEffectChangesOnlyTheSelection) {
     startWithPainting(ui::DeviceProfile::pad());
     paintHalf();

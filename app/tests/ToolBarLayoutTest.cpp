@@ -7,8 +7,13 @@
 #include "app/PXOverTouchView.h"
 #include "app/PXToolButton.h"
 #include "app/PXViewHolder.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "screens/PXSlider.h"
+
+#include <cmath>
 
 namespace apptest {
 namespace {
@@ -172,6 +177,59 @@ TEST(PXMessageShower, WithoutAWindowItOnlyLogs) {
     EXPECT_EQ(PXMessageShower::Shower().currentView(), nullptr);
     PXMessageShower::Shower().showTip("nowhere");
     EXPECT_EQ(PXMessageShower::Shower().tipLabel(), nullptr);
+}
+
+TEST_F(ToolBarScreenTest, ThePadsAlternativeBarHoldsATextButtonAndBothSliders) {
+    start(ui::DeviceProfile::pad());
+    const auto oldBar = screen->btmView;
+    screen->initIpadBottomBtns();
+    ASSERT_NE(screen->btmView, oldBar);
+    EXPECT_FALSE(oldBar->superview()) << "the new bar replaces the old";
+    const gfx::Size size = screen->view()->bounds().size;
+    const float a = float(size.width - 220);
+    const float b = (a / 2 - 140) / 6;
+    const float c = b + 20;
+    expectRect(screen->btmView->frame(), {110, size.height - c, a, 2 * c});
+    EXPECT_NEAR(screen->btmView->cornerRadius(), 0.45 * c, 1e-4);
+    int k = 0;
+    for (const ui::ViewPtr& button :
+         {ui::ViewPtr(screen->brushTool), ui::ViewPtr(screen->eraserTool),
+          ui::ViewPtr(screen->smudgeTool), ui::ViewPtr(screen->rulerTool),
+          ui::ViewPtr(screen->textBtn)}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->superview(), screen->btmView);
+        expectRect(button->frame(), {20 + k * (b + 20.0), c - b, b, b});
+        ++k;
+    }
+    const double inset = std::trunc(b * 0.1);
+    expectRect(screen->colorBtn->frame(),
+               gfx::Rect{20 + 5 * (b + 20.0), c - b, b, b}.insetBy(inset, inset));
+    const auto assist = WDActiveState::sharedInstance().currentAssistTool();
+    EXPECT_EQ(screen->rulerTool->tag(), assist ? assist->brushType() : 0);
+    // The sliders right of the well, one above the other.
+    const double x = 20 + 5 * (b + 20.0) + b + 20;
+    const double hs = (c - 28) / 2;
+    ASSERT_NE(screen->brushSizeSlider, nullptr);
+    EXPECT_EQ(screen->brushSizeSlider->superview(), screen->btmView);
+    expectRect(screen->brushSizeSlider->frame(), {x, 16, a - (x + 20), hs});
+    expectRect(screen->brushAlphaSlider->frame(), {x, 16 + hs + 6, a - (x + 20), hs});
+}
+
+TEST_F(ToolBarScreenTest, ThePhonesAlternativeBarPutsTheTextButtonInTheFifthSlot) {
+    start(ui::DeviceProfile::phone());
+    screen->initIphoneBottomBtns();
+    const gfx::Size size = screen->view()->bounds().size;
+    const float a = float(size.width - 20);
+    const float b = (a - 70) / 6;
+    const float c = b + 12;
+    expectRect(screen->btmView->frame(), {10, size.height - c, a, 2 * c});
+    expectRect(screen->textBtn->frame(), {10 + 4 * (b + 10.0), c - b, b, b});
+    EXPECT_TRUE(dynamic_cast<PXToolButton*>(screen->textBtn.get()));
+    EXPECT_EQ(screen->colorBtn->superview(), screen->btmView);
+    const auto& rulers = WDActiveState::sharedInstance().rulerTools();
+    EXPECT_EQ(screen->rulerTool->tag(), rulers.empty() ? 0 : rulers.front()->brushType());
+    EXPECT_EQ(screen->selectedBrush, WDActiveState::sharedInstance().brush());
+    EXPECT_NE(screen->brushSliderView, nullptr) << "the slider panel stays as it is";
 }
 
 } // namespace

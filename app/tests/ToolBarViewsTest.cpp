@@ -172,6 +172,35 @@ TEST_F(PXViewHolderTest, EachListReceivesOnlyItsOwnProperties) {
     EXPECT_EQ(holder->frame(), (gfx::Rect{10, 20, 30, 40}));
 }
 
+TEST_F(PXViewHolderTest, AValueForAKeyReachesTheListOfThatKeyOnly) {
+    auto holder = std::make_shared<PXViewHolder>();
+    holder->addView(views[0]);
+    holder->addAlphaViews({views[1]});
+    holder->addFrameViews({views[2]});
+    // "tag" reaches the holder and `views` only.
+    EXPECT_TRUE(holder->setValueForKey(sys::Value(int64_t(7)), "tag"));
+    EXPECT_EQ(holder->tag(), 7);
+    EXPECT_EQ(views[0]->tag(), 7);
+    EXPECT_EQ(views[1]->tag(), 0);
+    EXPECT_EQ(views[2]->tag(), 0);
+    // "hidden" reaches the alpha list as well, not the frame list.
+    EXPECT_TRUE(holder->setValueForKey(sys::Value(true), "hidden"));
+    EXPECT_TRUE(views[0]->isHidden());
+    EXPECT_TRUE(views[1]->isHidden());
+    EXPECT_FALSE(views[2]->isHidden());
+    EXPECT_TRUE(holder->setValueForKey(sys::Value(0.25), "alpha"));
+    EXPECT_EQ(views[1]->alpha(), 0.25);
+    EXPECT_EQ(views[2]->alpha(), 1);
+    // "frame" the frame list.
+    EXPECT_TRUE(holder->setValueForKey(sys::Value(sys::Rect{{1, 2}, {3, 4}}), "frame"));
+    EXPECT_EQ(views[2]->frame(), (gfx::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(views[1]->frame(), (gfx::Rect{}));
+    // A key no view has, or a value of another kind, sets nothing.
+    EXPECT_FALSE(holder->setValueForKey(sys::Value(1.0), "sparkle"));
+    EXPECT_FALSE(holder->setValueForKey(sys::Value("wide"), "frame"));
+    EXPECT_EQ(views[2]->frame(), (gfx::Rect{1, 2, 3, 4}));
+}
+
 TEST_F(PXViewHolderTest, AddingAndRemoving) {
     auto holder = std::make_shared<PXViewHolder>();
     // A null first view adds nothing; a later null ends the list.

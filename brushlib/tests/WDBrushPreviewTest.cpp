@@ -8,6 +8,8 @@
 #include "brushlib/BrushLibraryServices.h"
 #include "brushlib/PXBrushDefinition.h"
 #include "brushlib/PXBrushesCenter.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
 #include "geometry/WDBezierNode.h"
 #include "geometry/WDPath.h"
@@ -46,6 +48,13 @@ protected:
 };
 
 gfx::Point anchorOf(const WDBezierNode& node) { return node.anchorPoint()->CGPoint(); }
+
+size_t alphaSum(const sys::Data& bytes) {
+    size_t sum = 0;
+    for (size_t i = 3; i < bytes.size(); i += 4)
+        sum += bytes[i];
+    return sum;
+}
 
 } // namespace
 
@@ -172,6 +181,58 @@ TEST_F(WDBrushPreviewTest, BrushesAskTheInstalledRenderer) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (gfx::Size{80, 30}));
     EXPECT_EQ(brush->previewImageWithSize({80, 30}), image);
+}
+
+TEST_F(WDBrushPreviewTest, TheVellPreviewPaintsThroughAPreviewPaintingAndClearsIt) {
+    auto* vell = WDBrushPreview::vellSharedInstance();
+    ASSERT_TRUE(vell);
+    EXPECT_EQ(WDBrushPreview::vellSharedInstance(), vell);
+    auto brush = brushOn("PXGrainPencil");
+    vell->setVellBrush(brush);
+    EXPECT_EQ(vell->brush(), brush);
+    auto image = vell->vellPreviewWithSize({100, 40});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 200);
+    EXPECT_EQ(image->pixelHeight(), 80);
+    EXPECT_EQ(image->size(), (gfx::Size{100, 40}));
+    ASSERT_TRUE(vell->painting());
+    EXPECT_TRUE(vell->painting()->isForPreview());
+    EXPECT_EQ(vell->painting()->dimensions(), (gfx::Size{200, 80}));
+
+    // The path runs in pixels from x 30 to width − 30 around the middle line,
+    // and the brush's own weight sizes the stamps.
+    const auto& nodes = *vell->path()->nodes();
+    ASSERT_EQ(nodes.size(), 100u);
+    EXPECT_FALSE(vell->path()->limitBrushSize());
+    EXPECT_NEAR(anchorOf(*nodes.front()).x, 30, 1e-4);
+    EXPECT_NEAR(anchorOf(*nodes.back()).x, 170, 1e-4);
+    EXPECT_NEAR(anchorOf(*nodes.front()).y, 40, 1e-4);
+
+    // Ink on the curve, the painting's white background far from it.
+    int inked = 0;
+    for (int x = 40; x < 160; ++x)
+        for (int y = 25; y < 55; ++y) {
+            const uint8_t* p = image->bitmap().pixel(x, y);
+            if (p[0] < 200) ++inked;
+        }
+    EXPECT_GT(inked, 20);
+    const uint8_t* corner = image->bitmap().pixel(2, 2);
+    EXPECT_EQ(std::vector<uint8_t>(corner, corner + 4), (std::vector<uint8_t>{255, 255, 255, 255}));
+
+    // The painting is kept for the same size and cleared after each preview.
+    const auto painting = vell->painting();
+    const auto layer = painting->activeLayer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(alphaSum(*layer->imageData()), 0u);
+    ASSERT_TRUE(vell->vellPreviewWithSize({100, 40}));
+    EXPECT_EQ(vell->painting(), painting);
+    EXPECT_FALSE(vell->vellPreviewWithSize({0, 40}));
+
+    installBrushLibraryServices();
+    auto fromBrush = brush->vellPreviewImageWithSize({60, 30});
+    ASSERT_TRUE(fromBrush);
+    EXPECT_EQ(fromBrush->size(), (gfx::Size{60, 30}));
+    EXPECT_EQ(brush->vellPreviewImageWithSize({60, 30}), fromBrush) << "kept for the size";
 }
 
 // Ink is looked for in a small window around each of a few curve points;

@@ -5,6 +5,8 @@
 #include "base/DeviceData.h"
 #include "brush/WDBrush.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,31 @@ protected:
     }
     std::shared_ptr<PXCompasses> compasses;
 };
+
+TEST_F(CompassesTest, TheSnapshotIsTheGuideAtTheScreensScaleThroughPNG) {
+    const double scale = ui::Screen::main().scale();
+    const auto shot = compasses->snapShot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelWidth(), int(180 * scale));
+    EXPECT_EQ(shot->pixelHeight(), int(180 * scale));
+    EXPECT_EQ(shot->size(), (gfx::Size{180, 180}));
+    auto direct = ui::renderToImage(*compasses, scale);
+    ASSERT_TRUE(direct);
+    // Every alpha survives the round trip; colours within the rounding of
+    // taking the premultiplication off and putting it back.
+    int drawn = 0;
+    for (int y = 0; y < shot->pixelHeight(); y += 3)
+        for (int x = 0; x < shot->pixelWidth(); x += 3) {
+            const uint8_t* a = shot->bitmap().pixel(x, y);
+            const uint8_t* b = (*direct)->bitmap().pixel(x, y);
+            ASSERT_EQ(a[3], b[3]) << x << "," << y;
+            if (a[3] == 0) continue;
+            ++drawn;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(a[c], b[c], 2) << x << "," << y;
+        }
+    EXPECT_GT(drawn, 0) << "the guide draws something";
+}
 
 TEST_F(CompassesTest, PinchingKeepsTheScaleBetweenHalfAndThree) {
     EXPECT_EQ(compasses->scaleRadius(), 90);

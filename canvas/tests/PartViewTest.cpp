@@ -122,6 +122,34 @@ TEST(PartViewShapesTest, ZeroDragAndUnknownKindsGiveNothing) {
     EXPECT_EQ(unset.scale(), 1);
 }
 
+TEST(PartViewSmoothingTest, TheBufferIsAveragedFittedAndHandedOnAsTheFreehandToolDoes) {
+    PartView view({0, 0, 100, 100});
+    auto& buffer = view.pointsToFit();
+    buffer.begin({0, 0});
+    ASSERT_FALSE(buffer.addSampleWithPressure({10, 0}, 1));
+    ASSERT_FALSE(buffer.addSampleWithPressure({20, 10}, 1));
+    ASSERT_FALSE(buffer.addSampleWithPressure({30, 0}, 1));
+    // The second node was averaged when the third came: half itself and a
+    // quarter of each neighbour.
+    EXPECT_FLOAT_EQ(buffer.slot(1)->anchorPoint()->y(), 2.5f);
+    view.averagePointsFrom(2, 3);
+    EXPECT_FLOAT_EQ(buffer.slot(2)->anchorPoint()->y(), 0.5f * 10 + 0.25f * 2.5f);
+
+    std::vector<std::shared_ptr<WDBezierNode>> fitted;
+    view.fitPointsToArray(fitted, true);
+    ASSERT_EQ(fitted.size(), 4u) << "an ending buffer hands on every node";
+    EXPECT_EQ(view.pointsCount(), 4);
+    // Handles a third of the way to each neighbour, along the line through them.
+    const auto& middle = *fitted[1];
+    const float toPrevious = fitted[0]->anchorPoint()->distanceTo(*middle.anchorPoint());
+    EXPECT_NEAR(middle.anchorPoint()->distanceTo(*middle.inPoint()), toPrevious / 3, 1e-4);
+    // An empty buffer hands on nothing.
+    PartView fresh;
+    std::vector<std::shared_ptr<WDBezierNode>> none;
+    fresh.fitPointsToArray(none, true);
+    EXPECT_TRUE(none.empty());
+}
+
 class PartViewLassoTest : public ::testing::Test {
 protected:
     void SetUp() override {

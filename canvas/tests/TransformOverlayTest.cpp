@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 
 #include <cmath>
@@ -130,6 +131,40 @@ TEST_F(TransformOverlayTest, HeldStepsApplyEveryThirdFromTheBeginTransform) {
     const double f = double(float(3 * 0.01));
     expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::scale(1 + f, 1 + f)));
     EXPECT_EQ(overlay->updateCount(), 3);
+}
+
+TEST_F(TransformOverlayTest, SmallStepTurnAndScaleHelpersMoveTheObjectOnce) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(WDFullTransformerOverlay::cleanAngle(float(90.6 * kPi / 180)), float(kPi / 2));
+    EXPECT_EQ(WDFullTransformerOverlay::cleanAngle(float(-0.4 * kPi / 180)), 0.0f);
+    EXPECT_EQ(WDFullTransformerOverlay::cleanAngle(0.5f), 0.5f);
+
+    // Two screen pixels of the canvas, never under one document pixel.
+    const double d = std::max(2 * ui::Screen::main().scale() / canvas->scale(), 1.0);
+    const std::vector<std::pair<int64_t, gfx::Point>> steps{
+        {0, {-d, 0}}, {1, {0, -d}}, {2, {d, 0}}, {3, {0, d}}, {7, {0, 0}}};
+    for (const auto& [direction, move] : steps) {
+        overlay->resetViewTransform();
+        events = 0;
+        overlay->placeStepAdjustment(direction);
+        expectNear(overlay->viewTransform(), gfx::AffineTransform::translation(move.x, move.y));
+        host->runUntilIdle();
+        EXPECT_EQ(events, 1) << direction;
+    }
+
+    overlay->resetViewTransform();
+    host->runUntilIdle();
+    const gfx::Point g = canvas->convertPointToDocument(overlay->viewPivot());
+    overlay->placeRotateAdjustment(true);
+    expectNear(overlay->viewTransform(),
+               about(g, gfx::AffineTransform::rotation(double(float(kPi / 180)))));
+    overlay->placeRotateAdjustment(false);
+    expectNear(overlay->viewTransform(), gfx::AffineTransform::identity());
+    overlay->placeScaleAdjustment(true);
+    overlay->placeScaleAdjustment(false);
+    const double both = double(1.01f) * double(0.99f);
+    expectNear(overlay->viewTransform(), about(g, gfx::AffineTransform::scale(both, both)));
 }
 
 TEST_F(TransformOverlayTest, ScalingDownStopsAtTheLastPositiveFactor) {

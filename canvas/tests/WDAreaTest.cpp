@@ -42,6 +42,31 @@ TEST_F(WDAreaTest, ADecodedAreaHasNoTextureUntilAsked) {
     EXPECT_FALSE(read->hasLoadedImageData());
 }
 
+TEST_F(WDAreaTest, ARectangleReadsFromItsWholePixelOriginAndClearOutside) {
+    auto area = WDArea::area();
+    area->setPainting(painting);
+    // Each pixel's red is its x and green its y.
+    sys::Data bytes(64 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = bytes.data() + (size_t(y) * 64 + x) * 4;
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[3] = 255;
+        }
+    ASSERT_TRUE(area->setImageData(bytes));
+    const auto inside = area->imageDataInRect({5.7, 3.2, 4.9, 2});
+    ASSERT_TRUE(inside);
+    ASSERT_EQ(inside->size(), size_t(4 * 2 * 4));
+    EXPECT_EQ(painttest::pixelAt(*inside, 4, 0, 0), (std::array<uint8_t, 4>{5, 3, 0, 255}));
+    EXPECT_EQ(painttest::pixelAt(*inside, 4, 3, 1), (std::array<uint8_t, 4>{8, 4, 0, 255}));
+    const auto edge = area->imageDataInRect({62, 30, 4, 4});
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(painttest::pixelAt(*edge, 4, 1, 1), (std::array<uint8_t, 4>{63, 31, 0, 255}));
+    EXPECT_EQ(painttest::pixelAt(*edge, 4, 2, 2)[3], 0) << "beyond the painting";
+    EXPECT_FALSE(area->imageDataInRect({3, 3, 0.5, 4})) << "no whole pixel";
+}
+
 TEST_F(WDAreaTest, PixelsAlreadyOnDiskAreNotWrittenAgain) {
     auto area = filledArea();
     area->setIsSaved(2);

@@ -1,6 +1,8 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
 #include "brush/WDBrush.h"
+#include "canvas/PartView.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
 #include <cmath>
 
@@ -22,6 +24,21 @@ TEST_F(WDCanvasRouting, AStrokeReachesTheToolInDocumentPoints) {
     EXPECT_NEAR(begin.x, expected.x, 1e-9);
     EXPECT_NEAR(begin.y, expected.y, 1e-9);
     EXPECT_NEAR(tool->calls.back().location.x - begin.x, 100 / canvas->scale(), 1e-4);
+}
+
+TEST_F(WDCanvasRouting, TheShapeOverlaysOwnPanNeverFiresAndTheStrokeStillPaints) {
+    const auto overlay = canvas->shapeView();
+    ASSERT_TRUE(overlay);
+    ui::PanGestureRecognizer* pan = nullptr;
+    for (const auto& recognizer : overlay->gestureRecognizers())
+        if (auto* found = dynamic_cast<ui::PanGestureRecognizer*>(recognizer.get())) pan = found;
+    ASSERT_TRUE(pan) << "the overlay carries a pan recogniser of its own";
+    int fired = 0;
+    pan->addTarget([&](ui::GestureRecognizer&) { ++fired; });
+    auto tool = useRecordingTool();
+    host->drag({400, 300}, {600, 320}, 6);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(tool->count("began"), 1) << "every touch still reaches the canvas";
 }
 
 TEST_F(WDCanvasRouting, APalmNeverPaints) {

@@ -4,6 +4,7 @@
 #include "canvas/WDFreehandTool.h"
 #include "canvas/WDLabel.h"
 #include "canvas/WDPenTool.h"
+#include "platform/ui/ActivityIndicator.h"
 
 namespace canvastest {
 namespace {
@@ -63,6 +64,43 @@ TEST_F(WDCanvasSampling, OneLetterStillGetsAWideBubble) {
     canvas->showMessage("Third");
     host->advance(1);
     EXPECT_FALSE(canvas->messageLabel());
+}
+
+TEST_F(WDCanvasSampling, AnImageMessageRowsItsImagesAndGoesByItself) {
+    const auto parent = canvas->superview();
+    ASSERT_TRUE(parent);
+    canvas->showImageMessage({gfx::Image::withColor(1, 0, 0), gfx::Image::withColor(0, 0, 1)});
+    const auto shown = canvas->imageMessageView();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->superview(), parent);
+    ASSERT_EQ(shown->subviews().size(), 2u);
+    const gfx::Size one = gfx::Image::withColor(1, 0, 0)->size();
+    EXPECT_EQ(shown->bounds().size, (gfx::Size{one.width * 2, one.height}));
+    EXPECT_EQ(shown->subviews()[1]->frame().minX(), one.width) << "side by side, no gap";
+    EXPECT_EQ(shown->center(), parent->bounds().center());
+    host->advance(1);
+    EXPECT_FALSE(canvas->imageMessageView());
+    EXPECT_FALSE(shown->superview());
+
+    // A text message takes the image message away at once.
+    canvas->showImageMessage({gfx::Image::withColor(1, 0, 0)});
+    canvas->showMessage("Text");
+    EXPECT_FALSE(canvas->imageMessageView());
+}
+
+TEST_F(WDCanvasSampling, TheActivityIndicatorSpinsOverThePaintingUntilStopped) {
+    const auto parent = canvas->superview();
+    ASSERT_TRUE(parent);
+    canvas->startActivity();
+    const auto spinner = canvas->activityView();
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->superview(), parent);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_EQ(spinner->center(), parent->bounds().center());
+    canvas->stopActivity();
+    EXPECT_FALSE(canvas->activityView());
+    EXPECT_FALSE(spinner->superview());
+    EXPECT_FALSE(spinner->isAnimating());
 }
 
 TEST_F(WDCanvasSampling, ALockedAndHiddenLayerSaysLocked) {

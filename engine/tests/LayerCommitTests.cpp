@@ -7,6 +7,7 @@
 #include "base/Quad.h"
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
+#include "canvas/PartFill.h"
 #include "document/CodedClasses.h"
 
 namespace {
@@ -175,25 +176,50 @@ TEST_F(LayerCommit, AGivenTextureCommitsLikeTheLiveOneAndIsClearedAfterAStamp) {
 
 namespace {
 
-TEST_F(LayerCommit, AShapeCommitsInItsColourAndIsFreed) {
-    const auto shape = tool->generateTexture(nullptr, {double(kSide), double(kSide)});
-    ASSERT_TRUE(shape);
-    {
-        GLuint fb = 0;
-        glGenFramebuffers(1, &fb);
-        glBindFramebuffer(GL_FRAMEBUFFER, fb);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *shape, 0);
-        glViewport(0, 0, kSide, kSide);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &fb);
-    }
-    painting->setShapeTexture(*shape);
+// The chosen shape as a canvas-sized grey image: opaque over the left half.
+gfx::ImagePtr leftHalfShape() {
+    gfx::Bitmap bitmap(kSide, kSide, gfx::PixelFormat::Grey8);
+    for (int y = 0; y < kSide; ++y)
+        std::fill_n(bitmap.data() + size_t(y) * bitmap.stride(), kSide / 2, uint8_t{255});
+    return gfx::Image::create(std::move(bitmap));
+}
+
+TEST_F(LayerCommit, AShapeCommitsTheChosenShapeInItsColourAndIsFreed) {
+    PartFill::part().setShapeImage(leftHalfShape());
     layer->commitShapeStroke({0, 0, kSide, kSide}, *WDColor::colorWithRed(1, 1, 0, 1), false, true,
                              false);
+    PartFill::part().setShapeImage(nullptr);
     EXPECT_EQ(at(6, 6), (Pixel{255, 255, 0, 255}));
-    EXPECT_FALSE(glIsTexture(*shape)) << "the shape texture is freed";
+    EXPECT_EQ(at(kSide - 6, 6)[3], 0) << "outside the shape it stays transparent";
+    EXPECT_FALSE(painting->shapeTex()) << "the shape texture is freed after the commit";
+    painting->undo();
+    EXPECT_EQ(at(6, 6), (Pixel{0, 0, 255, 0}));
+}
+
+TEST_F(LayerCommit, AShapeCommitWithoutAChosenShapeChangesNothing) {
+    // A replayed shape stroke in a session where no shape image was chosen.
+    PartFill::part().setShapeImage(nullptr);
+    const auto before = bytes();
+    layer->commitShapeStroke({0, 0, kSide, kSide}, *WDColor::colorWithRed(1, 1, 0, 1), false, true,
+                             true);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(painting->undoManager()->canUndo());
+}
+
+TEST_F(LayerCommit, EachShapeTextureReplacesThePreviousOne) {
+    PartFill::part().setShapeImage(leftHalfShape());
+    const GLuint first = painting->shapeTexture();
+    ASSERT_NE(first, 0u);
+    const GLuint second = painting->shapeTexture();
+    PartFill::part().setShapeImage(nullptr);
+    EXPECT_TRUE(glIsTexture(second));
+    if (first != second) {
+        EXPECT_FALSE(glIsTexture(first));
+    }
+    EXPECT_EQ(painting->shapeTex()->getWidth(), kSide);
+    painting->freeShapeTex();
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_FALSE(painting->shapeTex());
 }
 
 } // namespace

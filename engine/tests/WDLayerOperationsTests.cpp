@@ -1,6 +1,7 @@
 #include "engine/tests/PaintingTestSupport.h"
 
 #include "base/WDColor.h"
+#include "engine/WDLayerGL.h"
 #include "platform/gfx/Bitmap.h"
 
 namespace {
@@ -136,6 +137,31 @@ TEST_F(WDLayerOperationsTest, RectangleReplacementAndTheSecondEditForm) {
     layer->newColorBits();
     EXPECT_EQ(pixelAt(*layer->colorBitsData(), 8, 0, 0), (Pixel{0, 0, 255, 255}));
     layer->clearColorBits();
+}
+
+TEST_F(WDLayerOperationsTest, TheSecondEditFormRedrawsItsRectangleIntoAFreshTexture) {
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    auto shader = painting->getShader("nonPremultipliedBlit");
+    ASSERT_TRUE(shader);
+    // The block only sets up a copy of the old pixels; the form's own quad
+    // over the rectangle is what draws.
+    layer->modify(
+        [&](GLuint old) {
+            shader->use();
+            wdgl::setMatrix(*shader, "modelViewProjectionMatrix", painting->projection());
+            wdgl::setInt(*shader, "texture", 0);
+            wdgl::setFloat(*shader, "opacity", 1);
+            wdgl::bindTexture(0, old);
+            glBlendFunc(GL_ONE, GL_ZERO);
+        },
+        true, true, {2, 1, 3, 2});
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+            EXPECT_EQ(at(x, y), inside ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 0, 0}))
+                << x << "," << y;
+        }
 }
 
 TEST_F(WDLayerOperationsTest, CopiedPaintingHasItsOwnLayers) {

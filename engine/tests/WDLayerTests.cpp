@@ -565,3 +565,35 @@ TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace painttest;
+
+class WDLayerBlocksTest : public gltest::GLTest {
+protected:
+    void TearDown() override { endTurn(); }
+};
+
+TEST_F(WDLayerBlocksTest, FlatteningToFragmentsMakesTheLayersFolderAndAnswersTheScansBlocks) {
+    auto painting = WDPainting::create({8, 6});
+    auto bytes = solid(8, 6, {0, 0, 0, 0});
+    for (int x = 2; x < 4; ++x)
+        bytes[size_t(3 * 8 + x) * 4 + 3] = 255;
+    auto layer = layerWith(painting, bytes);
+    painting->insertLayer(layer, 0);
+
+    // Without a folder of its own the painting has nowhere to keep blocks.
+    EXPECT_TRUE(layer->flattenToFragments().empty());
+
+    const auto folder = sys::Paths::temporary() / "blocks-painting";
+    std::filesystem::create_directories(folder);
+    painting->setPath(folder.string());
+    // The region scan settles no block records, so there are no fragments
+    // yet; the layer's folder is made all the same.
+    EXPECT_TRUE(layer->flattenToFragments().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / (layer->uuid() + "_")));
+    EXPECT_EQ(pixelAt(*layer->imageData(), 8, 2, 3)[3], 255) << "the layer is left as it was";
+}
+
+} // namespace

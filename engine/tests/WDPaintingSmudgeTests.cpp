@@ -2,6 +2,7 @@
 // that changes nothing, and colour dragged along a stroke.
 
 #include "document/CodedClasses.h"
+#include "engine/WDPaintingNotifications.h"
 #include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
 #include "engine/tests/StrokeTestSupport.h"
@@ -92,6 +93,103 @@ TEST_F(WDPaintingSmudge, AStrokeFromRedIntoBlueCarriesRedPastTheBoundary) {
 
     painting->clearSmudgeMergeTexture();
     EXPECT_FALSE(painting->isSmudging());
+}
+
+// Masked passes, the mean blur and the test bars.
+
+std::shared_ptr<WDTexture> filledTexture(int w, int h, Pixel colour) {
+    std::vector<uint8_t> bytes(size_t(w) * h * 4);
+    for (size_t i = 0; i < bytes.size(); i += 4)
+        std::copy(colour.begin(), colour.end(), bytes.begin() + ptrdiff_t(i));
+    return WDTexture::createWithPixelsWidthHeight(std::move(bytes), uint32_t(w), uint32_t(h));
+}
+
+sys::Data readBack(WDPainting& painting, WDTexture& texture) {
+    auto bytes =
+        wdgl::readTexture(painting.reusableFramebuffer(), texture.textureName(), texture.getWidth(),
+                          texture.getHeight(), {0, 0, texture.getWidth(), texture.getHeight()});
+    return bytes ? *bytes : sys::Data{};
+}
+
+TEST_F(WDPaintingSmudge, TheMaskedCopyTakesTheCanvasUnderItsRectangleUnlessMaskedOut) {
+    painting->setSmudgeReadMaskTexture(filledTexture(4, 4, {255, 255, 255, 255}));
+    // An empty buffer picks up almost exactly what lies under the
+    // rectangle: red on the left half of the canvas.
+    auto buffer = filledTexture(8, 8, {0, 0, 0, 0});
+    painting->copySmudgeToTextureWithMask(painting->activePaintTexture(), buffer, 0, {4, 4, 16, 16},
+                                          0.3);
+    const auto picked = readBack(*painting, *buffer);
+    for (int x : {0, 4, 7}) {
+        const Pixel p = pixelAt(picked, 8, x, x);
+        EXPECT_GE(p[0], 240) << x;
+        EXPECT_LE(p[2], 10) << x;
+        EXPECT_GE(p[3], 250) << x;
+    }
+    // A texture mask that is transparent everywhere lets nothing through.
+    auto none = filledTexture(kWidth, kHeight, {0, 0, 0, 0});
+    auto masked = filledTexture(8, 8, {0, 0, 0, 0});
+    painting->copySmudgeToTextureWithMask(painting->activePaintTexture(), masked,
+                                          none->textureName(), {4, 4, 16, 16}, 0);
+    EXPECT_EQ(pixelAt(readBack(*painting, *masked), 8, 4, 4), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(WDPaintingSmudge, TheMaskedMixBackLaysTheBufferOverTheTurnedRectangle) {
+    painting->setSmudgeReadMaskTexture(filledTexture(4, 4, {255, 255, 255, 255}));
+    auto green = filledTexture(8, 8, {0, 255, 0, 255});
+    // A square turned by 45 degrees about its centre (40, 16).
+    painting->smudgeBackNextWithMask(painting->activePaintTexture(), green, 0, {30, 6, 20, 20},
+                                     M_PI / 4);
+    const sys::Data after = canvas();
+    EXPECT_EQ(pixelAt(after, kWidth, 40, 16), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(after, kWidth, 40, 24), (Pixel{0, 255, 0, 255})) << "inside the diamond";
+    EXPECT_EQ(pixelAt(after, kWidth, 31, 7), (Pixel{255, 0, 0, 255})) << "a corner turned away";
+    EXPECT_EQ(pixelAt(after, kWidth, 49, 25), (Pixel{0, 0, 255, 255})) << "a corner turned away";
+    EXPECT_EQ(pixelAt(after, kWidth, 10, 16), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(WDPaintingSmudge, TheBlurAveragesAlongOneAxisOnly) {
+    painting->setSmudgeReadMaskTexture(filledTexture(4, 4, {255, 255, 255, 255}));
+    // Left half white, right half transparent: a vertical edge.
+    std::vector<uint8_t> bytes(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::fill_n(bytes.begin() + (y * 8 + x) * 4, 4, uint8_t{255});
+    auto edge = WDTexture::createWithPixelsWidthHeight(bytes, 8, 4);
+    ASSERT_TRUE(painting->blurSmudge(edge, 0, 1, true));
+    EXPECT_EQ(readBack(*painting, *edge), bytes) << "along the edge nothing changes";
+    ASSERT_TRUE(painting->blurSmudge(edge, 0, 1, false));
+    const auto blurred = readBack(*painting, *edge);
+    EXPECT_EQ(pixelAt(blurred, 8, 1, 2)[3], 255);
+    EXPECT_NEAR(pixelAt(blurred, 8, 3, 2)[3], 170, 2);
+    EXPECT_NEAR(pixelAt(blurred, 8, 4, 2)[3], 85, 2);
+    EXPECT_EQ(pixelAt(blurred, 8, 6, 2)[3], 0);
+}
+
+TEST_F(WDPaintingSmudge, TestBarsAreDrawnIntoTheActiveLayerAndAnnounced) {
+    auto wide = WDPainting::create({400, 100});
+    auto layer = layerWith(wide, solid(400, 100, {0, 0, 0, 0}));
+    wide->insertLayer(layer, 0);
+    wide->activateLayerAtIndex(0);
+    std::vector<gfx::Rect> announced;
+    auto observation = sys::NotificationCenter::defaultCenter().observe(
+        WDStrokeAddedNotification, wide.get(), [&](const sys::Notification& n) {
+            announced.push_back(unboxedRect(n.userInfo().get("rect")));
+        });
+    wide->prepareSmudgeFillAtRect({0, 0, 400, 100});
+    const auto pixels = *layer->imageData();
+    // Bars 25 wide, 60 apart, from x 30 and y 10 to 90; the first is red.
+    EXPECT_EQ(pixelAt(pixels, 400, 40, 50), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(pixels, 400, 300, 50), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(pixels, 400, 70, 50)[3], 0) << "between bars";
+    EXPECT_EQ(pixelAt(pixels, 400, 40, 5)[3], 0) << "below the bars";
+    EXPECT_EQ(pixelAt(pixels, 400, 40, 95)[3], 0) << "above the bars";
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], (gfx::Rect{0, 0, 460, 100}));
+    // A rectangle of 60 pixels or less draws nothing but is still announced.
+    const auto before = *layer->imageData();
+    wide->prepareSmudgeFillAtRect({0, 0, 60, 100});
+    EXPECT_EQ(*layer->imageData(), before);
+    EXPECT_EQ(announced.size(), 2u);
 }
 
 } // namespace

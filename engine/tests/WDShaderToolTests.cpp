@@ -5,6 +5,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -135,6 +136,51 @@ TEST_F(WDShaderToolGL, DamagedTablesAndMissingSourcesLeaveOthersIntact) {
 
     tool->loadShaders();
     EXPECT_EQ(tool->shaders().size(), 70u);
+}
+
+TEST_F(WDShaderToolGL, TheShippedTableFileBuildsEveryProgramFromItsSourceFiles) {
+    // Restores the built-in registry and the resources folder afterwards.
+    struct Restore {
+        WDShaderTool& tool;
+        ~Restore() {
+            sys::Paths::setResourcesOverride(std::nullopt);
+            tool.loadShaders();
+        }
+    } restore{*tool};
+    const auto table = parseProgramTable(builtInProgramTableText());
+    ASSERT_TRUE(table.ok());
+    const auto before = tool->getShader("blit");
+    tool->loadShadersFromFiles();
+    ASSERT_EQ(tool->shaders().size(), table.value().size());
+    EXPECT_NE(tool->getShader("blit"), before) << "built anew";
+    for (const auto& entry : table.value()) {
+        const auto shader = tool->getShader(entry.name);
+        ASSERT_NE(shader, nullptr) << entry.name;
+        // Bound in the order the table lists them (an attribute the program
+        // does not use has no location).
+        for (size_t i = 0; i < entry.attributes.size(); ++i) {
+            const GLint location =
+                glGetAttribLocation(shader->program(), entry.attributes[i].c_str());
+            if (location == -1) continue;
+            EXPECT_EQ(location, GLint(i)) << entry.name << " " << entry.attributes[i];
+        }
+    }
+
+    // A damaged file, or none, changes nothing; a name that is not a plain
+    // file name is never looked for.
+    const auto folder = sys::Paths::temporary() / "shader-files";
+    std::filesystem::create_directories(folder);
+    sys::Paths::setResourcesOverride(folder);
+    const auto kept = tool->getShader("blit");
+    tool->loadShadersFromFiles();
+    EXPECT_EQ(tool->getShader("blit"), kept);
+    std::ofstream(folder / "Shaders.json") << "{not json";
+    tool->loadShadersFromFiles();
+    EXPECT_EQ(tool->getShader("blit"), kept);
+    std::ofstream(folder / "Shaders.json")
+        << R"({"outside": {"vertex": "../blit", "fragment": "blit"}})";
+    tool->loadShadersFromFiles();
+    EXPECT_TRUE(tool->shaders().empty());
 }
 
 TEST_F(WDShaderToolGL, GeneratedTexturesStartCleared) {

@@ -112,6 +112,9 @@ std::vector<ViewControllerPtr> NavigationController::appearanceChildren() const 
 }
 
 ViewControllerPtr NavigationController::visibleViewController() const {
+    // A controller on the stack presents through this container, so what is
+    // presented over the stack is this controller's own presentation.
+    if (ViewControllerPtr presented = presentedViewController()) return presented;
     ViewControllerPtr top = topViewController();
     if (top && top->presentedViewController()) return top->presentedViewController();
     return top;

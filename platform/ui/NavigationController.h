@@ -28,7 +28,7 @@ public:
     [[nodiscard]] ViewControllerPtr topViewController() const {
         return stack_.empty() ? nullptr : stack_.back();
     }
-    // The top controller, or what it presents.
+    // What is presented over the stack, else the top controller.
     [[nodiscard]] ViewControllerPtr visibleViewController() const;
 
     // Refused (and logged) during another transition, or for a controller

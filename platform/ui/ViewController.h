@@ -108,6 +108,14 @@ public:
     void setShouldAutorotate(bool on) { autorotate_ = on; }
     [[nodiscard]] bool prefersStatusBarHidden() const { return statusBarHidden_; }
     void setPrefersStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+    // A contained controller that decides the status bar's style, or its
+    // visibility, in this one's place; none by default.
+    [[nodiscard]] virtual ViewControllerPtr childViewControllerForStatusBarStyle() const {
+        return nullptr;
+    }
+    [[nodiscard]] virtual ViewControllerPtr childViewControllerForStatusBarHidden() const {
+        return nullptr;
+    }
 
     // What a navigation bar shows while this controller is on top.
     NavigationItem& navigationItem();

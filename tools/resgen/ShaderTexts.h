@@ -15,6 +15,10 @@ struct ShaderText {
     std::string text;
 };
 
+// Every source the program table names, one file a source and stage.
 [[nodiscard]] const std::vector<ShaderText>& allShaderTexts();
+// "Shaders.json": the program table as plain JSON, each program with the
+// names of its source files and its attribute and uniform lists.
+[[nodiscard]] const ShaderText& programTableFile();
 
 } // namespace resgen

@@ -99,7 +99,12 @@ int main(int argc, char** argv) {
     for (auto& thread : threads)
         thread.join();
 
-    for (const auto& shader : resgen::allShaderTexts()) {
+    std::vector<const resgen::ShaderText*> texts;
+    for (const auto& shader : resgen::allShaderTexts())
+        texts.push_back(&shader);
+    texts.push_back(&resgen::programTableFile());
+    for (const auto* text : texts) {
+        const auto& shader = *text;
         std::string error;
         if (!writeFile(folder / shader.file,
                        std::vector<uint8_t>(shader.text.begin(), shader.text.end()), error))

@@ -4,6 +4,7 @@
 #include "base/BundleImage.h"
 #include "platform/gfx/SVGPathReader.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/JSON.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
@@ -104,6 +105,12 @@ TEST(Manifest, EveryPresentImageLoadsThroughTheBundleLookup) {
                       row.size);
             continue;
         }
+        if (row.format == "JSON") {
+            auto text = sys::FileIO::read(file);
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(sys::JSON::parse(*text));
+            continue;
+        }
         if (row.format == "GLSL text") {
             auto text = sys::FileIO::read(file);
             ASSERT_TRUE(text);
@@ -168,7 +175,7 @@ TEST(Manifest, OnlyTheResourcesNothingShowsAreAbsentEachWithItsReason) {
         absent.insert(row.name);
         EXPECT_GT(row.present.size(), std::string("no: ").size() + 10) << row.name;
     }
-    std::set<std::string> expected = {"Shaders.json", "Samples HD", "assist_tool_text"};
+    std::set<std::string> expected = {"Samples HD", "assist_tool_text"};
     for (const char* design :
          {"acrylic", "compass", "fenbi", "grain_pencil", "maobi", "marker", "pen", "penqiang",
           "playdoh", "ruler", "scratch", "shuixing", "smudge", "watercolor"})
@@ -184,6 +191,7 @@ TEST(Manifest, MarksEveryGeneratedFilePresent) {
         EXPECT_TRUE(present.count(resource.file)) << resource.file;
     for (const auto& shader : resgen::allShaderTexts())
         EXPECT_TRUE(present.count(shader.file)) << shader.file;
+    EXPECT_TRUE(present.count(resgen::programTableFile().file));
 }
 
 TEST(Localisation, TablesResolveTheirKeys) {

@@ -41,6 +41,7 @@ TEST(SameBytes, ASecondRunWritesWhatTheBuildWrote) {
         files.push_back(resource.file);
     for (const auto& shader : resgen::allShaderTexts())
         files.push_back(shader.file);
+    files.push_back(resgen::programTableFile().file);
     int differing = 0;
     for (const std::string& file : files) {
         const auto again = sys::FileIO::read(folder / fs::u8path(file));
