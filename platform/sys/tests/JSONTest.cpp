@@ -77,6 +77,19 @@ TEST(JSON, NestingIsBounded) {
     EXPECT_TRUE(JSON::parse(std::string(allowed, '[') + std::string(allowed, ']')).ok());
 }
 
+TEST(JSON, StringsAndKeysPastTheLimitAreRefused) {
+    const JSON::ParseLimits limits{.longestString = 8};
+    const std::string eight(8, 'a'), nine(9, 'a');
+    EXPECT_TRUE(JSON::parse("[\"" + eight + "\"]", limits).ok());
+    EXPECT_TRUE(JSON::parse("{\"" + eight + "\":1}", limits).ok());
+    for (const std::string& text : {"[\"" + nine + "\"]", "{\"" + nine + "\":1}"}) {
+        auto parsed = JSON::parse(text, limits);
+        ASSERT_FALSE(parsed.ok()) << text;
+        EXPECT_NE(parsed.error().description().find("longer than 8"), std::string::npos);
+        EXPECT_TRUE(JSON::parse(text).ok()) << "no limit unless asked";
+    }
+}
+
 TEST(JSON, WhatIsWrittenReadsBackAtTheDepthLimit) {
     // Containers nested `levels` deep around a number, or ending in an
     // empty array (which is a container level of its own).
