@@ -35,23 +35,7 @@ inline constexpr uint64_t kMaxDecodedPixels = 256'000'000;
 struct DecodeLimits {
     int maxSide = kMaxDecodedSide;
     uint64_t maxPixels = kMaxDecodedPixels;
-    // The size the caller shows or keeps the picture at, when it shrinks
-    // larger ones to fit it: a JPEG at least twice as large is decoded
-    // straight at libjpeg's 1/2, 1/4 or 1/8 scale, never below what the
-    // picture shrunk to fit needs (the caller reduces the rest of the way),
-    // so that the full size is never held. 0: decoded at full size.
-    int fitWidth = 0;
-    int fitHeight = 0;
 };
-
-// The codecs' own limits, for a caller that shrinks pictures to fit
-// width x height.
-[[nodiscard]] constexpr DecodeLimits fittingInto(int width, int height) {
-    DecodeLimits limits;
-    limits.fitWidth = width;
-    limits.fitHeight = height;
-    return limits;
-}
 
 inline constexpr const char* kImageCodecErrorDomain = "gfx.ImageCodec";
 
@@ -75,11 +59,11 @@ enum class ImageCodecError {
     const uint64_t side = uint64_t(std::max(0, std::min(limits.maxSide, kMaxDecodedSide)));
     const uint64_t pixels = std::min(limits.maxPixels, kMaxDecodedPixels);
     if (width > side || height > side)
-        return "picture too large: it is " + std::to_string(width) + " x " +
-               std::to_string(height) + " pixels, more than " + std::to_string(side) + " on a side";
+        return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, more than " + std::to_string(side) + " on a side";
     if (width * height > pixels)
-        return "picture too large: it has " + std::to_string(width * height) +
-               " pixels, more than " + std::to_string(pixels);
+        return "the picture has " + std::to_string(width * height) + " pixels, more than " +
+               std::to_string(pixels);
     return std::nullopt;
 }
 

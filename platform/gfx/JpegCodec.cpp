@@ -97,11 +97,12 @@ void watchScans(j_common_ptr common) {
 // The denominator of libjpeg's scale (1, 2, 4 or 8) for a picture declared
 // width x height: the smallest scale still as large as the picture shrunk to
 // fit the caller's size (its sides swapped when it is shown turned).
-unsigned reducedScale(uint64_t width, uint64_t height, bool turned, const DecodeLimits& limits) {
-    if (limits.fitWidth < 1 || limits.fitHeight < 1) return 1;
+unsigned reducedScale(uint64_t width, uint64_t height, bool turned,
+                      const ReducedDecoding& reduced) {
+    if (reduced.fitWidth < 1 || reduced.fitHeight < 1) return 1;
     if (turned) std::swap(width, height);
-    const double fit = std::min(
-        {1.0, double(limits.fitWidth) / double(width), double(limits.fitHeight) / double(height)});
+    const double fit = std::min({1.0, double(reduced.fitWidth) / double(width),
+                                 double(reduced.fitHeight) / double(height)});
     unsigned denominator = 1;
     while (denominator < 8 && 1.0 / (denominator * 2) >= fit)
         denominator *= 2;
@@ -130,7 +131,7 @@ struct DecompressJob {
 };
 
 ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey,
-                       const DecodeLimits& limits) {
+                       const DecodeLimits& limits, const ReducedDecoding& reduced) {
     installErrors(job.errors);
     job.info.err = &job.errors.base;
     if (setjmp(job.errors.jump)) return ReadOutcome::Damaged;
@@ -151,7 +152,7 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&job.info, TRUE);
     if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height, limits)) {
-        job.refusal = std::move(*refusal);
+        job.refusal = "picture too large: " + *refusal;
         return ReadOutcome::TooLarge;
     }
     for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker; marker = marker->next) {
@@ -161,7 +162,7 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     }
     job.info.scale_num = 1;
     job.info.scale_denom = reducedScale(job.info.image_width, job.info.image_height,
-                                        orientationSwapsSides(job.orientation), limits);
+                                        orientationSwapsSides(job.orientation), reduced);
     const J_COLOR_SPACE space = job.info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK) {
         job.refusal = "CMYK pictures are not read";
@@ -289,12 +290,12 @@ bool hasJPEGSignature(std::span<const uint8_t> bytes) {
 }
 
 sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey,
-                                 const DecodeLimits& limits) {
+                                 const DecodeLimits& limits, const ReducedDecoding& reduced) {
     if (!hasJPEGSignature(bytes))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a JPEG");
     try {
         DecompressJob job;
-        switch (decompress(job, bytes, grey, limits)) {
+        switch (decompress(job, bytes, grey, limits, reduced)) {
         case ReadOutcome::Damaged:
             return imageCodecError(ImageCodecError::Damaged,
                                    std::string("damaged JPEG data: ") + job.errors.message);

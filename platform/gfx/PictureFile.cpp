@@ -2,7 +2,7 @@
 
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
-#include "platform/sys/FileIO.h"
+#include "platform/sys/RegularFile.h"
 
 #include <cerrno>
 
@@ -17,7 +17,7 @@ constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 
 sys::Expected<std::vector<uint8_t>> readPictureFile(const std::filesystem::path& path) {
     // A regular file only: a FIFO or device is refused before it is read.
-    auto bytes = sys::FileIO::read(path, {.mostBytes = kMaxImageFileBytes});
+    auto bytes = sys::readRegularFile(path, {.mostBytes = kMaxImageFileBytes});
     if (!bytes) {
         if (bytes.error().code == EFBIG)
             return imageCodecError(ImageCodecError::TooLarge,
@@ -39,14 +39,22 @@ sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path
     if (hasPNGSignature(*bytes)) {
         bitmap = decodePNGToFit(*bytes, fit, limits);
     } else if (hasJPEGSignature(*bytes)) {
-        DecodeLimits reduced = limits;
-        reduced.fitWidth = fit.width;
-        reduced.fitHeight = fit.height;
-        bitmap = decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, reduced);
+        bitmap = decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, limits,
+                            ReducedDecoding{fit.width, fit.height});
         if (bitmap) bitmap = reducedToFit(std::move(bitmap).value(), fit);
     }
     if (!bitmap) return bitmap.error();
     return Image::create(std::move(bitmap).value(), scale);
+}
+
+sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path, PixelSize fit) {
+    const auto bytes = readPictureFile(path);
+    if (!bytes) return bytes.error();
+    if (!hasJPEGSignature(*bytes)) return Image::decode(*bytes);
+    auto bitmap =
+        decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{fit.width, fit.height});
+    if (!bitmap) return bitmap.error();
+    return Image::create(std::move(bitmap).value());
 }
 
 } // namespace gfx

@@ -1,4 +1,5 @@
 #include "platform/sys/FileIO.h"
+#include "platform/sys/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -20,7 +21,12 @@ Error systemError(int code, const std::filesystem::path& file, const char* what)
 
 } // namespace
 
-Expected<std::string> FileIO::read(const std::filesystem::path& file, const ReadLimits& limits) {
+Expected<std::string> FileIO::read(const std::filesystem::path& file) {
+    return readRegularFile(file);
+}
+
+Expected<std::string> readRegularFile(const std::filesystem::path& file,
+                                      const FileReadLimits& limits) {
     // Non-blocking, so that opening a FIFO with no writer returns at once;
     // its type is then refused before anything waits on it.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limits.followLinks ? 0 : O_NOFOLLOW);

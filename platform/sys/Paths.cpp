@@ -41,7 +41,8 @@ fs::path ensureFolder(fs::path folder) {
 class TemporaryFolder {
 public:
     // In the system's temporary folder; when that is missing or refuses
-    // (TMPDIR naming nothing), in Caches/ of our own home instead.
+    // (TMPDIR naming nothing), in Caches/ of our own home instead. Throws
+    // std::system_error when it can be made in neither: the start says so.
     TemporaryFolder() {
         int code = 0;
         for (const auto& parent : candidateParents()) {

@@ -15,10 +15,9 @@ public:
     // home()/Documents and home()/Caches, created when missing.
     [[nodiscard]] static std::filesystem::path documents();
     [[nodiscard]] static std::filesystem::path caches();
-    // A folder private to this process (mode 0700), made on first use in
-    // the system's temporary folder, or under caches() when that cannot be
-    // used, and removed with its contents when the process exits normally.
-    // Throws std::system_error when it can be made in neither.
+    // A folder private to this process (mode 0700), made on first use and
+    // removed with its contents when the process exits normally. Throws
+    // std::system_error when it cannot be made.
     [[nodiscard]] static std::filesystem::path temporary();
     // The folder "resources" beside the running executable, unless
     // overridden.

@@ -5,6 +5,8 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
+#include "platform/sys/RegularFile.h"
+#include "platform/sys/SettingsLimits.h"
 #include "platform/sys/RunLoop.h"
 
 #include <algorithm>
@@ -108,7 +110,7 @@ void UserDefaults::loadIfNeeded() const {
     if (loaded_) return;
     loaded_ = true;
     file_ = Paths::home() / "Preferences.plist";
-    auto bytes = FileIO::read(file_, {.mostBytes = kMostFileBytes});
+    auto bytes = readRegularFile(file_, {.mostBytes = SettingsLimits::kMostFileBytes});
     std::string reason;
     if (!bytes) {
         const int code = bytes.error().code;
@@ -124,7 +126,8 @@ void UserDefaults::loadIfNeeded() const {
         reason = bytes.error().description();
     } else {
         auto parsed = PropertyList::parse(
-            *bytes, {.longestString = kLongestString, .mostEntries = kMostEntries});
+            *bytes, {.longestString = SettingsLimits::kLongestString,
+                      .mostEntries = SettingsLimits::kMostEntries});
         if (parsed && parsed->isDictionary()) {
             values_ = std::move(*parsed->dictionary());
             return;

@@ -2,7 +2,6 @@
 
 #include "platform/sys/Value.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -34,11 +33,6 @@ public:
 
     // The shortest run-loop time between two scheduled writes, in seconds.
     static constexpr double kWriteInterval = 0.5;
-    // What the settings file may hold; no settings of ours come near these.
-    // A file past them is put aside and the defaults are used.
-    static constexpr std::size_t kMostFileBytes = 16u << 20;
-    static constexpr std::size_t kLongestString = 64u << 10;
-    static constexpr std::size_t kMostEntries = 10000;
 
     // Merged into the registered defaults; never written to the file.
     void registerDefaults(const Dictionary& defaults);

@@ -202,7 +202,7 @@ TEST(JpegDecode, LargePicturesAreDecodedStraightAtAReducedScale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fitWidth) + " x " + std::to_string(c.fitHeight));
         auto decoded =
-            decodeJPEG(encoded, GreyDecoding::ExpandToRGBA, fittingInto(c.fitWidth, c.fitHeight));
+            decodeJPEG(encoded, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{c.fitWidth, c.fitHeight});
         ASSERT_TRUE(decoded.ok()) << decoded.error().description();
         EXPECT_EQ(decoded->width(), c.width);
         EXPECT_EQ(decoded->height(), c.height);
@@ -212,7 +212,7 @@ TEST(JpegDecode, LargePicturesAreDecodedStraightAtAReducedScale) {
     // A picture that declares 16000 x 16000 and holds a few bytes: refused
     // as damaged, after a buffer of the reduced size at most.
     auto bomb = decodeJPEG(withFrameSize(encoded, 16000, 16000), GreyDecoding::ExpandToRGBA,
-                           fittingInto(2048, 2048));
+                           {}, ReducedDecoding{2048, 2048});
     ASSERT_FALSE(bomb.ok());
     EXPECT_EQ(bomb.error().code, int(ImageCodecError::Damaged));
 }

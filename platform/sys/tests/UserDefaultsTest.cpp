@@ -5,6 +5,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/SettingsLimits.h"
 #include "platform/sys/TestClock.h"
 #include "platform/sys/tests/ValuePrinter.h"
 
@@ -242,7 +243,7 @@ TEST_F(UserDefaultsTest, SettingsPastTheLimitsAreSetAsideUnread) {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
     const std::string tail = "</dict></plist>";
     std::string manyKeys = head;
-    for (size_t i = 0; i <= UserDefaults::kMostEntries; ++i)
+    for (size_t i = 0; i <= sys::SettingsLimits::kMostEntries; ++i)
         manyKeys += "<key>k" + std::to_string(i) + "</key><true/>";
     manyKeys += tail;
     struct Case {
@@ -251,15 +252,15 @@ TEST_F(UserDefaultsTest, SettingsPastTheLimitsAreSetAsideUnread) {
     };
     const Case cases[] = {
         {"larger than the file limit",
-         [&] { writeFile(head + std::string(UserDefaults::kMostFileBytes, ' ') + tail); }},
+         [&] { writeFile(head + std::string(sys::SettingsLimits::kMostFileBytes, ' ') + tail); }},
         {"a string past the limit",
          [&] {
              writeFile(head + "<key>name</key><string>" +
-                       std::string(UserDefaults::kLongestString + 1, 'x') + "</string>" + tail);
+                       std::string(sys::SettingsLimits::kLongestString + 1, 'x') + "</string>" + tail);
          }},
         {"a key past the limit",
          [&] {
-             writeFile(head + "<key>" + std::string(UserDefaults::kLongestString + 1, 'k') +
+             writeFile(head + "<key>" + std::string(sys::SettingsLimits::kLongestString + 1, 'k') +
                        "</key><true/>" + tail);
          }},
         {"too many keys", [&] { writeFile(manyKeys); }},

@@ -1,5 +1,6 @@
-#include "platform/sys/FileIO.h"
+#include "platform/sys/RegularFile.h"
 
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Paths.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ struct BoundSocket {
     }
 };
 
-TEST(FileIO, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
+TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
     const fs::path folder = freshFolder("kinds");
     ASSERT_FALSE(FileIO::writeAtomically(folder / "plain", "twelve bytes"));
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
@@ -63,7 +64,7 @@ TEST(FileIO, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
     struct Case {
         const char* label;
         fs::path file;
-        FileIO::ReadLimits limits;
+        sys::FileReadLimits limits;
         int code; // 0: read
     };
     const Case cases[] = {
@@ -84,9 +85,11 @@ TEST(FileIO, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
          ELOOP},
         {"missing", folder / "none", {}, ENOENT},
     };
+    // The plain whole-file read refuses the same.
+    EXPECT_EQ(FileIO::read(folder / "fifo").error().code, EINVAL);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto read = FileIO::read(c.file, c.limits);
+        const auto read = sys::readRegularFile(c.file, c.limits);
         if (c.code == 0) {
             ASSERT_TRUE(read.ok()) << read.error().description();
             EXPECT_EQ(*read, "twelve bytes");
