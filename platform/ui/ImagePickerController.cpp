@@ -1,4 +1,5 @@
 #include "platform/ui/ImagePickerController.h"
+#include "platform/gfx/PictureFile.h"
 
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
@@ -136,7 +137,9 @@ void ImagePickerController::loadView() {
     auto paths = picturesInFolder(folder_);
     if (!ascending_) std::reverse(paths.begin(), paths.end());
     for (const auto& path : paths) {
-        auto image = gfx::Image::decodeFile(path);
+        // The screens that take a picked picture reduce it to kPickedSide:
+        // a larger JPEG is decoded straight at a reduced scale.
+        auto image = gfx::decodePictureFileForFit(path, {kPickedSide, kPickedSide});
         if (!image) {
             sys::logf("Skipping a picture that does not decode: %s",
                       image.error().description().c_str());

@@ -42,6 +42,8 @@ class ImagePickerController : public ViewController {
 public:
     static constexpr int kColumns = 4;
     static constexpr double kBarHeight = 44;
+    // The largest side the screens that take a picked picture keep.
+    static constexpr int kPickedSide = 2048;
 
     explicit ImagePickerController(std::weak_ptr<ImagePickerControllerDelegate> delegate,
                                    std::filesystem::path folder = {});
