@@ -70,14 +70,6 @@ template <class NextPiece> Inflated inflateExactlyInto(sys::Data& out, NextPiece
     return exact ? Inflated::Exactly : overflowed ? Inflated::Overflowed : Inflated::Otherwise;
 }
 
-// After an exact inflation: whether the slower general one may still
-// succeed. A stream that states the limit itself as its length and goes on
-// past it is past the limit whatever its trailer says: refused at once (a
-// bomb that would inflate to gigabytes costs one buffer of the limit).
-bool worthRetrying(Inflated outcome, size_t stated, size_t limit) {
-    return !(outcome == Inflated::Overflowed && stated >= limit);
-}
-
 } // namespace
 
 std::string base64EncodedString(const sys::Data& bytes) {
@@ -175,7 +167,9 @@ std::optional<sys::Data> decompressExactly(const sys::Data& bytes, size_t limit)
                 return std::span<const uint8_t>(bytes);
             });
             if (outcome == Inflated::Exactly) return out;
-            if (!worthRetrying(outcome, *length, limit)) return std::nullopt;
+            // Past the length its own trailer states: a lie (a bomb that
+            // would inflate to gigabytes), refused at the first byte over.
+            if (outcome == Inflated::Overflowed) return std::nullopt;
         }
     }
     return decompress(bytes, limit);
@@ -208,7 +202,7 @@ std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_
             return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
         });
         if (outcome == Inflated::Exactly) return out;
-        if (!worthRetrying(outcome, *length, limit)) return std::nullopt;
+        if (outcome == Inflated::Overflowed) return std::nullopt;
     }
     auto whole = sys::FileIO::read(file);
     if (!whole) return std::nullopt;

@@ -15,7 +15,8 @@ sys::Expected<sys::Value> parseRoot(std::string_view text) {
     if (text.size() > kMostRootBytes)
         return sys::Error::make(
             "JSON", EFBIG, "the text is larger than " + std::to_string(kMostRootBytes) + " bytes");
-    return sys::JSON::parse(text, {.longestString = kLongestString});
+    return sys::JSON::parse(
+        text, {.longestString = kLongestString, .mostEntries = kMostContainerEntries});
 }
 
 bool isRealFolder(const std::filesystem::path& folder) {

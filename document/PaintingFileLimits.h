@@ -20,6 +20,9 @@ inline constexpr std::size_t kMostRootBytes = 16u << 20;
 inline constexpr std::size_t kLongestString = 64u << 10;
 // Distinct members of one counted set (the brushes and colours used).
 inline constexpr std::size_t kMostCountedSetEntries = 10000;
+// Entries of one JSON array or object: a counted set, stored as members and
+// counts in turn, is the largest container a painting holds.
+inline constexpr std::size_t kMostContainerEntries = 2 * kMostCountedSetEntries;
 // A stored picture (thumbnail, flattened image): far above a 4096 x 4096 PNG.
 inline constexpr std::size_t kMostPictureBytes = 256u << 20;
 

@@ -120,7 +120,7 @@ TEST_F(HostileFilesTest, CraftedPaintingFoldersAreRefusedWithoutHarm) {
              setPaintingMember(f, "colors",
                                countedSetOf(PaintingFileLimits::kMostCountedSetEntries + 1));
          },
-         true},
+         false},
         {"a layer file a FIFO",
          [](const fs::path& f) {
              const fs::path layer = layerFiles(f).front();
@@ -160,6 +160,16 @@ TEST_F(HostileFilesTest, CraftedPaintingFoldersAreRefusedWithoutHarm) {
     // The sound painting was never disturbed.
     auto document = WDDocument::create(good);
     EXPECT_EQ(open(*document), true);
+    // At the limits, a painting is as sound as ever.
+    const fs::path full = manager->pathForName("Full");
+    fs::copy(good, full, fs::copy_options::recursive);
+    setPaintingMember(full, "colors", countedSetOf(PaintingFileLimits::kMostCountedSetEntries));
+    setPaintingMember(full, "name",
+                      sys::Value(std::string(PaintingFileLimits::kLongestString, 'n')));
+    EXPECT_EQ(manager->dimensionOfPaintingWithName("Full").width, 16);
+    auto atLimits = WDDocument::create(full);
+    EXPECT_EQ(open(*atLimits), true);
+    EXPECT_EQ(atLimits->painting()->colors()->size(), PaintingFileLimits::kMostCountedSetEntries);
 }
 
 TEST_F(HostileFilesTest, ThumbnailsAreReadCheckedAndNeverWrittenThroughALink) {

@@ -75,6 +75,9 @@ private:
             return true;
         }
         Value& container = stack_.back();
+        if (++counts_.back() > limits_.mostEntries)
+            return fail("more than " + std::to_string(limits_.mostEntries) +
+                        " entries in one array or object");
         if (Array* array = container.array())
             array->push_back(std::move(value));
         else
@@ -87,6 +90,7 @@ private:
             return fail("nesting deeper than " + std::to_string(JSON::kMaxDepth));
         stack_.push_back(std::move(container));
         keys_.emplace_back();
+        counts_.push_back(0);
         return true;
     }
 
@@ -94,12 +98,14 @@ private:
         Value done = std::move(stack_.back());
         stack_.pop_back();
         keys_.pop_back();
+        counts_.pop_back();
         return put(std::move(done));
     }
 
     JSON::ParseLimits limits_;
     std::vector<Value> stack_;
     std::vector<std::string> keys_;
+    std::vector<std::size_t> counts_;
     Value result_;
     std::optional<std::string> failure_;
 };

@@ -22,9 +22,12 @@ public:
     static constexpr int kMaxDepth = 512;
 
     // What a reader of a file from outside accepts beyond well-formed text:
-    // a longer string or key is refused as soon as the parser meets it.
+    // a longer string or key, or a container with more entries, is refused
+    // as soon as the parser meets it.
     struct ParseLimits {
         std::size_t longestString = SIZE_MAX;
+        // Elements of one array, or members of one object.
+        std::size_t mostEntries = SIZE_MAX;
     };
 
     [[nodiscard]] static Expected<Value> parse(std::string_view text);
