@@ -217,7 +217,7 @@ struct Fixture {
             writeBytes(copyOfGood("Colours") / "painting.json", sys::JSON::write(parsed).value());
         }
         cases.push_back({"listing: a counted set of 200,000 entries", [this] {
-                             return library->dimensionOfPaintingWithName("Colours").width == 1024;
+                             return library->dimensionOfPaintingWithName("Colours").width == 0;
                          }});
         cases.push_back({"open: a counted set of 200,000 entries",
                          [this] { return openFails(library->pathForName("Colours")); }});
