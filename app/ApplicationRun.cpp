@@ -18,6 +18,7 @@
 #include "platform/ui/View.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -57,6 +58,21 @@ int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesy
         return 1;
     }
     return 0;
+}
+
+// The private temporary folder every stroke's undo steps are written to,
+// made now (in Caches/ of the home when the system's temporary folder cannot
+// be used), so that a start where neither can be made says so instead of
+// failing at the first stroke.
+std::optional<sys::Error> prepareTemporaryFolder() {
+    try {
+        (void)sys::Paths::temporary();
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        return sys::Error::make("Paths", error.code().value(),
+                                std::string(error.what()) + " (in the system's temporary folder " +
+                                    "nor in " + sys::Paths::caches().string() + ")");
+    }
 }
 
 } // namespace
@@ -126,6 +142,8 @@ int runApplication(const ApplicationRunOptions& options) {
     // Held until the process ends, after the final save.
     auto home = holdHome();
     if (!home) return refuseStart("pentimo", home.error(), !options.renderOneFrame);
+    if (auto error = prepareTemporaryFolder())
+        return refuseStart("pentimo", *error, !options.renderOneFrame);
     prepareApplicationProcess();
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;

@@ -39,11 +39,18 @@ std::optional<size_t> statedGzipLength(std::span<const uint8_t, 3> head,
     return length;
 }
 
+enum class Inflated {
+    Exactly,    // the stream filled `out` and ended there
+    Overflowed, // the stream goes on past the end of `out`
+    Otherwise,  // it ended early, or is damaged
+};
+
 // Inflates the pieces that `next` hands over (an empty piece at the end of
-// the input) into `out`, which the stream must fill exactly.
-template <class NextPiece> bool inflateExactlyInto(sys::Data& out, NextPiece next) {
+// the input) into `out`, which the stream must fill exactly; stops at the
+// first byte that would not fit.
+template <class NextPiece> Inflated inflateExactlyInto(sys::Data& out, NextPiece next) {
     z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return Inflated::Otherwise;
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());
     int status = Z_OK;
@@ -57,8 +64,10 @@ template <class NextPiece> bool inflateExactlyInto(sys::Data& out, NextPiece nex
         status = inflate(&stream, Z_NO_FLUSH);
     }
     const bool exact = status == Z_STREAM_END && stream.total_out == out.size();
+    const bool overflowed =
+        !exact && (status == Z_OK || status == Z_BUF_ERROR) && stream.avail_out == 0;
     inflateEnd(&stream);
-    return exact;
+    return exact ? Inflated::Exactly : overflowed ? Inflated::Overflowed : Inflated::Otherwise;
 }
 
 } // namespace
@@ -152,18 +161,24 @@ std::optional<sys::Data> decompressExactly(const sys::Data& bytes, size_t limit)
         if (length) {
             sys::Data out = sys::largeData(*length);
             bool handed = false;
-            if (inflateExactlyInto(out, [&] {
-                    if (handed) return std::span<const uint8_t>();
-                    handed = true;
-                    return std::span<const uint8_t>(bytes);
-                }))
-                return out;
+            const Inflated outcome = inflateExactlyInto(out, [&] {
+                if (handed) return std::span<const uint8_t>();
+                handed = true;
+                return std::span<const uint8_t>(bytes);
+            });
+            if (outcome == Inflated::Exactly) return out;
+            // Past the length its own trailer states: a lie (a bomb that
+            // would inflate to gigabytes), refused at the first byte over.
+            if (outcome == Inflated::Overflowed) return std::nullopt;
         }
     }
     return decompress(bytes, limit);
 }
 
 std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_t limit) {
+    // Opening a FIFO would wait for a writer; a device may never end.
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -182,11 +197,12 @@ std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_
     if (length) {
         sys::Data out = sys::largeData(*length);
         sys::Data piece(std::min(kInflatePiece, size_t(size)));
-        if (inflateExactlyInto(out, [&] {
-                in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
-                return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
-            }))
-            return out;
+        const Inflated outcome = inflateExactlyInto(out, [&] {
+            in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
+            return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
+        });
+        if (outcome == Inflated::Exactly) return out;
+        if (outcome == Inflated::Overflowed) return std::nullopt;
     }
     auto whole = sys::FileIO::read(file);
     if (!whole) return std::nullopt;

@@ -34,9 +34,11 @@ inline constexpr size_t kDefaultDecompressLimit = size_t{4096} * 4096 * 4;
 
 // The same result as decompress(), got faster for a gzip stream whose
 // trailer states its length: the stream is inflated in one call into a
-// buffer of exactly that length, never grown or copied. Anything else (another
-// wrapper, bytes after the stream, a wrong trailer, damage) goes through
-// decompress() itself.
+// buffer of exactly that length, never grown or copied. A stream that goes
+// on past that length is refused at the first byte over (a trailer never
+// understates its own stream: this is a bomb, not a painting). Anything else
+// (another wrapper, bytes after the stream, a wrong trailer, damage) goes
+// through decompress() itself.
 [[nodiscard]] std::optional<sys::Data> decompressExactly(const sys::Data& bytes,
                                                          size_t limit = kDefaultDecompressLimit);
 // decompressExactly() of a file's bytes, read in pieces so that the

@@ -3,6 +3,7 @@
 #include "base/StringAdditions.h"
 #include "base/WDTypedData.h"
 #include "document/DocumentContainer.h"
+#include "document/PaintingFileLimits.h"
 #include "document/WDDocument.h"
 #include "document/WDTar.h"
 #include "platform/sys/FileIO.h"
@@ -43,9 +44,10 @@ std::vector<std::string> folderNames(const fs::path& folder) {
 // and name with it: a packed copy gets it with the folder's own name. Nothing
 // when the file needs no change (it is then packed as it is).
 std::shared_ptr<WDDataProvider> rootWithoutFullPath(const fs::path& folder) {
-    auto text = sys::FileIO::read(folder / "painting.json");
+    auto text =
+        PaintingFileLimits::readFile(folder / "painting.json", PaintingFileLimits::kMostRootBytes);
     if (!text) return nullptr;
-    auto root = sys::JSON::parse(*text);
+    auto root = PaintingFileLimits::parseRoot(*text);
     auto* members = root && root->dictionary() ? root->dictionary()->find("painting") : nullptr;
     auto* painting = members ? members->dictionary() : nullptr;
     const auto* path = painting ? painting->find("path") : nullptr;
@@ -179,18 +181,34 @@ std::optional<sys::Error> PaintingLibraryFolder::installArchive(const WDJSONCode
         reason.code = 1;
         return std::optional<sys::Error>(std::move(reason));
     };
-    auto document = WDDocument::create(folder);
-    if (auto refused =
-            document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
-        return failed(std::move(*refused));
-    // Written as a save writes a new folder: into a hidden sibling, made
-    // durable, then renamed. An import cut short leaves only the sibling,
-    // which the next start removes.
-    const DocumentContainer::Contents contents{files, nullptr};
-    if (auto unwritten = document->writeSafely(contents, folder,
-                                               DocumentContainer::SaveOperation::ForCreating)) {
-        if (!unwritten->userInfo.contains("path")) unwritten->userInfo["path"] = folder.string();
-        return failed(std::move(*unwritten));
+    // No painting holds anywhere near this many files: one past it was made
+    // to cost threads, memory and time.
+    if (files.size() > kMostArchiveEntries)
+        return failed(sys::Error::make("WDPaintingManager", 1,
+                                       "the packed painting holds " + std::to_string(files.size()) +
+                                           " files, more than " +
+                                           std::to_string(kMostArchiveEntries)));
+    try {
+        auto document = WDDocument::create(folder);
+        if (auto refused =
+                document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
+            return failed(std::move(*refused));
+        // Written as a save writes a new folder: into a hidden sibling, made
+        // durable, then renamed. An import cut short leaves only the sibling,
+        // which the next start removes.
+        const DocumentContainer::Contents contents{files, nullptr};
+        if (auto unwritten = document->writeSafely(contents, folder,
+                                                   DocumentContainer::SaveOperation::ForCreating)) {
+            if (!unwritten->userInfo.contains("path"))
+                unwritten->userInfo["path"] = folder.string();
+            return failed(std::move(*unwritten));
+        }
+    } catch (const std::exception& exception) {
+        // A worker that could not be started (a task or memory limit) fails
+        // the import, never the program.
+        auto error = sys::Error::make("WDPaintingManager", 1, exception.what());
+        error.userInfo["path"] = folder.string();
+        return failed(std::move(error));
     }
     return std::nullopt;
 }

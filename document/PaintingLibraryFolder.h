@@ -58,6 +58,9 @@ public:
     // missing, damaged or empty archive.
     [[nodiscard]] static std::optional<WDJSONCoder::FileMap>
     readArchive(const std::filesystem::path& url, std::optional<sys::Error>* error);
+    // The most files a packed painting may hold (a painting holds a few
+    // dozen at most).
+    static constexpr std::size_t kMostArchiveEntries = 1000;
     // Writes the files as a new painting folder, after reading them exactly
     // as an open reads them, so that nothing the library cannot open lands
     // in it. The error is under the library's domain "WDPaintingManager",

@@ -7,6 +7,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "document/ChangeDocument.h"
+#include "document/PaintingFileLimits.h"
 #include "document/WDCodingProgress.h"
 #include "document/WDDeferredImage.h"
 #include "document/WDDocumentChange.h"
@@ -28,15 +29,21 @@
 #include "platform/sys/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kRootName = "painting.json";
+// The threads that encode and write a painting's files at once: the save's
+// own and three more.
+constexpr size_t kFileWriters = 4;
 constexpr std::string_view kPNGType = "public.png";
 constexpr std::string_view kJPEGType = "public.jpeg";
 constexpr std::string_view kPSDType = "com.adobe.photoshop-image";
@@ -221,6 +228,7 @@ std::optional<sys::Error> WDDocument::readFromURL(const fs::path& url) {
 std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
     FileMap files;
     std::error_code code;
+    bool oversized = false;
     for (fs::directory_iterator it(url, code), end; !code && it != end; it.increment(code)) {
         std::error_code ignored;
         const std::string name = it->path().filename().string();
@@ -228,10 +236,25 @@ std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
         // link names into the painting.
         if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
         if (!sys::Paths::isPlainFileName(name)) continue;
+        // Checked before anything is read: a painting.json past the limit
+        // is refused without being read whole.
+        if (name == kRootName) {
+            const auto size = it->file_size(ignored);
+            if (!ignored && size > PaintingFileLimits::kMostRootBytes) oversized = true;
+        }
         files[name] = WDFileData::withPath(it->path(), std::nullopt);
     }
     std::optional<sys::Error> result;
     sys::Queue::main().sync([&] {
+        if (oversized) {
+            usePlaceholder();
+            result =
+                documentError(1, "exception",
+                              "Error in JSON data: " + std::string(kRootName) + " is larger than " +
+                                  std::to_string(PaintingFileLimits::kMostRootBytes) + " bytes");
+            result->userInfo["path"] = (url / std::string(kRootName)).string();
+            return;
+        }
         if (code) {
             usePlaceholder();
             result = documentError(1, "path", url.string());
@@ -253,6 +276,8 @@ std::optional<sys::Error> WDDocument::readThumbnail(const fs::path& url) {
     auto png = gfx::Image::decodeFile(url / "thumbnail.png", 1.0, kGrey, kLimits);
     if (!png) return documentError(1, "path", (url / "thumbnail.png").string());
     setThumbnail(*png);
+    // Only a real painting folder keeps the JPEG: a link may lead anywhere.
+    if (!PaintingFileLimits::isRealFolder(url)) return std::nullopt;
     if (auto jpeg = (*png)->encodeJPEG(0.9))
         (void)sys::FileIO::writeAtomically(
             url / "thumbnail.jpg",
@@ -288,8 +313,13 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
     std::future<gfx::ImagePtr> earlyThumbnail;
     if (const auto found = files.find("thumbnail.png"); found != files.end() && found->second) {
         early = found->second;
-        earlyThumbnail =
-            std::async(std::launch::async, [early] { return decodedThumbnail(early->data()); });
+        try {
+            earlyThumbnail =
+                std::async(std::launch::async, [early] { return decodedThumbnail(early->data()); });
+        } catch (const std::system_error&) {
+            // No thread to spare: decoded below, on this one.
+            early = nullptr;
+        }
     }
     std::optional<sys::Error> result;
     try {
@@ -396,9 +426,19 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
     if (const auto found = files.find("thumbnail.jpg"); found != files.end())
         if (auto image = std::dynamic_pointer_cast<WDDeferredImage>(found->second))
             setThumbnail(image->scaledImage());
-    // Encoding (layer compression, PNG) is most of a save: every entry is
-    // encoded at once on its own thread; completions are noted in the map's order.
-    std::vector<std::pair<std::string, std::future<std::optional<sys::Error>>>> pending;
+    // Encoding (layer compression, PNG) is most of a save: the entries are
+    // encoded and written by a few workers at once, this thread among them,
+    // each entry also fsynced by its worker so that the fsyncs overlap
+    // instead of running one after another at the end (the folder is still
+    // synced whole before the swap). Never a thread per entry: a painting
+    // from outside may hold thousands. Completions are noted in the map's
+    // order.
+    struct Entry {
+        std::string name;
+        std::shared_ptr<WDDataProvider> provider;
+        std::optional<sys::Error> written;
+    };
+    std::vector<Entry> pending;
     for (const auto& [name, provider] : files) {
         if (!sys::Paths::isPlainFileName(name))
             return documentError(1, "path", (url / name).string());
@@ -406,30 +446,43 @@ std::optional<sys::Error> WDDocument::writeFileData(const FileMap& files, const 
             alreadySaved.insert(name);
             continue;
         }
-        // Each entry is also written and fsynced on its own thread, so the
-        // fsyncs overlap instead of running one after another at the end
-        // (the folder is still synced whole before the swap).
-        const fs::path path = url / name;
-        pending.emplace_back(name,
-                             std::async(std::launch::async,
-                                        [provider = provider, path]() -> std::optional<sys::Error> {
-                                            auto bytes = provider ? provider->data() : nullptr;
-                                            // An entry without bytes would leave the painting
-                                            // incomplete.
-                                            if (!bytes)
-                                                return documentError(
-                                                    1, "reason", "the contents could not be made");
-                                            return writeNewFile(path, *bytes, true);
-                                        }));
+        pending.push_back({name, provider, std::nullopt});
     }
+    std::atomic<size_t> next{0};
+    auto work = [&pending, &next, &url] {
+        for (size_t i = next++; i < pending.size(); i = next++) {
+            Entry& entry = pending[i];
+            try {
+                auto bytes = entry.provider ? entry.provider->data() : nullptr;
+                // An entry without bytes would leave the painting incomplete.
+                entry.written = bytes
+                                    ? writeNewFile(url / entry.name, *bytes, true)
+                                    : documentError(1, "reason", "the contents could not be made");
+            } catch (const std::exception& exception) {
+                entry.written = documentError(1, "reason", exception.what());
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    const size_t helpers =
+        std::min(pending.size(), kFileWriters) - std::min<size_t>(1, pending.size());
+    for (size_t n = 0; n < helpers; ++n) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer helpers: this thread still writes every entry left
+        }
+    }
+    work();
+    for (auto& worker : workers)
+        worker.join();
     std::optional<sys::Error> failure;
-    for (auto& [name, future] : pending) {
-        const std::optional<sys::Error> written = future.get();
-        if (failure) continue; // still wait for every writer
-        const fs::path path = url / name;
-        if (written) {
+    for (const auto& entry : pending) {
+        if (failure) break;
+        const fs::path path = url / entry.name;
+        if (entry.written) {
             failure = documentError(1, "path", path.string());
-            failure->userInfo["reason"] = reasonOf(*written);
+            failure->userInfo["reason"] = reasonOf(*entry.written);
             continue;
         }
         noteSaveStep("file " + path.string());

@@ -6,6 +6,7 @@
 #include "document/CoderNumbers.h"
 #include "document/DataEncodings.h"
 #include "document/DecodeJoin.h"
+#include "document/PaintingFileLimits.h"
 #include "document/WDCoding.h"
 #include "document/WDCodingProgress.h"
 #include "document/WDDictionaryDecoder.h"
@@ -43,6 +44,8 @@ struct StoredArrayLimit {
 constexpr StoredArrayLimit kStoredArrayLimits[] = {
     {"WDPainting", "layers", WDPainting::kMaxLayers},
     {"WDPainting", "areas", WDPainting::kMaxAreas},
+    // Members and counts alternate.
+    {"NSCountedSet", "objects", 2 * PaintingFileLimits::kMostCountedSetEntries},
 };
 constexpr std::string_view kPixelClasses[] = {"WDLayer", "WDArea"};
 constexpr size_t kMostPixelObjects = WDPainting::kMaxLayers + WDPainting::kMaxAreas;
@@ -698,7 +701,7 @@ sys::Value WDJSONCoder::decodeRoot(std::string_view rootName, const FileMap& fil
     const auto found = files.find(rootName);
     const auto bytes = found != files.end() && found->second ? found->second->data() : nullptr;
     if (!bytes) throw sys::Exception("Error in JSON data", "no root file " + std::string(rootName));
-    auto parsed = sys::JSON::parse(
+    auto parsed = PaintingFileLimits::parseRoot(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
     checkStoredLimits(*parsed);

@@ -6,12 +6,14 @@
 #include "base/WDTypedData.h"
 #include "document/ChangeDocument.h"
 #include "document/DocumentContainer.h"
+#include "document/PaintingFileLimits.h"
 #include "document/WDAddImage.h"
 #include "document/WDAddLayer.h"
 #include "document/WDClearUndoStack.h"
 #include "document/WDDocument.h"
 #include "document/WDJSONCoder.h"
 #include "engine/WDPainting.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/JSON.h"
@@ -34,15 +36,21 @@ sys::Notification notification(std::string_view name, const void* sender, sys::V
     return sys::Notification(std::string(name), sender, std::move(info), std::move(object));
 }
 
+// The listing reads a painting's files as the document does: no links,
+// regular files only, within the size limits.
 sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
-    return gfx::Image::decodeFile(file, 1.0, gfx::GreyDecoding::ExpandToRGBA,
-                                  WDPainting::kStoredImageLimits);
+    auto bytes = PaintingFileLimits::readFile(file, PaintingFileLimits::kMostPictureBytes);
+    if (!bytes) return bytes.error();
+    return gfx::Image::decode(
+        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), 1.0,
+        gfx::GreyDecoding::ExpandToRGBA, WDPainting::kStoredImageLimits);
 }
 
 std::optional<sys::Dictionary> paintingMembers(const fs::path& folder) {
-    auto text = sys::FileIO::read(folder / "painting.json");
+    auto text =
+        PaintingFileLimits::readFile(folder / "painting.json", PaintingFileLimits::kMostRootBytes);
     if (!text) return std::nullopt;
-    auto root = sys::JSON::parse(*text);
+    auto root = PaintingFileLimits::parseRoot(*text);
     if (!root || !root->dictionary()) return std::nullopt;
     const auto* painting = root->dictionary()->find("painting");
     if (!painting || !painting->dictionary()) return std::nullopt;
@@ -226,7 +234,9 @@ bool WDPaintingManager::createNewPaintingWithImage(const gfx::ImagePtr& image) {
 }
 
 bool WDPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url) {
-    auto image = gfx::Image::decodeFile(url);
+    // The painting is reduced to a canvas's largest size: a larger JPEG is
+    // decoded straight at a reduced scale.
+    auto image = gfx::decodePictureFileForFit(url, {WDPainting::kMaxSide, WDPainting::kMaxSide});
     if (!image) return false;
     return createNewPaintingWithImageImageName(*image, url.stem().string());
 }
@@ -335,6 +345,9 @@ void WDPaintingManager::getThumbnail(const std::string& name,
     if (auto jpeg = storedImage(folder / "thumbnail.jpg")) return handler(*jpeg);
     auto png = storedImage(folder / "thumbnail.png");
     if (!png) return handler(nullptr);
+    // The JPEG is kept for the next listing only in a real painting folder
+    // of the library: a link may lead anywhere.
+    if (!PaintingFileLimits::isRealFolder(folder)) return handler(*png);
     if (auto jpeg = (*png)->encodeJPEG(0.9))
         (void)sys::FileIO::writeAtomically(
             folder / "thumbnail.jpg",

@@ -5,6 +5,7 @@
 #include "document/WDAddLayer.h"
 #include "engine/WDPainting.h"
 #include "legacy/PXDocument.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/NotificationCenter.h"
@@ -115,7 +116,9 @@ bool PXPaintingManager::createNewPaintingWithImage(const gfx::ImagePtr& image) {
 }
 
 bool PXPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url) {
-    auto image = gfx::Image::decodeFile(url);
+    // The painting is reduced to a canvas's largest size: a larger JPEG is
+    // decoded straight at a reduced scale.
+    auto image = gfx::decodePictureFileForFit(url, {WDPainting::kMaxSide, WDPainting::kMaxSide});
     if (!image) return false;
     return createNewPaintingWithImageImageName(*image, url.stem().string());
 }

@@ -12,8 +12,11 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/AlertView.h"
+
+#include <sys/stat.h>
 
 namespace apptest {
 namespace {
@@ -87,6 +90,86 @@ int reopenStep(const fs::path& out, const std::string&) {
     return app.quit() ? 0 : 12;
 }
 const ChildStep reopen("startup-reopen", reopenStep);
+
+// Launches with TMPDIR naming nothing, paints a stroke (its undo step goes
+// to the private temporary folder) and quits; reports where that folder is.
+int noTemporaryFolderStep(const fs::path& out, const std::string&) {
+    ::setenv("TMPDIR", "/nonexistent", 1);
+    ReportWriter report(out / "report.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& host = app.host();
+    host.touches({{78, ui::TouchPhase::Began, {300, 300}, host.clock().now()}});
+    for (int i = 1; i <= 10; ++i) {
+        host.advance(host::HeadlessHost::kStep);
+        host.touches(
+            {{78, ui::TouchPhase::Moved, {300.0 + i * 15, 300.0 + i * 5}, host.clock().now()}});
+    }
+    host.touches({{78, ui::TouchPhase::Ended, {450, 350}, host.clock().now()}});
+    host.advance(1);
+    report.set("temporary", sys::Paths::temporary().parent_path().string());
+    report.set("caches", sys::Paths::caches().string());
+    report.set("canUndo", app.controller().painting()->canUndo());
+    report.set("saved", app.quit());
+    return 0;
+}
+const ChildStep noTemporaryFolder("startup-no-tmpdir", noTemporaryFolderStep);
+
+TEST(ApplicationStartup, WithoutASystemTemporaryFolderStrokesAndSavesStillWork) {
+    auto [home, out] = freshPlaces("no-tmpdir");
+    ASSERT_EQ(runInChild(home, "startup-no-tmpdir", out), 0);
+    Report report = readReport(out / "report.txt");
+    EXPECT_EQ(report["temporary"], report["caches"]);
+    EXPECT_EQ(report["canUndo"], "1");
+    EXPECT_EQ(report["saved"], "1");
+}
+
+// Crafted files in the library (the painting that was open last among them)
+// and in the settings: the start reaches its painting all the same.
+TEST(ApplicationStartup, HostileFilesInTheLibraryOrTheSettingsStillReachTheFirstFrame) {
+    auto [home, out] = freshPlaces("hostile");
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "made.txt"), 0);
+    const std::string name = readReport(out / "made.txt")["name"];
+    const fs::path library = home / "Documents" / "paintings";
+    const fs::path last = library / (name + ".pentimo_unpacked");
+    ASSERT_TRUE(fs::exists(last / "painting.json"));
+    auto copy = [&](const std::string& to) {
+        const fs::path folder = library / (to + ".pentimo_unpacked");
+        fs::copy(last, folder, fs::copy_options::recursive);
+        return folder;
+    };
+    const fs::path zero = copy("Zero");
+    fs::remove(zero / "painting.json");
+    fs::create_symlink("/dev/zero", zero / "painting.json");
+    const fs::path large = copy("Large");
+    fs::resize_file(large / "painting.json", (16u << 20) + 1);
+    const fs::path outside = home / "outside";
+    fs::copy(last, outside, fs::copy_options::recursive);
+    fs::remove(outside / "thumbnail.jpg");
+    fs::create_directory_symlink(outside, library / "Linked.pentimo_unpacked");
+    // The painting the start opens: its painting.json a FIFO.
+    fs::remove(last / "painting.json");
+    ASSERT_EQ(::mkfifo((last / "painting.json").c_str(), 0600), 0);
+
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "library.txt"), 0);
+    Report report = readReport(out / "library.txt");
+    EXPECT_EQ(report["alertTitle"], "Could Not Open Painting");
+    EXPECT_EQ(report["saved"], "1");
+    EXPECT_FALSE(fs::exists(outside / "thumbnail.jpg")) << "nothing written outside the library";
+
+    // Settings that are a FIFO, then settings past their size limit.
+    fs::remove(home / "Preferences.plist");
+    ASSERT_EQ(::mkfifo((home / "Preferences.plist").c_str(), 0600), 0);
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "fifo-settings.txt"), 0);
+    EXPECT_EQ(readReport(out / "fifo-settings.txt")["saved"], "1");
+    fs::resize_file(home / "Preferences.plist", (16u << 20) + 1);
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "large-settings.txt"), 0);
+    EXPECT_EQ(readReport(out / "large-settings.txt")["saved"], "1");
+    size_t setAside = 0;
+    for (const auto& entry : fs::directory_iterator(home))
+        setAside += entry.path().filename().string().starts_with("Preferences.plist.damaged-");
+    EXPECT_EQ(setAside, 2u) << "both kept";
+}
 
 TEST(ApplicationStartup, NewPaintingsAreClampedTo4096ASideKeepingTheirShape) {
     struct Case {

@@ -141,12 +141,21 @@ TEST(Gzip, ExactInflationAnswersAsDecompressDoes) {
         EXPECT_EQ(decompressExactly(c.bytes, c.limit), expected);
         const auto file = folder / c.name;
         ASSERT_FALSE(sys::FileIO::writeAtomically(
-            file,
-            std::string_view(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size())));
+            file, std::string_view(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size())));
         EXPECT_EQ(decompressFile(file, c.limit), expected);
     }
     EXPECT_EQ(decompressExactly(gzip), varied);
     EXPECT_FALSE(decompressFile(folder / "missing"));
+    // A stream that inflates past what its trailer states stops there, even
+    // below the caller's limit (before, it was inflated again up to it).
+    sys::Data bomb = *compress(sys::Data(8 << 20, 0));
+    for (int i = 0; i < 4; ++i)
+        bomb[bomb.size() - 4 + i] = uint8_t((1u << 20) >> (8 * i));
+    EXPECT_FALSE(decompressExactly(bomb, kDefaultDecompressLimit));
+    const auto file = folder / "bomb";
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bomb.data()), bomb.size())));
+    EXPECT_FALSE(decompressFile(file, kDefaultDecompressLimit));
 }
 
 TEST(Hexadecimal, TwoLowerCaseDigitsPerByte) {

@@ -109,6 +109,8 @@ inline Snapshot snapshot(const fs::path& folder) {
             files[name] = "<link>";
         else if (entry.is_directory())
             files[name] = "<folder>";
+        else if (!entry.is_regular_file())
+            files[name] = "<special>";
         else
             files[name] = sys::FileIO::read(entry.path()).value();
     }

@@ -1,7 +1,10 @@
 #include "platform/gfx/JpegCodec.h"
 
+#include "platform/gfx/ExifOrientation.h"
+
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 // libjpeg reports errors by calling error_exit, which here longjmps back to
 // the function that set the jump. Those functions keep every C++ object they
@@ -49,10 +53,19 @@ void failWith(j_common_ptr common, const char* reason) {
 
 void silentMessage(j_common_ptr) {}
 
+// Warnings are silent, but for the one that says the picture's data ended
+// at a marker before the picture did: libjpeg would go on to the last row
+// with grey, however many rows a header declared.
+void onMessage(j_common_ptr common, int level) {
+    if (level == -1 && common->err->msg_code == JWRN_HIT_MARKER)
+        failWith(common, "the data ends too early");
+}
+
 void installErrors(ErrorManager& errors) {
     jpeg_std_error(&errors.base);
     errors.base.error_exit = onErrorExit;
     errors.base.output_message = silentMessage;
+    errors.base.emit_message = onMessage;
 }
 
 // ---- reading: a source over the whole input that fails, instead of
@@ -81,6 +94,21 @@ void watchScans(j_common_ptr common) {
         failWith(common, "the picture has too many progressive scans");
 }
 
+// The denominator of libjpeg's scale (1, 2, 4 or 8) for a picture declared
+// width x height: the smallest scale still as large as the picture shrunk to
+// fit the caller's size (its sides swapped when it is shown turned).
+unsigned reducedScale(uint64_t width, uint64_t height, bool turned,
+                      const ReducedDecoding& reduced) {
+    if (reduced.fitWidth < 1 || reduced.fitHeight < 1) return 1;
+    if (turned) std::swap(width, height);
+    const double fit = std::min({1.0, double(reduced.fitWidth) / double(width),
+                                 double(reduced.fitHeight) / double(height)});
+    unsigned denominator = 1;
+    while (denominator < 8 && 1.0 / (denominator * 2) >= fit)
+        denominator *= 2;
+    return denominator;
+}
+
 enum class ReadOutcome { Done, Damaged, TooLarge, Unsupported };
 
 struct DecompressJob {
@@ -91,6 +119,8 @@ struct DecompressJob {
     bool created = false;
     Bitmap bitmap;
     std::string refusal;
+    int orientation = 1;
+    std::vector<uint8_t> firstRow;
 
     DecompressJob() = default;
     DecompressJob(const DecompressJob&) = delete;
@@ -101,7 +131,7 @@ struct DecompressJob {
 };
 
 ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey,
-                       const DecodeLimits& limits) {
+                       const DecodeLimits& limits, const ReducedDecoding& reduced) {
     installErrors(job.errors);
     job.info.err = &job.errors.base;
     if (setjmp(job.errors.jump)) return ReadOutcome::Damaged;
@@ -119,11 +149,20 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     job.progress.progress_monitor = watchScans;
     job.info.progress = &job.progress;
 
+    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&job.info, TRUE);
     if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height, limits)) {
-        job.refusal = std::move(*refusal);
+        job.refusal = "picture too large: " + *refusal;
         return ReadOutcome::TooLarge;
     }
+    for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1) continue;
+        job.orientation = exifOrientation(std::span(marker->data, marker->data_length));
+        if (job.orientation != 1) break;
+    }
+    job.info.scale_num = 1;
+    job.info.scale_denom = reducedScale(job.info.image_width, job.info.image_height,
+                                        orientationSwapsSides(job.orientation), reduced);
     const J_COLOR_SPACE space = job.info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK) {
         job.refusal = "CMYK pictures are not read";
@@ -134,12 +173,21 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     jpeg_start_decompress(&job.info);
 
     const PixelFormat format = keepGrey ? PixelFormat::Grey8 : PixelFormat::RGBA8;
-    if (job.info.output_width != job.info.image_width ||
-        job.info.output_height != job.info.image_height ||
+    if (job.info.output_width < 1 || job.info.output_width > job.info.image_width ||
+        job.info.output_height < 1 || job.info.output_height > job.info.image_height ||
         job.info.output_components != bytesPerPixel(format))
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "unexpected output layout");
 
+    // The first row is decoded before the picture's memory is taken: data
+    // that ends at once (a header declaring a huge picture over a few
+    // bytes) is refused without it.
+    job.firstRow.resize(size_t(job.info.output_width) * size_t(bytesPerPixel(format)));
+    JSAMPROW first = job.firstRow.data();
+    if (jpeg_read_scanlines(&job.info, &first, 1) != 1)
+        failWith(reinterpret_cast<j_common_ptr>(&job.info), "the first row cannot be read");
     job.bitmap = Bitmap(int(job.info.output_width), int(job.info.output_height), format);
+    std::memcpy(job.bitmap.row(0), job.firstRow.data(), job.firstRow.size());
+    job.firstRow = {};
     while (job.info.output_scanline < job.info.output_height) {
         JSAMPROW row = job.bitmap.row(int(job.info.output_scanline));
         jpeg_read_scanlines(&job.info, &row, 1);
@@ -242,12 +290,12 @@ bool hasJPEGSignature(std::span<const uint8_t> bytes) {
 }
 
 sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey,
-                                 const DecodeLimits& limits) {
+                                 const DecodeLimits& limits, const ReducedDecoding& reduced) {
     if (!hasJPEGSignature(bytes))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a JPEG");
     try {
         DecompressJob job;
-        switch (decompress(job, bytes, grey, limits)) {
+        switch (decompress(job, bytes, grey, limits, reduced)) {
         case ReadOutcome::Damaged:
             return imageCodecError(ImageCodecError::Damaged,
                                    std::string("damaged JPEG data: ") + job.errors.message);
@@ -258,7 +306,8 @@ sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding gr
         case ReadOutcome::Done:
             break;
         }
-        return std::move(job.bitmap);
+        // Turned as the picture is meant to be seen, once, for every caller.
+        return orientedBitmap(std::move(job.bitmap), job.orientation);
     } catch (const std::bad_alloc&) {
         return imageCodecError(ImageCodecError::TooLarge, "not enough memory for the picture");
     }

@@ -14,11 +14,23 @@ namespace gfx {
 
 [[nodiscard]] bool hasJPEGSignature(std::span<const uint8_t> bytes);
 
-// Opaque RGBA8, or Grey8 for a greyscale JPEG when asked to keep grey.
-// Data that ends before the picture does is an error, not a grey tail.
+// The size a caller shrinks a picture to fit: a JPEG at least twice as
+// large is decoded straight at libjpeg's 1/2, 1/4 or 1/8 scale, never below
+// what the picture shrunk to fit needs (the caller reduces the rest of the
+// way), so that its full size is never held. Zero: decoded at full size.
+struct ReducedDecoding {
+    int fitWidth = 0;
+    int fitHeight = 0;
+};
+
+// Opaque RGBA8, or Grey8 for a greyscale JPEG when asked to keep grey,
+// turned upright as its EXIF orientation says. Data that ends before the
+// picture does is an error, not a grey tail; declared sizes past the limits
+// are refused ("picture too large") before any pixel memory is taken.
 [[nodiscard]] sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes,
                                                GreyDecoding grey = GreyDecoding::ExpandToRGBA,
-                                               const DecodeLimits& limits = {});
+                                               const DecodeLimits& limits = {},
+                                               const ReducedDecoding& reduced = {});
 
 // How a JPEG stores colour: at half the resolution across and down, as
 // pictures usually are, or at full resolution, for small pictures whose

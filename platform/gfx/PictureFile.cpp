@@ -2,8 +2,9 @@
 
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/sys/RegularFile.h"
 
-#include <fstream>
+#include <cerrno>
 
 namespace gfx {
 
@@ -15,19 +16,16 @@ constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 } // namespace
 
 sys::Expected<std::vector<uint8_t>> readPictureFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    if (error)
+    // A regular file only: a FIFO or device is refused before it is read.
+    auto bytes = sys::readRegularFile(path, {.mostBytes = kMaxImageFileBytes});
+    if (!bytes) {
+        if (bytes.error().code == EFBIG)
+            return imageCodecError(ImageCodecError::TooLarge,
+                                   path.string() + ": the file is too big");
         return imageCodecError(ImageCodecError::FileUnreadable,
-                               path.string() + ": " + error.message());
-    if (length > kMaxImageFileBytes)
-        return imageCodecError(ImageCodecError::TooLarge, path.string() + ": the file is too big");
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length)))
-        return imageCodecError(ImageCodecError::FileUnreadable,
-                               path.string() + ": the file cannot be read");
-    return bytes;
+                               path.string() + ": " + bytes.error().description());
+    }
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path, PixelSize fit,
@@ -41,11 +39,22 @@ sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path
     if (hasPNGSignature(*bytes)) {
         bitmap = decodePNGToFit(*bytes, fit, limits);
     } else if (hasJPEGSignature(*bytes)) {
-        bitmap = decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, limits);
+        bitmap = decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, limits,
+                            ReducedDecoding{fit.width, fit.height});
         if (bitmap) bitmap = reducedToFit(std::move(bitmap).value(), fit);
     }
     if (!bitmap) return bitmap.error();
     return Image::create(std::move(bitmap).value(), scale);
+}
+
+sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path, PixelSize fit) {
+    const auto bytes = readPictureFile(path);
+    if (!bytes) return bytes.error();
+    if (!hasJPEGSignature(*bytes)) return Image::decode(*bytes);
+    auto bitmap =
+        decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{fit.width, fit.height});
+    if (!bitmap) return bitmap.error();
+    return Image::create(std::move(bitmap).value());
 }
 
 } // namespace gfx

@@ -23,4 +23,10 @@ readPictureFile(const std::filesystem::path& path);
                                                              PixelSize fit, double scale = 1.0,
                                                              const DecodeLimits& limits = {});
 
+// As Image::decodeFile (colour always), for a caller that shrinks the
+// picture to fit `fit` itself: a large JPEG is decoded straight at a reduced
+// scale (ReducedDecoding), never at its full size.
+[[nodiscard]] sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path,
+                                                              PixelSize fit);
+
 } // namespace gfx

@@ -80,7 +80,8 @@ struct ReadTarget {
 std::optional<std::string> refusedHeader(png_structp png, png_infop info, const ReadState& state) {
     const uint64_t width = png_get_image_width(png, info);
     const uint64_t height = png_get_image_height(png, info);
-    if (auto refusal = refusedDimensions(width, height, state.limits)) return refusal;
+    if (auto refusal = refusedDimensions(width, height, state.limits))
+        return width && height ? "picture too large: " + *refusal : *refusal;
     const uint64_t bits = uint64_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
     const uint64_t stored = height * (1 + (width * bits + 7) / 8);
     if (stored > kLargestDeflateRatio * state.bytes.size())

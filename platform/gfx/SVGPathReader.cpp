@@ -91,9 +91,16 @@ private:
 
 std::string at(std::size_t position) { return " at offset " + std::to_string(position); }
 
+sys::Error tooLong(std::size_t size) {
+    return failure(SVGPathReader::TooLong, "the path text is " + std::to_string(size) +
+                                               " bytes, more than " +
+                                               std::to_string(SVGPathReader::kMostTextBytes));
+}
+
 } // namespace
 
 sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
+    if (data.size() > kMostTextBytes) return tooLong(data.size());
     Scanner scanner(data);
     Path path;
     if (scanner.atEnd()) return path;
@@ -245,6 +252,7 @@ sys::Expected<Path> SVGPathReader::pathFromData(std::string_view data) {
 }
 
 sys::Expected<Path> SVGPathReader::pathFromDocument(std::string_view document) {
+    if (document.size() > kMostTextBytes) return tooLong(document.size());
     Path joined;
     bool found = false;
     std::size_t from = 0;

@@ -8,6 +8,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/sys/Error.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace gfx {
@@ -21,8 +22,13 @@ public:
         NoStartingMove = 3,    // data that does not begin with a move
         NotFinite = 4,         // a number or a result beyond double range
         NoPath = 5,            // a document without a <path d="…"> element
+        TooLong = 6,           // text longer than kMostTextBytes
     };
 
+    // No outline we read comes near this; longer text is refused unread.
+    static constexpr std::size_t kMostTextBytes = 1u << 20;
+
+    // Both refuse text longer than kMostTextBytes (TooLong).
     // The path of one "d" attribute's data. Empty data (or only spaces) is
     // an empty path, as an SVG viewer draws nothing for it.
     [[nodiscard]] static sys::Expected<Path> pathFromData(std::string_view data);

@@ -3,6 +3,7 @@
 #include "platform/gles/Context.h"
 #include "platform/host/DisplayConnection.h"
 #include "platform/host/FrameRequest.h"
+#include "platform/host/QuitSignals.h"
 #include "platform/host/SDLEventTranslator.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/sys/Log.h"
@@ -126,6 +127,8 @@ struct SDLHost::Impl {
     int clipboardFd = -1;
     // Written once to end the watcher's wait on the connection.
     int stopPipe[2] = {-1, -1};
+    // Readable when SIGTERM or SIGINT arrived.
+    int signalFd = -1;
 
     ~Impl() {
         stopWatcher();
@@ -212,6 +215,12 @@ struct SDLHost::Impl {
 
     void pump() {
         if (clipboard) clipboard->serve();
+        // A quit signal is a close of the window.
+        if (QuitSignals::takeArrived()) {
+            SDL_Event quitEvent{};
+            quitEvent.type = SDL_QUIT;
+            SDL_PushEvent(&quitEvent);
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(translator.translate(event, now()));
@@ -236,6 +245,7 @@ struct SDLHost::Impl {
 
     // Answers when the connection has input (true) or the watcher is to
     // stop (false).
+    // A quit signal counts as input: the pump turns it into a quit.
     bool waitForInput() {
         if (connectionFd < 0) {
             std::unique_lock wait(mutex);
@@ -243,14 +253,18 @@ struct SDLHost::Impl {
                                        [this] { return stopWatching; });
         }
         for (;;) {
-            pollfd watched[3] = {
-                {connectionFd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}, {clipboardFd, POLLIN, 0}};
-            if (::poll(watched, clipboardFd >= 0 ? 3 : 2, -1) < 0) {
+            pollfd watched[4] = {{connectionFd, POLLIN, 0},
+                                 {stopPipe[0], POLLIN, 0},
+                                 {clipboardFd, POLLIN, 0},
+                                 {signalFd, POLLIN, 0}};
+            // poll() passes over the entries whose descriptor is negative.
+            if (::poll(watched, 4, -1) < 0) {
                 if (errno == EINTR) continue;
                 return false;
             }
             if (watched[1].revents != 0) return false;
-            if (clipboardFd >= 0 && (watched[2].revents & POLLIN)) return true;
+            if (watched[2].revents & POLLIN) return true;
+            if (watched[3].revents & POLLIN) return true;
             if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The display went away: one last look lets the library
                 // report it; there is nothing more to watch.
@@ -275,6 +289,7 @@ struct SDLHost::Impl {
     }
 
     void startWatcher() {
+        signalFd = QuitSignals::install();
         connectionFd = displayConnectionFd(window);
         clipboardFd = connectionFd >= 0 && clipboard ? clipboard->connectionFd() : -1;
         if (connectionFd >= 0 && ::pipe2(stopPipe, O_CLOEXEC) != 0) connectionFd = clipboardFd = -1;

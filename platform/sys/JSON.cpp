@@ -30,15 +30,21 @@ class ValueBuilder {
 public:
     using json = nlohmann::ordered_json;
 
+    explicit ValueBuilder(const JSON::ParseLimits& limits = {}) : limits_(limits) {}
+
     bool null() { return put(Value()); }
     bool boolean(bool value) { return put(Value(value)); }
     bool number_integer(json::number_integer_t value) { return put(integerValue(value)); }
     bool number_unsigned(json::number_unsigned_t value) { return put(unsignedValue(value)); }
     bool number_float(json::number_float_t value, const std::string&) { return put(Value(value)); }
-    bool string(std::string& value) { return put(Value(std::move(value))); }
+    bool string(std::string& value) {
+        if (!acceptable(value)) return false;
+        return put(Value(std::move(value)));
+    }
     bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
     bool start_object(std::size_t) { return open(Value(Dictionary())); }
     bool key(std::string& key) {
+        if (!acceptable(key)) return false;
         keys_.back() = std::move(key);
         return true;
     }
@@ -58,12 +64,20 @@ private:
         return false;
     }
 
+    bool acceptable(const std::string& text) {
+        if (text.size() <= limits_.longestString) return true;
+        return fail("a string longer than " + std::to_string(limits_.longestString) + " bytes");
+    }
+
     bool put(Value value) {
         if (stack_.empty()) {
             result_ = std::move(value);
             return true;
         }
         Value& container = stack_.back();
+        if (++counts_.back() > limits_.mostEntries)
+            return fail("more than " + std::to_string(limits_.mostEntries) +
+                        " entries in one array or object");
         if (Array* array = container.array())
             array->push_back(std::move(value));
         else
@@ -76,6 +90,7 @@ private:
             return fail("nesting deeper than " + std::to_string(JSON::kMaxDepth));
         stack_.push_back(std::move(container));
         keys_.emplace_back();
+        counts_.push_back(0);
         return true;
     }
 
@@ -83,11 +98,14 @@ private:
         Value done = std::move(stack_.back());
         stack_.pop_back();
         keys_.pop_back();
+        counts_.pop_back();
         return put(std::move(done));
     }
 
+    JSON::ParseLimits limits_;
     std::vector<Value> stack_;
     std::vector<std::string> keys_;
+    std::vector<std::size_t> counts_;
     Value result_;
     std::optional<std::string> failure_;
 };
@@ -159,8 +177,10 @@ Expected<nlohmann::ordered_json> convert(const Value& value, int depth) {
 
 } // namespace
 
-Expected<Value> JSON::parse(std::string_view text) {
-    ValueBuilder builder;
+Expected<Value> JSON::parse(std::string_view text) { return parse(text, ParseLimits{}); }
+
+Expected<Value> JSON::parse(std::string_view text, const ParseLimits& limits) {
+    ValueBuilder builder(limits);
     bool ok = false;
     try {
         ok = nlohmann::ordered_json::sax_parse(text, &builder);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,17 @@ public:
     // Deeper nesting than this is refused rather than risking the stack.
     static constexpr int kMaxDepth = 512;
 
+    // What a reader of a file from outside accepts beyond well-formed text:
+    // a longer string or key, or a container with more entries, is refused
+    // as soon as the parser meets it.
+    struct ParseLimits {
+        std::size_t longestString = SIZE_MAX;
+        // Elements of one array, or members of one object.
+        std::size_t mostEntries = SIZE_MAX;
+    };
+
     [[nodiscard]] static Expected<Value> parse(std::string_view text);
+    [[nodiscard]] static Expected<Value> parse(std::string_view text, const ParseLimits& limits);
 
     // Fails for values JSON cannot hold: data, geometry, dates, objects,
     // infinite or NaN reals, strings that are not UTF-8, nesting too deep.

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace sys {
 
@@ -39,12 +40,22 @@ fs::path ensureFolder(fs::path folder) {
 // static objects are destroyed at normal exit.
 class TemporaryFolder {
 public:
+    // In the system's temporary folder; when that is missing or refuses
+    // (TMPDIR naming nothing), in Caches/ of our own home instead. Throws
+    // std::system_error when it can be made in neither: the start says so.
     TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pentimo-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-        owner_ = ::getpid();
+        int code = 0;
+        for (const auto& parent : candidateParents()) {
+            std::string pattern = (parent / "pentimo-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) != nullptr) {
+                path_ = pattern;
+                owner_ = ::getpid();
+                return;
+            }
+            code = errno;
+        }
+        throw std::system_error(code ? code : ENOENT, std::generic_category(),
+                                "cannot make a private temporary folder");
     }
     ~TemporaryFolder() {
         // A forked child that exits must not remove its parent's folder.
@@ -55,6 +66,19 @@ public:
     [[nodiscard]] const fs::path& path() const { return path_; }
 
 private:
+    static std::vector<fs::path> candidateParents() {
+        std::vector<fs::path> parents;
+        std::error_code code;
+        const fs::path system = fs::temp_directory_path(code);
+        if (!code) parents.push_back(system);
+        try {
+            parents.push_back(Paths::caches());
+        } catch (const std::exception&) {
+            // No home to fall back on either; the caller says so.
+        }
+        return parents;
+    }
+
     fs::path path_;
     pid_t owner_ = 0;
 };

@@ -197,7 +197,8 @@ template <typename Real> std::string formatReal(Real value) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, const PropertyList::ParseLimits& limits)
+        : text_(text), limits_(limits) {}
 
     Expected<Value> read() {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -417,6 +418,7 @@ private:
         std::string text;
         if (!empty && !readText(name, text)) return false;
         if (name == "string") {
+            if (!checkString(text)) return false;
             out = Value(std::move(text));
         } else if (name == "integer") {
             auto number = parseInteger(text);
@@ -452,6 +454,7 @@ private:
                 if (!readStartTag(name, childEmpty) ||
                     !readValue(name, childEmpty, depth + 1, element))
                     return false;
+                if (array.size() >= limits_.mostEntries) return tooManyEntries();
                 array.push_back(std::move(element));
             }
             if (!readEndTag("array")) return false;
@@ -472,6 +475,8 @@ private:
                 if (name != "key") return setFailure("expected <key>, found <" + name + ">");
                 std::string key;
                 if (!keyEmpty && !readText("key", key)) return false;
+                if (!checkString(key)) return false;
+                if (dictionary.size() >= limits_.mostEntries) return tooManyEntries();
                 if (!skipMisc()) return false;
                 bool childEmpty = false;
                 Value element;
@@ -486,7 +491,19 @@ private:
         return true;
     }
 
+    bool checkString(const std::string& text) {
+        if (text.size() <= limits_.longestString) return true;
+        return setFailure("a string longer than " + std::to_string(limits_.longestString) +
+                          " bytes");
+    }
+
+    bool tooManyEntries() {
+        return setFailure("more than " + std::to_string(limits_.mostEntries) +
+                          " entries in one array or dictionary");
+    }
+
     std::string_view text_;
+    PropertyList::ParseLimits limits_;
     std::size_t pos_ = 0;
     std::string message_;
     std::size_t failedAt_ = 0;
@@ -631,7 +648,11 @@ private:
 
 } // namespace
 
-Expected<Value> PropertyList::parse(std::string_view xml) { return Reader(xml).read(); }
+Expected<Value> PropertyList::parse(std::string_view xml) { return Reader(xml, {}).read(); }
+
+Expected<Value> PropertyList::parse(std::string_view xml, const ParseLimits& limits) {
+    return Reader(xml, limits).read();
+}
 
 Expected<std::string> PropertyList::write(const Value& value) { return Writer().write(value); }
 

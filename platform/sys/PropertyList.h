@@ -3,6 +3,8 @@
 #include "platform/sys/Error.h"
 #include "platform/sys/Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,7 +28,16 @@ class PropertyList {
 public:
     static constexpr int kMaxDepth = 512;
 
+    // What a reader of a file from outside accepts beyond well-formed text:
+    // longer strings or keys, or more entries in one array or dictionary,
+    // are refused instead of being built.
+    struct ParseLimits {
+        std::size_t longestString = SIZE_MAX;
+        std::size_t mostEntries = SIZE_MAX;
+    };
+
     [[nodiscard]] static Expected<Value> parse(std::string_view xml);
+    [[nodiscard]] static Expected<Value> parse(std::string_view xml, const ParseLimits& limits);
     [[nodiscard]] static Expected<std::string> write(const Value& value);
 };
 

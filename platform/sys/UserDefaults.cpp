@@ -5,6 +5,8 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
+#include "platform/sys/RegularFile.h"
+#include "platform/sys/SettingsLimits.h"
 #include "platform/sys/RunLoop.h"
 
 #include <algorithm>
@@ -108,22 +110,31 @@ void UserDefaults::loadIfNeeded() const {
     if (loaded_) return;
     loaded_ = true;
     file_ = Paths::home() / "Preferences.plist";
-    auto bytes = FileIO::read(file_);
+    auto bytes = readRegularFile(file_, {.mostBytes = SettingsLimits::kMostFileBytes});
+    std::string reason;
     if (!bytes) {
-        if (bytes.error().code != ENOENT) {
+        const int code = bytes.error().code;
+        if (code == ENOENT) return;
+        // Too large, or not a file at all: no settings of ours; it is put
+        // aside like a damaged one, so that nothing in it is lost.
+        if (code != EFBIG && code != EINVAL) {
             keepFile_ = true;
             logf("Warning: cannot read the preferences: %s; changes will not be saved",
                  bytes.error().description().c_str());
+            return;
         }
-        return;
+        reason = bytes.error().description();
+    } else {
+        auto parsed = PropertyList::parse(
+            *bytes, {.longestString = SettingsLimits::kLongestString,
+                      .mostEntries = SettingsLimits::kMostEntries});
+        if (parsed && parsed->isDictionary()) {
+            values_ = std::move(*parsed->dictionary());
+            return;
+        }
+        reason =
+            parsed ? std::string("its root is not a dictionary") : parsed.error().description();
     }
-    auto parsed = PropertyList::parse(*bytes);
-    if (parsed && parsed->isDictionary()) {
-        values_ = std::move(*parsed->dictionary());
-        return;
-    }
-    const std::string reason =
-        parsed ? std::string("its root is not a dictionary") : parsed.error().description();
     const fs::path aside = damagedName(file_);
     std::error_code error;
     fs::rename(file_, aside, error);

@@ -422,7 +422,9 @@ void ImagePickerController::done() {
 void ImagePickerController::finishWith(const std::vector<size_t>& indices) {
     std::vector<gfx::ImagePtr> photos;
     for (size_t index : indices) {
-        auto image = gfx::Image::decodeFile(entries_[index].path);
+        // The screens that take a picked picture reduce it to kPickedSide:
+        // a larger JPEG is decoded straight at a reduced scale.
+        auto image = gfx::decodePictureFileForFit(entries_[index].path, {kPickedSide, kPickedSide});
         if (!image) {
             sys::logf("Cannot pick a picture that does not decode: %s",
                       image.error().description().c_str());

@@ -58,6 +58,8 @@ public:
         std::string name;
         bool isFolder = false;
     };
+    // The largest side the screens that take a picked picture keep.
+    static constexpr int kPickedSide = 2048;
 
     explicit ImagePickerController(std::weak_ptr<ImagePickerControllerDelegate> delegate,
                                    std::filesystem::path folder = {});

@@ -51,6 +51,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -216,6 +217,15 @@ int main(int argc, char** argv) {
         auto held = holdHome();
         if (!held) return refuseStart("legacyui", held.error(), !renderPath && !everyBrushPath);
         home.emplace(std::move(held.value()));
+        // The undo steps of every stroke go to the private temporary folder:
+        // a start where it cannot be made says so.
+        try {
+            (void)sys::Paths::temporary();
+        } catch (const std::system_error& error) {
+            return refuseStart("legacyui",
+                               sys::Error::make("Paths", error.code().value(), error.what()),
+                               !renderPath && !everyBrushPath);
+        }
         prepareApplicationProcess();
     }
     host::SDLHostOptions options;

@@ -174,7 +174,47 @@ TEST(JpegDecode, DamagedOrOversizedDataAnswersAnError) {
         ASSERT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.error().domain, kImageCodecErrorDomain);
         EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+        if (c.code == ImageCodecError::TooLarge) {
+            EXPECT_NE(decoded.error().description().find("picture too large"), std::string::npos)
+                << decoded.error().description();
+        }
     }
+}
+
+// A caller that shrinks pictures to a size gets large JPEGs decoded at
+// libjpeg's reduced scales: never smaller than the shrunk picture needs.
+TEST(JpegDecode, LargePicturesAreDecodedStraightAtAReducedScale) {
+    const Bitmap source = gradient(256, 128);
+    const auto encoded = *encodeJPEG(source, 0.95);
+    struct Case {
+        int fitWidth, fitHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 256, 128},     // no size asked: full size
+        {256, 256, 256, 128}, // fits already
+        {200, 200, 256, 128}, // less than twice too large
+        {100, 100, 128, 64},  // shrunk to 100 x 50: half scale covers it
+        {64, 64, 64, 32},     // a quarter exactly
+        {20, 20, 32, 16},     // an eighth at most
+        {512, 16, 32, 16},    // the tighter side decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fitWidth) + " x " + std::to_string(c.fitHeight));
+        auto decoded =
+            decodeJPEG(encoded, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{c.fitWidth, c.fitHeight});
+        ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+        EXPECT_EQ(decoded->width(), c.width);
+        EXPECT_EQ(decoded->height(), c.height);
+        const Difference d = compare(gradient(c.width, c.height), *decoded, 2);
+        EXPECT_LT(d.mean, 4.0) << "the same picture, smaller";
+    }
+    // A picture that declares 16000 x 16000 and holds a few bytes: refused
+    // as damaged, after a buffer of the reduced size at most.
+    auto bomb = decodeJPEG(withFrameSize(encoded, 16000, 16000), GreyDecoding::ExpandToRGBA,
+                           {}, ReducedDecoding{2048, 2048});
+    ASSERT_FALSE(bomb.ok());
+    EXPECT_EQ(bomb.error().code, int(ImageCodecError::Damaged));
 }
 
 } // namespace

@@ -160,5 +160,19 @@ TEST(SVGPathReaderTest, ADocumentGivesItsPathElementsInOrder) {
     EXPECT_FALSE(SVGPathReader::pathFromDocument("<path d=\"M0 0"));
 }
 
+// Before, 50 MB of path data took seconds and gigabytes; text past the
+// limit is refused before a number of it is read.
+TEST(SVGPathReaderTest, TextPastTheLimitIsRefusedUnread) {
+    std::string data = "M0 0";
+    while (data.size() + 5 <= SVGPathReader::kMostTextBytes)
+        data += " L1 1";
+    data.resize(SVGPathReader::kMostTextBytes, ' ');
+    EXPECT_TRUE(SVGPathReader::pathFromData(data)) << "at the limit";
+    data += ' ';
+    EXPECT_EQ(SVGPathReader::pathFromData(data).error().code, SVGPathReader::TooLong);
+    EXPECT_EQ(SVGPathReader::pathFromDocument("<path d=\"" + data + "\"/>").error().code,
+              SVGPathReader::TooLong);
+}
+
 } // namespace
 } // namespace gfx

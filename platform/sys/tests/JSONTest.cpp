@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cmath>
 #include <limits>
 
@@ -75,6 +77,31 @@ TEST(JSON, NestingIsBounded) {
     EXPECT_FALSE(JSON::parse(deep + std::string(100000, ']')).ok());
     const int allowed = JSON::kMaxDepth;
     EXPECT_TRUE(JSON::parse(std::string(allowed, '[') + std::string(allowed, ']')).ok());
+}
+
+TEST(JSON, StringsAndKeysPastTheLimitAreRefused) {
+    const JSON::ParseLimits limits{.longestString = 8};
+    const std::string eight(8, 'a'), nine(9, 'a');
+    EXPECT_TRUE(JSON::parse("[\"" + eight + "\"]", limits).ok());
+    EXPECT_TRUE(JSON::parse("{\"" + eight + "\":1}", limits).ok());
+    for (const std::string& text : {"[\"" + nine + "\"]", "{\"" + nine + "\":1}"}) {
+        auto parsed = JSON::parse(text, limits);
+        ASSERT_FALSE(parsed.ok()) << text;
+        EXPECT_NE(parsed.error().description().find("longer than 8"), std::string::npos);
+        EXPECT_TRUE(JSON::parse(text).ok()) << "no limit unless asked";
+    }
+}
+
+TEST(JSON, ContainersPastTheEntriesLimitAreRefused) {
+    const JSON::ParseLimits limits{.longestString = SIZE_MAX, .mostEntries = 3};
+    EXPECT_TRUE(JSON::parse("[1,2,3]", limits).ok());
+    EXPECT_TRUE(JSON::parse("[[1,2,3],[4,5,6],{\"a\":1,\"b\":2,\"c\":3}]", limits).ok());
+    for (const char* text : {"[1,2,3,4]", "{\"a\":1,\"b\":2,\"c\":3,\"d\":4}", "[[1,2,3,4]]"}) {
+        auto parsed = JSON::parse(text, limits);
+        ASSERT_FALSE(parsed.ok()) << text;
+        EXPECT_NE(parsed.error().description().find("more than 3 entries"), std::string::npos);
+        EXPECT_TRUE(JSON::parse(text).ok()) << "no limit unless asked";
+    }
 }
 
 TEST(JSON, WhatIsWrittenReadsBackAtTheDepthLimit) {

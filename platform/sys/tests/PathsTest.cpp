@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -99,6 +101,46 @@ TEST(Paths, TemporaryFolderIsRemovedAtNormalExit) {
         if (!name.starts_with("pentimo-test-")) left.push_back(name);
     }
     EXPECT_TRUE(left.empty()) << left.front();
+    fs::remove_all(parent);
+}
+
+// A TMPDIR that names nothing used to throw out of the first stroke's undo
+// step; the folder is made under Caches/ instead, and only when that cannot
+// be made either is there an error, for the start to report. Each start runs
+// as a fresh copy of this executable, which changes its own environment
+// before its first use of the folder.
+TEST(Paths, TemporaryFolderFallsBackToCachesAndOtherwiseSaysSo) {
+    // Where the children's own test homes go, removed afterwards.
+    const fs::path parent = Paths::home() / "fallback-tmp";
+    fs::create_directories(parent);
+    ScopedEnvironment childHomes("TMPDIR", parent.c_str());
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("TMPDIR", "/nonexistent", 1);
+            const fs::path folder = Paths::temporary();
+            struct stat info {};
+            const bool privateFolder = ::stat(folder.c_str(), &info) == 0 &&
+                                       S_ISDIR(info.st_mode) && (info.st_mode & 0777) == 0700;
+            std::exit(folder.parent_path() == Paths::caches() && privateFolder ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const fs::path fileHome = Paths::home() / "home-is-a-file";
+            { std::ofstream(fileHome) << "not a folder"; }
+            ::setenv("PENTIMO_HOME", fileHome.c_str(), 1);
+            ::setenv("TMPDIR", "/nonexistent", 1);
+            try {
+                (void)Paths::temporary();
+            } catch (const std::system_error&) {
+                std::exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+    GTEST_FLAG_SET(death_test_style, style);
     fs::remove_all(parent);
 }
 

@@ -150,6 +150,29 @@ TEST(PropertyList, NestingIsBounded) {
     EXPECT_FALSE(PropertyList::write(nested).ok());
 }
 
+TEST(PropertyList, StringsKeysAndEntriesPastTheLimitsAreRefused) {
+    const PropertyList::ParseLimits limits{.longestString = 4, .mostEntries = 2};
+    auto document = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+    };
+    struct Case {
+        std::string body;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"<dict><key>abcd</key><string>wxyz</string><key>b</key><true/></dict>", true},
+        {"<array><string>a</string><data>AAAAAAAAAAAA</data></array>", true},
+        {"<dict><key>abcde</key><true/></dict>", false},
+        {"<array><string>vwxyz</string></array>", false},
+        {"<array><true/><true/><true/></array>", false},
+        {"<dict><key>a</key><true/><key>b</key><true/><key>c</key><true/></dict>", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PropertyList::parse(document(c.body), limits).ok(), c.accepted) << c.body;
+        EXPECT_TRUE(PropertyList::parse(document(c.body)).ok()) << "no limit unless asked";
+    }
+}
+
 TEST(PropertyList, WhatIsWrittenReadsBackAtTheDepthLimit) {
     // Arrays nested `levels` deep, the innermost holding a string.
     for (int levels : {PropertyList::kMaxDepth - 2, PropertyList::kMaxDepth - 1,

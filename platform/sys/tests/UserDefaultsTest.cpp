@@ -5,13 +5,16 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/SettingsLimits.h"
 #include "platform/sys/TestClock.h"
 #include "platform/sys/tests/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -231,6 +234,53 @@ TEST_F(UserDefaultsTest, DamagedFileIsSetAside) {
         EXPECT_TRUE(fs::exists(file()));
         EXPECT_EQ(restart().integerForKey("ImageResolution"), 2048);
     }
+}
+
+// Settings no run of ours could have written: each costs no more than a
+// damaged file (before, a 200 MB string took minutes and a FIFO hung the
+// start for good). The defaults are used and the file is kept aside.
+TEST_F(UserDefaultsTest, SettingsPastTheLimitsAreSetAsideUnread) {
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+    const std::string tail = "</dict></plist>";
+    std::string manyKeys = head;
+    for (size_t i = 0; i <= sys::SettingsLimits::kMostEntries; ++i)
+        manyKeys += "<key>k" + std::to_string(i) + "</key><true/>";
+    manyKeys += tail;
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"larger than the file limit",
+         [&] { writeFile(head + std::string(sys::SettingsLimits::kMostFileBytes, ' ') + tail); }},
+        {"a string past the limit",
+         [&] {
+             writeFile(head + "<key>name</key><string>" +
+                       std::string(sys::SettingsLimits::kLongestString + 1, 'x') + "</string>" + tail);
+         }},
+        {"a key past the limit",
+         [&] {
+             writeFile(head + "<key>" + std::string(sys::SettingsLimits::kLongestString + 1, 'k') +
+                       "</key><true/>" + tail);
+         }},
+        {"too many keys", [&] { writeFile(manyKeys); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", file()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        c.make();
+        auto& defaults = UserDefaults::standard();
+        defaults.registerDefaults({{"ImageResolution", 1024}});
+        EXPECT_EQ(defaults.integerForKey("ImageResolution"), 1024);
+        EXPECT_EQ(setAside().size(), 1u) << "kept, not deleted";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+        ASSERT_TRUE(defaults.setInteger(2048, "ImageResolution"));
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(restart().integerForKey("ImageResolution"), 2048);
+    }
+    SetUp();
 }
 
 TEST_F(UserDefaultsTest, SecondDamagedFileGetsItsOwnName) {

@@ -1,0 +1,369 @@
+// What crafted files cost the program's readers, against opening a sound
+// 1024 x 768 painting of two layers: for each case of the table, its time
+// (Google Benchmark) and its peak resident growth (measured once, the peak
+// counted afresh before it), each as a ratio to the sound open's. Target:
+// every ratio at most 2.
+
+#include "base/WDTypedData.h"
+#include "bench/DocumentBenchSupport.h"
+#include "bench/ScratchHome.h"
+#include "document/DataEncodings.h"
+#include "document/PaintingLibraryFolder.h"
+#include "document/WDPaintingManager.h"
+#include "document/WDTar.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/PictureFile.h"
+#include "platform/gfx/SVGPathReader.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/JSON.h"
+#include "platform/sys/OutputStream.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/UserDefaults.h"
+
+#include <malloc.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double statusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) * 1024;
+    return -1;
+}
+
+void writeBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string readBytes(const fs::path& file) {
+    auto bytes = sys::FileIO::read(file);
+    return bytes ? *bytes : std::string();
+}
+
+// Gzip of `size` zeros, made a piece at a time, its trailer stating
+// `stated` bytes.
+sys::Data zerosInflatingTo(size_t size, uint32_t stated) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::vector<uint8_t> zeros(1 << 20, 0);
+    sys::Data out;
+    std::vector<uint8_t> chunk(1 << 16);
+    for (size_t left = size;;) {
+        const size_t piece = std::min(left, zeros.size());
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(piece);
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = uInt(chunk.size());
+            status = deflate(&stream, flush);
+            out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH && status == Z_STREAM_END) break;
+    }
+    deflateEnd(&stream);
+    for (int i = 0; i < 4; ++i)
+        out[out.size() - 4 + i] = uint8_t(stated >> (8 * i));
+    return out;
+}
+
+// One reader fed one crafted input; answers whether the input was refused
+// (or handled) as it should be.
+struct Case {
+    std::string label;
+    std::function<bool()> run;
+};
+
+struct Fixture {
+    bench::ScratchHome home;
+    std::unique_ptr<WDPaintingManager> library;
+    fs::path good;
+    std::vector<Case> cases;
+    Case valid;
+
+    fs::path copyOfGood(const std::string& name) {
+        const fs::path folder = library->pathForName(name);
+        fs::copy(good, folder, fs::copy_options::recursive);
+        return folder;
+    }
+
+    static bool openFails(const fs::path& folder) {
+        auto document = WDDocument::create(folder);
+        std::optional<bool> opened;
+        document->openWithCompletionHandler([&](bool ok) { opened = ok; });
+        return docbench::turnUntil([&] { return opened.has_value(); }) && !*opened;
+    }
+
+    // Settings moved aside by the read go back before the next one.
+    static bool settingsRefused(const fs::path& kept) {
+        const fs::path file = sys::Paths::home() / "Preferences.plist";
+        fs::rename(kept, file);
+        sys::UserDefaults::resetStandardForTesting();
+        const bool defaults = sys::UserDefaults::standard().objectForKey("x").isNull();
+        for (const auto& entry : fs::directory_iterator(sys::Paths::home()))
+            if (entry.path().filename().string().starts_with("Preferences.plist.damaged-"))
+                fs::rename(entry.path(), kept);
+        return defaults && fs::exists(kept) && !fs::exists(file);
+    }
+
+    Fixture() {
+        registerCodedClasses();
+        WDShaderTool::sharedShader()->makeCurrent();
+        const fs::path documents = home.path() / "Documents";
+        sys::Paths::setResourcesOverride(home.path() / "no-resources");
+        fs::create_directories(documents / "paintings");
+        library = std::make_unique<WDPaintingManager>(documents);
+        good = library->pathForName("Good");
+        {
+            auto painting = WDPainting::create({1024, 768});
+            std::mt19937 random(20261215);
+            for (int i = 0; i < 2; ++i) {
+                sys::Data bytes(size_t(1024) * 768 * 4, 0);
+                for (size_t p = 0; p < bytes.size(); p += 4) {
+                    bytes[p] = uint8_t(random());
+                    bytes[p + 1] = uint8_t(p >> 12);
+                    bytes[p + 2] = 90;
+                    bytes[p + 3] = i == 0 ? 255 : uint8_t(p >> 14);
+                }
+                auto layer = WDLayer::layer();
+                layer->setPainting(painting);
+                layer->setImageData(std::make_shared<const sys::Data>(std::move(bytes)));
+                painting->insertLayer(layer, uint64_t(i));
+            }
+            sys::RunLoop::main().runUntilIdle();
+            auto document = WDDocument::create(good, painting);
+            if (!docbench::save(*document, good)) std::abort();
+        }
+        valid = {"open a sound 1024 x 768 painting", [this] {
+                     auto document = WDDocument::create(good);
+                     return docbench::open(*document);
+                 }};
+        const std::string root = readBytes(good / "painting.json");
+        fs::path layer;
+        for (const auto& entry : fs::directory_iterator(good))
+            if (!entry.path().filename().has_extension()) layer = entry.path();
+
+        // The library listing of a painting whose painting.json is a FIFO.
+        const fs::path fifo = copyOfGood("Fifo");
+        fs::remove(fifo / "painting.json");
+        mkfifo((fifo / "painting.json").c_str(), 0600);
+        cases.push_back({"listing: painting.json a FIFO", [this] {
+                             return library->dimensionOfPaintingWithName("Fifo").width == 0;
+                         }});
+
+        const fs::path zero = copyOfGood("Zero");
+        fs::remove(zero / "painting.json");
+        fs::create_symlink("/dev/zero", zero / "painting.json");
+        cases.push_back({"listing: painting.json a link to /dev/zero", [this] {
+                             return library->dimensionOfPaintingWithName("Zero").width == 0;
+                         }});
+
+        // Settings: a 200 MB string, and 1,000,000 keys.
+        const std::string head =
+            R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+        const fs::path bigString = home.path() / "settings-big-string";
+        {
+            std::ofstream out(bigString, std::ios::binary);
+            out << head << "<key>name</key><string>";
+            const std::string block(1 << 20, 'x');
+            for (int i = 0; i < 200; ++i)
+                out << block;
+            out << "</string></dict></plist>";
+        }
+        cases.push_back({"start-up: settings with one 200 MB string",
+                         [bigString] { return settingsRefused(bigString); }});
+        const fs::path manyKeys = home.path() / "settings-many-keys";
+        {
+            std::ofstream out(manyKeys, std::ios::binary);
+            out << head;
+            for (int i = 0; i < 1000000; ++i)
+                out << "<key>k" << i << "</key><true/>";
+            out << "</dict></plist>";
+        }
+        cases.push_back({"start-up: settings with 1,000,000 keys",
+                         [manyKeys] { return settingsRefused(manyKeys); }});
+
+        // painting.json whose colour counted set holds 200,000 entries.
+        {
+            auto parsed = sys::JSON::parse(root).value();
+            sys::Array objects;
+            for (int i = 0; i < 200000; ++i) {
+                objects.emplace_back(sys::Dictionary{{"type", sys::Value("color")},
+                                                     {"r", sys::Value(i / 200000.0)}});
+                objects.emplace_back(int64_t(1));
+            }
+            parsed.dictionary()
+                ->find("painting")
+                ->dictionary()
+                ->set("colors", sys::Dictionary{{"type", sys::Value("NSCountedSet")},
+                                                {"objects", sys::Value(std::move(objects))}});
+            writeBytes(copyOfGood("Colours") / "painting.json", sys::JSON::write(parsed).value());
+        }
+        cases.push_back({"listing: a counted set of 200,000 entries", [this] {
+                             return library->dimensionOfPaintingWithName("Colours").width == 0;
+                         }});
+        cases.push_back({"open: a counted set of 200,000 entries",
+                         [this] { return openFails(library->pathForName("Colours")); }});
+
+        // painting.json with a 64 MB layer name.
+        {
+            auto parsed = sys::JSON::parse(root).value();
+            auto* painting = parsed.dictionary()->find("painting")->dictionary();
+            auto* layers = painting->find("layers")->array();
+            (*layers)[0].dictionary()->set("name", sys::Value(std::string(64 << 20, 'n')));
+            writeBytes(copyOfGood("Named") / "painting.json", sys::JSON::write(parsed).value());
+        }
+        cases.push_back({"listing: a 64 MB layer name", [this] {
+                             return library->dimensionOfPaintingWithName("Named").width == 0;
+                         }});
+        cases.push_back({"open: a 64 MB layer name",
+                         [this] { return openFails(library->pathForName("Named")); }});
+
+        // A JPEG declaring 16000 x 16000 over a few bytes of data.
+        {
+            gfx::Bitmap small(64, 64, gfx::PixelFormat::RGBA8);
+            auto jpeg = gfx::encodeJPEG(small, 0.9).value();
+            for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+                if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+                    jpeg[i + 5] = uint8_t(16000 >> 8);
+                    jpeg[i + 6] = uint8_t(16000 & 0xff);
+                    jpeg[i + 7] = uint8_t(16000 >> 8);
+                    jpeg[i + 8] = uint8_t(16000 & 0xff);
+                    break;
+                }
+            const fs::path file = home.path() / "huge.jpg";
+            writeBytes(file,
+                       std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+            cases.push_back({"picture: a JPEG declaring 16000 x 16000, as imported", [file] {
+                                 return !gfx::decodePictureFileForFit(file, {2048, 2048}).ok();
+                             }});
+            cases.push_back({"picture: a JPEG declaring 16000 x 16000, full size",
+                             [file] { return !gfx::Image::decodeFile(file).ok(); }});
+        }
+
+        // An SVG path whose d attribute holds 50 MB.
+        {
+            auto svg = std::make_shared<std::string>("<svg><path d=\"M0 0");
+            while (svg->size() < (50u << 20))
+                *svg += " L1 2 L3 4 L5 6 L7 8";
+            *svg += "\"/></svg>";
+            cases.push_back({"path: an SVG d attribute of 50 MB",
+                             [svg] { return !gfx::SVGPathReader::pathFromDocument(*svg).ok(); }});
+        }
+
+        // A layer that inflates to 1 GiB of zeros from about 1 MB, its
+        // trailer stating the layer's size.
+        {
+            const fs::path bomb = copyOfGood("Bomb");
+            const sys::Data data = zerosInflatingTo(size_t(1) << 30, 1024u * 768 * 4);
+            writeBytes(bomb / layer.filename(),
+                       std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        }
+        cases.push_back({"open: a gzip layer bomb (1 GiB of zeros)",
+                         [this] { return openFails(library->pathForName("Bomb")); }});
+
+        // A painting folder that is a link to a folder outside the library.
+        {
+            const fs::path outside = home.path() / "outside" / "Elsewhere";
+            fs::create_directories(outside.parent_path());
+            fs::copy(good, outside, fs::copy_options::recursive);
+            fs::remove(outside / "thumbnail.jpg");
+            fs::create_directory_symlink(outside, library->pathForName("Linked"));
+            cases.push_back(
+                {"listing: a painting folder linked outside the library", [this, outside] {
+                     gfx::ImagePtr image;
+                     library->getThumbnail("Linked", [&](gfx::ImagePtr i) { image = i; });
+                     return image && !fs::exists(outside / "thumbnail.jpg");
+                 }});
+        }
+
+        // A packed painting with 20,000 small entries.
+        {
+            WDTar::FileMap files;
+            for (const auto& entry : fs::directory_iterator(good)) {
+                const std::string bytes = readBytes(entry.path());
+                files[entry.path().filename().string()] = WDTypedData::dataMediaType(
+                    std::make_shared<const sys::Data>(bytes.begin(), bytes.end()), std::nullopt);
+            }
+            for (int i = 0; i < 20000; ++i)
+                files["extra" + std::to_string(i) + ".txt"] = WDTypedData::dataMediaType(
+                    std::make_shared<const sys::Data>(16, 'x'), std::nullopt);
+            sys::MemoryOutputStream stream;
+            if (WDTar::writeTarToStream(stream, &files, {}, {})) std::abort();
+            const fs::path file = home.path() / "Many.pentimo";
+            writeBytes(file, std::string_view(reinterpret_cast<const char*>(stream.data().data()),
+                                              stream.data().size()));
+            cases.push_back({"import: a packed painting of 20,000 entries", [this, file] {
+                                 std::optional<sys::Error> error;
+                                 return !library->installPaintingFromURL(file, &error) && error;
+                             }});
+        }
+        sys::RunLoop::main().runUntilIdle();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture made;
+    return made;
+}
+
+// The growth of the peak resident size over the settled resident size
+// while the case runs once.
+double peakGrowth(const Case& c, bool& asExpected) {
+    sys::RunLoop::main().runUntilIdle();
+    malloc_trim(0);
+    const double before = statusBytes("VmRSS");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    asExpected = c.run();
+    return statusBytes("VmHWM") - before;
+}
+
+void runCase(benchmark::State& state, const Case* c) {
+    bool ok = true;
+    for (auto _ : state)
+        ok = c->run() && ok;
+    if (!ok) state.SkipWithError("the input was not refused as it should be");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Fixture& f = fixture();
+    benchmark::RegisterBenchmark("valid", runCase, &f.valid)->Unit(benchmark::kMillisecond);
+    for (const auto& c : f.cases)
+        benchmark::RegisterBenchmark(("hostile/" + c.label).c_str(), runCase, &c)
+            ->Unit(benchmark::kMillisecond);
+    return benchreport::runAll(argc, argv, [&f](const benchreport::Reporter& reporter) {
+        bool ok = false;
+        const double validMemory = std::max(peakGrowth(f.valid, ok), 1.0);
+        const double validTime = reporter.secondsOf("valid");
+        std::printf("sound open: %.2f ms, peak growth %.1f MiB; target: each ratio at most 2\n",
+                    validTime * 1e3, validMemory / kMiB);
+        for (const auto& c : f.cases) {
+            const double memory = peakGrowth(c, ok);
+            const double time = reporter.secondsOf("hostile/" + c.label);
+            std::printf("%s: %.2f ms, peak growth %.1f MiB%s\n", c.label.c_str(), time * 1e3,
+                        memory / kMiB, ok ? "" : " (NOT REFUSED)");
+            if (time > 0 && validTime > 0)
+                benchreport::printRatio(c.label + " time", time / validTime);
+            benchreport::printRatio(c.label + " memory", std::max(memory, 0.0) / validMemory);
+        }
+    });
+}
