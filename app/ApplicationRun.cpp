@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
+#include "base/WindowLimits.h"
 #include "canvas/WDCanvas.h"
 #include "document/CodedClasses.h"
 #include "document/WDDocument.h"
@@ -128,6 +129,7 @@ int runApplication(const ApplicationRunOptions& options) {
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;
     hostOptions.title = "Pentimo";
+    hostOptions.minimumSize = kMinimumWindowSize;
     auto made = host::SDLHost::create(hostOptions);
     if (!made) {
         sys::logErrorf("pentimo: %s", made.error().description().c_str());

@@ -356,6 +356,9 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
         options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!impl->window) return sdlError(2, "SDL_CreateWindow");
+    if (options.minimumSize.width > 0 && options.minimumSize.height > 0)
+        SDL_SetWindowMinimumSize(impl->window, int(options.minimumSize.width),
+                                 int(options.minimumSize.height));
     impl->gl = SDL_GL_CreateContext(impl->window);
     if (!impl->gl) return sdlError(3, "SDL_GL_CreateContext");
     if (SDL_GL_MakeCurrent(impl->window, impl->gl) != 0) return sdlError(4, "SDL_GL_MakeCurrent");

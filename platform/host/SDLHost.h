@@ -14,6 +14,9 @@ struct SDLHostOptions {
     std::string title = "Pentimo";
     // The window's first size in points.
     gfx::Size size{1024, 768};
+    // The smallest size a person can give the window, in points; none when
+    // zero.
+    gfx::Size minimumSize{0, 0};
 };
 
 // The application in one resizable SDL window with an OpenGL ES 3 context,
