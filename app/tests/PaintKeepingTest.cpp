@@ -239,6 +239,49 @@ int readOnlyStep(const fs::path& out, const std::string&) {
 }
 const ChildStep readOnly("keep-read-only", readOnlyStep);
 
+// A save that fails while a finger paints: the alert waits for the finger
+// to lift, and the stroke it drew is kept.
+int readOnlyMidStrokeStep(const fs::path& out, const std::string&) {
+    dropRoot();
+    ReportWriter report(out / "mid-stroke.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& controller = app.controller();
+    const auto document = controller.document();
+    FailedSaves failed(*document);
+    auto& host = app.host();
+    const uint64_t finger = 77;
+    auto touch = [&](ui::TouchPhase phase, gfx::Point p) {
+        host.touches({{finger, phase, p, host.clock().now(), ui::TouchType::Direct, 5}});
+    };
+    touch(ui::TouchPhase::Began, {300, 300});
+    for (int i = 1; i <= 10; ++i) {
+        host.advance(0.016);
+        touch(ui::TouchPhase::Moved, {300.0 + 20 * i, 300.0 + 6 * i});
+    }
+    report.set("inGesture", document->isInGesture());
+    const size_t recorded = document->changeQueue().size();
+    // A save that started before the stroke (the window lost the focus)
+    // fails while the finger is still down.
+    document->saveToURL(document->fileURL(), DocumentContainer::SaveOperation::ForOverwriting,
+                        nullptr);
+    report.set("failedInStroke", failed.reach(1));
+    host.advance(0.5);
+    report.set("alertInStroke", controller.saveFailureAlert() != nullptr);
+    for (int i = 11; i <= 20; ++i) {
+        host.advance(0.016);
+        touch(ui::TouchPhase::Moved, {300.0 + 20 * i, 300.0 + 6 * i});
+    }
+    touch(ui::TouchPhase::Ended, {700, 420});
+    report.set("strokeRecorded", document->changeQueue().size() == recorded + 1);
+    host.advance(0.5);
+    const auto alert = controller.saveFailureAlert();
+    report.set("alertAfterStroke", alert != nullptr && alert->isVisible());
+    if (alert) report.set("alertTitle", alert->title());
+    return 0;
+}
+const ChildStep readOnlyMidStroke("keep-read-only-mid-stroke", readOnlyMidStrokeStep);
+
 // Every write past the first byte fails, as on a full disk, from the
 // second stroke on.
 int diskFullStep(const fs::path& out, const std::string&) {
@@ -389,6 +432,22 @@ TEST(PaintKeeping, SavesIntoAReadOnlyFolderFailAloudAndTouchNothing) {
     EXPECT_EQ(second["isFromOpen"], "1");
     expectFailureReported(second, first["name"], "Permission denied");
     EXPECT_TRUE(folderSnapshot(folder) == before) << "the saved painting was touched";
+}
+
+TEST(PaintKeeping, AFailedSaveWaitsForTheStrokeInProgressToEnd) {
+    auto [home, out] = freshPlaces("read-only-stroke");
+    ASSERT_EQ(runInChild(home, "keep-paint-and-quit", out), 0);
+    ASSERT_EQ(readReport(out / "first.txt")["saved"], "1");
+    makePaintingsReadOnly(home, out, true);
+    ASSERT_EQ(runInChild(home, "keep-read-only-mid-stroke", out), 0);
+    makePaintingsReadOnly(home, out, false);
+    Report report = readReport(out / "mid-stroke.txt");
+    EXPECT_EQ(report["inGesture"], "1");
+    EXPECT_EQ(report["failedInStroke"], "1");
+    EXPECT_EQ(report["alertInStroke"], "0");
+    EXPECT_EQ(report["strokeRecorded"], "1");
+    EXPECT_EQ(report["alertAfterStroke"], "1");
+    EXPECT_EQ(report["alertTitle"], "Could Not Save Painting");
 }
 
 TEST(PaintKeeping, AWriteThatFailsIsReportedAndTheLastSaveStays) {
