@@ -69,19 +69,26 @@ TEST_F(JournalTest, AutosaveAtOnceOnlyStrictlyPastThirtySeconds) {
     ASSERT_TRUE(turnUntil([this] { return finished == started; }));
     EXPECT_EQ(started, 1);
 
-    clock->advance(16); // 31 s since the read
+    const double quietSave = *document->lastAutosave();
+    clock->advance(31); // 31 s since that autosave
     changeDocument(*document->painting(), WDAnyChange::anyChange());
     changetest::endTurn();
     EXPECT_EQ(started, 2) << "past 30 s: at once";
     ASSERT_TRUE(turnUntil([this] { return finished == started; }));
-    EXPECT_EQ(document->lastAutosave(), 1031.0);
+    EXPECT_DOUBLE_EQ(*document->lastAutosave(), quietSave + 31);
     EXPECT_TRUE(document->changeQueue().empty()) << "the autosave covered every record";
     EXPECT_FALSE(document->hasUnsavedChanges());
 
     clock->advance(30);
+    // The quiet autosave the last edit started has run by now.
+    changetest::endTurn();
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    const int before = started;
+    const double last = *document->lastAutosave();
+    clock->advance(last + 30 - clock->now());
     changeDocument(*document->painting(), WDAnyChange::anyChange());
     changetest::endTurn();
-    EXPECT_EQ(started, 2) << "exactly 30 s is not past the period";
+    EXPECT_EQ(started, before) << "exactly 30 s is not past the period";
 }
 
 TEST_F(JournalTest, AGestureSkipsTheAutosaveButMovesItsDate) {
