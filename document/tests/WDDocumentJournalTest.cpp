@@ -11,6 +11,15 @@ using Op = DocumentContainer::SaveOperation;
 
 namespace {
 
+// A record as the history file holds it, between two newlines; appended
+// rather than joined with +, which GCC's optimiser wrongly warns about.
+std::string framed(const std::string& record) {
+    std::string entry = "\n";
+    entry += record;
+    entry += '\n';
+    return entry;
+}
+
 class JournalTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -18,7 +27,10 @@ protected:
         previousClock_ = sys::RunLoop::main().clock();
         clock = std::make_shared<sys::TestClock>(1000);
         sys::RunLoop::main().setClock(clock);
-        url = freshFolder("journal") / "J.pentimo_unpacked";
+        // A folder of its own: what one test writes never meets another's.
+        std::string folder = "journal-";
+        folder += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        url = freshFolder(folder) / "J.pentimo_unpacked";
         document = WDDocument::create(url, twoLayerPainting());
         ASSERT_EQ(open(*document), true);
         ASSERT_EQ(save(*document, Op::ForCreating), true);
@@ -29,6 +41,16 @@ protected:
                                    [this](const sys::Notification&) { ++finished; });
     }
     void TearDown() override {
+        // A save still writing (one held back that followed the test's last)
+        // ends here, and no autosave is left waiting to start, so nothing of
+        // this test writes while the next one runs.
+        for (int round = 0; document && round < 10; ++round) {
+            EXPECT_TRUE(turnUntil([this] { return finished == started; }));
+            sys::RunLoop::main().cancelPerforms(static_cast<DocumentContainer*>(document.get()));
+            changetest::endTurn();
+            if (finished == started) break;
+        }
+        EXPECT_EQ(finished, started);
         started_.reset();
         finished_.reset();
         document.reset();
@@ -125,7 +147,7 @@ TEST_F(JournalTest, TheHistoryHoldsEveryUnsavedRecord) {
     const auto history = document->history();
     ASSERT_EQ(history.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(std::string(history[i].begin(), history[i].end()), "\n" + coded[i] + "\n");
+        EXPECT_EQ(std::string(history[i].begin(), history[i].end()), framed(coded[i]));
     const auto raw = document->historyData()->data();
     ASSERT_TRUE(raw);
     EXPECT_EQ(std::count(raw->begin(), raw->end(), 0), 3);
@@ -145,8 +167,7 @@ TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreKept) {
     EXPECT_EQ(std::string(history[0].begin(), history[0].end()), "\nA\n");
     EXPECT_TRUE(history[1].empty());
     EXPECT_EQ(std::string(history[2].begin(), history[2].end()), "\nB\n");
-    EXPECT_EQ(std::string(history[3].begin(), history[3].end()),
-              "\n" + changetest::coded(change) + "\n");
+    EXPECT_EQ(std::string(history[3].begin(), history[3].end()), framed(changetest::coded(change)));
 }
 
 TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
