@@ -1,10 +1,10 @@
 #include "app/ApplicationRun.h"
 
-#include "app/WindowLimits.h"
 
 #include "app/AppDelegate.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
+#include "base/WindowLimits.h"
 #include "canvas/WDCanvas.h"
 #include "document/CodedClasses.h"
 #include "document/WDDocument.h"

@@ -13,6 +13,7 @@
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
+#include "engine/WDPaintingNotifications.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
@@ -209,14 +210,16 @@ void PXCanvasViewController::setDocument(const std::shared_ptr<WDDocument>& docu
 void PXCanvasViewController::continueInstalling(const std::shared_ptr<WDDocument>& /*document*/) {
     documentStateChanged();
     auto& state = WDActiveState::sharedInstance();
-    const auto& brushes = state.brushes();
-    if (brushes && !brushes->empty()) {
-        auto first = brushes->front();
-        // A painting brush that paints is also the one the chooser marks
-        // and opens on, instead of the writing brush the start-up chose.
-        if (first->toolType() == 0) state.setCurrentBasedBrush(first);
-        if (auto current = painting()) current->selectBrush(first);
-        didSelectBrush(first);
+    // The brush the person used last paints on: the one chosen before this
+    // painting came, or at a start the paint brush the last run kept (the
+    // pencil at the very first). A painting brush is also the one the tool
+    // bar's brush button and the chooser mark.
+    std::shared_ptr<WDBrush> brush = state.curBrush() ? state.curBrush() : state.paintBrush();
+    if (!brush && state.brushes() && !state.brushes()->empty()) brush = state.brushes()->front();
+    if (brush) {
+        if (brush->toolType() == 0) state.setCurrentBasedBrush(brush);
+        if (auto current = painting()) current->selectBrush(brush);
+        didSelectBrush(brush);
     }
     showInterfaceAnim(true);
     checkUndoManager();
@@ -271,11 +274,29 @@ void PXCanvasViewController::documentFinishedSaving(const sys::Notification& not
     saveFailureStreak_ = true;
     sys::logErrorf("Could not save the painting %s: %s", document_->fileURL().c_str(),
                    error->string()->c_str());
-    auto alert = ui::AlertView::create(
-        sys::localized("Could Not Save Painting"),
+    const std::string message =
         filledFormat(sys::localized("There was a problem saving \u201c%@\u201d: %@."),
-                     {document_->displayName(), *error->string()}),
-        {}, sys::localized("OK"), {});
+                     {document_->displayName(), *error->string()});
+    if (!document_->isInGesture()) return showSaveFailure(message);
+    std::weak_ptr<PXCanvasViewController> weak = sharedController();
+    saveFailureWaitsForGesture_ = sys::NotificationCenter::defaultCenter().observe(
+        WDGestureEnded, nullptr, [weak, message](const sys::Notification&) {
+            // After the gesture's own handlers: the stroke is recorded first.
+            sys::Queue::main().async([weak, message] {
+                auto self = weak.lock();
+                if (!self || !self->saveFailureWaitsForGesture_.isActive()) return;
+                self->saveFailureWaitsForGesture_.reset();
+                self->showSaveFailure(message);
+            });
+        });
+}
+
+void PXCanvasViewController::showSaveFailure(const std::string& message) {
+    saveFailureWaitsForGesture_.reset();
+    // The quit question, when it is up, already tells of the failure.
+    if (quitQuestion_.lock()) return;
+    auto alert = ui::AlertView::create(sys::localized("Could Not Save Painting"), message, {},
+                                       sys::localized("OK"), {});
     saveFailureAlert_ = alert;
     alert->show();
 }
@@ -289,6 +310,7 @@ void PXCanvasViewController::saveBeforeQuitting(std::function<void(bool)> reply)
         if (saved || !document || !document->hasUnsavedChanges()) return reply(true);
         // The question tells of this failure; no other alert joins it.
         self->saveFailureStreak_ = true;
+        self->saveFailureWaitsForGesture_.reset();
         if (auto shown = self->saveFailureAlert_.lock())
             shown->dismissWithClickedButtonIndex(0, false);
         const auto error = document->lastError();

@@ -554,6 +554,8 @@ void PXCanvasViewController::selectBrush(const std::shared_ptr<WDBrush>& brush) 
     }
     state.setActiveTool(tool);
     state.selectBrush(brush);
+    // The next start begins with this brush.
+    state.rememberBrushType();
     if (canvas()) canvas()->selectBrush(brush);
 
     if (toolType != kEraser && AppSettings::Instance()->isRememberColor())

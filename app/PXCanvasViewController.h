@@ -882,9 +882,13 @@ private:
     // what answers it.
     void observeSaves();
     void documentFinishedSaving(const sys::Notification& note);
+    void showSaveFailure(const std::string& message);
     sys::NotificationCenter::Observation saveObservation_;
     bool saveFailureStreak_ = false;
     std::weak_ptr<ui::AlertView> saveFailureAlert_;
+    // A failure that came while a finger was painting: told once the
+    // gesture ends, so that the alert does not cut the stroke short.
+    sys::NotificationCenter::Observation saveFailureWaitsForGesture_;
     std::weak_ptr<ui::AlertView> quitQuestion_;
     std::shared_ptr<ui::AlertViewDelegate> quitQuestionListener_;
     bool quitsWithoutSaving_ = false;

@@ -215,12 +215,7 @@ void WDActiveState::makeBrushCurrent(const std::shared_ptr<WDBrush>& brush, bool
     if (!isToolPen() && !isToolArea()) setActiveTool(toolForBrush(brush));
     const bool erasing = eraseMode();
     (erasing ? eraseBrush_ : paintBrush_) = brush;
-    if (recordIndex) {
-        auto& defaults = sys::UserDefaults::standard();
-        defaults.setInteger(brush->brushType(),
-                            erasing ? kCurrentEraserTypeKey : kCurrentBrushTypeKey);
-        defaults.synchronize();
-    }
+    if (recordIndex) rememberBrushType();
     observeBrush(brush);
     post(WDActiveBrushDidChange);
 }
@@ -249,6 +244,16 @@ void WDActiveState::selectBrushAtIndex(uint64_t index) {
         return;
     }
     makeBrushCurrent(brush, false, true);
+}
+
+void WDActiveState::rememberBrushType() {
+    const bool erasing = eraseMode();
+    const std::shared_ptr<WDBrush>& current = erasing ? eraseBrush_ : paintBrush_;
+    if (!current) return;
+    auto& defaults = sys::UserDefaults::standard();
+    defaults.setInteger(current->brushType(),
+                        erasing ? kCurrentEraserTypeKey : kCurrentBrushTypeKey);
+    defaults.synchronize();
 }
 
 void WDActiveState::activateBrushTool() {
@@ -433,14 +438,30 @@ void WDActiveState::restorePaintAndEraseBrushes() {
     eraseBrush_ = brushWithType(kEraserType);
 }
 
+std::shared_ptr<WDBrush> WDActiveState::storedToolBrush(const char* key,
+                                                        const WDBrushList& candidates) {
+    const sys::Value stored = sys::UserDefaults::standard().objectForKey(key);
+    const sys::Dictionary* dictionary = stored.dictionary();
+    const std::optional<int32_t> type =
+        dictionary ? dictionary->get("brushType").int32Value() : std::nullopt;
+    if (!type) return nullptr;
+    for (const auto& brush : candidates)
+        if (brush->brushType() == *type) return brush;
+    return nullptr;
+}
+
 void WDActiveState::restoreToolBrushes() {
+    auto& defaults = sys::UserDefaults::standard();
+    // The writing brush the person chose last comes back; the pencil starts
+    // a first launch (or stands in for a brush the list no longer has).
     const std::shared_ptr<WDBrush> pencil = brushWithType(kPencilType);
-    if (pencil && pencil->subType() == 2)
+    if (const auto stored = storedToolBrush(kBasedBrushKey, brushesTools()))
+        setCurrentBasedBrush(stored);
+    else if (pencil && pencil->subType() == 2)
         setCurrentBasedBrush(pencil);
     else if (!writingBrushes().empty())
         setCurrentBasedBrush(writingBrushes().front());
 
-    auto& defaults = sys::UserDefaults::standard();
     const auto restore = [&](const char* key, const WDBrushList& candidates,
                              void (WDActiveState::*set)(const std::shared_ptr<WDBrush>&)) {
         const sys::Value stored = defaults.objectForKey(key);
@@ -450,15 +471,7 @@ void WDActiveState::restoreToolBrushes() {
         }
         // A stored brush the list no longer has leaves the slot to the
         // getter's fallback.
-        const sys::Dictionary* dictionary = stored.dictionary();
-        const std::optional<int32_t> type =
-            dictionary ? dictionary->get("brushType").int32Value() : std::nullopt;
-        if (!type) return;
-        for (const auto& brush : candidates)
-            if (brush->brushType() == *type) {
-                (this->*set)(brush);
-                return;
-            }
+        if (const auto brush = storedToolBrush(key, candidates)) (this->*set)(brush);
     };
     restore(kEraserBrushKey, eraserTools(), &WDActiveState::setCurrentEraserBrush);
     restore(kSmudgeBrushKey, smudgeTools(), &WDActiveState::setCurrentSmudgeBrush);

@@ -131,6 +131,10 @@ public:
     // Out of range: logged, nothing changes.
     void selectBrushAtIndex(uint64_t index);
     void activateBrushTool();
+    // Keeps the type of the brush in use for the next start: under the
+    // eraser's key in erase mode, else as the paint brush that start-up
+    // restores.
+    void rememberBrushType();
 
     [[nodiscard]] const std::shared_ptr<WDBrush>& curBrush() const { return curBrush_; }
     [[nodiscard]] const std::shared_ptr<WDBrush>& currentMaskBrush() const {
@@ -241,6 +245,9 @@ private:
     // Start-up steps of the brush side.
     void restorePaintAndEraseBrushes();
     void restoreToolBrushes();
+    // The brush of `candidates` whose type is stored under a tool key.
+    [[nodiscard]] static std::shared_ptr<WDBrush> storedToolBrush(const char* key,
+                                                                  const WDBrushList& candidates);
     void restoreColors();
     void restorePaintColor();
     void restoreDeviceID();

@@ -84,7 +84,9 @@ std::string DocumentContainer::displayName() const { return fileURL_.stem().stri
 void DocumentContainer::updateChangeCount(ChangeKind kind) {
     if (kind == ChangeKind::Done) {
         ++changeCount_;
-        scheduleQuietAutosave();
+        // The wait counts from the oldest unsaved change: later changes
+        // join the save already on its way instead of putting it off.
+        if (!quietScheduled_ && !autosaveDue_) scheduleQuietAutosave();
     } else {
         savedCount_ = changeCount_.load();
     }
@@ -93,21 +95,36 @@ void DocumentContainer::updateChangeCount(ChangeKind kind) {
 void DocumentContainer::scheduleQuietAutosave() {
     std::weak_ptr<sys::Object> weak = weak_from_this();
     if (weak.expired()) return;
-    // A later change replaces the pending request: the delay counts from
-    // the last change.
+    quietScheduled_ = true;
     sys::RunLoop::main().performAfterDelay(this, "quietAutosave", kQuietAutosaveDelay, [weak] {
-        if (auto self = std::static_pointer_cast<DocumentContainer>(weak.lock()))
+        if (auto self = std::static_pointer_cast<DocumentContainer>(weak.lock())) {
+            self->quietScheduled_ = false;
             self->quietAutosave();
+        }
     });
 }
 
 void DocumentContainer::quietAutosave() {
     if (!hasUnsavedChanges()) return;
-    if (savesInFlight_.load() > 0 || !canAutosaveNow()) {
-        scheduleQuietAutosave();
+    if (isSaving() || !canAutosaveNow()) {
+        autosaveDue_ = true;
         return;
     }
     autosaveWithCompletionHandler(nullptr);
+}
+
+void DocumentContainer::autosaveIfDue() {
+    if (!autosaveDue_) return;
+    std::weak_ptr<sys::Object> weak = weak_from_this();
+    if (weak.expired()) return;
+    // Outside the gesture's or the save's own notification, and after
+    // whatever else that turn does.
+    sys::RunLoop::main().performAfterDelay(this, "dueAutosave", 0, [weak] {
+        auto self = std::static_pointer_cast<DocumentContainer>(weak.lock());
+        if (!self || !self->autosaveDue_) return;
+        self->autosaveDue_ = false;
+        self->quietAutosave();
+    });
 }
 
 DocumentContainer::CompletionHandler DocumentContainer::trackSave(CompletionHandler handler) {
@@ -116,6 +133,7 @@ DocumentContainer::CompletionHandler DocumentContainer::trackSave(CompletionHand
     return [self, handler = std::move(handler)](bool success) {
         --self->savesInFlight_;
         if (handler) handler(success);
+        self->autosaveIfDue();
     };
 }
 
@@ -207,6 +225,12 @@ void DocumentContainer::saveToURL(const std::filesystem::path& url, SaveOperatio
 void DocumentContainer::autosaveWithCompletionHandler(CompletionHandler handler) {
     if (!hasUnsavedChanges()) {
         if (handler) sys::Queue::main().async([handler] { handler(true); });
+        return;
+    }
+    // An autosave nobody waits for never runs beside another save: it
+    // follows when that one ends.
+    if (!handler && isSaving()) {
+        autosaveDue_ = true;
         return;
     }
     saveToURL(fileURL_, SaveOperation::ForOverwriting, std::move(handler));

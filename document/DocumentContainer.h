@@ -39,8 +39,9 @@ public:
         std::shared_ptr<const sys::Data> bytes;
     };
 
-    // Seconds of quiet after the last change before a document with
-    // unsaved changes saves itself.
+    // Seconds after the first change not yet on disk before the document
+    // saves itself, so that no change waits longer, however busy the
+    // painter is.
     static constexpr double kQuietAutosaveDelay = 5;
 
     static constexpr std::string_view kPackedType = "com.varnel.pentimo";
@@ -63,10 +64,11 @@ public:
     [[nodiscard]] State documentState() const { return state_; }
 
     // Change counting. A token names the count a save started from; when the
-    // save finishes, only the changes up to it count as saved. Each change
-    // (re)starts the quiet autosave: once no change came for
-    // kQuietAutosaveDelay seconds the document autosaves, never while a
-    // gesture is under way and never while another save is in flight.
+    // save finishes, only the changes up to it count as saved. The first
+    // change not yet on disk starts the quiet autosave: kQuietAutosaveDelay
+    // seconds later the document autosaves, never while a gesture is under
+    // way and never while another save is in flight; one held back so runs
+    // as soon as the gesture or the other save ends.
     void updateChangeCount(ChangeKind kind);
     [[nodiscard]] bool hasUnsavedChanges() const;
     [[nodiscard]] int64_t changeCountTokenForSaveOperation(SaveOperation operation) const;
@@ -130,6 +132,11 @@ protected:
     [[nodiscard]] virtual bool writesDurableFiles() const { return false; }
     // Counts the save as in flight until its completion runs.
     [[nodiscard]] CompletionHandler trackSave(CompletionHandler handler);
+    [[nodiscard]] bool isSaving() const { return savesInFlight_.load() > 0; }
+    // Runs, on a later turn of the main loop, the quiet autosave that a
+    // gesture or another save held back (a document calls it when its
+    // gesture ends).
+    void autosaveIfDue();
 
 private:
     void scheduleQuietAutosave();
@@ -137,6 +144,10 @@ private:
 
     std::filesystem::path fileURL_;
     std::atomic<int> savesInFlight_{0};
+    // Main thread only: a quiet autosave is scheduled; its time came while
+    // it could not run.
+    bool quietScheduled_ = false;
+    bool autosaveDue_ = false;
     std::atomic<int64_t> changeCount_{0};
     std::atomic<int64_t> savedCount_{0};
     std::atomic<State> state_{State::Closed};

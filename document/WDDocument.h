@@ -88,7 +88,10 @@ public:
     // The journal.
     void recordChange(const std::shared_ptr<WDDocumentChange>& change);
     void gestureBegan() { gesture_ = true; }
-    void gestureEnded() { gesture_ = false; }
+    void gestureEnded() {
+        gesture_ = false;
+        autosaveIfDue();
+    }
     [[nodiscard]] bool isInGesture() const { return gesture_; }
     [[nodiscard]] std::optional<double> lastAutosave() const;
     [[nodiscard]] std::filesystem::path historyFile() const;

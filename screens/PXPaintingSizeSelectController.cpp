@@ -271,7 +271,31 @@ void PXPaintingSizeSelectController::layoutControls() {
             if (auto self = weak.lock()) self->tapKeyboardMaskView();
         }));
     scrollView->addSubview(keyboardMaskView);
+    fitControlsToHeight(H - safe.bottom - 20, safe.top + 20, itemHeight);
     scrollView->setContentSize({W, createBtn->frame().maxY() + 60});
+}
+
+void PXPaintingSizeSelectController::fitControlsToHeight(double bottom, double top,
+                                                         double itemHeight) {
+    // In a window wider than tall the list's length follows the width, and
+    // Create would fall below the window: the list gives up the overflow
+    // (it scrolls its sizes anyway), down to a few rows, and first moves up.
+    const double overflow = createBtn->frame().maxY() - bottom;
+    if (overflow <= 0) return;
+    const gfx::Rect list = paintingSizesCollectionView->frame();
+    const double raise = std::min(overflow, std::max(0.0, list.minY() - top));
+    const double minimumHeight = 3 * (itemHeight + 5) + 5;
+    const double shrink = std::min(overflow - raise, std::max(0.0, list.height() - minimumHeight));
+    for (const ui::ViewPtr& part : scrollView->subviews()) {
+        if (part == keyboardMaskView) continue;
+        gfx::Rect frame = part->frame();
+        if (part == paintingSizesCollectionView) {
+            frame = {frame.minX(), frame.minY() - raise, frame.width(), frame.height() - shrink};
+        } else {
+            frame.origin.y -= raise + shrink;
+        }
+        part->setFrame(frame);
+    }
 }
 
 void PXPaintingSizeSelectController::viewWillAppear(bool /*animated*/) {

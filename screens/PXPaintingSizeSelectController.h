@@ -87,6 +87,8 @@ private:
     void setSwitchFromSize(int64_t width, int64_t height);
     void setDeviceOrientation();
     void layoutControls();
+    // Moves the list up and shortens it until Create ends above `bottom`.
+    void fitControlsToHeight(double bottom, double top, double itemHeight);
 
     std::vector<sys::Dictionary> paintingSizes_;
     int64_t lastOpenSizeIndex_ = -1;

@@ -131,6 +131,26 @@ TEST_F(FiltersPanelTest, ACellSliderRunsTheEffectAgainFromTheSavedPixels) {
     EXPECT_EQ(undoSteps(), steps) << "a preview records nothing";
 }
 
+TEST_F(FiltersPanelTest, ATapOnATileRunsItsEffect) {
+    startWithPainting(ui::DeviceProfile::pad());
+    paintHalf();
+    for (ui::TouchType type : {ui::TouchType::Direct, ui::TouchType::Pencil}) {
+        open();
+        const auto& strip = screen->filterCollectionView;
+        strip->layoutIfNeeded();
+        const auto cell = strip->cellForItemAtIndexPath({0, 1});
+        ASSERT_NE(cell, nullptr);
+        const gfx::Point at = cell->convertRectToView(cell->bounds(), nullptr).center();
+        host->tap(at, type);
+        ASSERT_TRUE(
+            turnMainLoopUntil([&] { return screen->currentFilterProcessHandle != nullptr; }, 30))
+            << (type == ui::TouchType::Pencil ? "pencil" : "finger");
+        host->advance(0.5);
+        screen->filterCancel();
+        host->advance(1);
+    }
+}
+
 TEST_F(FiltersPanelTest, AnEffectChangesOnlyTheSelection) {
     startWithPainting(ui::DeviceProfile::pad());
     paintHalf();

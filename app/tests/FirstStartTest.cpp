@@ -1,6 +1,7 @@
-// What a person meets on a first start and at the next one: the brush the
-// chooser marks is the brush that paints, and the paint colour comes back
-// when brushes do not carry their own.
+// What a person meets on a first start and at the next one: the pencil
+// paints first, the brush used last comes back, the chooser and the tool bar
+// mark the brush that paints, and the paint colour comes back when brushes
+// do not carry their own.
 
 #include "app/tests/ApplicationProcess.h"
 
@@ -9,7 +10,9 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
+#include "brushlib/BrushChooserSlots.h"
 #include "brushlib/PXMBrushViewController.h"
+#include "platform/sys/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
@@ -27,18 +30,15 @@ std::shared_ptr<PXMBrushViewController> shownBrushChooser(PXCanvasViewController
     return std::dynamic_pointer_cast<PXMBrushViewController>(navigation->viewControllers()[0]);
 }
 
-// A first start: which brush paints, which one the chooser marks and on
-// which group it opens.
-int firstStartBrushStep(const fs::path& out, const std::string&) {
-    ReportWriter report(out / "brush.txt");
-    LaunchedApplication app;
-    if (!app.waitUntilReady()) return 10;
+// Which brush paints, which one the tool bar's brush button and the chooser
+// mark, on which group the chooser opens, and what is kept for the next start.
+bool reportBrushes(LaunchedApplication& app, ReportWriter& report) {
     auto& state = WDActiveState::sharedInstance();
     const auto paints = state.brush();
-    const auto first = state.brushes()->front();
-    report.set("paintsFirst", paints == first);
-    report.set("firstToolType", first->toolType());
+    if (!paints) return false;
+    report.set("paintsType", paints->brushType());
     report.set("writingBrushIsPainting", state.currentBasedBrush() == paints);
+    report.set("freehandTool", !state.eraseMode());
     int marked = 0;
     bool paintsMarked = false;
     for (const auto& brush : state.brushesWithToolType(0)) {
@@ -48,31 +48,74 @@ int firstStartBrushStep(const fs::path& out, const std::string&) {
     }
     report.set("markedCount", marked);
     report.set("paintsMarked", paintsMarked);
+    report.set("storedType", sys::UserDefaults::standard().integerForKey("CurrentBrushType"));
 
     auto& controller = app.controller();
-    if (!controller.brushTool || !controller.brushTool->isSelected()) return 12;
+    if (!controller.brushTool) return false;
+    report.set("brushButtonSelected", controller.brushTool->isSelected());
+    report.set("brushButtonType", controller.brushTool->tag());
     tapOn(app, controller.brushTool);
     const auto chooser = shownBrushChooser(controller);
-    if (!chooser) return 13;
+    if (!chooser) return false;
     app.host().advance(1);
     int64_t group = -1;
     for (const auto& button : chooser->typeBtns())
         if (button->isSelected()) group = button->tag();
     report.set("chooserGroupIsThePaintingBrushs", group == paints->subType());
-    return 0;
+    controller.popoverController->dismissPopoverAnimated(false);
+    app.host().advance(1);
+    return true;
 }
-const ChildStep firstStartBrush("first-start-brush", firstStartBrushStep);
 
-TEST(FirstStart, TheChooserMarksTheBrushThatPaints) {
+// A painting brush that is neither the pencil nor the first of the list.
+std::shared_ptr<WDBrush> anotherPaintingBrush() {
+    auto& state = WDActiveState::sharedInstance();
+    for (const auto& brush : state.brushesWithToolType(0))
+        if (brush->brushType() != 1 && brush != state.brushes()->front() &&
+            !state.isWetBrush(*brush))
+            return brush;
+    return nullptr;
+}
+
+// The first start reports, chooses another brush as the chooser does and
+// quits; the next start reports what it began with.
+int startBrushStep(const fs::path& out, const std::string& argument) {
+    ReportWriter report(out / ("brush-" + argument + ".txt"));
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    if (!reportBrushes(app, report)) return 11;
+    if (argument == "first") {
+        const auto chosen = anotherPaintingBrush();
+        if (!chosen) return 12;
+        report.set("chosenType", chosen->brushType());
+        BrushChooserSlots::makeCurrent(chosen, chosen->toolType());
+        app.controller().didSelectBrush(chosen);
+        app.host().advance(1);
+    }
+    return app.quit() ? 0 : 13;
+}
+const ChildStep startBrush("first-start-brush", startBrushStep);
+
+TEST(FirstStart, ThePencilPaintsFirstAndTheBrushUsedLastComesBack) {
     auto [home, out] = freshPlaces("first-brush");
-    ASSERT_EQ(runInChild(home, "first-start-brush", out), 0);
-    Report report = readReport(out / "brush.txt");
-    EXPECT_EQ(report["paintsFirst"], "1");
-    ASSERT_EQ(report["firstToolType"], "0");
-    EXPECT_EQ(report["writingBrushIsPainting"], "1");
-    EXPECT_EQ(report["markedCount"], "1");
-    EXPECT_EQ(report["paintsMarked"], "1");
-    EXPECT_EQ(report["chooserGroupIsThePaintingBrushs"], "1");
+    ASSERT_EQ(runInChild(home, "first-start-brush", out, "first"), 0);
+    ASSERT_EQ(runInChild(home, "first-start-brush", out, "second"), 0);
+    const std::string chosen = readReport(out / "brush-first.txt")["chosenType"];
+    ASSERT_FALSE(chosen.empty());
+    for (const auto& [start, type] :
+         {std::pair<std::string, std::string>{"first", "1"}, {"second", chosen}}) {
+        SCOPED_TRACE(start);
+        Report report = readReport(out / ("brush-" + start + ".txt"));
+        EXPECT_EQ(report["paintsType"], type);
+        EXPECT_EQ(report["storedType"], type);
+        EXPECT_EQ(report["freehandTool"], "1");
+        EXPECT_EQ(report["writingBrushIsPainting"], "1");
+        EXPECT_EQ(report["markedCount"], "1");
+        EXPECT_EQ(report["paintsMarked"], "1");
+        EXPECT_EQ(report["brushButtonSelected"], "1");
+        EXPECT_EQ(report["brushButtonType"], type);
+        EXPECT_EQ(report["chooserGroupIsThePaintingBrushs"], "1");
+    }
 }
 
 std::string colorText(const std::shared_ptr<const WDColor>& color) {

@@ -6,7 +6,7 @@
 #include "app/tests/ToolBarScreenFixture.h"
 
 #include "app/PXToolButton.h"
-#include "app/WindowLimits.h"
+#include "base/WindowLimits.h"
 #include "brushlib/PXMBrushViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopoverController.h"

@@ -21,7 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 
 namespace apptest {
@@ -176,6 +178,7 @@ public:
     bool reach(int count) {
         return turnMainLoopUntil([&] { return count_ >= count; }, 20);
     }
+    [[nodiscard]] int count() const { return count_; }
 
 private:
     int count_ = 0;
@@ -238,6 +241,88 @@ int readOnlyStep(const fs::path& out, const std::string&) {
     return 0;
 }
 const ChildStep readOnly("keep-read-only", readOnlyStep);
+
+// Holds a document's file queue from the moment it is shut until it is
+// opened (or goes away), so that a save started before a stroke is still
+// writing when the stroke begins, however fast the disk answers.
+class FileQueueGate {
+public:
+    explicit FileQueueGate(WDDocument& document) : state_(std::make_shared<State>()) {
+        document.fileAccessQueue().async([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->changed.wait(lock, [&] { return state->open; });
+        });
+    }
+    ~FileQueueGate() { open(); }
+    FileQueueGate(const FileQueueGate&) = delete;
+    FileQueueGate& operator=(const FileQueueGate&) = delete;
+    void open() {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->open = true;
+        }
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
+// A save that fails while a finger paints: the autosave of the first stroke
+// starts between strokes, the next stroke begins while it writes, and it
+// fails with the finger down. The alert waits for the finger to lift, and
+// the stroke it drew is kept.
+int readOnlyMidStrokeStep(const fs::path& out, const std::string&) {
+    dropRoot();
+    ReportWriter report(out / "mid-stroke.txt");
+    LaunchedApplication app;
+    if (!app.waitUntilReady()) return 10;
+    auto& controller = app.controller();
+    const auto document = controller.document();
+    FailedSaves failed(*document);
+    int started = 0;
+    auto starts = sys::NotificationCenter::defaultCenter().observe(
+        WDDocumentStartedSavingNotification, document.get(),
+        [&](const sys::Notification&) { ++started; });
+    auto& host = app.host();
+    host.drag({200, 200}, {400, 260}, 10);
+    FileQueueGate gate(*document);
+    host.advance(DocumentContainer::kQuietAutosaveDelay + 0.5);
+    report.set("savingBeforeStroke", started == 1);
+    report.set("failedBeforeStroke", failed.count() > 0);
+    const uint64_t finger = 77;
+    auto touch = [&](ui::TouchPhase phase, gfx::Point p) {
+        host.touches({{finger, phase, p, host.clock().now(), ui::TouchType::Direct, 5}});
+    };
+    touch(ui::TouchPhase::Began, {300, 300});
+    for (int i = 1; i <= 10; ++i) {
+        host.advance(0.016);
+        touch(ui::TouchPhase::Moved, {300.0 + 20 * i, 300.0 + 6 * i});
+    }
+    report.set("inGesture", document->isInGesture());
+    const size_t recorded = document->changeQueue().size();
+    gate.open();
+    report.set("failedInStroke", failed.reach(1));
+    host.advance(0.5);
+    report.set("alertInStroke", controller.saveFailureAlert() != nullptr);
+    for (int i = 11; i <= 20; ++i) {
+        host.advance(0.016);
+        touch(ui::TouchPhase::Moved, {300.0 + 20 * i, 300.0 + 6 * i});
+    }
+    touch(ui::TouchPhase::Ended, {700, 420});
+    report.set("strokeRecorded", document->changeQueue().size() == recorded + 1);
+    host.advance(0.5);
+    const auto alert = controller.saveFailureAlert();
+    report.set("alertAfterStroke", alert != nullptr && alert->isVisible());
+    if (alert) report.set("alertTitle", alert->title());
+    return 0;
+}
+const ChildStep readOnlyMidStroke("keep-read-only-mid-stroke", readOnlyMidStrokeStep);
 
 // Every write past the first byte fails, as on a full disk, from the
 // second stroke on.
@@ -389,6 +474,24 @@ TEST(PaintKeeping, SavesIntoAReadOnlyFolderFailAloudAndTouchNothing) {
     EXPECT_EQ(second["isFromOpen"], "1");
     expectFailureReported(second, first["name"], "Permission denied");
     EXPECT_TRUE(folderSnapshot(folder) == before) << "the saved painting was touched";
+}
+
+TEST(PaintKeeping, AFailedSaveWaitsForTheStrokeInProgressToEnd) {
+    auto [home, out] = freshPlaces("read-only-stroke");
+    ASSERT_EQ(runInChild(home, "keep-paint-and-quit", out), 0);
+    ASSERT_EQ(readReport(out / "first.txt")["saved"], "1");
+    makePaintingsReadOnly(home, out, true);
+    ASSERT_EQ(runInChild(home, "keep-read-only-mid-stroke", out), 0);
+    makePaintingsReadOnly(home, out, false);
+    Report report = readReport(out / "mid-stroke.txt");
+    EXPECT_EQ(report["savingBeforeStroke"], "1");
+    EXPECT_EQ(report["failedBeforeStroke"], "0");
+    EXPECT_EQ(report["inGesture"], "1");
+    EXPECT_EQ(report["failedInStroke"], "1");
+    EXPECT_EQ(report["alertInStroke"], "0");
+    EXPECT_EQ(report["strokeRecorded"], "1");
+    EXPECT_EQ(report["alertAfterStroke"], "1");
+    EXPECT_EQ(report["alertTitle"], "Could Not Save Painting");
 }
 
 TEST(PaintKeeping, AWriteThatFailsIsReportedAndTheLastSaveStays) {

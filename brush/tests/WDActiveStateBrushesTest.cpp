@@ -116,8 +116,20 @@ TEST_F(WDActiveStateBrushesTest, RestartFromStoredStates) {
              EXPECT_EQ(active.paintBrush()->brushType(), 61);
              EXPECT_EQ(active.curBrush(), active.paintBrush());
              EXPECT_EQ(active.currentBasedBrush()->brushType(), 1)
-                 << "the writing brush is the pencil at every launch";
+                 << "no writing brush was kept: the pencil";
          }},
+        {"a writing brush chosen in the last run",
+         [](sys::UserDefaults& d) { d.setDictionary(codes(0, 800, 4), "PXCurrentBasedBrushKey"); },
+         [](WDActiveState& active) {
+             EXPECT_EQ(active.currentBasedBrush()->brushType(), 800);
+             EXPECT_TRUE(active.currentBasedBrush()->selected());
+             EXPECT_EQ(active.paintBrush()->brushType(), 1) << "its own key holds the paint brush";
+         }},
+        {"a writing brush the list no longer has",
+         [](sys::UserDefaults& d) {
+             d.setDictionary(codes(0, 12345, 2), "PXCurrentBasedBrushKey");
+         },
+         [](WDActiveState& active) { EXPECT_EQ(active.currentBasedBrush()->brushType(), 1); }},
         {"a smudge brush the list no longer has",
          [](sys::UserDefaults& d) { d.setDictionary(codes(2, 5, 0), "PXCurrentSmudgeBrushKey"); },
          [](WDActiveState& active) {

@@ -11,6 +11,15 @@ using Op = DocumentContainer::SaveOperation;
 
 namespace {
 
+// A record as the history file holds it, between two newlines; appended
+// rather than joined with +, which GCC's optimiser wrongly warns about.
+std::string framed(const std::string& record) {
+    std::string entry = "\n";
+    entry += record;
+    entry += '\n';
+    return entry;
+}
+
 class JournalTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -18,7 +27,10 @@ protected:
         previousClock_ = sys::RunLoop::main().clock();
         clock = std::make_shared<sys::TestClock>(1000);
         sys::RunLoop::main().setClock(clock);
-        url = freshFolder("journal") / "J.pentimo_unpacked";
+        // A folder of its own: what one test writes never meets another's.
+        std::string folder = "journal-";
+        folder += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        url = freshFolder(folder) / "J.pentimo_unpacked";
         document = WDDocument::create(url, twoLayerPainting());
         ASSERT_EQ(open(*document), true);
         ASSERT_EQ(save(*document, Op::ForCreating), true);
@@ -29,6 +41,16 @@ protected:
                                    [this](const sys::Notification&) { ++finished; });
     }
     void TearDown() override {
+        // A save still writing (one held back that followed the test's last)
+        // ends here, and no autosave is left waiting to start, so nothing of
+        // this test writes while the next one runs.
+        for (int round = 0; document && round < 10; ++round) {
+            EXPECT_TRUE(turnUntil([this] { return finished == started; }));
+            sys::RunLoop::main().cancelPerforms(static_cast<DocumentContainer*>(document.get()));
+            changetest::endTurn();
+            if (finished == started) break;
+        }
+        EXPECT_EQ(finished, started);
         started_.reset();
         finished_.reset();
         document.reset();
@@ -57,25 +79,38 @@ private:
 
 } // namespace
 
-TEST_F(JournalTest, AutosaveOnlyStrictlyPastThirtySeconds) {
+TEST_F(JournalTest, AutosaveAtOnceOnlyStrictlyPastThirtySeconds) {
     ASSERT_EQ(document->lastAutosave(), 1000.0) << "the read starts the period";
     clock->advance(10);
-    edit();
-    clock->advance(10);
-    edit();
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(document->changeQueue().size(), 2u);
-
-    clock->advance(11); // 31 s since the read
-    edit();
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    changetest::endTurn();
+    EXPECT_EQ(started, 0) << "10 s after the read: nothing at once";
+    // The quiet autosave saves it 5 s later.
+    clock->advance(DocumentContainer::kQuietAutosaveDelay + 0.1);
+    changetest::endTurn();
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(document->lastAutosave(), 1031.0);
+
+    const double quietSave = *document->lastAutosave();
+    clock->advance(31); // 31 s since that autosave
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    changetest::endTurn();
+    EXPECT_EQ(started, 2) << "past 30 s: at once";
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    EXPECT_DOUBLE_EQ(*document->lastAutosave(), quietSave + 31);
     EXPECT_TRUE(document->changeQueue().empty()) << "the autosave covered every record";
     EXPECT_FALSE(document->hasUnsavedChanges());
 
     clock->advance(30);
-    edit();
-    EXPECT_EQ(started, 1) << "exactly 30 s is not past the period";
+    // The quiet autosave the last edit started has run by now.
+    changetest::endTurn();
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    const int before = started;
+    const double last = *document->lastAutosave();
+    clock->advance(last + 30 - clock->now());
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    changetest::endTurn();
+    EXPECT_EQ(started, before) << "exactly 30 s is not past the period";
 }
 
 TEST_F(JournalTest, AGestureSkipsTheAutosaveButMovesItsDate) {
@@ -87,10 +122,18 @@ TEST_F(JournalTest, AGestureSkipsTheAutosaveButMovesItsDate) {
     EXPECT_EQ(document->lastAutosave(), 1031.0);
     sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureEnded)));
     EXPECT_FALSE(document->isInGesture());
-    clock->advance(10);
-    edit();
-    EXPECT_EQ(started, 0);
+    changetest::endTurn();
+    EXPECT_EQ(started, 0) << "the quiet delay has not passed";
+    clock->advance(1);
+    changeDocument(*document->painting(), WDAnyChange::anyChange());
+    changetest::endTurn();
+    EXPECT_EQ(started, 0) << "within 30 s of the skipped one: nothing at once";
     EXPECT_TRUE(document->hasUnsavedChanges());
+    clock->advance(DocumentContainer::kQuietAutosaveDelay);
+    changetest::endTurn();
+    EXPECT_EQ(started, 1) << "the quiet autosave, 5 s after the first unsaved edit";
+    ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    EXPECT_FALSE(document->hasUnsavedChanges());
 }
 
 TEST_F(JournalTest, TheHistoryHoldsEveryUnsavedRecord) {
@@ -104,7 +147,7 @@ TEST_F(JournalTest, TheHistoryHoldsEveryUnsavedRecord) {
     const auto history = document->history();
     ASSERT_EQ(history.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(std::string(history[i].begin(), history[i].end()), "\n" + coded[i] + "\n");
+        EXPECT_EQ(std::string(history[i].begin(), history[i].end()), framed(coded[i]));
     const auto raw = document->historyData()->data();
     ASSERT_TRUE(raw);
     EXPECT_EQ(std::count(raw->begin(), raw->end(), 0), 3);
@@ -124,8 +167,7 @@ TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreKept) {
     EXPECT_EQ(std::string(history[0].begin(), history[0].end()), "\nA\n");
     EXPECT_TRUE(history[1].empty());
     EXPECT_EQ(std::string(history[2].begin(), history[2].end()), "\nB\n");
-    EXPECT_EQ(std::string(history[3].begin(), history[3].end()),
-              "\n" + changetest::coded(change) + "\n");
+    EXPECT_EQ(std::string(history[3].begin(), history[3].end()), framed(changetest::coded(change)));
 }
 
 TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
@@ -144,15 +186,15 @@ TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {
     EXPECT_TRUE(document->hasUnsavedChanges());
 }
 
-TEST_F(JournalTest, AQuietSpellAfterTheLastEditSavesIt) {
+TEST_F(JournalTest, AnEditIsSavedWithinTheQuietDelayWhileEditsGoOn) {
     clock->advance(3);
     edit();
     clock->advance(4);
-    edit(); // the first edit's wait starts again from here
-    clock->advance(4.9);
+    edit(); // joins the save the first edit is waiting for
+    clock->advance(0.9);
     changetest::endTurn();
     EXPECT_EQ(started, 0);
-    clock->advance(0.2);
+    clock->advance(0.2); // 5.1 s after the first edit
     changetest::endTurn();
     EXPECT_EQ(started, 1);
     ASSERT_TRUE(turnUntil([this] { return finished == started; }));
@@ -165,6 +207,46 @@ TEST_F(JournalTest, AQuietSpellAfterTheLastEditSavesIt) {
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(JournalTest, PaintingWithoutPauseLeavesNoStrokeUnsavedLongerThanTheDelay) {
+    // Strokes of 0.7 s with 0.3 s between them for 40 s: the saves come
+    // between strokes, one at a time, and each stroke reaches the disk at
+    // most one stroke's length past the delay.
+    auto& center = sys::NotificationCenter::defaultCenter();
+    bool inGesture = false;
+    bool startedInGesture = false;
+    auto during = center.observe(
+        WDDocumentStartedSavingNotification, document.get(),
+        [&](const sys::Notification&) { startedInGesture = startedInGesture || inGesture; });
+    std::vector<std::pair<double, int>> unsaved; // time of each stroke, its save number
+    double longest = 0;
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        center.post(sys::Notification(std::string(WDGestureBegan)));
+        inGesture = true;
+        for (int step = 0; step < 7; ++step) {
+            clock->advance(0.1);
+            changetest::endTurn();
+        }
+        changeDocument(*document->painting(), WDAnyChange::anyChange());
+        unsaved.push_back({clock->now(), started + 1});
+        center.post(sys::Notification(std::string(WDGestureEnded)));
+        inGesture = false;
+        for (int step = 0; step < 3; ++step) {
+            changetest::endTurn();
+            clock->advance(0.1);
+        }
+        // Strokes whose save has finished are on disk.
+        std::erase_if(
+            unsaved, [&](const std::pair<double, int>& entry) { return finished >= entry.second; });
+        for (const auto& entry : unsaved)
+            longest = std::max(longest, clock->now() - entry.first);
+        ASSERT_LE(started - finished, 1) << "never two saves at once";
+        ASSERT_TRUE(turnUntil([this] { return finished == started; }));
+    }
+    EXPECT_FALSE(startedInGesture);
+    EXPECT_LE(longest, DocumentContainer::kQuietAutosaveDelay + 1.0);
+    EXPECT_GE(started, 6);
+}
+
 TEST_F(JournalTest, TheQuietAutosaveWaitsForTheGestureToEnd) {
     edit();
     sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureBegan)));
@@ -174,9 +256,9 @@ TEST_F(JournalTest, TheQuietAutosaveWaitsForTheGestureToEnd) {
         EXPECT_EQ(started, 0) << "a finger is still down";
     }
     sys::NotificationCenter::defaultCenter().post(sys::Notification(std::string(WDGestureEnded)));
-    clock->advance(DocumentContainer::kQuietAutosaveDelay + 0.1);
+    EXPECT_EQ(started, 0) << "not inside the gesture's own notification";
     changetest::endTurn();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started, 1) << "the save held back runs as the gesture ends";
     ASSERT_TRUE(turnUntil([this] { return finished == started; }));
     EXPECT_FALSE(document->hasUnsavedChanges());
 }

@@ -232,20 +232,57 @@ TEST_F(BrowserScreenTest, RenamingEndsOnATapElsewhereAndChecksTheName) {
 // A keyboard that would cover the tile whose name is edited scrolls the
 // grid until the tile, and 20 points below it, clear the keyboard; one that
 // leaves the tile clear scrolls nothing. The keyboard here is an on-screen
-// one of a tablet: a bar docked at the bottom of the window.
+// one of a tablet: a bar docked at the bottom of the window, which reports
+// its frame as the name starts editing. The desktop's own keyboard, which
+// takes no room, reports right after it and so counts as the keyboard
+// reported again.
 TEST_F(BrowserScreenTest, AKeyboardOverTheEditedTileScrollsTheGridUp) {
     for (int i = 0; i < 10; ++i)
         addPainting(numbered("P", i));
-    show();
     const double keyboardTop = 416;
-    auto keyboard = std::make_shared<ui::View>(
-        gfx::Rect{0, 0, window->bounds().width(), window->bounds().height() - keyboardTop});
+    bool onScreenKeyboard = false;
+    auto keyboardAt = [this](double top) {
+        sys::Dictionary info;
+        info.set(std::string(ui::KeyboardFrameEndUserInfoKey),
+                 sys::Value(sys::Rect{
+                     {0, top}, {window->bounds().width(), window->bounds().height() - top}}));
+        return info;
+    };
+    // Heard before the browser hears it, so the on-screen keyboard's frame
+    // reaches the browser first.
+    auto& centre = sys::NotificationCenter::defaultCenter();
+    auto tablet =
+        centre.observe(ui::KeyboardWillShowNotification, nullptr, [&](const sys::Notification& n) {
+            const sys::Value* end = n.userInfo().find(ui::KeyboardFrameEndUserInfoKey);
+            const auto frame = end ? end->rectValue() : std::nullopt;
+            if (onScreenKeyboard && frame && frame->size.height == 0)
+                centre.post(ui::KeyboardWillShowNotification, nullptr, keyboardAt(keyboardTop));
+        });
+    show();
     struct Case {
         size_t index;
         bool covered;
     };
     // Scrolled to the bottom, as the browser opens.
     const gfx::Point bottom = browser->gridView()->contentOffset();
+
+    // The desktop keyboard alone moves nothing, even for the lowest tile.
+    {
+        auto edited = tile(9);
+        ASSERT_NE(edited, nullptr);
+        const gfx::Rect before = edited->convertRectToView(edited->bounds(), nullptr);
+        ASSERT_TRUE(edited->titleField()->becomeFirstResponder());
+        advance(1);
+        layoutWindows();
+        EXPECT_EQ(browser->gridView()->contentOffset(), bottom);
+        EXPECT_EQ(edited->convertRectToView(edited->bounds(), nullptr), before);
+        EXPECT_NE(browser->blockingView(), nullptr);
+        edited->stopEditing();
+        advance(1);
+        EXPECT_EQ(browser->blockingView(), nullptr);
+    }
+
+    onScreenKeyboard = true;
     for (const Case c : {Case{8, true}, Case{4, false}, Case{9, true}}) {
         SCOPED_TRACE(c.index);
         browser->gridView()->setContentOffset(bottom);
@@ -254,7 +291,6 @@ TEST_F(BrowserScreenTest, AKeyboardOverTheEditedTileScrollsTheGridUp) {
         const gfx::Rect before = edited->convertRectToView(edited->bounds(), nullptr);
         ASSERT_EQ(before.maxY() + 20 > keyboardTop, c.covered);
         const double offset = browser->gridView()->contentOffset().y;
-        edited->titleField()->setInputAccessoryView(keyboard);
         ASSERT_TRUE(edited->titleField()->becomeFirstResponder());
         advance(1);
         layoutWindows();
@@ -271,18 +307,13 @@ TEST_F(BrowserScreenTest, AKeyboardOverTheEditedTileScrollsTheGridUp) {
         // keyboard layout, say) moves nothing more.
         const double scrolled = browser->gridView()->contentOffset().y;
         const auto overlay = browser->blockingView();
-        sys::Dictionary info;
-        info.set(std::string(ui::KeyboardFrameEndUserInfoKey),
-                 sys::Value(sys::Rect{{0, keyboardTop - 100}, {window->bounds().width(), 452}}));
-        sys::NotificationCenter::defaultCenter().post(ui::KeyboardWillShowNotification, nullptr,
-                                                      std::move(info));
+        centre.post(ui::KeyboardWillShowNotification, nullptr, keyboardAt(keyboardTop - 100));
         advance(1);
         EXPECT_EQ(browser->gridView()->contentOffset().y, scrolled);
         EXPECT_EQ(browser->blockingView(), overlay);
         edited->stopEditing();
         advance(1);
         EXPECT_EQ(browser->blockingView(), nullptr);
-        edited->titleField()->setInputAccessoryView(nullptr);
     }
 }
 

@@ -61,17 +61,28 @@ void AlertBox::setContent(const std::string& title, const std::string& message,
     setNeedsLayout();
 }
 
-std::vector<size_t> AlertBox::displayOrder() const {
+std::vector<size_t> AlertBox::displayOrder() {
     std::vector<size_t> order;
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (i != cancel_) order.push_back(i);
     if (cancel_ && *cancel_ < buttons_.size()) {
-        if (buttons_.size() == 2)
+        if (buttonsSideBySide())
             order.insert(order.begin(), *cancel_);
         else
             order.push_back(*cancel_);
     }
     return order;
+}
+
+bool AlertBox::buttonsSideBySide() {
+    if (buttons_.size() != 2) return false;
+    // A title wider than half the box would be cut short: the two stack.
+    constexpr double kTitleMargin = 8;
+    for (const auto& button : buttons_) {
+        if (button->titleLabel()->sizeThatFits({0, 0}).width > kWidth / 2 - 2 * kTitleMargin)
+            return false;
+    }
+    return true;
 }
 
 double AlertBox::textHeight() const {
@@ -83,7 +94,7 @@ double AlertBox::textHeight() const {
 }
 
 gfx::Size AlertBox::fitContent() {
-    const size_t rows = buttons_.size() == 2 ? 1 : buttons_.size();
+    const size_t rows = buttonsSideBySide() ? 1 : buttons_.size();
     const gfx::Size size{kWidth, textHeight() + rows * kButtonHeight};
     setBounds({{0, 0}, size});
     return size;
@@ -102,7 +113,7 @@ void AlertBox::layoutSubviews() {
     message_->setFrame({kPadding, y, inner, mh});
     y = textHeight();
     const std::vector<size_t> order = displayOrder();
-    if (order.size() == 2) {
+    if (buttonsSideBySide()) {
         buttons_[order[0]]->setFrame({0, y, kWidth / 2, kButtonHeight});
         buttons_[order[1]]->setFrame({kWidth / 2, y, kWidth / 2, kButtonHeight});
         return;

@@ -28,8 +28,9 @@ public:
     static constexpr double kButtonHeight = 44;
 
     AlertBox();
-    // Two buttons sit side by side, the cancel button (if any) on the left;
-    // otherwise they stack, the cancel button last.
+    // Two buttons whose titles fit half the box sit side by side, the cancel
+    // button (if any) on the left; otherwise they stack, the cancel button
+    // last.
     void setContent(const std::string& title, const std::string& message,
                     std::vector<AlertButtonLook> buttons, std::optional<size_t> cancelIndex);
     // Sizes the box to its content and answers the size.
@@ -40,8 +41,9 @@ public:
     void layoutSubviews() override;
 
 private:
-    [[nodiscard]] std::vector<size_t> displayOrder() const;
+    [[nodiscard]] std::vector<size_t> displayOrder();
     [[nodiscard]] double textHeight() const;
+    [[nodiscard]] bool buttonsSideBySide();
 
     std::shared_ptr<Label> title_;
     std::shared_ptr<Label> message_;

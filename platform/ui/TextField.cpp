@@ -143,30 +143,31 @@ void TextField::showKeyboard() {
     std::shared_ptr<Window> w = keyboardWindow_.lock();
     if (!w) return;
     const gfx::Rect b = w->bounds();
-    const double h = accessory_ ? accessory_->frame().height() : 0;
-    const gfx::Rect end{0, b.height() - h, b.width(), h};
-    postKeyboard(KeyboardWillShowNotification, {0, b.height(), b.width(), h}, end);
+    // A desktop's keyboard takes no room on the screen: the frames have no
+    // height, so no screen moves for it. The accessory docks over the
+    // window's bottom edge.
+    const gfx::Rect keyboard{0, b.height(), b.width(), 0};
+    postKeyboard(KeyboardWillShowNotification, keyboard, keyboard);
     if (accessory_) {
-        accessory_->setFrame(end);
+        const double h = accessory_->frame().height();
+        accessory_->setFrame({0, b.height() - h, b.width(), h});
         accessory_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
         w->addSubview(accessory_);
         shownAccessory_ = accessory_;
     }
-    postKeyboard(KeyboardDidShowNotification, {0, b.height(), b.width(), h}, end);
+    postKeyboard(KeyboardDidShowNotification, keyboard, keyboard);
 }
 
 void TextField::hideKeyboard() {
     std::shared_ptr<Window> w = keyboardWindow_.lock();
     const gfx::Rect b = w ? w->bounds() : gfx::Rect{};
-    const double h = shownAccessory_ ? shownAccessory_->frame().height() : 0;
-    const gfx::Rect begin{0, b.height() - h, b.width(), h};
-    const gfx::Rect end{0, b.height(), b.width(), h};
-    postKeyboard(KeyboardWillHideNotification, begin, end);
+    const gfx::Rect keyboard{0, b.height(), b.width(), 0};
+    postKeyboard(KeyboardWillHideNotification, keyboard, keyboard);
     if (shownAccessory_) {
         shownAccessory_->removeFromSuperview();
         shownAccessory_.reset();
     }
-    postKeyboard(KeyboardDidHideNotification, begin, end);
+    postKeyboard(KeyboardDidHideNotification, keyboard, keyboard);
 }
 
 void TextField::endTrackingWithTouch(const Touch* touch, const Event* event) {

@@ -12,10 +12,10 @@
 namespace ui {
 
 // Posted on the default centre (no sender) when a text field takes or gives
-// up the keyboard. The desktop keyboard is a hardware one: only the field's
-// input accessory view shows, docked at the bottom of the window, and the
-// end frame is its frame (height 0 without one); hiding ends below the
-// window.
+// up the keyboard. The desktop keyboard is a hardware one that takes no room:
+// both frames lie at the window's bottom edge with no height, so no screen
+// moves for it. The field's input accessory view shows over the window's
+// bottom edge while the field edits.
 inline constexpr std::string_view KeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr std::string_view KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr std::string_view KeyboardWillHideNotification = "UIKeyboardWillHideNotification";

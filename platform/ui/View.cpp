@@ -241,6 +241,10 @@ void View::insertSubviewAt(const ViewPtr& view, size_t index) {
     view->detachFromSuperview();
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = weak_from_this();
+    // In a constructor there is no owner to point back to yet: the link is
+    // made as soon as there is (touches find their way up through it).
+    if (view->superview_.expired()) unlinkedSubviews_ = true;
+    view->linkSubviews();
     view->didMoveToSuperview();
     didAddSubview(*view);
     noteVisualChange();
@@ -386,7 +390,17 @@ std::shared_ptr<Window> View::window() {
     return std::dynamic_pointer_cast<Window>(rootView().weak_from_this().lock());
 }
 
+void View::linkSubviews() {
+    if (!unlinkedSubviews_) return;
+    const std::weak_ptr<View> self = weak_from_this();
+    if (self.expired()) return;
+    for (const ViewPtr& sub : subviews_)
+        if (sub->superview_.expired()) sub->superview_ = self;
+    unlinkedSubviews_ = false;
+}
+
 ViewPtr View::hitTest(gfx::Point point, const Event* event) {
+    linkSubviews();
     if (hidden_ || !interaction_ || alpha_ < 0.01) return nullptr;
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {

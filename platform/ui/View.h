@@ -235,6 +235,9 @@ private:
 
     void insertSubviewAt(const ViewPtr& view, size_t index);
     void detachFromSuperview();
+    // Gives subviews added while this view was being constructed (before a
+    // shared pointer owned it) their back-reference, once one does.
+    void linkSubviews();
     void boundsSizeChanged(gfx::Size oldSize);
     void resizeSubviews(gfx::Size oldSize);
     void autoresize(gfx::Size oldSuperSize, gfx::Size newSuperSize);
@@ -272,6 +275,8 @@ private:
 
     std::weak_ptr<ViewController> controller_;
     std::weak_ptr<View> superview_;
+    // Some subview was added before this view had an owner.
+    bool unlinkedSubviews_ = false;
     std::vector<ViewPtr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 

@@ -1,6 +1,8 @@
 #include "screens/PXPaintingSizeSelectController.h"
 
 #include "base/DeviceData.h"
+#include "base/WindowLimits.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -51,9 +53,10 @@ TEST_F(ChooserTest, PadListMarksTheLastOpenedSizeTurnedToTheInterface) {
     const auto& list = chooser->paintingSizesCollectionView;
     const gfx::Rect frame = list->frame();
     EXPECT_NEAR(frame.minX(), 219.2, 1e-4);
-    EXPECT_NEAR(frame.minY(), 25.5, 1e-4);
     EXPECT_NEAR(frame.width(), 585.6, 1e-4);
-    EXPECT_NEAR(frame.height(), 537, 1e-4);
+    // Shortened from 537 and moved up from 25.5 so that Create shows.
+    EXPECT_NEAR(frame.minY(), 20, 1e-4);
+    EXPECT_LT(frame.height(), 537);
     EXPECT_EQ(chooser->lastOpenSizeIndex(), 4);
     list->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<PXPaintingSizeCell>(
@@ -71,6 +74,45 @@ TEST_F(ChooserTest, PadListMarksTheLastOpenedSizeTurnedToTheInterface) {
     EXPECT_EQ(unmarked->lastOpenSizeIndex(), -1);
     unmarked->viewWillAppear(false);
     EXPECT_EQ(unmarked->paintingSizesCollectionView->contentOffset(), (gfx::Point{0, 0}));
+}
+
+TEST_F(ChooserTest, CreateShowsWholeInEveryWindowSizeAndATallOneKeepsItsLayout) {
+    struct Case {
+        gfx::Size size;
+        bool tall;
+    };
+    for (const Case& c :
+         {Case{kMinimumWindowSize, false}, Case{{820, 640}, false}, Case{{1024, 768}, false},
+          Case{{1280, 720}, false}, Case{{1920, 1000}, false}, Case{{768, 1024}, true}}) {
+        SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height));
+        auto profile = ui::DeviceProfile::pad();
+        profile.size = c.size;
+        profile.orientation =
+            c.tall ? ui::InterfaceOrientation::Portrait : ui::InterfaceOrientation::LandscapeRight;
+        ui::Screen::main().setProfile(profile);
+        DeviceData::Instance()->updateSafeArea();
+        auto chooser = load();
+        const auto root = chooser->view();
+        const gfx::Rect create =
+            chooser->createBtn->convertRectToView(chooser->createBtn->bounds(), root.get());
+        EXPECT_GE(create.minY(), 0);
+        EXPECT_LE(create.maxY(), c.size.height);
+        // Nothing overlaps on the way down: list, fields, switch, Cancel, Create.
+        const gfx::Rect list = chooser->paintingSizesCollectionView->frame();
+        EXPECT_GE(list.height(), 3 * 65.0);
+        EXPECT_LT(list.maxY(), chooser->keyboardInputView->frame().minY());
+        EXPECT_LT(chooser->keyboardInputView->frame().maxY(),
+                  chooser->landscapePortraitButton->frame().minY());
+        EXPECT_LT(chooser->landscapePortraitButton->frame().maxY(),
+                  chooser->cancelBtn->frame().minY());
+        EXPECT_LT(chooser->cancelBtn->frame().maxY(), create.minY());
+        if (c.tall) {
+            // Room enough: the list keeps its length and place.
+            const double length = (1024 - 68) * 0.75;
+            EXPECT_NEAR(list.height(), length - 180, 1e-3);
+            EXPECT_NEAR(list.minY(), (1024 - length) / 2, 1e-3);
+        }
+    }
 }
 
 TEST_F(ChooserTest, BadSizesTipAndStay) {

@@ -124,6 +124,37 @@ TEST_F(AlertTest, ButtonIndexesFollowTheTitlesWithCancelFirst) {
     EXPECT_EQ(plain->firstOtherButtonIndex(), 0);
 }
 
+TEST_F(AlertTest, TwoButtonsWithALongTitleStackAndShowTheirWholeTitles) {
+    struct Case {
+        Strings others;
+        bool sideBySide;
+    };
+    for (const Case& c : {Case{{"Merge"}, true}, Case{{"Quit Without Saving"}, false}}) {
+        auto alert =
+            AlertView::create("Could Not Save Painting", "A reason.", {}, "Cancel", c.others);
+        alert->show();
+        advance(0.1);
+        const auto cancel = centreOf(alert->buttons(), "Cancel");
+        const auto other = centreOf(alert->buttons(), c.others[0]);
+        if (c.sideBySide) {
+            EXPECT_EQ(cancel.y, other.y);
+            EXPECT_LT(cancel.x, other.x);
+        } else {
+            // Stacked, the cancel button last, both as wide as the box.
+            EXPECT_GT(cancel.y, other.y);
+            EXPECT_EQ(cancel.x, other.x);
+        }
+        for (const auto& button : alert->buttons()) {
+            button->layoutIfNeeded();
+            const auto& label = button->titleLabel();
+            EXPECT_LE(label->sizeThatFits({0, 0}).width, label->bounds().width())
+                << button->currentTitle().value_or("");
+        }
+        tapAt(cancel);
+        EXPECT_EQ(Application::shared().windows().size(), 1u);
+    }
+}
+
 TEST_F(AlertTest, ControllerRunsTheHandlerAfterItWasDismissed) {
     auto root = std::make_shared<ViewController>();
     window->setRootViewController(root);

@@ -54,7 +54,8 @@ TEST_F(TextFieldTest, AccessoryDocksAtTheBottomAndEachCharacterIsOneChange) {
     EXPECT_EQ(window->textFocus(), field);
     EXPECT_EQ(keyboard, (std::vector<std::string>{"UIKeyboardWillShowNotification",
                                                   "UIKeyboardDidShowNotification"}));
-    EXPECT_EQ(frames, (std::vector<gfx::Rect>{{0, 724, 1024, 44}, {0, 724, 1024, 44}}));
+    // The hardware keyboard takes no room, accessory or not.
+    EXPECT_EQ(frames, (std::vector<gfx::Rect>{{0, 768, 1024, 0}, {0, 768, 1024, 0}}));
     EXPECT_EQ(bar->superview(), window);
     EXPECT_EQ(bar->frame(), (gfx::Rect{0, 724, 1024, 44}));
     EXPECT_EQ(field->keyboardType(), KeyboardType::NumberPad);
@@ -70,6 +71,7 @@ TEST_F(TextFieldTest, AccessoryDocksAtTheBottomAndEachCharacterIsOneChange) {
     EXPECT_TRUE(field->resignFirstResponder());
     EXPECT_EQ(keyboard, (std::vector<std::string>{"UIKeyboardWillHideNotification",
                                                   "UIKeyboardDidHideNotification"}));
+    EXPECT_EQ(frames, (std::vector<gfx::Rect>{{0, 768, 1024, 0}, {0, 768, 1024, 0}}));
     EXPECT_EQ(bar->superview(), nullptr);
     EXPECT_EQ(edits.back(), "ended");
     EXPECT_EQ(window->textFocus(), nullptr);

@@ -56,6 +56,31 @@ TEST(ViewTree, RefusesCyclesAndFindsTagsDepthFirst) {
     EXPECT_EQ(&grandchild->rootView(), root.get());
 }
 
+// A cell that builds its parts in its constructor, before anything owns it.
+class BuiltInConstructor : public View {
+public:
+    explicit BuiltInConstructor(const gfx::Rect& frame) : View(frame) {
+        part = View::create({0, 0, 10, 10});
+        addSubview(part);
+    }
+    ViewPtr part;
+};
+
+TEST(ViewTree, PartsAddedInAConstructorPointBackOnceTheirViewIsOwned) {
+    // Added to a superview: linked at once.
+    auto placed = std::make_shared<BuiltInConstructor>(gfx::Rect{0, 0, 50, 50});
+    auto holder = View::create({0, 0, 100, 100});
+    holder->addSubview(placed);
+    EXPECT_EQ(placed->part->superview(), placed);
+    EXPECT_EQ(placed->part->window(), holder->window());
+    // A root reached only by hit testing: linked when a touch looks into it,
+    // so that the touch finds its way back up.
+    auto root = std::make_shared<BuiltInConstructor>(gfx::Rect{0, 0, 50, 50});
+    const ViewPtr hit = root->hitTest({5, 5}, nullptr);
+    EXPECT_EQ(hit, root->part);
+    EXPECT_EQ(hit->superview(), root);
+}
+
 TEST(ViewGeometry, FrameFollowsCentreBoundsAndTransform) {
     auto v = View::create({10, 20, 40, 30});
     EXPECT_EQ(v->center(), gfx::Point(30, 35));
