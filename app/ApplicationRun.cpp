@@ -1,6 +1,5 @@
 #include "app/ApplicationRun.h"
 
-
 #include "app/AppDelegate.h"
 #include "app/PXCanvasViewController.h"
 #include "base/DeviceData.h"
