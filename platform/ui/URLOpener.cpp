@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 namespace ui {
@@ -31,15 +32,47 @@ bool isURLWithScheme(std::string_view url) {
     return true;
 }
 
+namespace {
+
+// The argument vector execvp takes, pointing into argv (which must outlive it).
+std::vector<char*> argvPointers(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    return args;
+}
+
+// What a child that could not exec wrote into its report pipe (its errno),
+// or nothing when the exec closed the pipe unwritten. Closes the read end.
+std::optional<int> readExecError(int fd) {
+    int execError = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got == static_cast<ssize_t>(sizeof execError)) return execError;
+    return std::nullopt;
+}
+
+// Waits for the child through interruptions; answers waitpid's result.
+pid_t waitForChild(pid_t child, int& status) {
+    pid_t ended = -1;
+    do {
+        ended = ::waitpid(child, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    return ended;
+}
+
+} // namespace
+
 sys::Expected<bool> launchDetached(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty())
         return sys::Error::make("URLOpener", 1, "no program to start");
     // Everything the children need is made before fork: after it only
     // async-signal-safe calls are allowed.
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = argvPointers(argv);
 
     // The grandchild reports a failed exec through this pipe; a successful
     // exec closes it (close-on-exec) without writing.
@@ -69,18 +102,12 @@ sys::Expected<bool> launchDetached(const std::vector<std::string>& argv) {
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int execError = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(report[0], &execError, sizeof execError);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
+    waitForChild(child, status);
+    const auto execError = readExecError(report[0]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return sys::Error::make("URLOpener", 3, "could not start " + argv[0]);
-    if (got == static_cast<ssize_t>(sizeof execError))
-        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
+    if (execError)
+        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(*execError));
     return true;
 }
 
@@ -88,10 +115,7 @@ sys::Expected<bool> launchWatched(const std::vector<std::string>& argv,
                                   std::function<void(std::optional<int> status)> exited) {
     if (argv.empty() || argv[0].empty())
         return sys::Error::make("URLOpener", 1, "no program to start");
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = argvPointers(argv);
     // The child reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec) without writing.
     int report[2];
@@ -112,26 +136,16 @@ sys::Expected<bool> launchWatched(const std::vector<std::string>& argv,
         ::_exit(127);
     }
     ::close(report[1]);
-    int execError = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(report[0], &execError, sizeof execError);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof execError)) {
+    if (const auto execError = readExecError(report[0])) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(execError));
+        waitForChild(child, status);
+        return sys::Error::make("URLOpener", 4, argv[0] + ": " + std::strerror(*execError));
     }
     // The program may take its time (an opener can wait for the browser):
     // nobody waits for the thread, which ends with the program.
     std::thread([child, exited = std::move(exited)] {
         int status = 0;
-        pid_t ended = -1;
-        do {
-            ended = ::waitpid(child, &status, 0);
-        } while (ended < 0 && errno == EINTR);
+        const pid_t ended = waitForChild(child, status);
         if (ended != child || !WIFEXITED(status))
             exited(std::nullopt);
         else

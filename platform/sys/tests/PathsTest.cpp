@@ -1,4 +1,5 @@
 #include "platform/sys/Paths.h"
+#include "platform/sys/testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,7 @@ namespace fs = std::filesystem;
 using sys::Paths;
 
 // Sets or clears an environment variable for one test and restores it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using sys::testing::ScopedEnvironment;
 
 TEST(Paths, HomeFollowsTheEnvironmentAtEachCall) {
     {

@@ -1,4 +1,5 @@
 #include "platform/ui/PicturesFolder.h"
+#include "platform/sys/testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -58,27 +59,7 @@ TEST(PicturesFolderTest, TheEntryOfAUserDirsFile) {
     }
 }
 
-// Sets a variable for the scope and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ScopedEnv = sys::testing::ScopedEnvironment;
 
 TEST(PicturesFolderTest, EnvironmentThenConfigurationThenTheHomesPictures) {
     const fs::path home =
