@@ -4,6 +4,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "engine/GLMatrix.h"
+#include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
@@ -36,26 +37,16 @@ std::array<gfx::Point, 4> turnedCorners(const gfx::Rect& r, double angle) {
 // Attribute 0 the canvas position, attribute 1 the buffer's clip position.
 void drawMaskedQuad(const std::array<gfx::Point, 4>& corners) {
     static constexpr std::array<float, 8> kClip{-1, -1, 1, -1, -1, 1, 1, 1};
-    std::array<float, 16> vertices{};
+    QuadVertices vertices{};
     for (size_t i = 0; i < 4; ++i) {
         vertices[i * 4] = float(corners[i].x);
         vertices[i * 4 + 1] = float(corners[i].y);
         vertices[i * 4 + 2] = kClip[i * 2];
         vertices[i * 4 + 3] = kClip[i * 2 + 1];
     }
-    GLuint buffer = 0;
     glBindVertexArray(0);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawQuadVertices(vertices);
     glDisableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(1, &buffer);
 }
 
 // A copy of the texture's whole size, for passes that read their target.
