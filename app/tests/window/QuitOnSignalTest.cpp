@@ -37,10 +37,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PENTIMO_SLOWED_BY_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PENTIMO_SLOWED_BY_SANITIZER 1
+#endif
+
 constexpr const char* kReadyFd = "PENTIMO_SIGNAL_TEST_FD";
 // What the person may wait for between the signal and the end of the
-// process, the save included.
+// process, the save included. Under the address sanitizer every step runs
+// several times slower and the exit adds a scan of the whole heap for
+// leaks, so the limit grows by the factor the suite's timeouts use there.
+#ifdef PENTIMO_SLOWED_BY_SANITIZER
+constexpr auto kQuitLimit = std::chrono::seconds(2 * 3);
+#else
 constexpr auto kQuitLimit = std::chrono::seconds(2);
+#endif
 // Past this the child is stopped: the test fails instead of hanging.
 constexpr auto kWatchdog = std::chrono::seconds(60);
 
