@@ -1,8 +1,12 @@
 // What crafted files cost the program's readers, against opening a sound
 // 1024 x 768 painting of two layers: for each case of the table, its time
-// (Google Benchmark) and its peak resident growth (measured once, the peak
-// counted afresh before it), each as a ratio to the sound open's. Target:
-// every ratio at most 2.
+// (Google Benchmark) and its peak resident growth, each as a ratio to the
+// sound open's. Target: every ratio at most 2.
+//
+// The memory of each case is measured in a fresh process of this program
+// over the files this one made: in one process the allocator and the
+// renderer reuse what earlier cases let go, so a case's peak would hardly
+// grow and the ratios would say nothing.
 
 #include "base/WDTypedData.h"
 #include "bench/DocumentBenchSupport.h"
@@ -22,7 +26,10 @@
 #include "platform/sys/UserDefaults.h"
 
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -33,9 +40,14 @@
 
 namespace fs = std::filesystem;
 
+extern char** environ;
+
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
+// Given to the fresh process: the index of the case to measure, -1 for the
+// sound open. Its home is the one this process made (PENTIMO_HOME).
+constexpr std::string_view kMeasureFlag = "--measure-memory=";
 
 double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
@@ -92,15 +104,18 @@ struct Case {
 };
 
 struct Fixture {
-    bench::ScratchHome home;
+    // Made by the measuring process; a fresh process measuring one case
+    // reads the files in place.
+    std::optional<bench::ScratchHome> scratch;
+    fs::path homePath;
     std::unique_ptr<WDPaintingManager> library;
     fs::path good;
     std::vector<Case> cases;
     Case valid;
 
-    fs::path copyOfGood(const std::string& name) {
+    fs::path copyOfGood(const std::string& name, bool make) {
         const fs::path folder = library->pathForName(name);
-        fs::copy(good, folder, fs::copy_options::recursive);
+        if (make) fs::copy(good, folder, fs::copy_options::recursive);
         return folder;
     }
 
@@ -123,15 +138,23 @@ struct Fixture {
         return defaults && fs::exists(kept) && !fs::exists(file);
     }
 
-    Fixture() {
+    // `make`: write every file into a new scratch home; otherwise use the
+    // files already in PENTIMO_HOME.
+    explicit Fixture(bool make) {
+        if (make) {
+            scratch.emplace();
+            homePath = scratch->path();
+        } else {
+            homePath = sys::Paths::home();
+        }
         registerCodedClasses();
         WDShaderTool::sharedShader()->makeCurrent();
-        const fs::path documents = home.path() / "Documents";
-        sys::Paths::setResourcesOverride(home.path() / "no-resources");
+        const fs::path documents = homePath / "Documents";
+        sys::Paths::setResourcesOverride(homePath / "no-resources");
         fs::create_directories(documents / "paintings");
         library = std::make_unique<WDPaintingManager>(documents);
         good = library->pathForName("Good");
-        {
+        if (make) {
             auto painting = WDPainting::create({1024, 768});
             std::mt19937 random(20261215);
             for (int i = 0; i < 2; ++i) {
@@ -161,16 +184,18 @@ struct Fixture {
             if (!entry.path().filename().has_extension()) layer = entry.path();
 
         // The library listing of a painting whose painting.json is a FIFO.
-        const fs::path fifo = copyOfGood("Fifo");
-        fs::remove(fifo / "painting.json");
-        mkfifo((fifo / "painting.json").c_str(), 0600);
+        if (const fs::path fifo = copyOfGood("Fifo", make); make) {
+            fs::remove(fifo / "painting.json");
+            mkfifo((fifo / "painting.json").c_str(), 0600);
+        }
         cases.push_back({"listing: painting.json a FIFO", [this] {
                              return library->dimensionOfPaintingWithName("Fifo").width == 0;
                          }});
 
-        const fs::path zero = copyOfGood("Zero");
-        fs::remove(zero / "painting.json");
-        fs::create_symlink("/dev/zero", zero / "painting.json");
+        if (const fs::path zero = copyOfGood("Zero", make); make) {
+            fs::remove(zero / "painting.json");
+            fs::create_symlink("/dev/zero", zero / "painting.json");
+        }
         cases.push_back({"listing: painting.json a link to /dev/zero", [this] {
                              return library->dimensionOfPaintingWithName("Zero").width == 0;
                          }});
@@ -178,8 +203,8 @@ struct Fixture {
         // Settings: a 200 MB string, and 1,000,000 keys.
         const std::string head =
             R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
-        const fs::path bigString = home.path() / "settings-big-string";
-        {
+        const fs::path bigString = homePath / "settings-big-string";
+        if (make) {
             std::ofstream out(bigString, std::ios::binary);
             out << head << "<key>name</key><string>";
             const std::string block(1 << 20, 'x');
@@ -189,8 +214,8 @@ struct Fixture {
         }
         cases.push_back({"start-up: settings with one 200 MB string",
                          [bigString] { return settingsRefused(bigString); }});
-        const fs::path manyKeys = home.path() / "settings-many-keys";
-        {
+        const fs::path manyKeys = homePath / "settings-many-keys";
+        if (make) {
             std::ofstream out(manyKeys, std::ios::binary);
             out << head;
             for (int i = 0; i < 1000000; ++i)
@@ -201,7 +226,7 @@ struct Fixture {
                          [manyKeys] { return settingsRefused(manyKeys); }});
 
         // painting.json whose colour counted set holds 200,000 entries.
-        {
+        if (make) {
             auto parsed = sys::JSON::parse(root).value();
             sys::Array objects;
             for (int i = 0; i < 200000; ++i) {
@@ -214,7 +239,8 @@ struct Fixture {
                 ->dictionary()
                 ->set("colors", sys::Dictionary{{"type", sys::Value("NSCountedSet")},
                                                 {"objects", sys::Value(std::move(objects))}});
-            writeBytes(copyOfGood("Colours") / "painting.json", sys::JSON::write(parsed).value());
+            writeBytes(copyOfGood("Colours", make) / "painting.json",
+                       sys::JSON::write(parsed).value());
         }
         cases.push_back({"listing: a counted set of 200,000 entries", [this] {
                              return library->dimensionOfPaintingWithName("Colours").width == 0;
@@ -223,12 +249,13 @@ struct Fixture {
                          [this] { return openFails(library->pathForName("Colours")); }});
 
         // painting.json with a 64 MB layer name.
-        {
+        if (make) {
             auto parsed = sys::JSON::parse(root).value();
             auto* painting = parsed.dictionary()->find("painting")->dictionary();
             auto* layers = painting->find("layers")->array();
             (*layers)[0].dictionary()->set("name", sys::Value(std::string(64 << 20, 'n')));
-            writeBytes(copyOfGood("Named") / "painting.json", sys::JSON::write(parsed).value());
+            writeBytes(copyOfGood("Named", make) / "painting.json",
+                       sys::JSON::write(parsed).value());
         }
         cases.push_back({"listing: a 64 MB layer name", [this] {
                              return library->dimensionOfPaintingWithName("Named").width == 0;
@@ -238,19 +265,21 @@ struct Fixture {
 
         // A JPEG declaring 16000 x 16000 over a few bytes of data.
         {
-            gfx::Bitmap small(64, 64, gfx::PixelFormat::RGBA8);
-            auto jpeg = gfx::encodeJPEG(small, 0.9).value();
-            for (size_t i = 2; i + 8 < jpeg.size(); ++i)
-                if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
-                    jpeg[i + 5] = uint8_t(16000 >> 8);
-                    jpeg[i + 6] = uint8_t(16000 & 0xff);
-                    jpeg[i + 7] = uint8_t(16000 >> 8);
-                    jpeg[i + 8] = uint8_t(16000 & 0xff);
-                    break;
-                }
-            const fs::path file = home.path() / "huge.jpg";
-            writeBytes(file,
-                       std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+            const fs::path file = homePath / "huge.jpg";
+            if (make) {
+                gfx::Bitmap small(64, 64, gfx::PixelFormat::RGBA8);
+                auto jpeg = gfx::encodeJPEG(small, 0.9).value();
+                for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+                    if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+                        jpeg[i + 5] = uint8_t(16000 >> 8);
+                        jpeg[i + 6] = uint8_t(16000 & 0xff);
+                        jpeg[i + 7] = uint8_t(16000 >> 8);
+                        jpeg[i + 8] = uint8_t(16000 & 0xff);
+                        break;
+                    }
+                writeBytes(file, std::string_view(reinterpret_cast<const char*>(jpeg.data()),
+                                                  jpeg.size()));
+            }
             cases.push_back({"picture: a JPEG declaring 16000 x 16000, as imported", [file] {
                                  return !gfx::decodePictureFileForFit(file, {2048, 2048}).ok();
                              }});
@@ -270,8 +299,8 @@ struct Fixture {
 
         // A layer that inflates to 1 GiB of zeros from about 1 MB, its
         // trailer stating the layer's size.
-        {
-            const fs::path bomb = copyOfGood("Bomb");
+        if (make) {
+            const fs::path bomb = copyOfGood("Bomb", make);
             const sys::Data data = zerosInflatingTo(size_t(1) << 30, 1024u * 768 * 4);
             writeBytes(bomb / layer.filename(),
                        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
@@ -281,11 +310,13 @@ struct Fixture {
 
         // A painting folder that is a link to a folder outside the library.
         {
-            const fs::path outside = home.path() / "outside" / "Elsewhere";
-            fs::create_directories(outside.parent_path());
-            fs::copy(good, outside, fs::copy_options::recursive);
-            fs::remove(outside / "thumbnail.jpg");
-            fs::create_directory_symlink(outside, library->pathForName("Linked"));
+            const fs::path outside = homePath / "outside" / "Elsewhere";
+            if (make) {
+                fs::create_directories(outside.parent_path());
+                fs::copy(good, outside, fs::copy_options::recursive);
+                fs::remove(outside / "thumbnail.jpg");
+                fs::create_directory_symlink(outside, library->pathForName("Linked"));
+            }
             cases.push_back(
                 {"listing: a painting folder linked outside the library", [this, outside] {
                      gfx::ImagePtr image;
@@ -295,7 +326,8 @@ struct Fixture {
         }
 
         // A packed painting with 20,000 small entries.
-        {
+        const fs::path many = homePath / "Many.pentimo";
+        if (make) {
             WDTar::FileMap files;
             for (const auto& entry : fs::directory_iterator(good)) {
                 const std::string bytes = readBytes(entry.path());
@@ -307,32 +339,77 @@ struct Fixture {
                     std::make_shared<const sys::Data>(16, 'x'), std::nullopt);
             sys::MemoryOutputStream stream;
             if (WDTar::writeTarToStream(stream, &files, {}, {})) std::abort();
-            const fs::path file = home.path() / "Many.pentimo";
-            writeBytes(file, std::string_view(reinterpret_cast<const char*>(stream.data().data()),
+            writeBytes(many, std::string_view(reinterpret_cast<const char*>(stream.data().data()),
                                               stream.data().size()));
-            cases.push_back({"import: a packed painting of 20,000 entries", [this, file] {
-                                 std::optional<sys::Error> error;
-                                 return !library->installPaintingFromURL(file, &error) && error;
-                             }});
         }
+        cases.push_back({"import: a packed painting of 20,000 entries", [this, many] {
+                             std::optional<sys::Error> error;
+                             return !library->installPaintingFromURL(many, &error) && error;
+                         }});
         sys::RunLoop::main().runUntilIdle();
     }
 };
 
-Fixture& fixture() {
-    static Fixture made;
-    return made;
+// The resident size once the renderer and the allocator have handed back
+// what was let go; the renderer frees textures only as later work passes,
+// hence the repeats until the figure holds still.
+double settledResident() {
+    double resident = statusBytes("VmRSS"), previous = 0;
+    for (int round = 0; round < 8 && std::abs(resident - previous) > kMiB; ++round) {
+        previous = resident;
+        glFinish();
+        sys::RunLoop::main().runUntilIdle();
+        malloc_trim(0);
+        resident = statusBytes("VmRSS");
+    }
+    return resident;
 }
 
-// The growth of the peak resident size over the settled resident size
-// while the case runs once.
+// In the fresh process: the growth of the peak resident size over the
+// settled resident size while the case runs once.
 double peakGrowth(const Case& c, bool& asExpected) {
-    sys::RunLoop::main().runUntilIdle();
-    malloc_trim(0);
-    const double before = statusBytes("VmRSS");
+    const double before = settledResident();
     { std::ofstream("/proc/self/clear_refs") << "5"; }
     asExpected = c.run();
     return statusBytes("VmHWM") - before;
+}
+
+struct Measured {
+    double peakGrowth = -1;
+    bool asExpected = false;
+};
+
+// Runs this program again to measure case `index` (-1: the sound open) over
+// this process's files; its figures come back on a pipe.
+Measured measureInFreshProcess(int index) {
+    Measured measured;
+    int ends[2];
+    if (pipe(ends) != 0) return measured;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string flag = std::string(kMeasureFlag) + std::to_string(index);
+    char* argv[] = {self.data(), flag.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, size_t(got));
+    close(ends[0]);
+    if (spawned != 0) return measured;
+    int status = 0;
+    waitpid(child, &status, 0);
+    const auto line = output.rfind("measured ");
+    int expected = 0;
+    if (line != std::string::npos &&
+        std::sscanf(output.c_str() + line, "measured %lf %d", &measured.peakGrowth, &expected) == 2)
+        measured.asExpected = expected != 0;
+    return measured;
 }
 
 void runCase(benchmark::State& state, const Case* c) {
@@ -345,25 +422,42 @@ void runCase(benchmark::State& state, const Case* c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Fixture& f = fixture();
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kMeasureFlag)) {
+        Fixture f(false);
+        const int index = std::atoi(argv[1] + kMeasureFlag.size());
+        if (index < -1 || index >= int(f.cases.size())) return 2;
+        bool asExpected = false;
+        const double growth = peakGrowth(index < 0 ? f.valid : f.cases[size_t(index)], asExpected);
+        std::printf("\nmeasured %.0f %d\n", growth, asExpected ? 1 : 0);
+        return 0;
+    }
+    Fixture f(true);
     benchmark::RegisterBenchmark("valid", runCase, &f.valid)->Unit(benchmark::kMillisecond);
     for (const auto& c : f.cases)
         benchmark::RegisterBenchmark(("hostile/" + c.label).c_str(), runCase, &c)
             ->Unit(benchmark::kMillisecond);
     return benchreport::runAll(argc, argv, [&f](const benchreport::Reporter& reporter) {
-        bool ok = false;
-        const double validMemory = std::max(peakGrowth(f.valid, ok), 1.0);
+        const Measured valid = measureInFreshProcess(-1);
+        if (valid.peakGrowth < 0 || !valid.asExpected) {
+            std::printf("the sound open could not be measured in a fresh process\n");
+            return;
+        }
+        const double validMemory = std::max(valid.peakGrowth, 1.0);
         const double validTime = reporter.secondsOf("valid");
-        std::printf("sound open: %.2f ms, peak growth %.1f MiB; target: each ratio at most 2\n",
+        std::printf("sound open: %.2f ms, peak growth %.1f MiB (fresh process); target: each "
+                    "ratio at most 2\n",
                     validTime * 1e3, validMemory / kMiB);
-        for (const auto& c : f.cases) {
-            const double memory = peakGrowth(c, ok);
+        for (size_t i = 0; i < f.cases.size(); ++i) {
+            const Case& c = f.cases[i];
+            const Measured m = measureInFreshProcess(int(i));
             const double time = reporter.secondsOf("hostile/" + c.label);
             std::printf("%s: %.2f ms, peak growth %.1f MiB%s\n", c.label.c_str(), time * 1e3,
-                        memory / kMiB, ok ? "" : " (NOT REFUSED)");
+                        m.peakGrowth / kMiB, m.asExpected ? "" : " (NOT REFUSED)");
             if (time > 0 && validTime > 0)
                 benchreport::printRatio(c.label + " time", time / validTime);
-            benchreport::printRatio(c.label + " memory", std::max(memory, 0.0) / validMemory);
+            if (m.peakGrowth >= 0)
+                benchreport::printRatio(c.label + " memory",
+                                        std::max(m.peakGrowth, 0.0) / validMemory);
         }
     });
 }
