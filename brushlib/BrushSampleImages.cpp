@@ -172,6 +172,9 @@ gfx::ImagePtr BrushSampleImages::sampleImage(const std::shared_ptr<WDBrush>& bru
         if (road) *road = Road::Painted;
         return image;
     }
+    // A painting brush is shown by its own stroke or not at all: a stand-in
+    // would promise paint the brush does not lay.
+    if (!standsInForTool(*fitted)) return nullptr;
     if (auto plain = plainCopy(*fitted))
         if (auto image = paintedStroke(plain, path()); marks(image)) {
             if (road) *road = Road::PlainStamps;
@@ -212,10 +215,18 @@ double BrushSampleImages::footprint(const WDBrush& brush) {
     return reach;
 }
 
+bool BrushSampleImages::standsInForTool(const WDBrush& brush) {
+    return brush.toolType() != kPaintingTool;
+}
+
 std::shared_ptr<WDBrush> BrushSampleImages::fittedBrush(const std::shared_ptr<WDBrush>& brush) {
     if (!brush) return nullptr;
     auto fitted = brushOn(*brush);
     if (!fitted) return nullptr;
+    // In the colour the painter gets with the brush: a definition may change
+    // its own colour in its set-up after the brush was made (the chalk turns
+    // orange), and the brush keeps the one it was made with.
+    fitted->setDefaultColor(brush->defaultColor());
     // Room for the widest stamp with the stroke's line still swinging.
     const double room = pixelSize().height - 2 * kFrameMargin - 2 * kLeastSwing;
     const double reach = footprint(*fitted);

@@ -9,11 +9,12 @@
 // through a fresh preview painting with the whole stroke road (its own size,
 // its set-up passes, its wet, pencil, pattern and noise programs) and
 // committed into the layer in its default colour, over a transparent
-// background. A brush whose stroke leaves nothing on an empty layer (the
-// smudge, oil and outline tools need paint underneath or draw elsewhere) is
-// painted again as a plain stamp brush with its own tips; a tool without
-// tips of its own (guides, text, fill) marks where it acts with a round tip
-// of its size.
+// background. A painting brush is shown by its own stroke only: when that
+// leaves nothing, it has no sample. A tool whose stroke leaves nothing on an
+// empty layer (the smudge and outline tools need paint underneath or draw
+// elsewhere) is painted again as a plain stamp brush with its own tips; a
+// tool without tips of its own (guides, text, fill) marks where it acts with
+// a round tip of its size.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
@@ -44,9 +45,17 @@ public:
     static constexpr double kFrameMargin = 8;
 
     // The sample stroke of the brush at kSize × kScale pixels, and the road
-    // that made it; none without a GL context.
+    // that made it; none without a GL context, or for a painting brush whose
+    // stroke leaves nothing (road None).
     [[nodiscard]] static gfx::ImagePtr sampleImage(const std::shared_ptr<WDBrush>& brush,
                                                    Road* road = nullptr);
+
+    // The tool type of the brushes that lay paint (not erasers, smudge or
+    // assist tools).
+    static constexpr int32_t kPaintingTool = 0;
+    // Whether the brush is a tool that may be shown by a stand-in stroke
+    // when its own leaves nothing on an empty layer.
+    [[nodiscard]] static bool standsInForTool(const WDBrush& brush);
 
     // Whether an image has at least a few visible pixels.
     [[nodiscard]] static bool showsMarks(const gfx::Image& image);

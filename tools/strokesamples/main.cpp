@@ -182,7 +182,11 @@ int main(int argc, char** argv) {
         plain += road == BrushSampleImages::Road::PlainStamps;
         round += road == BrushSampleImages::Road::RoundTip;
         if (!image || !BrushSampleImages::showsMarks(*image)) {
-            errors.push_back(name + ": the brush painted nothing");
+            // No picture at all rather than one an earlier build painted:
+            // the chooser must not show a stroke the brush does not paint.
+            std::error_code code;
+            fs::remove(folder / fs::u8path(name + ".png"), code);
+            errors.push_back(name + ": the brush painted nothing, so it has no sample");
             continue;
         }
         auto bytes = image->encodePNG();
