@@ -116,10 +116,34 @@ TEST(BrushSampleImagesTest, APaintingBrushThatPaintsNothingHasNoSample) {
     EXPECT_FALSE(BrushSampleImages::sampleImage(brush, &road));
     EXPECT_EQ(road, BrushSampleImages::Road::None);
 
+    const auto& ruler = catalogued("PXRulerBrush");
+    ASSERT_TRUE(ruler);
+    const auto marked = BrushSampleImages::sampleImage(ruler, &road);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(road, BrushSampleImages::Road::RoundTip);
+    EXPECT_TRUE(BrushSampleImages::showsMarks(*marked));
+}
+
+// The smudge lays no paint of its own: its sample shows it dragging bands of
+// paint into each other, colours that none of the bands has.
+TEST(BrushSampleImagesTest, TheSmudgeSampleSmearsPaint) {
     const auto& smudge = catalogued("PXSmudge");
     ASSERT_TRUE(smudge);
-    const auto shown = BrushSampleImages::sampleImage(smudge, &road);
-    ASSERT_TRUE(shown);
-    EXPECT_NE(road, BrushSampleImages::Road::None);
-    EXPECT_TRUE(BrushSampleImages::showsMarks(*shown));
+    BrushSampleImages::Road road = BrushSampleImages::Road::None;
+    const auto image = BrushSampleImages::sampleImage(smudge, &road);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(road, BrushSampleImages::Road::OverPaint);
+    const gfx::Bitmap& b = image->bitmap();
+    int mixed = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const uint8_t* p = b.row(y) + 4 * x;
+            if (p[3] < 250) continue;
+            // The bands: red, yellow and blue, each with one channel low.
+            const bool red = p[0] > 200 && p[1] < 80 && p[2] < 70;
+            const bool yellow = p[0] > 225 && p[1] > 190 && p[2] < 70;
+            const bool blue = p[0] < 70 && p[1] < 120 && p[2] > 200;
+            mixed += !red && !yellow && !blue;
+        }
+    EXPECT_GT(mixed, 400);
 }

@@ -147,13 +147,14 @@ int main(int argc, char** argv) {
 
     const auto brushes = PXBrushesCenter::shareInstance().brushes();
     std::vector<std::string> errors;
-    int painted = 0, plain = 0, round = 0;
+    int painted = 0, smeared = 0, plain = 0, round = 0;
     std::set<std::string> written;
     for (const auto& brush : *brushes) {
         if (!brush || !brush->previewName()) continue;
         if (!written.insert(*brush->previewName()).second) continue;
         const auto file = strokesamples::writeSample(brush, folder);
         painted += file.road == BrushSampleImages::Road::Painted;
+        smeared += file.road == BrushSampleImages::Road::OverPaint;
         plain += file.road == BrushSampleImages::Road::PlainStamps;
         round += file.road == BrushSampleImages::Road::RoundTip;
         if (!file.written) errors.push_back(file.error);
@@ -175,8 +176,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("strokesamples: wrote %zu sample strokes into %s (%d painted, %d as plain "
-                "stamps, %d with a round tip)\n",
-                written.size(), folder.c_str(), painted, plain, round);
+    std::printf("strokesamples: wrote %zu sample strokes into %s (%d painted, %d smearing paint, "
+                "%d as plain stamps, %d with a round tip)\n",
+                written.size(), folder.c_str(), painted, smeared, plain, round);
     return 0;
 }
