@@ -14,6 +14,7 @@
 #include "geometry/WDPath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +34,13 @@ constexpr int kZigzagCorners = 9;
 // The fewest clearly visible pixels that make an image show marks.
 constexpr int kFewestMarks = 20;
 constexpr int kVisibleAlpha = 16;
+// The smudge tool's brush type, committed through its mask.
+constexpr int32_t kSmudgeType = 61;
+// The bands of paint a smudge sample smears: upright across the stroke, so
+// that it drags each colour into the next.
+constexpr int kSmearBands = 8;
+constexpr std::array<std::array<float, 3>, 3> kSmearColours = {
+    {{0.85f, 0.25f, 0.2f}, {0.95f, 0.8f, 0.2f}, {0.2f, 0.4f, 0.85f}}};
 
 gfx::Size pixelSize() { return BrushSampleImages::kPixels; }
 
@@ -172,6 +180,16 @@ gfx::ImagePtr BrushSampleImages::sampleImage(const std::shared_ptr<WDBrush>& bru
         if (road) *road = Road::Painted;
         return image;
     }
+    // A painting brush is shown by its own stroke or not at all: a stand-in
+    // would promise paint the brush does not lay.
+    if (!standsInForTool(*fitted)) return nullptr;
+    // A smudge moves the paint already there: it is shown smearing bands of
+    // paint laid across its path, as it does on the canvas.
+    if (fitted->smudge()) {
+        auto image = smearedStroke(fitted, path());
+        if (road && image) *road = Road::OverPaint;
+        return image;
+    }
     if (auto plain = plainCopy(*fitted))
         if (auto image = paintedStroke(plain, path()); marks(image)) {
             if (road) *road = Road::PlainStamps;
@@ -212,10 +230,18 @@ double BrushSampleImages::footprint(const WDBrush& brush) {
     return reach;
 }
 
+bool BrushSampleImages::standsInForTool(const WDBrush& brush) {
+    return brush.toolType() != kPaintingTool;
+}
+
 std::shared_ptr<WDBrush> BrushSampleImages::fittedBrush(const std::shared_ptr<WDBrush>& brush) {
     if (!brush) return nullptr;
     auto fitted = brushOn(*brush);
     if (!fitted) return nullptr;
+    // In the colour the painter gets with the brush: a definition may change
+    // its own colour in its set-up after the brush was made (the chalk turns
+    // orange), and the brush keeps the one it was made with.
+    fitted->setDefaultColor(brush->defaultColor());
     // Room for the widest stamp with the stroke's line still swinging.
     const double room = pixelSize().height - 2 * kFrameMargin - 2 * kLeastSwing;
     const double reach = footprint(*fitted);
@@ -246,13 +272,35 @@ std::shared_ptr<WDPath> BrushSampleImages::strokePath(Stroke stroke, double foot
 gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& brush,
                                                const std::shared_ptr<WDPath>& path,
                                                const std::shared_ptr<WDColor>& ground) {
+    return strokeOver(brush, path, [&ground](WDLayer& layer) {
+        if (ground) layer.fill(ground);
+    });
+}
+
+gfx::ImagePtr BrushSampleImages::smearedStroke(const std::shared_ptr<WDBrush>& brush,
+                                               const std::shared_ptr<WDPath>& path) {
+    return strokeOver(brush, path, [](WDLayer& layer) {
+        const gfx::Size pixels = pixelSize();
+        for (int band = 0; band < kSmearBands; ++band) {
+            const auto& c = kSmearColours[size_t(band) % kSmearColours.size()];
+            const double width = pixels.width / kSmearBands;
+            layer.fillRectWithColor(
+                {band * width, kFrameMargin, width, pixels.height - 2 * kFrameMargin},
+                WDColor::colorWithRed(c[0], c[1], c[2], 1));
+        }
+    });
+}
+
+gfx::ImagePtr BrushSampleImages::strokeOver(const std::shared_ptr<WDBrush>& brush,
+                                            const std::shared_ptr<WDPath>& path,
+                                            const std::function<void(WDLayer&)>& lay) {
     if (!brush || !path) return nullptr;
     // A painting of its own for each stroke: a stroke leaves wet, smudge and
     // texture state behind that would change the next brush's picture.
     const auto painting = WDPainting::createPreview(pixelSize());
     if (!painting || !painting->activeLayer()) return nullptr;
     painting->makeContextCurrent();
-    if (ground) painting->activeLayer()->fill(ground);
+    lay(*painting->activeLayer());
     path->setBrush(brush);
     const auto color = brush->defaultColor() ? brush->defaultColor() : WDColor::blackColor();
     path->setColor(color);
@@ -262,6 +310,14 @@ gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& b
     // The media programs and the wet fold paint in the painter's colour:
     // the brush's own colour here, the painter's put back after.
     const PaintColourFor paintColour(color);
+    if (brush->smudge()) {
+        // Selected as the canvas selects it: the smudge pushes around a copy
+        // of the layer, and a piece that both starts and ends a stroke (a
+        // tap) does not smudge.
+        painting->configureBrush(brush);
+        painting->configureSmudgeScreen(brush);
+        path->setEnding(false);
+    }
     const gfx::Rect rect = painting->paintStroke(path, *randomizer, true);
     // The stroke may have moved the painting onto its wet layer.
     const auto layer = painting->activeLayer();
@@ -269,6 +325,9 @@ gfx::ImagePtr BrushSampleImages::paintedStroke(const std::shared_ptr<WDBrush>& b
     const int32_t type = brush->brushType();
     if (type == 50 || type == 51 || brush->trueBlit())
         layer->commitStroke(rect, false, false);
+    else if (type == kSmudgeType)
+        // The smudged paint goes in through the smudge mask, as on the canvas.
+        layer->smudgeCommitWithMask(painting->stateMaskTextureName(), rect, false);
     else
         // At the brush's own opacity, not the painter's current brush's.
         layer->commitStrokeColorEraseUndoable(

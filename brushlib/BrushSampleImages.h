@@ -9,19 +9,23 @@
 // through a fresh preview painting with the whole stroke road (its own size,
 // its set-up passes, its wet, pencil, pattern and noise programs) and
 // committed into the layer in its default colour, over a transparent
-// background. A brush whose stroke leaves nothing on an empty layer (the
-// smudge, oil and outline tools need paint underneath or draw elsewhere) is
-// painted again as a plain stamp brush with its own tips; a tool without
-// tips of its own (guides, text, fill) marks where it acts with a round tip
+// background. A painting brush is shown by its own stroke only: when that
+// leaves nothing, it has no sample. A tool whose stroke leaves nothing on an
+// empty layer is shown where it acts: the smudge smearing bands of paint, an
+// outline tool (it draws elsewhere) as a plain stamp brush with its own
+// tips, a tool without tips of its own (guides, text, fill) with a round tip
 // of its size.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class WDBrush;
 class WDColor;
+class WDLayer;
 class WDPath;
 
 class BrushSampleImages {
@@ -33,7 +37,7 @@ public:
     static constexpr gfx::Size kPixels{kSize.width * kScale, kSize.height* kScale};
 
     // How a sample was made.
-    enum class Road { Painted, PlainStamps, RoundTip, None };
+    enum class Road { Painted, OverPaint, PlainStamps, RoundTip, None };
 
     // The strokes a brush is shown with: the chooser's sine; a slow
     // hand-like scribble, many close nodes with the pressure rising and
@@ -44,9 +48,17 @@ public:
     static constexpr double kFrameMargin = 8;
 
     // The sample stroke of the brush at kSize × kScale pixels, and the road
-    // that made it; none without a GL context.
+    // that made it; none without a GL context, or for a painting brush whose
+    // stroke leaves nothing (road None).
     [[nodiscard]] static gfx::ImagePtr sampleImage(const std::shared_ptr<WDBrush>& brush,
                                                    Road* road = nullptr);
+
+    // The tool type of the brushes that lay paint (not erasers, smudge or
+    // assist tools).
+    static constexpr int32_t kPaintingTool = 0;
+    // Whether the brush is a tool that may be shown by a stand-in stroke
+    // when its own leaves nothing on an empty layer.
+    [[nodiscard]] static bool standsInForTool(const WDBrush& brush);
 
     // Whether an image has at least a few visible pixels.
     [[nodiscard]] static bool showsMarks(const gfx::Image& image);
@@ -62,6 +74,11 @@ public:
     paintedStroke(const std::shared_ptr<WDBrush>& brush, const std::shared_ptr<WDPath>& path,
                   const std::shared_ptr<WDColor>& ground = nullptr);
 
+    // The stroke of a brush that moves paint (a smudge) over bands of paint
+    // laid across the frame, as one piece; the picture holds the bands too.
+    [[nodiscard]] static gfx::ImagePtr smearedStroke(const std::shared_ptr<WDBrush>& brush,
+                                                     const std::shared_ptr<WDPath>& path);
+
     // A new brush on the brush's generator, set up by its definition, its
     // size brought down (never up) so that its widest pass, scatter
     // included, fits the frame's height with the margin.
@@ -73,4 +90,11 @@ public:
     // The stroke in the frame's pixels for a brush of that footprint: its
     // swing is narrowed so that the footprint stays inside the margin.
     [[nodiscard]] static std::shared_ptr<WDPath> strokePath(Stroke stroke, double footprint);
+
+private:
+    // The stroke through a preview painting of its own, after `lay` put
+    // down what the layer holds before it.
+    [[nodiscard]] static gfx::ImagePtr strokeOver(const std::shared_ptr<WDBrush>& brush,
+                                                  const std::shared_ptr<WDPath>& path,
+                                                  const std::function<void(WDLayer&)>& lay);
 };

@@ -5,6 +5,12 @@
 std::vector<BrushRow> watercolourSeriesRows() {
     using namespace brushrow;
     return {
+        // Its edge keeps only mask above 0.62, the threshold its sister
+        // PXWatercolorSiii cuts at. At 0.9 nothing of a stroke passed: its
+        // wet stamps lay at most 0.9 × (1 − 0.8 × 0.5) = 0.54 each, about
+        // three deep, so one stroke stacks the mask to 0.9 at the lightest
+        // touch and less under any pressure, and the brush painted only
+        // where it went back over its own stroke three times.
         {.className = "PXWatercolorZii",
          .brushType = 1326,
          .subType = 1,
@@ -23,7 +29,7 @@ std::vector<BrushRow> watercolourSeriesRows() {
              {intensity(0.8),  angle(0),          spacing(0.4),           jitter(0.9),
               scatter(0.02),   angleDynamics(1),  weightDynamics(0),      intensityDynamics(0),
               weightIsSize(),  on(IsWetBrush),    on(IsShuiCaiBrush),     configureWeight(90),
-              weightScale1(1), weightScale2(1.4), on(MaskAlpha),          dryEdge(0.9),
+              weightScale1(1), weightScale2(1.4), on(MaskAlpha),          dryEdge(0.62),
               edgeMode(19),    maskWet(0.7),      pressLimitMinimum(0.5), pressLimitMaximum(0.9)},
          .wet = {intensity(0.9), angle(0), spacing(0.3), jitter(0.9), scatter(0.03),
                  angleDynamics(1), weightDynamics(-0.4), intensityDynamics(-0.8),

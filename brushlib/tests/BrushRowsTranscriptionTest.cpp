@@ -291,11 +291,13 @@ const std::vector<Told> kTold = {
      {{"angle", 0}, {"spacing", 0.05}, {"jitter", 0.05}, {"scatter", 0.12},
       {"weightDynamics", 0.2}, {"weight", 70}},
      {{"spacing", 0.3}, {"wet", 0.4}, {"weight", 98}}},
+    // Its edge threshold is 0.62, not 0.9, which no single stroke reached
+    // (see its row).
     {"PXWatercolorZii", 1326, 0, 1, "Dry Colour", {"paint9", "pencil17"}, {"WK7", "PaintMat3"},
      {3, 130, 70}, {0, 1, 1}, "b_watercolor", "b_watercolor", "watercolor2", "bg_watercolor",
      std::array{0.0f, 0.0f, 1.0f, 1.0f}, "WaterBrushDry_UseNumber", 3,
      {{"intensity", 0.8}, {"angle", 0}, {"spacing", 0.4}, {"jitter", 0.9}, {"scatter", 0.02},
-      {"pressMin", 0.5}, {"pressMax", 0.9}, {"dryEdge", 0.9}, {"edgeMode", 19}, {"weight", 3}},
+      {"pressMin", 0.5}, {"pressMax", 0.9}, {"dryEdge", 0.62}, {"edgeMode", 19}, {"weight", 3}},
      {{"intensity", 0.9}, {"spacing", 0.3}, {"weightDynamics", -0.4}, {"weight", 3}},
      {{"wet", 0.2}, {"weight", 4.2}}},
     // Air and powder brushes.

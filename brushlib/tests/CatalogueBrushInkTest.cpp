@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -34,22 +36,14 @@ enum class NoInk {
     DrawnElsewhere,
     // It smears the paint already in the layer.
     NeedsPaintUnderneath,
-    // Its mask passes the commit threshold only where the brush goes back
-    // over its own stroke (tested below).
-    BuildsUpByScrubbing,
 };
 
 const std::map<std::string, NoInk>& brushesWithoutInk() {
     static const std::map<std::string, NoInk> table = {
-        {"PXRulerBrush", NoInk::NotStroked},
-        {"PXCompassBrush", NoInk::NotStroked},
-        {"PXTextBrush", NoInk::NotStroked},
-        {"PXColorFill", NoInk::DrawnElsewhere},
-        {"PXBezierColorFill", NoInk::DrawnElsewhere},
-        {"PXScissor", NoInk::DrawnElsewhere},
-        {"PXShapeBrush", NoInk::DrawnElsewhere},
-        {"PXSmudge", NoInk::NeedsPaintUnderneath},
-        {"PXWatercolorZii", NoInk::BuildsUpByScrubbing},
+        {"PXRulerBrush", NoInk::NotStroked},          {"PXCompassBrush", NoInk::NotStroked},
+        {"PXTextBrush", NoInk::NotStroked},           {"PXColorFill", NoInk::DrawnElsewhere},
+        {"PXBezierColorFill", NoInk::DrawnElsewhere}, {"PXScissor", NoInk::DrawnElsewhere},
+        {"PXShapeBrush", NoInk::DrawnElsewhere},      {"PXSmudge", NoInk::NeedsPaintUnderneath},
     };
     return table;
 }
@@ -76,15 +70,6 @@ std::shared_ptr<WDPath> straightLine(float pressure) {
     for (int k = 0; k <= 8; ++k)
         nodes->push_back(
             WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(100.0f + 50 * k, 60.0f, pressure)));
-    return WDPath::pathWithNodes(nodes);
-}
-
-// Back and forth along one line of the preview painting, `passes` times.
-std::shared_ptr<WDPath> scrub(int passes, float pressure) {
-    auto nodes = std::make_shared<WDNodeList>();
-    for (int k = 0; k <= passes; ++k)
-        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
-            WD3DPoint(k % 2 ? 450.0f : 150.0f, 60.0f, pressure)));
     return WDPath::pathWithNodes(nodes);
 }
 
@@ -187,6 +172,7 @@ const std::map<std::string, Broken>& brokenStrokes() {
         {"PXWritingKv", Broken::FadesUnderPressure},
         {"PXWritingHii", Broken::FadesUnderPressure},
         {"PXWritingHiii", Broken::FadesUnderPressure},
+        {"PXWatercolorZii", Broken::FadesUnderPressure},
         {"PXWatercolorSi", Broken::FadesUnderPressure},
         // Nothing passes its threshold along the scribble at all.
         {"PXWatercolorSii", Broken::FadesUnderPressure},
@@ -233,19 +219,56 @@ TEST(CatalogueBrushInk, EveryPaintingBrushLeavesInkAlongACurve) {
     EXPECT_EQ(listed.size(), brushesWithoutInk().size());
 }
 
-// Its wet pass stamps the mask at 0.9 × (1 − 0.8 q), q the pressure mapped
-// into 0.5..0.9, so at most 0.54 per stamp, a stamp every 0.3 of its size:
-// one straight pass stacks about three and stays near 0.9, the threshold its
-// edge mode sets. Going back over the stroke builds the mask past it.
-TEST(CatalogueBrushInk, TheZiiDryColourInksWhereTheBrushGoesBackOverItsStroke) {
-    const auto brush = catalogueBrush("PXWatercolorZii");
-    ASSERT_TRUE(brush);
-    EXPECT_FALSE(inked(BrushSampleImages::paintedStroke(brush, scrub(1, 0.3f))));
-    EXPECT_FALSE(inked(BrushSampleImages::paintedStroke(brush, scrub(1, 1))));
-    EXPECT_TRUE(inked(BrushSampleImages::paintedStroke(brush, scrub(3, 0.3f))));
-    // Harder pressure thins each stamp: it takes more passes.
-    EXPECT_FALSE(inked(BrushSampleImages::paintedStroke(brush, scrub(3, 1))));
-    EXPECT_TRUE(inked(BrushSampleImages::paintedStroke(brush, scrub(4, 1))));
+namespace {
+
+// Share of the columns from..to with ink in them: over a transparent layer
+// ink is alpha, over a painted one a change from the ground's colour.
+double inkedColumns(const gfx::Image& image, int from, int to,
+                    const std::array<int, 3>* ground = nullptr) {
+    const gfx::Bitmap& b = image.bitmap();
+    int columns = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < b.height(); ++y) {
+            const uint8_t* p = b.row(y) + 4 * x;
+            const bool ink = ground
+                                 ? std::abs(p[0] - (*ground)[0]) + std::abs(p[1] - (*ground)[1]) +
+                                           std::abs(p[2] - (*ground)[2]) >
+                                       kInk
+                                 : p[3] > kInk;
+            if (ink) {
+                ++columns;
+                break;
+            }
+        }
+    return double(columns) / (to - from);
+}
+
+} // namespace
+
+// Brushes that once left nothing, or specks, along one stroke: each is
+// drawn straight across the frame at a light touch, over an empty layer and
+// over a painted one, and must run most of the stroke's length there.
+TEST(CatalogueBrushInk, DryColoursAndTheChalkPaintAWholeStrokeAtALightTouch) {
+    struct Case {
+        const char* className;
+        float pressure;
+    };
+    const auto grey = WDColor::colorWithWhite(0.5f, 1);
+    const std::array<int, 3> greyPixel{128, 128, 128};
+    for (const Case& c : {Case{"PXWatercolorZii", 0.3f}, Case{"PXWatercolorZii", 0.0f},
+                          Case{"PXWatercolorSii", 0.3f}, Case{"PXWatercolorSii", 0.0f},
+                          Case{"PXFenbi", 0.3f}, Case{"PXFenbi", 1.0f}}) {
+        SCOPED_TRACE(std::string(c.className) + " at " + std::to_string(c.pressure));
+        const auto brush = catalogueBrush(c.className);
+        ASSERT_TRUE(brush);
+        const auto blank = BrushSampleImages::paintedStroke(brush, straightLine(c.pressure));
+        ASSERT_TRUE(blank);
+        EXPECT_GE(inkedColumns(*blank, 120, 480), kWholeLength);
+        const auto painted = BrushSampleImages::paintedStroke(catalogueBrush(c.className),
+                                                              straightLine(c.pressure), grey);
+        ASSERT_TRUE(painted);
+        EXPECT_GE(inkedColumns(*painted, 120, 480, &greyPixel), kWholeLength);
+    }
 }
 
 TEST(CatalogueBrushInk, EveryBrushRunsTheScribblesLengthInsideItsFrame) {

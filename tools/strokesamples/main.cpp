@@ -21,6 +21,7 @@
 #include "platform/sys/Paths.h"
 #include "tools/ToolUsage.h"
 #include "tools/strokesamples/ReviewSheet.h"
+#include "tools/strokesamples/SampleFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,26 +61,6 @@ std::optional<strokesamples::SheetRows> parseRows(const std::string& text) {
     return strokesamples::SheetRows{*first, *last};
 }
 
-// Replaced whole, so a reader never sees half a file; readable by everyone,
-// as the other resources are.
-bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto failed = sys::FileIO::writeAtomically(path, text)) {
-        error = path.string() + ": " + failed->description();
-        return false;
-    }
-    std::error_code code;
-    fs::permissions(path,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                        fs::perms::others_read,
-                    code);
-    if (code) {
-        error = path.string() + ": " + code.message();
-        return false;
-    }
-    return true;
-}
-
 // Paints, writes and reads back the review sheet; reports on the saved
 // error output, which the caller restores.
 int writeSheet(const fs::path& path, const strokesamples::SheetRows& rows, int errorOutput) {
@@ -98,7 +79,7 @@ int writeSheet(const fs::path& path, const strokesamples::SheetRows& rows, int e
         report(bytes.error().description());
         return 1;
     }
-    if (!writeFile(path, *bytes, error)) {
+    if (!strokesamples::writeFile(path, *bytes, error)) {
         report(error);
         return 1;
     }
@@ -166,31 +147,17 @@ int main(int argc, char** argv) {
 
     const auto brushes = PXBrushesCenter::shareInstance().brushes();
     std::vector<std::string> errors;
-    int painted = 0, plain = 0, round = 0;
+    int painted = 0, smeared = 0, plain = 0, round = 0;
     std::set<std::string> written;
     for (const auto& brush : *brushes) {
         if (!brush || !brush->previewName()) continue;
-        const std::string& name = *brush->previewName();
-        if (!sys::Paths::isPlainFileName(name)) {
-            errors.push_back(name + ": not a plain file name");
-            continue;
-        }
-        if (!written.insert(name).second) continue;
-        BrushSampleImages::Road road = BrushSampleImages::Road::None;
-        const auto image = BrushSampleImages::sampleImage(brush, &road);
-        painted += road == BrushSampleImages::Road::Painted;
-        plain += road == BrushSampleImages::Road::PlainStamps;
-        round += road == BrushSampleImages::Road::RoundTip;
-        if (!image || !BrushSampleImages::showsMarks(*image)) {
-            errors.push_back(name + ": the brush painted nothing");
-            continue;
-        }
-        auto bytes = image->encodePNG();
-        std::string error;
-        if (!bytes)
-            errors.push_back(name + ": " + bytes.error().description());
-        else if (!writeFile(folder / fs::u8path(name + ".png"), *bytes, error))
-            errors.push_back(error);
+        if (!written.insert(*brush->previewName()).second) continue;
+        const auto file = strokesamples::writeSample(brush, folder);
+        painted += file.road == BrushSampleImages::Road::Painted;
+        smeared += file.road == BrushSampleImages::Road::OverPaint;
+        plain += file.road == BrushSampleImages::Road::PlainStamps;
+        round += file.road == BrushSampleImages::Road::RoundTip;
+        if (!file.written) errors.push_back(file.error);
     }
     if (errorOutput >= 0) {
         dup2(errorOutput, STDERR_FILENO);
@@ -203,13 +170,14 @@ int main(int argc, char** argv) {
     if (!stamp.empty()) {
         const std::string text = std::to_string(written.size()) + " sample strokes\n";
         std::string error;
-        if (!writeFile(stamp, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+        if (!strokesamples::writeFile(stamp, std::vector<uint8_t>(text.begin(), text.end()),
+                                      error)) {
             std::fprintf(stderr, "strokesamples: %s\n", error.c_str());
             return 1;
         }
     }
-    std::printf("strokesamples: wrote %zu sample strokes into %s (%d painted, %d as plain "
-                "stamps, %d with a round tip)\n",
-                written.size(), folder.c_str(), painted, plain, round);
+    std::printf("strokesamples: wrote %zu sample strokes into %s (%d painted, %d smearing paint, "
+                "%d as plain stamps, %d with a round tip)\n",
+                written.size(), folder.c_str(), painted, smeared, plain, round);
     return 0;
 }
