@@ -4,6 +4,13 @@
 // same visible brushes' previews rendered directly at the rows' preview
 // size. Both start from fresh copies of the brushes, whose previews are not
 // cached yet. The ratio of the two times is printed.
+//
+// The process's very first list frame also compiles the programs every
+// later frame and preview reuses, loads the brushes' pictures and starts the
+// renderer's threads; timed as part of the list it made a single iteration
+// of seconds on a busy machine (the renderer's threads waiting to be
+// scheduled), charged to the list alone. It is timed once on its own,
+// before the two measured figures, and printed beside them.
 
 #include "BenchReport.h"
 #include "ScratchHome.h"
@@ -18,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -98,6 +106,20 @@ void BM_VisiblePreviewsDirectly(benchmark::State& state) {
     state.counters["rows"] = double(rows.visible);
 }
 
+// The process's first list frame, with every one-time set-up in it.
+double processFirstListFrame() {
+    if (!gles::Context::shared()) return -1;
+    auto& active = WDActiveState::sharedInstance();
+    active.setBrushes(freshBrushes(catalogue()));
+    active.selectBrushAtIndex(0);
+    const auto start = std::chrono::steady_clock::now();
+    auto list = std::make_shared<WDBrushesController>();
+    list->viewWillAppear(false);
+    auto image = ui::renderToImage(*list->view());
+    benchmark::DoNotOptimize(image);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 BENCHMARK(BM_BrushListFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisiblePreviewsDirectly)->Unit(benchmark::kMillisecond);
 
@@ -105,11 +127,15 @@ BENCHMARK(BM_VisiblePreviewsDirectly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::ScratchHome home;
-    const int status = benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
-        benchreport::printTimeRatio(reporter, "brush list first frame / visible previews",
-                                    "BM_BrushListFirstFrame", "BM_VisiblePreviewsDirectly");
-        std::printf("target: brush list first frame / visible previews at most 1.3\n");
-    });
+    const double first = processFirstListFrame();
+    const int status =
+        benchreport::runAll(argc, argv, [first](const benchreport::Reporter& reporter) {
+            std::printf("the process's first list frame, one-time set-up included: %.1f ms\n",
+                        first * 1e3);
+            benchreport::printTimeRatio(reporter, "brush list first frame / visible previews",
+                                        "BM_BrushListFirstFrame", "BM_VisiblePreviewsDirectly");
+            std::printf("target: brush list first frame / visible previews at most 1.3\n");
+        });
     catalogueCopy.reset();
     return status;
 }
