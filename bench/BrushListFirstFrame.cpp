@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -106,18 +107,33 @@ void BM_VisiblePreviewsDirectly(benchmark::State& state) {
     state.counters["rows"] = double(rows.visible);
 }
 
+struct FirstFrame {
+    double wall = -1;
+    // The main thread's own processor time; the rest of the wall time it
+    // waited (for the renderer's threads, the disk, the scheduler).
+    double mainThread = -1;
+};
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The process's first list frame, with every one-time set-up in it.
-double processFirstListFrame() {
-    if (!gles::Context::shared()) return -1;
+FirstFrame processFirstListFrame() {
+    if (!gles::Context::shared()) return {};
     auto& active = WDActiveState::sharedInstance();
     active.setBrushes(freshBrushes(catalogue()));
     active.selectBrushAtIndex(0);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
     auto list = std::make_shared<WDBrushesController>();
     list->viewWillAppear(false);
     auto image = ui::renderToImage(*list->view());
     benchmark::DoNotOptimize(image);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            threadSeconds() - cpuStart};
 }
 
 BENCHMARK(BM_BrushListFirstFrame)->Unit(benchmark::kMillisecond);
@@ -127,11 +143,13 @@ BENCHMARK(BM_VisiblePreviewsDirectly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::ScratchHome home;
-    const double first = processFirstListFrame();
+    const FirstFrame first = processFirstListFrame();
     const int status =
         benchreport::runAll(argc, argv, [first](const benchreport::Reporter& reporter) {
-            std::printf("the process's first list frame, one-time set-up included: %.1f ms\n",
-                        first * 1e3);
+            std::printf(
+                "the process's first list frame, one-time set-up included: %.1f ms, of which "
+                "the main thread ran %.1f ms\n",
+                first.wall * 1e3, first.mainThread * 1e3);
             benchreport::printTimeRatio(reporter, "brush list first frame / visible previews",
                                         "BM_BrushListFirstFrame", "BM_VisiblePreviewsDirectly");
             std::printf("target: brush list first frame / visible previews at most 1.3\n");
