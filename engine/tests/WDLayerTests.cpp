@@ -529,6 +529,56 @@ TEST_F(WDLayerLargeReadTest, RecycledBuffersReadOnlyTheLayer) {
     }
 }
 
+// Parking is there to give a removed layer's memory back: the read of its
+// pixels must not leave a canvas-sized buffer behind in the read-back pool
+// once the fragment has written its file, and every byte comes back, also
+// through undo across the park.
+TEST_F(WDLayerLargeReadTest, ParkingKeepsEveryByteAndLeavesNoBufferBehind) {
+    constexpr int kWidth = 1024, kHeight = 1100;
+    auto painting = WDPainting::create({kWidth, kHeight});
+    sys::Data before(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = uint8_t((i * 2654435761u) >> 13);
+    auto layer = layerWith(painting, before);
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    endTurn();
+    painting->undoManager()->removeAllActions();
+    // An undoable edit first, so that undo runs across the park.
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, {100, 200, 300, 400});
+    endTurn();
+    const auto edited = *layer->imageData();
+    ASSERT_NE(edited, before);
+
+    sys::BufferPool::readBacks().clear();
+    painting->removeLayer(layer);
+    endTurn();
+    EXPECT_FALSE(layer->hasTexture());
+    const auto parked = layer->fragment();
+    ASSERT_TRUE(parked);
+    parked->waitUntilWritten();
+    endTurn();
+    EXPECT_FALSE(parked->isInMemory());
+    EXPECT_EQ(sys::BufferPool::readBacks().retainedBytes(), 0u);
+
+    painting->undo(); // the removal: the layer is back and shows its pixels
+    endTurn();
+    ASSERT_EQ(painting->layers().size(), 1u);
+    ASSERT_EQ(painting->layers().front(), layer);
+    EXPECT_TRUE(*layer->imageData() == edited);
+    painting->undo(); // the edit, on the texture rebuilt from the fragment
+    endTurn();
+    EXPECT_TRUE(*layer->imageData() == before);
+    painting->redo();
+    endTurn();
+    EXPECT_TRUE(*layer->imageData() == edited);
+}
+
 TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {
     auto layer = addLayer(solid(8, 6, {255, 255, 255, 255}));
     layer->setTransform(gfx::AffineTransform::translation(4, 0));
