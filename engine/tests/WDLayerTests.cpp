@@ -9,6 +9,7 @@
 #include "document/WDJSONCoder.h"
 #include "document/WDPaintingFragment.h"
 #include "engine/WDImageProcessTool.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/BufferPool.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
@@ -247,6 +248,47 @@ TEST_F(WDLayerTest, EditUndoRedoPostTheRectangle) {
         if (recorder.names[i] == "WDLayerContentsChangedNotification")
             rects.push_back(unboxedRect(recorder.infos[i].get("rect")));
     EXPECT_EQ(rects, (std::vector<gfx::Rect>{rect, rect, rect}));
+}
+
+// Through the painting's own white mask the source is copied in; through
+// another mask that is white everywhere the shader composites it: both give
+// the same bytes, the source inside the rectangle and the old pixels
+// outside, and one undo step that restores the old pixels.
+TEST_F(WDLayerTest, CompositeThroughTheWhiteMaskMatchesTheShader) {
+    sys::Data source(8 * 6 * 4), old(8 * 6 * 4);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = uint8_t((i * 2654435761u) >> 13);
+        old[i] = uint8_t(i * 37 + 11);
+    }
+    const GLuint sourceTexture = painting->generateTexture(&source);
+    const auto otherWhite = WDTexture::whiteTextureWithSize({8, 6});
+    ASSERT_NE(painting->stateMaskTextureName(), otherWhite->textureName());
+    for (const gfx::Rect rect : {gfx::Rect{0, 0, 8, 6}, gfx::Rect{2, 1, 3, 4},
+                                 gfx::Rect{1.5, 1, 3, 2}, gfx::Rect{6, 4, 5, 5}}) {
+        SCOPED_TRACE(std::to_string(rect.origin.x) + ", " + std::to_string(rect.size.width));
+        std::vector<sys::Data> results;
+        for (const GLuint mask : {painting->stateMaskTextureName(), otherWhite->textureName()}) {
+            auto layer = addLayer(old);
+            Recorder recorder(painting.get());
+            layer->compositeTextureWithMask(sourceTexture, mask, rect, true);
+            results.push_back(*layer->imageData());
+            EXPECT_EQ(layer->isSaved(), 0);
+            EXPECT_EQ(recorder.count("WDLayerContentsChangedNotification"), 1u);
+            endTurn();
+            painting->undo();
+            EXPECT_TRUE(*layer->imageData() == old);
+            painting->removeLayer(layer);
+            endTurn();
+        }
+        EXPECT_TRUE(results[0] == results[1]);
+        if (rect.origin.x == 2)
+            for (const auto& [x, y] : {std::pair{2, 1}, {4, 4}, {1, 1}, {5, 1}, {2, 5}}) {
+                const bool inside = x >= 2 && x < 5 && y >= 1 && y < 5;
+                EXPECT_EQ(pixelAt(results[0], 8, x, y), pixelAt(inside ? source : old, 8, x, y))
+                    << x << ", " << y;
+            }
+    }
+    glDeleteTextures(1, &sourceTexture);
 }
 
 TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
