@@ -39,6 +39,11 @@ size_t residentBytes() {
 struct Fixture {
     std::shared_ptr<WDPainting> painting;
     double memoryRatio = 0;
+    // The same split into what the first layer brings along once (the
+    // canvas-sized scratch texture of pixel edits, the renderer's compiled
+    // code) and what each further layer adds.
+    double setUpMiB = 0;
+    double perLayerRatio = 0;
     double parkedMiB = 0;
 };
 
@@ -49,6 +54,7 @@ Fixture& fixture() {
         f.painting = WDPainting::create({kSide, kSide});
         glFinish();
         const size_t before = residentBytes();
+        size_t afterFirst = before;
         for (int i = 0; i < kLayers; ++i) {
             auto layer = WDLayer::layer();
             layer->setPainting(f.painting);
@@ -60,10 +66,17 @@ Fixture& fixture() {
                 },
                 false, false);
             (void)layer->thumbnail();
+            if (i == 0) {
+                glFinish();
+                afterFirst = residentBytes();
+            }
         }
         glFinish();
         sys::RunLoop::main().runUntilIdle();
-        f.memoryRatio = double(residentBytes() - before) / (kLayerBytes * kLayers);
+        const size_t filled = residentBytes();
+        f.memoryRatio = double(filled - before) / (kLayerBytes * kLayers);
+        f.setUpMiB = (double(afterFirst) - double(before) - kLayerBytes) / (1024.0 * 1024.0);
+        f.perLayerRatio = (double(filled) - double(afterFirst)) / (kLayerBytes * (kLayers - 1));
         const size_t beforePark = residentBytes();
         auto parked = f.painting->layers().back();
         parked->freezen();
@@ -163,6 +176,11 @@ int main(int argc, char** argv) {
                                     "BM_ReadPixelsWhole", fastest);
         benchreport::printRatio("resident memory of 10 filled layers / their raw RGBA",
                                 fixture().memoryRatio);
+        benchreport::printRatio("resident memory each further layer adds / its raw RGBA",
+                                fixture().perLayerRatio);
+        std::printf("the first layer brought along %.0f MiB besides its pixels (edit scratch "
+                    "canvas, renderer code)\n",
+                    fixture().setUpMiB);
         std::printf("targets: imageDataInRect / glReadPixels at most 1.5 (256 and whole), "
                     "thumbnail / glReadPixels whole below 1, resident memory / raw RGBA at most "
                     "1.1\n");

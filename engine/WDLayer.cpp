@@ -245,7 +245,11 @@ void WDLayer::freezen() {
     }
     const auto owner = painting();
     if (!owner) return;
-    const auto pixels = imageData();
+    // Read into a buffer of its own: parking is there to give memory back,
+    // and a pooled buffer would stay in the pool once the fragment has
+    // written its file and let go of the bytes.
+    auto pixels = pendingBytes();
+    if (!pixels || pixels->size() != canvasByteCount()) pixels = readPixels(owner->bounds(), false);
     // Without the pixels in hand the texture is the only copy: keep it.
     if (!pixels) {
         sys::log("Layer pixels could not be read back; the texture is kept.");

@@ -362,6 +362,13 @@ private:
     void registerSelfUndo(std::function<void(WDLayer&)> action);
     [[nodiscard]] std::shared_ptr<const sys::Data> pendingBytes() const;
     [[nodiscard]] std::shared_ptr<const sys::Data> readSideFile() const;
+    // The pixels of the rectangle; `poolable` lets a large read borrow a
+    // buffer of the read-back pool, which takes it back afterwards.
+    [[nodiscard]] std::shared_ptr<sys::Data> readPixels(const gfx::Rect& rect, bool poolable);
+    // Copies the texture's pixels over the rectangle as a pixel edit does
+    // (undo, unsaved, notification); false, changing nothing, unless the
+    // rectangle is whole pixels inside the canvas and the copy can be made.
+    bool replaceRectWithTexture(GLuint source, const gfx::Rect& rect, bool undoable);
     [[nodiscard]] size_t canvasByteCount() const;
     // toggleDirtyRect() over pixels already read.
     void toggleDirtyRectFrom(const sys::Data& pixels);

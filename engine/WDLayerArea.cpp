@@ -4,7 +4,9 @@
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingActiveState.h"
+#include "engine/WDPaintingNotifications.h"
 #include "engine/WDShader.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -197,11 +199,50 @@ void WDLayer::copyAsMaskToTexture(GLuint texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool WDLayer::replaceRectWithTexture(GLuint source, const gfx::Rect& rect, bool undoable) {
+    const auto owner = painting();
+    if (!owner || source == 0) return false;
+    const int width = owner->pixelWidth(), height = owner->pixelHeight();
+    const auto edit = wdgl::clippedIntegralRect(rect, width, height);
+    // Only whole pixels inside the canvas: elsewhere the quad decides.
+    if (edit.isEmpty() || wdgl::toRect(edit) != rect) return false;
+    const GLuint target = textureName();
+    if (target == 0 || target == source) return false;
+    const GLuint framebuffer = owner->reusableFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        isSaved_ = 0;
+        if (undoable) registerUndoInRect(rect);
+        // The undo read left the framebuffer as it found it: the source is
+        // attached again before the copy.
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
+        glBindTexture(GL_TEXTURE_2D, target);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, edit.x, edit.y, edit.x, edit.y, edit.width,
+                            edit.height);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) return false;
+    invalidateThumbnail();
+    postWithRect(WDLayerContentsChangedNotification, rect);
+    return true;
+}
+
 void WDLayer::compositeTextureWithMask(GLuint source, GLuint mask, const gfx::Rect& rect,
                                        bool undoable) {
     const auto owner = painting();
     if (!owner) return;
     owner->makeContextCurrent();
+    // Through the painting's white mask (no selection) the composite is the
+    // source itself: it is copied in, without setting the old pixels aside
+    // and sampling three textures for every pixel of the canvas (a filter
+    // preview does this on every slider move).
+    if (const auto& white = owner->whiteMaskTexture();
+        white && mask == white->textureName() && replaceRectWithTexture(source, rect, undoable))
+        return;
     auto shader = owner->getShader("compositeTextureWithMask");
     if (!shader) return;
     modifyWithBlockNewTextureUndoBitsBounds(

@@ -25,6 +25,10 @@ constexpr size_t kPooledReadBytes = size_t{4} << 20;
 } // namespace
 
 std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
+    return readPixels(rect, true);
+}
+
+std::shared_ptr<sys::Data> WDLayer::readPixels(const gfx::Rect& rect, bool poolable) {
     const auto owner = painting();
     if (!owner) return nullptr;
     owner->makeContextCurrent();
@@ -32,7 +36,7 @@ std::shared_ptr<sys::Data> WDLayer::imageDataInRect(const gfx::Rect& rect) {
     if (pixels.isEmpty()) return nullptr;
     // Whole-layer reads (a save reads every layer) reuse buffers that
     // earlier ones let go of; small ones are not worth keeping.
-    const bool large = pixels.byteCount() >= kPooledReadBytes;
+    const bool large = poolable && pixels.byteCount() >= kPooledReadBytes;
     auto bytes = large ? sys::BufferPool::readBacks().take(pixels.byteCount())
                        : std::make_shared<sys::Data>(pixels.byteCount());
     if (!wdgl::readTextureInto(owner->reusableFramebuffer(), textureName(), owner->pixelWidth(),

@@ -9,6 +9,7 @@
 #include "document/WDJSONCoder.h"
 #include "document/WDPaintingFragment.h"
 #include "engine/WDImageProcessTool.h"
+#include "engine/WDTexture.h"
 #include "platform/sys/BufferPool.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/FileIO.h"
@@ -247,6 +248,47 @@ TEST_F(WDLayerTest, EditUndoRedoPostTheRectangle) {
         if (recorder.names[i] == "WDLayerContentsChangedNotification")
             rects.push_back(unboxedRect(recorder.infos[i].get("rect")));
     EXPECT_EQ(rects, (std::vector<gfx::Rect>{rect, rect, rect}));
+}
+
+// Through the painting's own white mask the source is copied in; through
+// another mask that is white everywhere the shader composites it: both give
+// the same bytes, the source inside the rectangle and the old pixels
+// outside, and one undo step that restores the old pixels.
+TEST_F(WDLayerTest, CompositeThroughTheWhiteMaskMatchesTheShader) {
+    sys::Data source(8 * 6 * 4), old(8 * 6 * 4);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = uint8_t((i * 2654435761u) >> 13);
+        old[i] = uint8_t(i * 37 + 11);
+    }
+    const GLuint sourceTexture = painting->generateTexture(&source);
+    const auto otherWhite = WDTexture::whiteTextureWithSize({8, 6});
+    ASSERT_NE(painting->stateMaskTextureName(), otherWhite->textureName());
+    for (const gfx::Rect rect : {gfx::Rect{0, 0, 8, 6}, gfx::Rect{2, 1, 3, 4},
+                                 gfx::Rect{1.5, 1, 3, 2}, gfx::Rect{6, 4, 5, 5}}) {
+        SCOPED_TRACE(std::to_string(rect.origin.x) + ", " + std::to_string(rect.size.width));
+        std::vector<sys::Data> results;
+        for (const GLuint mask : {painting->stateMaskTextureName(), otherWhite->textureName()}) {
+            auto layer = addLayer(old);
+            Recorder recorder(painting.get());
+            layer->compositeTextureWithMask(sourceTexture, mask, rect, true);
+            results.push_back(*layer->imageData());
+            EXPECT_EQ(layer->isSaved(), 0);
+            EXPECT_EQ(recorder.count("WDLayerContentsChangedNotification"), 1u);
+            endTurn();
+            painting->undo();
+            EXPECT_TRUE(*layer->imageData() == old);
+            painting->removeLayer(layer);
+            endTurn();
+        }
+        EXPECT_TRUE(results[0] == results[1]);
+        if (rect.origin.x == 2)
+            for (const auto& [x, y] : {std::pair{2, 1}, {4, 4}, {1, 1}, {5, 1}, {2, 5}}) {
+                const bool inside = x >= 2 && x < 5 && y >= 1 && y < 5;
+                EXPECT_EQ(pixelAt(results[0], 8, x, y), pixelAt(inside ? source : old, 8, x, y))
+                    << x << ", " << y;
+            }
+    }
+    glDeleteTextures(1, &sourceTexture);
 }
 
 TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
@@ -527,6 +569,56 @@ TEST_F(WDLayerLargeReadTest, RecycledBuffersReadOnlyTheLayer) {
             EXPECT_EQ(pixelAt(*bytes, width, x, y), expected);
         }
     }
+}
+
+// Parking is there to give a removed layer's memory back: the read of its
+// pixels must not leave a canvas-sized buffer behind in the read-back pool
+// once the fragment has written its file, and every byte comes back, also
+// through undo across the park.
+TEST_F(WDLayerLargeReadTest, ParkingKeepsEveryByteAndLeavesNoBufferBehind) {
+    constexpr int kWidth = 1024, kHeight = 1100;
+    auto painting = WDPainting::create({kWidth, kHeight});
+    sys::Data before(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = uint8_t((i * 2654435761u) >> 13);
+    auto layer = layerWith(painting, before);
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    endTurn();
+    painting->undoManager()->removeAllActions();
+    // An undoable edit first, so that undo runs across the park.
+    layer->modifyWithBlockNewTextureUndoBitsBounds(
+        [](GLuint) {
+            glClearColor(1, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        false, true, {100, 200, 300, 400});
+    endTurn();
+    const auto edited = *layer->imageData();
+    ASSERT_NE(edited, before);
+
+    sys::BufferPool::readBacks().clear();
+    painting->removeLayer(layer);
+    endTurn();
+    EXPECT_FALSE(layer->hasTexture());
+    const auto parked = layer->fragment();
+    ASSERT_TRUE(parked);
+    parked->waitUntilWritten();
+    endTurn();
+    EXPECT_FALSE(parked->isInMemory());
+    EXPECT_EQ(sys::BufferPool::readBacks().retainedBytes(), 0u);
+
+    painting->undo(); // the removal: the layer is back and shows its pixels
+    endTurn();
+    ASSERT_EQ(painting->layers().size(), 1u);
+    ASSERT_EQ(painting->layers().front(), layer);
+    EXPECT_TRUE(*layer->imageData() == edited);
+    painting->undo(); // the edit, on the texture rebuilt from the fragment
+    endTurn();
+    EXPECT_TRUE(*layer->imageData() == before);
+    painting->redo();
+    endTurn();
+    EXPECT_TRUE(*layer->imageData() == edited);
 }
 
 TEST_F(WDLayerTest, ClippedTransformedBlitShowsOnlyInsideTheCanvas) {
