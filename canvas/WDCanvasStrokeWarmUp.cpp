@@ -1,0 +1,29 @@
+// WDCanvas: the first stroke's one-time set-up done between frames after a
+// painting opens or a brush is chosen, a piece per run-loop turn, so that
+// the frame showing the painting comes first and a touch waits for one
+// piece at most.
+
+#include "brush/WDActiveState.h"
+#include "canvas/WDCanvas.h"
+#include "engine/WDPainting.h"
+#include "platform/sys/RunLoop.h"
+
+void WDCanvas::scheduleStrokeWarmUp() {
+    // A newer request (or another painting) leaves the older chain to stop.
+    const uint64_t generation = ++strokeWarmUpGeneration_;
+    if (painting_) postStrokeWarmUp(generation, 0);
+}
+
+void WDCanvas::postStrokeWarmUp(uint64_t generation, int step) {
+    const std::weak_ptr<WDCanvas> weak = std::static_pointer_cast<WDCanvas>(shared_from_this());
+    // Posted work runs in the next turn: after the frame that ends this one.
+    sys::RunLoop::main().post([weak, generation, step] {
+        if (auto self = weak.lock()) self->continueStrokeWarmUp(generation, step);
+    });
+}
+
+void WDCanvas::continueStrokeWarmUp(uint64_t generation, int step) {
+    if (generation != strokeWarmUpGeneration_ || !painting_) return;
+    if (const auto next = painting_->warmUpStroke(WDActiveState::sharedInstance().brush(), step))
+        postStrokeWarmUp(generation, *next);
+}
