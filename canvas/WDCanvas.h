@@ -395,7 +395,7 @@ private:
     // The first stroke's set-up, done in the turns after this one
     // (canvas/WDCanvasStrokeWarmUp.cpp).
     void scheduleStrokeWarmUp();
-    void postStrokeWarmUp(uint64_t generation, int step);
+    void postStrokeWarmUp(uint64_t generation, int step, double delay = 0);
     void continueStrokeWarmUp(uint64_t generation, int step);
     uint64_t strokeWarmUpGeneration_ = 0;
 

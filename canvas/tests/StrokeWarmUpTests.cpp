@@ -144,6 +144,24 @@ TEST_F(StrokeWarmUpTest, ChoosingABrushMakesItsSetUpInTheFollowingTurns) {
     EXPECT_FALSE(fresh->isStrokeWarm(brush));
 }
 
+TEST_F(StrokeWarmUpTest, TheWarmUpWaitsWhileViewsAnimate) {
+    auto sliding = std::make_shared<ui::View>(gfx::Rect{0, 0, 40, 40});
+    app->window->addSubview(sliding);
+    ui::View::animate(0.5, 0, ui::AnimationCurve::EaseInOut, [&] {
+        sliding->setFrame({200, 0, 40, 40});
+    });
+    ASSERT_TRUE(ui::View::hasRunningAnimations());
+    openFreshPainting();
+    host->runUntilIdle();
+    EXPECT_FALSE(fresh->isStrokeWarm(brush)) << "no animation frame waits for the set-up";
+    for (int i = 0; i < 40 && ui::View::hasRunningAnimations(); ++i)
+        host->advance(host::HeadlessHost::kStep);
+    ASSERT_FALSE(ui::View::hasRunningAnimations());
+    host->advance(0.1);
+    EXPECT_TRUE(fresh->isStrokeWarm(brush));
+    sliding->removeFromSuperview();
+}
+
 TEST_F(StrokeWarmUpTest, ATouchBeforeTheWarmUpEndsPaintsWhatAWarmedStrokePaints) {
     // The reference: the warm-up done before the touch.
     openFreshPainting();
