@@ -7,13 +7,13 @@
 // worst move (the first, where one-time set-up falls) against one
 // full-canvas blit; all in the same run.
 //
-// Two openings: `CanvasStroke` lets the run loop turn until idle between the
-// first frame and the touch, as a person always does (nobody touches within
-// the frame that shows the painting), so the set-up done in idle turns after
-// opening is done; `CanvasStrokeTouchBeforeWarmUp` touches down in the
-// opening turn itself, so the stroke does all the set-up on demand: the
-// figure without the warm-up, from the same run. Each starts with the
-// processor stamp check undone, as a fresh process does.
+// Two openings: `CanvasStroke` lets one frame's time pass and the run loop
+// turn until idle between the first frame and the touch, as a person always
+// does (nobody touches within the frame that shows the painting), so the
+// set-up done in idle turns after opening is done; `CanvasStrokeTouchBeforeWarmUp` touches down in
+// the opening turn itself, so the stroke does all the set-up on demand: the figure without the
+// warm-up, from the same run. Each starts with the processor stamp check undone, as a fresh process
+// does.
 
 #include "BenchReport.h"
 
@@ -67,12 +67,12 @@ void strokeOnFreshPainting(benchmark::State& state, TouchDown down) {
     painting->makeContextCurrent();
     SoftwareStamps::shared().resetForTesting();
     // The painting's first frame; then, unless the touch beats them, the
-    // idle turns a person leaves before touching.
+    // frame's time and idle turns a person leaves before touching.
     if (host.compositeFrame()) {
         state.SkipWithError("no GL frame");
         return;
     }
-    if (down == TouchDown::AfterIdleTurns) host.runUntilIdle();
+    if (down == TouchDown::AfterIdleTurns) host.advance(host::HeadlessHost::kStep);
 
     std::vector<double> moves, frameMoves, blits, areaBlits;
     uint64_t id = 1;

@@ -12,7 +12,9 @@
 
 namespace {
 
-// How long the warm-up waits before looking again while views animate.
+// How long the warm-up waits before it starts, and before looking again
+// while views animate.
+constexpr double kFrameWait = 1.0 / 60;
 constexpr double kAnimationWait = 1.0 / 30;
 
 } // namespace
@@ -20,7 +22,9 @@ constexpr double kAnimationWait = 1.0 / 30;
 void WDCanvas::scheduleStrokeWarmUp() {
     // A newer request (or another painting) leaves the older chain to stop.
     const uint64_t generation = ++strokeWarmUpGeneration_;
-    if (painting_) postStrokeWarmUp(generation, 0);
+    // A frame's time later: the frame that shows the painting or the brush
+    // choice is out by then, even where it is drawn turns after this one.
+    if (painting_) postStrokeWarmUp(generation, 0, kFrameWait);
 }
 
 void WDCanvas::postStrokeWarmUp(uint64_t generation, int step, double delay) {
@@ -28,7 +32,7 @@ void WDCanvas::postStrokeWarmUp(uint64_t generation, int step, double delay) {
     auto work = [weak, generation, step] {
         if (auto self = weak.lock()) self->continueStrokeWarmUp(generation, step);
     };
-    // Posted work runs in the next turn: after the frame that ends this one.
+    // Posted work runs in the next turn, after the frame that ends this one.
     if (delay > 0)
         sys::RunLoop::main().postAfter(delay, std::move(work));
     else

@@ -100,7 +100,11 @@ TEST_F(StrokeWarmUpTest, OpeningLeavesTheSetUpToTheTurnsAfterItsFrameAndTheFirst
     EXPECT_FALSE(fresh->isStrokeWarm(brush));
     ASSERT_FALSE(host->compositeFrame());
     EXPECT_FALSE(fresh->isStrokeWarm(brush));
-    // One piece a turn, so the first turn after the frame is not all of it.
+    // Nor the turns that follow at once: it starts a frame's time later.
+    host->runUntilIdle();
+    EXPECT_FALSE(fresh->isStrokeWarm(brush));
+    // Then one piece a turn, so the first turn is not all of it.
+    host->clock().advance(host::HeadlessHost::kStep);
     sys::RunLoop::main().runOnce();
     EXPECT_FALSE(fresh->isStrokeWarm(brush));
 
@@ -130,17 +134,18 @@ TEST_F(StrokeWarmUpTest, OpeningLeavesTheSetUpToTheTurnsAfterItsFrameAndTheFirst
 
 TEST_F(StrokeWarmUpTest, ChoosingABrushMakesItsSetUpInTheFollowingTurns) {
     openFreshPainting();
-    host->runUntilIdle();
+    host->advance(host::HeadlessHost::kStep);
     ASSERT_TRUE(fresh->isStrokeWarm(brush));
     const auto other = roundBrush(40, 0.2f);
     WDActiveState::sharedInstance().selectBrush(other);
-    EXPECT_FALSE(fresh->isStrokeWarm(other)) << "choosing made nothing at once";
     host->runUntilIdle();
+    EXPECT_FALSE(fresh->isStrokeWarm(other)) << "choosing made nothing at once";
+    host->advance(host::HeadlessHost::kStep);
     EXPECT_TRUE(fresh->isStrokeWarm(other));
     // Another painting on the canvas stops a warm-up still under way.
     WDActiveState::sharedInstance().selectBrush(brush);
     canvas->setPainting(painting);
-    host->runUntilIdle();
+    host->advance(host::HeadlessHost::kStep);
     EXPECT_FALSE(fresh->isStrokeWarm(brush));
 }
 
@@ -152,7 +157,7 @@ TEST_F(StrokeWarmUpTest, TheWarmUpWaitsWhileViewsAnimate) {
     });
     ASSERT_TRUE(ui::View::hasRunningAnimations());
     openFreshPainting();
-    host->runUntilIdle();
+    host->advance(host::HeadlessHost::kStep);
     EXPECT_FALSE(fresh->isStrokeWarm(brush)) << "no animation frame waits for the set-up";
     for (int i = 0; i < 40 && ui::View::hasRunningAnimations(); ++i)
         host->advance(host::HeadlessHost::kStep);
@@ -166,7 +171,8 @@ TEST_F(StrokeWarmUpTest, ATouchBeforeTheWarmUpEndsPaintsWhatAWarmedStrokePaints)
     // The reference: the warm-up done before the touch.
     openFreshPainting();
     ASSERT_FALSE(host->compositeFrame());
-    host->runUntilIdle();
+    host->advance(host::HeadlessHost::kStep);
+    ASSERT_TRUE(fresh->isStrokeWarm(brush));
     stroke();
     const auto warmed = layerPixels();
     ASSERT_FALSE(warmed.empty());
@@ -179,6 +185,7 @@ TEST_F(StrokeWarmUpTest, ATouchBeforeTheWarmUpEndsPaintsWhatAWarmedStrokePaints)
         SCOPED_TRACE(testing::Message() << turns << " turns, " << direct << " moves before any");
         openFreshPainting();
         ASSERT_FALSE(host->compositeFrame());
+        host->clock().advance(host::HeadlessHost::kStep);
         for (int i = 0; i < turns; ++i)
             sys::RunLoop::main().runOnce();
         stroke(direct);
