@@ -92,14 +92,26 @@ struct TimedMove {
     ui::PixelBox redrawn;
 };
 
+// How the stroke's touch-down comes: as input does, after which the loop
+// turns until idle; or at once, in the turn the painting opened in, before
+// any work that turn posted (what a first touch that beats the warm-up
+// meets).
+enum class TouchDown { AfterIdleTurns, WithoutTurning };
+
 // One pencil stroke of `count` moves along a gentle wave (so that the
 // pieces turn as a hand's do), each move timed from its injection to the
 // composited frame; nothing when the first frame could not be drawn.
 inline std::vector<TimedMove> timedPencilStrokeMoves(host::HeadlessHost& host, uint64_t id,
-                                                     int count) {
+                                                     int count,
+                                                     TouchDown down = TouchDown::AfterIdleTurns) {
     std::vector<TimedMove> moves;
     const gfx::Point from{200, 150}, to{850, 600};
-    host.touches({{id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1}});
+    const ui::RawTouch began{
+        id, ui::TouchPhase::Began, from, host.clock().now(), ui::TouchType::Pencil, 1};
+    if (down == TouchDown::WithoutTurning)
+        host.application().dispatchTouches({began});
+    else
+        host.touches({began});
     if (host.compositeFrame()) return {};
     for (int i = 1; i <= count; ++i) {
         host.clock().advance(host::HeadlessHost::kStep);

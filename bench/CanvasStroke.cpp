@@ -1,11 +1,19 @@
-// A pencil stroke on the canvas, move by move: a 2048 × 1536 painting fitted
-// on the pad, 300 injected pencil moves, each timed from its injection to
-// the composited frame being finished on the GL context (glFinish, no
-// read-back). The median move that made a frame (a partial frame) is
-// measured against blits of the layer's texture over rectangles the size of
-// those frames' changed areas; the worst move (the first, which pays set-up) against one
-// full-canvas blit; all in the same run. Reported: the median and the worst
-// move, both blits' medians, and both ratios.
+// A pencil stroke on the canvas, move by move: a freshly opened 2048 × 1536
+// painting fitted on the pad, its first frame drawn, then 300 injected
+// pencil moves, each timed from its injection to the composited frame being
+// finished on the GL context (glFinish, no read-back). The median move that
+// made a frame (a partial frame) is measured against blits of the layer's
+// texture over rectangles the size of those frames' changed areas; the
+// worst move (the first, where one-time set-up falls) against one
+// full-canvas blit; all in the same run.
+//
+// Two openings: `CanvasStroke` lets one frame's time pass and the run loop
+// turn until idle between the first frame and the touch, as a person always
+// does (nobody touches within the frame that shows the painting), so the
+// set-up done in idle turns after opening is done; `CanvasStrokeTouchBeforeWarmUp` touches down in
+// the opening turn itself, so the stroke does all the set-up on demand: the figure without the
+// warm-up, from the same run. Each starts with the processor stamp check undone, as a fresh process
+// does.
 
 #include "BenchReport.h"
 
@@ -15,6 +23,7 @@
 #include "canvas/WDCanvasHost.h"
 #include "document/CodedClasses.h"
 #include "engine/GLMatrix.h"
+#include "engine/SoftwareStamps.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "platform/host/HeadlessHost.h"
@@ -37,7 +46,7 @@ using namespace canvasbench;
 constexpr int kMoves = 300;
 constexpr int kBlits = 30;
 
-void CanvasStroke(benchmark::State& state) {
+void strokeOnFreshPainting(benchmark::State& state, TouchDown down) {
     ScratchHome home;
     registerCodedClasses();
     host::HeadlessHost host(ui::DeviceProfile::pad());
@@ -53,16 +62,22 @@ void CanvasStroke(benchmark::State& state) {
     app->canvas->setPainting(painting);
     app->canvas->scaleDocumentToFit(false);
     selectRoundBrush();
-    host.runUntilIdle();
+    // The processor stamp check runs once a process: undone here, so that
+    // each opening meets it as the first painting of a run does.
+    painting->makeContextCurrent();
+    SoftwareStamps::shared().resetForTesting();
+    // The painting's first frame; then, unless the touch beats them, the
+    // frame's time and idle turns a person leaves before touching.
     if (host.compositeFrame()) {
         state.SkipWithError("no GL frame");
         return;
     }
+    if (down == TouchDown::AfterIdleTurns) host.advance(host::HeadlessHost::kStep);
 
     std::vector<double> moves, frameMoves, blits, areaBlits;
     uint64_t id = 1;
     for (auto _ : state) {
-        const auto stroke = timedPencilStrokeMoves(host, id, kMoves);
+        const auto stroke = timedPencilStrokeMoves(host, id, kMoves, down);
         std::vector<ui::PixelBox> areas;
         for (const TimedMove& move : stroke) {
             moves.push_back(move.ms);
@@ -103,6 +118,15 @@ void CanvasStroke(benchmark::State& state) {
     app->canvas->setPainting(nullptr);
 }
 
+void CanvasStrokeTouchBeforeWarmUp(benchmark::State& state) {
+    strokeOnFreshPainting(state, TouchDown::WithoutTurning);
+}
+
+void CanvasStroke(benchmark::State& state) {
+    strokeOnFreshPainting(state, TouchDown::AfterIdleTurns);
+}
+
+BENCHMARK(CanvasStrokeTouchBeforeWarmUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CanvasStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -150,6 +150,7 @@ void WDCanvas::setPainting(const std::shared_ptr<WDPainting>& painting) {
         setNeedsLayout();
     }
     shapeView_->setPaintingSize(painting_ ? painting_->dimensions() : gfx::Size{});
+    scheduleStrokeWarmUp();
 }
 
 // View transform.

@@ -392,6 +392,12 @@ private:
     gfx::Rect commitDrawnShape(WDLayer& layer, float alpha);
     void brushDidChanged(const sys::Notification&);
     void colorFillTypeChanged(const sys::Notification&);
+    // The first stroke's set-up, done in the turns after this one
+    // (canvas/WDCanvasStrokeWarmUp.cpp).
+    void scheduleStrokeWarmUp();
+    void postStrokeWarmUp(uint64_t generation, int step, double delay = 0);
+    void continueStrokeWarmUp(uint64_t generation, int step);
+    uint64_t strokeWarmUpGeneration_ = 0;
 
     std::shared_ptr<WDPainting> painting_;
     std::weak_ptr<WDCanvasHost> controller_;

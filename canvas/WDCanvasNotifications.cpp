@@ -220,6 +220,7 @@ gfx::Rect WDCanvas::commitDrawnShape(WDLayer& layer, float alpha) {
 // them afresh on its first fill.
 void WDCanvas::brushDidChanged(const sys::Notification&) {
     if (painting_) painting_->setFillData(nullptr);
+    scheduleStrokeWarmUp();
 }
 
 void WDCanvas::colorFillTypeChanged(const sys::Notification&) {

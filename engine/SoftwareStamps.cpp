@@ -204,6 +204,23 @@ bool SoftwareStamps::available() {
     return state_ == State::Ready;
 }
 
+bool SoftwareStamps::prepareStep(const std::shared_ptr<WDTexture>& stamp) {
+    if (!enabled_) return false;
+    if (state_ == State::Unknown) {
+        (void)available();
+        return true;
+    }
+    if (state_ != State::Ready || !stamp || !canSample(*stamp) || isPrepared(stamp)) return false;
+    (void)levelsOf(stamp);
+    return true;
+}
+
+bool SoftwareStamps::isPrepared(const std::shared_ptr<WDTexture>& stamp) const {
+    if (!enabled_ || state_ == State::Unavailable) return true;
+    if (state_ == State::Unknown) return false;
+    return !stamp || !canSample(*stamp) || levelsOwner_.lock() == stamp;
+}
+
 void SoftwareStamps::resetForTesting() {
     state_ = State::Unknown;
     if (levelProgram_) glDeleteProgram(levelProgram_);
@@ -219,6 +236,7 @@ bool SoftwareStamps::canSample(const WDTexture& texture) {
 }
 
 bool SoftwareStamps::calibrate() {
+    ++setUpsRun_;
     const KeptGLState kept;
     glBindVertexArray(0);
     levelProgram_ = buildProgram(kLevelFragment);
@@ -332,6 +350,7 @@ const StampMipLevels* SoftwareStamps::levelsOf(const std::shared_ptr<WDTexture>&
     if (!stamp) return nullptr;
     if (levelsOwner_.lock() == stamp) return &levels_;
     if (!levelProgram_) return nullptr;
+    ++setUpsRun_;
     auto levels = readLevels(stamp);
     if (!levels) return nullptr;
     levels_ = std::move(*levels);

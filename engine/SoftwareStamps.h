@@ -39,6 +39,16 @@ public:
     // How many pieces have been drawn here so far.
     [[nodiscard]] std::size_t piecesDrawn() const { return piecesDrawn_; }
 
+    // The one-time work a first draw from `stamp` does (the check against
+    // the renderer, then reading the stamp's levels), one piece per call, so
+    // that it can be done ahead of the first stroke in idle time. Answers
+    // whether a piece was done; false when nothing is left.
+    bool prepareStep(const std::shared_ptr<WDTexture>& stamp);
+    // Whether a draw from `stamp` would start without any of that work.
+    [[nodiscard]] bool isPrepared(const std::shared_ptr<WDTexture>& stamp) const;
+    // How many checks against the renderer and level reads have run.
+    [[nodiscard]] std::size_t setUpsRun() const { return setUpsRun_; }
+
     // The levels of a mipmapped square alpha texture as the renderer holds
     // them (read through a program; not kept), or nothing.
     [[nodiscard]] std::optional<StampMipLevels> readLevels(const std::shared_ptr<WDTexture>& stamp);
@@ -67,6 +77,7 @@ private:
     State state_ = State::Unknown;
     bool enabled_ = true;
     std::size_t piecesDrawn_ = 0;
+    std::size_t setUpsRun_ = 0;
     StampBlendTables blend_;
     GLuint levelProgram_ = 0;
     // The levels of the last stamp texture drawn from.

@@ -87,6 +87,14 @@ WDBrushTextures::StampTextures WDBrushTextures::stampTextures(const std::shared_
     return textures;
 }
 
+bool WDBrushTextures::holdsStampTextures(const std::shared_ptr<WDBrush>& brush) const {
+    if (!brush || !isLastBrush(brush) || !brushTexures_) return false;
+    const auto& generator = brush->generator();
+    const std::size_t names = generator ? generator->imageNames().size() : 0;
+    if (brushTexures_->size() != names) return false;
+    return names > 0 || brushTexture_ != nullptr;
+}
+
 gfx::ImagePtr patternImageWithImage(const gfx::ImagePtr& image, gfx::Size size) {
     if (!image) return nullptr;
     const double w = std::trunc(size.width), h = std::trunc(size.height);

@@ -40,6 +40,9 @@ public:
         std::shared_ptr<WDTexture> t1;
     };
     StampTextures stampTextures(const std::shared_ptr<WDBrush>& brush, gfx::Size canvasSize);
+    // Whether stampTextures would answer textures made earlier for this
+    // brush, making none.
+    [[nodiscard]] bool holdsStampTextures(const std::shared_ptr<WDBrush>& brush) const;
 
     [[nodiscard]] std::shared_ptr<WDBrush> lastBrush() const { return lastBrush_.lock(); }
     void setLastBrush(const std::shared_ptr<WDBrush>& brush) { lastBrush_ = brush; }

@@ -280,6 +280,14 @@ public:
     const std::shared_ptr<WDLayer>& wetLayer();
     void setWetLayer(std::shared_ptr<WDLayer> layer) { wetLayer_ = std::move(layer); }
     [[nodiscard]] bool hasScratchObjects() const;
+    // The one-time set-up a first stroke with `brush` would do, done ahead
+    // of it a piece at a time (between frames, after the painting opens or a
+    // brush is chosen): does the first piece still missing at or after
+    // `step` and answers the step to go on from, or nothing when all is
+    // done. A stroke that starts first does what is missing itself.
+    std::optional<int> warmUpStroke(const std::shared_ptr<WDBrush>& brush, int step = 0);
+    // Whether a stroke with `brush` would start without one-time set-up.
+    [[nodiscard]] bool isStrokeWarm(const std::shared_ptr<WDBrush>& brush);
     [[nodiscard]] bool hasOilStrokingTexture() const { return oilStrokingTexture_ != 0; }
     [[nodiscard]] bool hasQuad() const { return quadVAO_ != 0; }
     // Refuses (logged) bytes that do not cover the rectangle and rectangles
@@ -646,6 +654,9 @@ private:
     // paint() of a standard piece after its set-up, by the processor where
     // that draws the set-up's plain stamps as GL would.
     gfx::Rect paintPlainStamps(WDPath& path, WDRandom& randomizer, bool clear);
+    // The stamp texture the processor would draw `brush`'s plain stamps
+    // from, when its textures are made already; else nothing.
+    std::shared_ptr<WDTexture> warmStampTexture(const std::shared_ptr<WDBrush>& brush);
     std::vector<sys::NotificationCenter::Observation> undoObservations_;
     uint32_t smudgeSize_ = 0;
     std::shared_ptr<WDTexture> smudgeMergeTexture_, smudgeReadMaskTexture_, smudgeBackMaskTexture_,
