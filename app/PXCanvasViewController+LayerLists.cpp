@@ -273,12 +273,16 @@ void PXCanvasViewController::didAreaOpts(int64_t index) {
             const GLuint shape = painting.activePaintTexture();
             area->copyAsMaskToTexture(shape);
             target->copyToTextureWithMask(mask->textureName(), shape);
+            // Only a cut changes the painting here. A copy leaves it as it
+            // was: no change record (which a replay would count as an undo
+            // step that never existed) and nothing unsaved; the placement's
+            // Accept lands the piece and records it.
             if (cut) {
                 painting.preventOneSuppressingNotifications();
                 area->useAsMaskToClearLayer(target, true);
                 painting.clearSuppressingNotifications();
+                self.recordAnyChange();
             }
-            self.recordAnyChange();
             self.dismissArea();
             self.setIsLayersShow(false);
             self.setIsShowSlider(false);

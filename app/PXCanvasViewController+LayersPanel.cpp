@@ -506,6 +506,14 @@ void PXCanvasViewController::didLayerSetting(int64_t index) {
     layersSettingView->setTag(index);
     backgroundLayerIndex = index;
     layerSettingTitleLabel->setText(layerNumberTitle(index));
+    showSheetLayerState();
+    layersSettingView->setHidden(false);
+}
+
+void PXCanvasViewController::showSheetLayerState() {
+    if (!layersSettingView) return;
+    auto layer = layerAt(painting(), layersSettingView->tag(), "showSheetLayerState");
+    if (!layer) return;
     opacitySlider->setValue(layer->opacity());
     hideOptBtn->setSelected(!layer->visible());
     const std::pair<int32_t, std::shared_ptr<ui::ImageView>> marks[] = {
@@ -520,7 +528,16 @@ void PXCanvasViewController::didLayerSetting(int64_t index) {
     if (known)
         for (const auto& [mode, mark] : marks)
             mark->setImage(mode == layer->blendMode() ? bundleImageNamed(kCheckMark) : nullptr);
-    layersSettingView->setHidden(false);
+}
+
+// A setting of the sheet's layer changed other than through the control
+// being used (an undo or redo, most often): the controls follow the layer.
+// A drag of the opacity thumb is left alone; it sets the value it shows.
+void PXCanvasViewController::sheetLayerSettingChanged(const sys::Notification& note) {
+    if (!layersSettingView || layersSettingView->isHidden() || opacityDragStart_) return;
+    const auto layer = note.userInfo().get("layer").objectAs<WDLayer>();
+    if (layer && layer == layerAt(painting(), layersSettingView->tag(), "sheetLayerSettingChanged"))
+        showSheetLayerState();
 }
 
 // ---- The settings sheet ----

@@ -86,6 +86,9 @@ void PXCanvasViewController::registerNotifications() {
         };
     };
     observe(WDLayerVisibilityChanged, sender, redraw(false));
+    for (std::string_view name :
+         {WDLayerOpacityChanged, WDLayerVisibilityChanged, WDLayerBlendModeChanged})
+        observe(name, sender, route(&PXCanvasViewController::sheetLayerSettingChanged));
     observe(WDColorBalanceChanged, sender, redraw(true));
     observe(WDHueSaturationChanged, sender, redraw(true));
     observe(WDCompoundPathActiveNotification, nullptr,

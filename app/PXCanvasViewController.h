@@ -429,6 +429,10 @@ public:
     void willDeleteLayer(int64_t index) override;
     void didAddLayerBackground(int64_t index) override;
     void didLayerSetting(int64_t index) override;
+    // The open sheet's controls show its layer's opacity, visibility and
+    // blend mode as they are now (after an undo or redo too).
+    void showSheetLayerState();
+    void sheetLayerSettingChanged(const sys::Notification& note);
     void selectedLayerBlendMode(ui::Button& sender);
     void clickHideLayer(ui::Button& button);
     void clickOptLayerDuplicate();

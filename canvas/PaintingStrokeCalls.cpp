@@ -58,8 +58,7 @@ bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
     // bristle smear stroke, re-coloured stamp by stamp with what it picked
     // up: each goes in as painted, as it showed while painting, not tinted
     // with the paint colour.
-    const int32_t pathType = brushTypeOf(pathBrush);
-    if (pathBrush && (pathBrush->trueBlit() || pathType == 50 || pathType == 51)) {
+    if (pathBrush && pathBrush->landsAsPainted()) {
         layer->commitStroke(bounds, erase, true);
         return true;
     }

@@ -168,7 +168,9 @@ void WDAddPath::commit(WDPainting& painting) {
     // Chosen by the brush the stroke call last painted with.
     const auto active = painting.activePath();
     const auto brush = active ? active->brush() : nullptr;
-    if (brush && brush->trueBlit()) {
+    // As the live stroke: the texture and dip brushes' stamps hold their
+    // final colours.
+    if (brush && brush->landsAsPainted()) {
         layer->commitStroke(pathBounds_, erase_, undoable_);
         return;
     }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -300,6 +302,63 @@ TEST_F(FiltersPanelTest, CancelRestoresTheLayerWhoseEffectIsOpen) {
     host->advance(0.3);
     EXPECT_FALSE(layer->isFiltering());
     EXPECT_EQ(pixels(layer), original);
+}
+
+// A pencil line on an otherwise clear layer, under every effect of the
+// strip, accepted: the clear pixels away from the line stay clear (the
+// reach of the widest blur is far less than the margin), and the effects
+// that only recolour keep every pixel's alpha as it was. Undo restores it.
+TEST_F(FiltersPanelTest, EveryEffectKeepsAClearLayerClear) {
+    startWithPainting(ui::DeviceProfile::pad(), {256, 256});
+    const auto layer = painting()->activeLayer();
+    const gfx::Rect line{40, 124, 176, 6};
+    // Two near blues, so that even the edge-keeping blur has something to
+    // smooth.
+    layer->fillRectWithColor(line, colourOf({40, 60, 200, 255}));
+    layer->fillRectWithColor({128, 124, 88, 6}, colourOf({60, 80, 215, 255}));
+    host->advance(0.1);
+    const auto original = pixels();
+    const int w = painting()->pixelWidth(), h = painting()->pixelHeight();
+    ASSERT_EQ(original[3], 0) << "the layer starts clear";
+    constexpr int kMargin = 48;
+    const auto far = [&](int x, int y) {
+        return x < line.origin.x - kMargin || x >= line.origin.x + line.size.width + kMargin ||
+               y < line.origin.y - kMargin || y >= line.origin.y + line.size.height + kMargin;
+    };
+    // Those that move paint about (blurs, cells, the one-texel shift of
+    // sharpening) may spread alpha near the line.
+    const std::vector<std::string> recolourOnly = {
+        "contrast_effect",    "binarization",    "sketch_effect", "gray_effect",
+        "colorInvert_effect", "vignette_effect", "relie_effect",  "kuwahara",
+        "laplacian",          "emboss",          "convolution"};
+    setUnseededRandomSource([] { return 0u; });
+    for (size_t i = 1; i < screen->allFilters.size(); ++i) {
+        const std::string& name = screen->allFilters[i];
+        SCOPED_TRACE(name);
+        open();
+        apply(name);
+        screen->filterDone();
+        host->advance(1);
+        ASSERT_FALSE(screen->inFiltering());
+        const auto after = pixels();
+        ASSERT_EQ(after.size(), original.size());
+        EXPECT_TRUE(after != original) << "the effect ran";
+        const bool exact =
+            std::find(recolourOnly.begin(), recolourOnly.end(), name) != recolourOnly.end();
+        size_t opaqued = 0, alphaChanged = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t k = (size_t(y) * size_t(w) + size_t(x)) * 4 + 3;
+                if (far(x, y) && after[k] != 0) ++opaqued;
+                if (after[k] != original[k]) ++alphaChanged;
+            }
+        EXPECT_EQ(opaqued, 0u);
+        if (exact) {
+            EXPECT_EQ(alphaChanged, 0u);
+        }
+        painting()->undoManager()->undo();
+        EXPECT_TRUE(pixels() == original) << "undo restores the layer";
+    }
 }
 
 // A touched effect of the strip shows light grey until the touch goes, as

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace apptest {
 namespace {
 
@@ -252,9 +254,11 @@ TEST_F(LayersPanelTest, RowsChooseTheLayerAndTheSheetEditsIt) {
     host->advance(0.1);
     EXPECT_NEAR(layer(3)->opacity(), 1, 1e-6);
     EXPECT_EQ(layer(3)->blendMode(), blendBeforeUndo);
+    EXPECT_NEAR(slider.value(), 1, 1e-6) << "the open sheet's slider follows the undo";
     s.redo();
     host->advance(0.1);
     EXPECT_NEAR(layer(3)->opacity(), 0.3, 1e-6);
+    EXPECT_NEAR(slider.value(), 0.3, 1e-6) << "and the redo";
     // A touch that leaves the value where it was records nothing.
     const int32_t changesAfterDrag = changes();
     const size_t stepsAfterDrag = undoSteps();
@@ -271,6 +275,44 @@ TEST_F(LayersPanelTest, RowsChooseTheLayerAndTheSheetEditsIt) {
     s.layerSettingScrollView->scrollRectToVisible(ok->frame(), false);
     tapAt(centreOf(*ok));
     EXPECT_TRUE(s.layersSettingView->isHidden());
+}
+
+// Undo and redo of the sheet's own settings, with the sheet still open:
+// its eye button and blend marks show the layer as it is after each.
+TEST_F(LayersPanelTest, TheOpenSheetFollowsUndoAndRedo) {
+    start(ui::DeviceProfile::pad());
+    screen->setIsShowSlider(false);
+    makeFiveLayers();
+    openPanel();
+    PXCanvasViewController& s = *screen;
+    tapAt(centreOf(*asLayerCell(cellAt(2))->settingButton()));
+    ASSERT_FALSE(s.layersSettingView->isHidden());
+    ASSERT_EQ(s.layersSettingView->tag(), 3);
+    const auto marked = [&] {
+        return std::tuple{s.normlSelected->image() != nullptr, s.multiSelected->image() != nullptr,
+                          s.screenSelected->image() != nullptr};
+    };
+
+    tapAt(centreOf(*s.multiOptBtn));
+    ASSERT_EQ(layer(3)->blendMode(), kWDBlendModeMultiply);
+    s.undo();
+    host->advance(0.1);
+    EXPECT_EQ(layer(3)->blendMode(), kWDBlendModeNormal);
+    EXPECT_EQ(marked(), std::tuple(true, false, false));
+    s.redo();
+    host->advance(0.1);
+    EXPECT_EQ(marked(), std::tuple(false, true, false));
+
+    tapAt(centreOf(*s.hideOptBtn));
+    ASSERT_FALSE(layer(3)->visible());
+    ASSERT_TRUE(s.hideOptBtn->isSelected());
+    s.undo();
+    host->advance(0.1);
+    EXPECT_TRUE(layer(3)->visible());
+    EXPECT_FALSE(s.hideOptBtn->isSelected());
+    s.redo();
+    host->advance(0.1);
+    EXPECT_TRUE(s.hideOptBtn->isSelected());
 }
 
 TEST_F(LayersPanelTest, TheSheetHidesShowsAndGuardsItsLayer) {

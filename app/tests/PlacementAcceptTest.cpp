@@ -5,8 +5,12 @@
 
 #include "app/tests/MainMenusFixture.h"
 
+#include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDFullTransformerOverlay.h"
+#include "document/ChangeDocument.h"
+#include "document/ChangeRecorders.h"
 #include "document/WDAddArea.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -135,6 +139,52 @@ TEST_F(PlacementAcceptTest, SelectionCopyAndCutLandWhereTheyArePut) {
         screen->undo();
         host->advance(1);
         EXPECT_EQ(*target->imageData(), *before);
+    }
+}
+
+// The selection menu's Copy changes nothing in the painting: it writes no
+// change record to the journal and marks nothing unsaved, so that a replay
+// counts no undo step that was never made. Only the landing, at Accept,
+// is recorded (one record, one undo step); a cancelled copy leaves no trace.
+TEST_F(PlacementAcceptTest, ASelectionCopyRecordsOnlyItsLanding) {
+    startWithPainting(ui::DeviceProfile::pad());
+    // The canvas's own records go through the document, as in the program.
+    registerChangeRecorders();
+    struct Unregister {
+        ~Unregister() {
+            setStrokeRecorder({});
+            setAnyChangeRecorder({});
+        }
+    } unregister;
+    std::vector<std::string> records;
+    auto journal = sys::NotificationCenter::defaultCenter().observe(
+        WDDocumentChangedNotification, painting().get(), [&](const sys::Notification& n) {
+            const auto change = n.userInfo().get("change").objectAs<WDDocumentChange>();
+            records.push_back(change ? change->className() : "?");
+        });
+    const auto target = painting()->storeActiveLayer();
+    target->fillRectWithColor({10, 10, 20, 20}, WDColor::colorWithRed(0, 0, 1, 1));
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        while (!painting()->areas().empty())
+            painting()->removeArea(painting()->areas().front());
+        squareSelection({10, 10, 20, 20});
+        painting()->undoManager()->removeAllActions();
+        host->advance(1);
+        records.clear();
+        const int32_t changesBefore = changes();
+        screen->didAreaOpts(0);
+        choose("Copy");
+        ASSERT_TRUE(overlay());
+        host->advance(0.5);
+        EXPECT_TRUE(records.empty()) << records.front();
+        EXPECT_EQ(changes(), changesBefore);
+        EXPECT_EQ(undoSteps(), 0u);
+        dragOverlayBy({50, 70}, {40, 0});
+        tapNavigationButton(accept);
+        EXPECT_EQ(records.size(), accept ? 1u : 0u);
+        EXPECT_EQ(changes(), changesBefore + (accept ? 1 : 0));
+        EXPECT_EQ(undoSteps(), accept ? 1u : 0u);
     }
 }
 

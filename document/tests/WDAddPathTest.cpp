@@ -4,6 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "canvas/PaintingStrokeCalls.h"
 #include "document/WDAddPath.h"
 #include "engine/tests/StrokeTestSupport.h"
 
@@ -191,6 +192,54 @@ TEST_F(WDAddPathTest, AReplayedStrokeKeepsItsOwnBrushOpacity) {
             strongest = std::max(strongest, int((*pixels)[i]));
         EXPECT_NEAR(strongest, c.expectedAlpha, 2);
     }
+}
+
+// A dip stroke's stamps carry the colour the brush holds (here the paint
+// blue mixed with a carried green), and the live stroke lands them as they
+// are. Its replay lands the same stamps the same way, not tinted with the
+// paint colour.
+TEST_F(WDAddPathTest, AReplayedDipStrokeLandsAsTheLiveOneDid) {
+    auto& state = WDActiveState::sharedInstance();
+    auto path = stroke(25);
+    path->brush()->setBrushType(51);
+    state.selectBrush(path->brush());
+    state.setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
+    auto source = paintingWithLayers(1, 64, 48);
+    auto record = WDAddPath::addPath(path, false, source->layers()[0], nullptr);
+    const auto landed = [&](bool live) {
+        // Each landing starts carrying the same colour (a canvas left by
+        // another test may answer the stamps' notices and change it).
+        state.setOilColor(WDColor::colorWithRed(0, 1, 0, 1));
+        auto painting = paintingWithLayers(1, 64, 48);
+        auto layer = WDLayer::createWithUUID(source->layers()[0]->uuid());
+        layer->setPainting(painting);
+        painting->insertLayer(layer, 1);
+        painting->activateLayerAtIndex(1);
+        if (live) {
+            // The same pieces stamped, then landed as the canvas lands a
+            // stroke when the finger lifts.
+            record->beginAnimation(*painting);
+            for (int32_t s = 1, n = record->animationSteps(*painting); s <= n; ++s)
+                record->applyToPaintingAnimated(*painting, s, n, false);
+            commitStrokeToActiveLayer(*painting, painting->bounds(), path->color(), false);
+            painting->setActivePath(nullptr);
+        } else {
+            play(*record, *painting, false);
+        }
+        const auto pixels = layer->imageData();
+        return pixels ? std::vector<uint8_t>(pixels->begin(), pixels->end())
+                      : std::vector<uint8_t>{};
+    };
+    // The first stamping after some other tests' GL work differs in a few
+    // edge texels; a first landing, not compared, settles that.
+    (void)landed(true);
+    const auto live = landed(true);
+    size_t green = 0;
+    for (size_t i = 0; i < live.size(); i += 4)
+        green += live[i + 3] > 0 && live[i + 1] > 60;
+    EXPECT_GT(green, 50u) << "the carried green shows in the live stroke";
+    EXPECT_EQ(landed(false), live);
+    state.setOilColor(nullptr);
 }
 
 TEST_F(WDAddPathTest, BrokenStrokesFailBeforeReachingGL) {

@@ -116,6 +116,7 @@ void main() {
 }
 )");
 
+    // Grey of the second input, with the alpha of the first at the point.
     addSource(sources, "kFaceSmoothFragmentShader", R"(
 precision highp float;
 varying vec2 textureCoordinate;
@@ -126,7 +127,8 @@ uniform float texelHeight;
 uniform float radius;
 
 void main() {
-    float g = texture2D(inputImageTexture, textureCoordinate).r;
+    vec4 src = texture2D(inputImageTexture, textureCoordinate);
+    float g = src.r;
     float sum = 0.0;
     float total = 0.0;
     for (int j = 0; j <= 64; ++j) {
@@ -141,7 +143,7 @@ void main() {
             total += d;
         }
     }
-    gl_FragColor = vec4(vec3(sum / total), 1.0);
+    gl_FragColor = vec4(vec3(sum / total), src.a);
 }
 )");
 
@@ -186,7 +188,8 @@ void main() {
     if (variance < best) { best = variance; result = mean; }
     window(vec2(-1.0, 1.0), mean, variance);
     if (variance < best) { best = variance; result = mean; }
-    gl_FragColor = vec4(result, 1.0);
+    float alpha = texture2D(inputImageTexture, textureCoordinate).a;
+    gl_FragColor = vec4(result, alpha);
 }
 )");
 

@@ -18,6 +18,9 @@ void main() {
 }
 )");
 
+    // Layers hold straight (not premultiplied) colour, and an effect's
+    // result replaces the layer's pixels: a stage that recolours keeps the
+    // alpha it read, so the clear parts of a layer stay clear.
     addSource(sources, "kGrayFragmentShader", R"(
 precision highp float;
 varying highp vec2 textureCoordinate;
@@ -26,7 +29,7 @@ uniform sampler2D inputImageTexture;
 void main() {
     vec4 src = texture2D(inputImageTexture, textureCoordinate);
     float average = 0.33333 * (src.r + src.g + src.b);
-    gl_FragColor = vec4(vec3(average), 1.0) * src.a;
+    gl_FragColor = vec4(vec3(average), src.a);
 }
 )");
 
@@ -63,7 +66,7 @@ uniform sampler2D inputImageTexture;
 
 void main() {
     vec4 src = texture2D(inputImageTexture, textureCoordinate);
-    gl_FragColor = vec4(vec3(1.0) - src.rgb, 1.0);
+    gl_FragColor = vec4(vec3(1.0) - src.rgb, src.a);
 }
 )");
 
@@ -103,7 +106,7 @@ const highp vec3 W = vec3(0.299, 0.587, 0.114);
 void main() {
     highp vec4 src = texture2D(inputImageTexture, textureCoordinate);
     highp float v = dot(src.rgb, W) >= threshold ? 1.0 : 0.0;
-    gl_FragColor = vec4(vec3(v), 1.0);
+    gl_FragColor = vec4(vec3(v), src.a);
 }
 )");
 
@@ -263,6 +266,7 @@ void main() {
 }
 )");
 
+    // The colour is the nearest of the four; the alpha is the cell's own.
     addSource(sources, "kCGAColorspaceFragmentShader", R"(
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
@@ -283,7 +287,7 @@ void main() {
     if (d < bestDistance) { best = cyan; bestDistance = d; }
     d = distance(c, magenta);
     if (d < bestDistance) { best = magenta; bestDistance = d; }
-    gl_FragColor = best;
+    gl_FragColor = vec4(best.rgb, c.a);
 }
 )");
 

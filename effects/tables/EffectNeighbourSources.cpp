@@ -61,6 +61,7 @@ std::string neighbourStage(const char* precision, const char* body, const char* 
 
 void addNeighbourSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
+    // Recolouring stages keep the alpha they read (clear paint stays clear).
     addSource(sources, "kSketchFragmentShader", R"(
 precision highp float;
 varying highp vec2 textureCoordinate;
@@ -87,7 +88,8 @@ void main() {
     float h = -topLeft - 2.0 * top - topRight + bottomLeft + 2.0 * bottom + bottomRight;
     float v = -bottomLeft - 2.0 * left - topLeft + bottomRight + 2.0 * right + topRight;
     float m = length(vec2(h, v));
-    gl_FragColor = vec4(vec3(1.0 - m * edgeStrength), 1.0);
+    float alpha = texture2D(inputImageTexture, textureCoordinate).a;
+    gl_FragColor = vec4(vec3(1.0 - m * edgeStrength), alpha);
 }
 )");
 
@@ -162,9 +164,10 @@ uniform highp vec2 texcelStep;
 
 void main() {
     vec2 o = vec2(texcelStep.x, -texcelStep.y) * strength;
-    gl_FragColor = texture2D(inputImageTexture, textureCoordinate + o) -
-                   texture2D(inputImageTexture, textureCoordinate - o) +
-                   vec4(0.5, 0.5, 0.5, 1.0);
+    vec4 relief = texture2D(inputImageTexture, textureCoordinate + o) -
+                  texture2D(inputImageTexture, textureCoordinate - o);
+    float alpha = texture2D(inputImageTexture, textureCoordinate).a;
+    gl_FragColor = vec4(relief.rgb + vec3(0.5), alpha);
 }
 )");
 

@@ -31,15 +31,17 @@ highp float dotDistance(highp vec2 p, out highp vec2 q) {
 
 void addPatternSources(ShaderSourceMap& sources) {
     using shader_sources::addSource;
+    // Dots and ground take the cell's alpha, as the polka dots do.
     addSource(sources, "kHalftoneFragmentShader", std::string(kDotCell) + R"(
 const highp vec3 W = vec3(0.2125, 0.7154, 0.0721);
 
 void main() {
     highp vec2 q;
     highp float D = dotDistance(textureCoordinate, q);
-    highp float k = 1.0 - dot(texture2D(inputImageTexture, q).rgb, W);
+    highp vec4 c = texture2D(inputImageTexture, q);
+    highp float k = 1.0 - dot(c.rgb, W);
     highp float v = D <= fractionalWidthOfPixel * 0.5 * k ? 0.0 : 1.0;
-    gl_FragColor = vec4(vec3(v), 1.0);
+    gl_FragColor = vec4(vec3(v), c.a);
 }
 )");
 

@@ -174,7 +174,11 @@ std::vector<uint8_t> ramp(int width, int height) {
 // Every decided texel within 2/255, and at most 1% of them beyond 1/255:
 // the filter's 1/256 subtexel precision, multiplied by the gain of a
 // sharpening stage or carried through a chain, moves a few texels by two.
-std::string compare(const std::vector<uint8_t>& gpu, const Stage& expected, int& decided) {
+// `unpremultiplies`: the last node divides its colour by the alpha it
+// makes, which magnifies the inputs' rounding by 255 / alpha; the allowance
+// grows with it.
+std::string compare(const std::vector<uint8_t>& gpu, const Stage& expected, int& decided,
+                    bool unpremultiplies = false) {
     const auto bytes = expected.image.toBytes();
     if (gpu.size() != bytes.size()) return "sizes differ";
     std::ostringstream report;
@@ -186,6 +190,8 @@ std::string compare(const std::vector<uint8_t>& gpu, const Stage& expected, int&
         int worst = 0;
         for (size_t k = 0; k < 4; ++k)
             worst = std::max(worst, std::abs(int(gpu[i * 4 + k]) - int(bytes[i * 4 + k])));
+        const int alpha = bytes[i * 4 + 3];
+        if (unpremultiplies && alpha > 0 && alpha < 255) worst = worst * alpha / 255;
         if (worst > 1) ++beyondOne;
         if (worst > 2 && beyondTwo++ < 4) {
             report << " texel " << i << ":";
@@ -194,7 +200,8 @@ std::string compare(const std::vector<uint8_t>& gpu, const Stage& expected, int&
             report << ";";
         }
     }
-    if (beyondTwo == 0 && beyondOne * 100 <= decided) return {};
+    const int share = unpremultiplies ? 2 : 1; // per cent of texels a level off
+    if (beyondTwo == 0 && beyondOne * 100 <= decided * share) return {};
     return std::to_string(beyondTwo) + " texels beyond 2, " + std::to_string(beyondOne) +
            " beyond 1:" + report.str();
 }
@@ -248,15 +255,18 @@ TEST_P(CatalogueTest, MatchesTheReferenceChain) {
         EXPECT_NE(drawn, bytes);
         return;
     }
+    const bool unpremultiplies = project == "waterblack_effect";
     int decided = 0;
     if (expected.destination) {
-        EXPECT_EQ(compare(drawn, *expected.destination, decided), "") << "destination";
+        EXPECT_EQ(compare(drawn, *expected.destination, decided, unpremultiplies), "")
+            << "destination";
         EXPECT_GT(decided, width * height / 2) << "too few texels decide the destination";
     } else {
         EXPECT_EQ(drawn, marker) << "the destination was drawn into";
     }
     if (expected.delivered) {
-        EXPECT_EQ(compare(delivered, *expected.delivered, decided), "") << "delivered";
+        EXPECT_EQ(compare(delivered, *expected.delivered, decided, unpremultiplies), "")
+            << "delivered";
         EXPECT_GT(decided, width * height / 2) << "too few texels decide the result";
     } else {
         EXPECT_TRUE(delivered.empty());

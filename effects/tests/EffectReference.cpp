@@ -209,7 +209,7 @@ RGBA dotCell(Fragment& f, bool polka) {
         const float limit = fw * 0.5f * k;
         if (std::abs(D - limit) < 1e-4f) f.ambiguous = true;
         const float v = D <= limit ? 0.0f : 1.0f;
-        return {v, v, v, 1};
+        return {v, v, v, c[3]};
     }
     const float limit = fw * 0.5f * f.u("dotScaling");
     if (std::abs(D - limit) < 1e-4f) f.ambiguous = true;
@@ -229,7 +229,7 @@ const std::map<std::string, Program>& programs() {
              const float v =
                  -I(-1, 1) - 2 * I(-1, 0) - I(-1, -1) + I(1, 1) + 2 * I(1, 0) + I(1, -1);
              const float g = 1.0f - std::sqrt(h * h + v * v) * f.u("edgeStrength");
-             return RGBA{g, g, g, 1};
+             return RGBA{g, g, g, f.src()[3]};
          }},
         {"horizGaussianBlur", [](Fragment& f) { return gaussianPass(f, f.u("texelWidth"), 0); }},
         {"verticalGaussianBlur",
@@ -264,7 +264,7 @@ const std::map<std::string, Program>& programs() {
          [](Fragment& f) {
              const RGBA s = f.src();
              const float v = 0.33333f * (s[0] + s[1] + s[2]);
-             return RGBA{v * s[3], v * s[3], v * s[3], s[3]};
+             return RGBA{v, v, v, s[3]};
          }},
         {"black",
          [](Fragment& f) {
@@ -296,7 +296,7 @@ const std::map<std::string, Program>& programs() {
                  }
              }
              const float v = sum / total;
-             return RGBA{v, v, v, 1};
+             return RGBA{v, v, v, f.src()[3]};
          }},
         {"waterblack",
          [](Fragment& f) {
@@ -327,7 +327,7 @@ const std::map<std::string, Program>& programs() {
         {"colorInvert",
          [](Fragment& f) {
              const RGBA s = f.src();
-             return RGBA{1 - s[0], 1 - s[1], 1 - s[2], 1};
+             return RGBA{1 - s[0], 1 - s[1], 1 - s[2], s[3]};
          }},
         {"toon",
          [](Fragment& f) {
@@ -415,7 +415,9 @@ const std::map<std::string, Program>& programs() {
          [](Fragment& f) {
              const float k = f.u("strength");
              const float ox = f.u("texcelStep", 0) * k, oy = -f.u("texcelStep", 1) * k;
-             return f.at(ox, oy) - f.at(-ox, -oy) + RGBA{0.5f, 0.5f, 0.5f, 1};
+             RGBA out = f.at(ox, oy) - f.at(-ox, -oy) + RGBA{0.5f, 0.5f, 0.5f, 0};
+             out[3] = f.src()[3];
+             return out;
          }},
         {"scrapBlur",
          [](Fragment& f) {
@@ -559,7 +561,7 @@ const std::map<std::string, Program>& programs() {
              const float g = grey(f.src());
              if (std::abs(g - f.u("threshold")) < 1.5f / 255.0f) f.ambiguous = true;
              const float v = g >= f.u("threshold") ? 1.0f : 0.0f;
-             return RGBA{v, v, v, 1};
+             return RGBA{v, v, v, f.src()[3]};
          }},
         {"bilateral",
          [](Fragment& f) {
@@ -635,7 +637,7 @@ const std::map<std::string, Program>& programs() {
                      result = mean;
                  }
              }
-             return RGBA{result[0], result[1], result[2], 1};
+             return RGBA{result[0], result[1], result[2], f.src()[3]};
          }},
         {"laplacian",
          [](Fragment& f) {
@@ -687,7 +689,7 @@ const std::map<std::string, Program>& programs() {
              // filtered sample may change a near choice.
              for (size_t k = 0; k < 4; ++k)
                  if (k != best && std::abs(distances[k] - bestDistance) < 0.01f) f.ambiguous = true;
-             return palette[best];
+             return RGBA{palette[best][0], palette[best][1], palette[best][2], c[3]};
          }},
         {"halftone", [](Fragment& f) { return dotCell(f, false); }},
         {"polkaDot", [](Fragment& f) { return dotCell(f, true); }},

@@ -211,7 +211,7 @@ TEST_F(FilterTest, AnInputThatIsAlsoTheTargetGivesTheEffectOfTheOriginalPixels) 
     node->processInput(shared, 0, 0);
     const auto after = fxtest::readPixels(*shared);
     for (size_t i = 0; i < before.size(); ++i)
-        ASSERT_EQ(after[i], i % 4 == 3 ? 255 : 255 - before[i]) << "byte " << i;
+        ASSERT_EQ(after[i], i % 4 == 3 ? before[i] : 255 - before[i]) << "byte " << i;
 }
 
 TEST_F(FilterTest, NodesLeaveBlendingOnAndTheScissorTestOff) {

@@ -264,7 +264,7 @@ TEST_F(ProjectTest, ProcessIterationsFeedTheResultBackAndMinusOneRunsNothing) {
     EXPECT_EQ(inputs[0], invert->outputFilter()->outputFramebuffer());
     auto once = fxtest::readPixels(*input);
     for (size_t i = 0; i < once.size(); ++i)
-        once[i] = i % 4 == 3 ? 255 : 255 - once[i];
+        once[i] = i % 4 == 3 ? once[i] : 255 - once[i];
     EXPECT_EQ(pixels, once);
 
     // The slider's run makes one pass whatever the count.
@@ -398,7 +398,7 @@ TEST_F(ProjectTest, AnInputThatIsAlsoTheDestinationGivesTheEffectOfTheOriginal) 
     invert->processFramebuffers(inputs, nullptr, nullptr, nullptr, shared);
     const auto after = fxtest::readPixels(*shared);
     for (size_t i = 0; i < before.size(); ++i)
-        ASSERT_EQ(after[i], i % 4 == 3 ? 255 : 255 - before[i]) << "byte " << i;
+        ASSERT_EQ(after[i], i % 4 == 3 ? before[i] : 255 - before[i]) << "byte " << i;
 }
 
 TEST_F(ProjectTest, ThumbnailsOfEveryEffectGoToThePhotoLibrary) {
