@@ -228,13 +228,23 @@ void PXPaintingSizeSelectController::layoutControls() {
     const std::vector<std::string> options = {sys::localized("Landscape"),
                                               sys::localized("Portrait")};
     // Side by side when the two options fit beside the caption; stacked
-    // otherwise (a narrow phone), so that neither is cut off.
+    // otherwise (a narrow phone), so that neither is cut off; and side by
+    // side under the caption where even stacked they would run off the
+    // screen's edge (the narrowest phones).
     const double switchWidth = w - caption->frame().width();
-    const bool stacked = PXSwitchButton::sizeForOptions(options, false).width > switchWidth;
-    const gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, stacked);
-    landscapePortraitButton = PXSwitchButton::create(
-        {caption->frame().maxX() + 5, captionY,
-         stacked ? std::max(switchWidth, switchSize.width) : switchWidth, switchSize.height});
+    const gfx::Size sideBySide = PXSwitchButton::sizeForOptions(options, false);
+    bool stacked = sideBySide.width > switchWidth;
+    gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, stacked);
+    gfx::Rect switchFrame{caption->frame().maxX() + 5, captionY,
+                          stacked ? std::max(switchWidth, switchSize.width) : switchWidth,
+                          switchSize.height};
+    if (stacked && switchFrame.maxX() > W) {
+        stacked = false;
+        switchSize = sideBySide;
+        switchFrame = {caption->frame().minX(), caption->frame().maxY(),
+                       std::max(double(w), switchSize.width), switchSize.height};
+    }
+    landscapePortraitButton = PXSwitchButton::create(switchFrame);
     landscapePortraitButton->setVertical(stacked);
     landscapePortraitButton->setOptions(options);
     landscapePortraitButton->setSelectIndex(W > H ? 0 : 1);
