@@ -21,6 +21,18 @@
 
 namespace {
 
+// The bar docked over the window's bottom edge while a number is typed: its
+// clear part lets clicks through to Create, which may lie beneath it; only
+// its Done button takes them.
+class TouchThroughBar : public ui::View {
+public:
+    using ui::View::View;
+    ui::ViewPtr hitTest(gfx::Point point, const ui::Event* event) override {
+        ui::ViewPtr hit = ui::View::hitTest(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+
 constexpr ui::Colour kBackground{254.0 / 255, 230.0 / 255, 221.0 / 255, 1};
 constexpr double kTipFade = 2.0;
 
@@ -161,7 +173,7 @@ void PXPaintingSizeSelectController::layoutControls() {
     widthLabel = fieldLabel({0, 0, 60, 30}, "Width");
     heightLabel = fieldLabel({155, 0, 60, 30}, "Height");
     const gfx::Size last = DeviceData::Instance()->lastOpenPaintingSize();
-    auto accessory = ui::View::create({0, 0, W, 40});
+    auto accessory = std::make_shared<TouchThroughBar>(gfx::Rect{0, 0, W, 40});
     inputDoneBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     inputDoneBtn->setFrame({W - 70, 2, 60, 36});
     inputDoneBtn->setCornerRadius(4);
@@ -280,7 +292,11 @@ void PXPaintingSizeSelectController::layoutControls() {
         std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
             if (auto self = weak.lock()) self->tapKeyboardMaskView();
         }));
-    scrollView->addSubview(keyboardMaskView);
+    // Beneath the controls, not over them: a click on Create, Cancel, the
+    // swap button or a size while a number is being typed ends the typing
+    // and does what it was meant for at once; a click anywhere else lands
+    // on the mask and only ends the typing.
+    scrollView->insertSubviewAtIndex(keyboardMaskView, 0);
     fitControlsToHeight(H - safe.bottom - 20, safe.top + 20, itemHeight);
     scrollView->setContentSize({W, createBtn->frame().maxY() + 60});
 }
@@ -384,7 +400,16 @@ void PXPaintingSizeSelectController::inputTextChanged(ui::TextField& field) {
         showTips(sys::localized("Exceeding 4096 are not supported"));
 }
 
+void PXPaintingSizeSelectController::endTyping() {
+    for (const auto& field : {customWidthInputField, customHeightInputField}) {
+        if (!field->isFirstResponder()) continue;
+        field->setSelected(false);
+        field->resignFirstResponder();
+    }
+}
+
 void PXPaintingSizeSelectController::clickCreateBtn() {
+    endTyping();
     const int64_t width = typedInteger(customWidthInputField->text());
     const int64_t height = typedInteger(customHeightInputField->text());
     if (width < 1 || height < 1) {
@@ -404,7 +429,10 @@ void PXPaintingSizeSelectController::clickCreateBtn() {
     });
 }
 
-void PXPaintingSizeSelectController::clickCancelBtn() { dismissViewControllerAnimated(false); }
+void PXPaintingSizeSelectController::clickCancelBtn() {
+    endTyping();
+    dismissViewControllerAnimated(false);
+}
 
 void PXPaintingSizeSelectController::inputTextBegin(ui::TextField& field) {
     field.setSelected(true);
