@@ -183,6 +183,11 @@ void onTap(const std::shared_ptr<ui::Control>& control, const std::string& id,
 
 } // namespace
 
+double PXCanvasViewController::shownLayersPanelLeft(gfx::Size size) const {
+    const double width = layersView ? layersView->frame().width() : panelMetrics().b;
+    return size.width - panelInsets(size).right - width;
+}
+
 void PXCanvasViewController::initLayer(gfx::Size size) {
     const PanelMetrics m = panelMetrics();
     const gfx::EdgeInsets insets = panelInsets(size);

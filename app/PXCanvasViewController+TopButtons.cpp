@@ -45,7 +45,14 @@ double PXCanvasViewController::topUIOffsetYForSize(gfx::Size /*size*/) const {
 void PXCanvasViewController::initTopBtns(gfx::Size size) {
     const float b = isPad() ? 66 : (isSmallPhone() ? 48 : 52);
     // Centred, with the gap of the portrait width in either orientation.
-    const float g = (float(std::min(size.width, size.height)) - 6 * b) / 7;
+    float g = (float(std::min(size.width, size.height)) - 6 * b) / 7;
+    // In a tall window that gap spreads the row under the shown layers
+    // panel, which would cover its own toggle: the gaps narrow until the
+    // toggle (the fifth button, 2 b + 1.5 g right of the centre) stands
+    // clear of the panel. A screen too narrow for that even without gaps
+    // keeps the wide row.
+    const float clear = (float(shownLayersPanelLeft(size)) - float(size.width) / 2 - 2 * b) / 1.5f;
+    if (clear >= 0 && clear < g) g = clear;
     const float step = b + g;
     const float left = (float(size.width) - (6 * b + 5 * g)) / 2;
     const float y = float(topUIOffsetYForSize(size));

@@ -168,8 +168,11 @@ public:
     void initSelectionMenus();                        // +SelectionMenu.cpp
     void initPenPathMenu();                           // +PenPathMenu.cpp
     void initLayer(gfx::Size size);                   // +LayersPanel.cpp
-    void initMenu(gfx::Size size);                    // +MoreMenu.cpp
-    void initFilters(gfx::Size size);                 // +Filters.cpp
+    // Where the layers panel's left edge stands while it is shown in an
+    // interface of this size.
+    [[nodiscard]] double shownLayersPanelLeft(gfx::Size size) const; // +LayersPanel.cpp
+    void initMenu(gfx::Size size);                                   // +MoreMenu.cpp
+    void initFilters(gfx::Size size);                                // +Filters.cpp
 
     // ---- Document (core) ----
     // A new painting never exceeds this many pixels on a side.

@@ -52,9 +52,16 @@ void PXMessageShower::showTextOnLabel(ui::Label& label, const std::string& text,
     label.setText(text);
     label.removeAllAnimations();
     label.setAlpha(1);
+    // Until it has faded, the tip shows over views the screen puts up
+    // meanwhile (a panel, a picture being placed).
+    label.setStaysInFront(true);
+    std::weak_ptr<ui::View> weak = label.shared_from_this();
     ui::View::animate(
         kFadeDuration, 0, ui::AnimationCurve::EaseInOut, [&label] { label.setAlpha(0); },
-        std::move(completion));
+        [weak, completion = std::move(completion)](bool finished) {
+            if (auto shown = weak.lock(); shown && finished) shown->setStaysInFront(false);
+            if (completion) completion(finished);
+        });
 }
 
 std::shared_ptr<ui::View> PXMessageShower::currentView() const {

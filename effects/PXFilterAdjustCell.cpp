@@ -37,6 +37,11 @@ PXFilterAdjustCell::PXFilterAdjustCell(const gfx::Rect& frame) : ui::View(frame)
     adjustLabel_->setTextColour(ui::Colour::black());
     adjustLabel_->setTextAlignment(gfx::TextAlignment::Center);
     adjustLabel_->setFont(gfx::Font::systemFont(12));
+    // The label is as wide as the panel's longest text measured at a
+    // smaller size than it is drawn: a text wider than that is drawn
+    // smaller, whole, rather than cut.
+    adjustLabel_->setAdjustsFontSizeToFitWidth(true);
+    adjustLabel_->setMinimumScaleFactor(0.5);
     addSubview(adjustLabel_);
 }
 

@@ -21,6 +21,18 @@
 
 namespace {
 
+// The bar docked over the window's bottom edge while a number is typed: its
+// clear part lets clicks through to Create, which may lie beneath it; only
+// its Done button takes them.
+class TouchThroughBar : public ui::View {
+public:
+    using ui::View::View;
+    ui::ViewPtr hitTest(gfx::Point point, const ui::Event* event) override {
+        ui::ViewPtr hit = ui::View::hitTest(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+
 constexpr ui::Colour kBackground{254.0 / 255, 230.0 / 255, 221.0 / 255, 1};
 constexpr double kTipFade = 2.0;
 
@@ -161,7 +173,7 @@ void PXPaintingSizeSelectController::layoutControls() {
     widthLabel = fieldLabel({0, 0, 60, 30}, "Width");
     heightLabel = fieldLabel({155, 0, 60, 30}, "Height");
     const gfx::Size last = DeviceData::Instance()->lastOpenPaintingSize();
-    auto accessory = ui::View::create({0, 0, W, 40});
+    auto accessory = std::make_shared<TouchThroughBar>(gfx::Rect{0, 0, W, 40});
     inputDoneBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     inputDoneBtn->setFrame({W - 70, 2, 60, 36});
     inputDoneBtn->setCornerRadius(4);
@@ -228,13 +240,23 @@ void PXPaintingSizeSelectController::layoutControls() {
     const std::vector<std::string> options = {sys::localized("Landscape"),
                                               sys::localized("Portrait")};
     // Side by side when the two options fit beside the caption; stacked
-    // otherwise (a narrow phone), so that neither is cut off.
+    // otherwise (a narrow phone), so that neither is cut off; and side by
+    // side under the caption where even stacked they would run off the
+    // screen's edge (the narrowest phones).
     const double switchWidth = w - caption->frame().width();
-    const bool stacked = PXSwitchButton::sizeForOptions(options, false).width > switchWidth;
-    const gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, stacked);
-    landscapePortraitButton = PXSwitchButton::create(
-        {caption->frame().maxX() + 5, captionY,
-         stacked ? std::max(switchWidth, switchSize.width) : switchWidth, switchSize.height});
+    const gfx::Size sideBySide = PXSwitchButton::sizeForOptions(options, false);
+    bool stacked = sideBySide.width > switchWidth;
+    gfx::Size switchSize = PXSwitchButton::sizeForOptions(options, stacked);
+    gfx::Rect switchFrame{caption->frame().maxX() + 5, captionY,
+                          stacked ? std::max(switchWidth, switchSize.width) : switchWidth,
+                          switchSize.height};
+    if (stacked && switchFrame.maxX() > W) {
+        stacked = false;
+        switchSize = sideBySide;
+        switchFrame = {caption->frame().minX(), caption->frame().maxY(),
+                       std::max(double(w), switchSize.width), switchSize.height};
+    }
+    landscapePortraitButton = PXSwitchButton::create(switchFrame);
     landscapePortraitButton->setVertical(stacked);
     landscapePortraitButton->setOptions(options);
     landscapePortraitButton->setSelectIndex(W > H ? 0 : 1);
@@ -270,7 +292,11 @@ void PXPaintingSizeSelectController::layoutControls() {
         std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
             if (auto self = weak.lock()) self->tapKeyboardMaskView();
         }));
-    scrollView->addSubview(keyboardMaskView);
+    // Beneath the controls, not over them: a click on Create, Cancel, the
+    // swap button or a size while a number is being typed ends the typing
+    // and does what it was meant for at once; a click anywhere else lands
+    // on the mask and only ends the typing.
+    scrollView->insertSubviewAtIndex(keyboardMaskView, 0);
     fitControlsToHeight(H - safe.bottom - 20, safe.top + 20, itemHeight);
     scrollView->setContentSize({W, createBtn->frame().maxY() + 60});
 }
@@ -374,7 +400,16 @@ void PXPaintingSizeSelectController::inputTextChanged(ui::TextField& field) {
         showTips(sys::localized("Exceeding 4096 are not supported"));
 }
 
+void PXPaintingSizeSelectController::endTyping() {
+    for (const auto& field : {customWidthInputField, customHeightInputField}) {
+        if (!field->isFirstResponder()) continue;
+        field->setSelected(false);
+        field->resignFirstResponder();
+    }
+}
+
 void PXPaintingSizeSelectController::clickCreateBtn() {
+    endTyping();
     const int64_t width = typedInteger(customWidthInputField->text());
     const int64_t height = typedInteger(customHeightInputField->text());
     if (width < 1 || height < 1) {
@@ -394,7 +429,10 @@ void PXPaintingSizeSelectController::clickCreateBtn() {
     });
 }
 
-void PXPaintingSizeSelectController::clickCancelBtn() { dismissViewControllerAnimated(false); }
+void PXPaintingSizeSelectController::clickCancelBtn() {
+    endTyping();
+    dismissViewControllerAnimated(false);
+}
 
 void PXPaintingSizeSelectController::inputTextBegin(ui::TextField& field) {
     field.setSelected(true);

@@ -83,6 +83,8 @@ public:
     ui::ViewPtr keyboardInputView, dimensionEditView, keyboardMaskView;
 
 private:
+    // Ends the typing in whichever field has it, as Done does.
+    void endTyping();
     void findMarkedEntry();
     void setSwitchFromSize(int64_t width, int64_t height);
     void setDeviceOrientation();

@@ -90,12 +90,13 @@ std::optional<gfx::Size> PXSwitchButton::collectionViewLayoutSizeForItemAtIndexP
     ui::CollectionView&, ui::CollectionViewLayout&, const ui::IndexPath& indexPath) {
     const auto item = size_t(indexPath.item);
     if (item >= options_.size()) return gfx::Size{};
-    if (vertical_) {
-        const gfx::Size size = bounds().size;
-        return gfx::Size{size.width - 4, (size.height - 4) / double(options_.size())};
-    }
-    return PXSwitchCell::estimateBoundSizeForCellWithText(options_[item],
-                                                          gfx::Font::kLabelFontSize);
+    const gfx::Size estimate =
+        PXSwitchCell::estimateBoundSizeForCellWithText(options_[item], gfx::Font::kLabelFontSize);
+    // Stacked, each option takes the group's width but keeps the height of
+    // its text: a taller cell grows its round mark, which would take the
+    // room its text was measured for.
+    if (vertical_) return gfx::Size{bounds().width() - 2 * kInset, estimate.height};
+    return estimate;
 }
 
 void PXSwitchButton::collectionViewDidSelectItemAtIndexPath(ui::CollectionView& list,

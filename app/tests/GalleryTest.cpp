@@ -233,6 +233,36 @@ TEST_F(GalleryTest, TheNewPaintingTileOpensTheSizeChooserAndTheChosenSizeOpens) 
     EXPECT_EQ(painting()->dimensions(), (gfx::Size{1234, 567}));
 }
 
+TEST_F(GalleryTest, OneClickOnCreateEndsTheTypingAndCreates) {
+    startWithLibrary(ui::DeviceProfile::pad());
+    screen->showPaintingSizesSelectMenu();
+    host->advance(0.5);
+    auto root = app->window->rootViewController();
+    auto chooser =
+        std::dynamic_pointer_cast<PXPaintingSizeSelectController>(root->presentedViewController());
+    ASSERT_NE(chooser, nullptr);
+    chooser->view()->layoutIfNeeded();
+    // Typed as a person does: the field emptied, then the digits one by one.
+    tapAt(centreOf(*chooser->customWidthInputField));
+    host->advance(0.5);
+    ASSERT_TRUE(chooser->customWidthInputField->isFirstResponder());
+    for (int i = 0; i < 10 && !chooser->customWidthInputField->text().empty(); ++i) {
+        host->pressKey(ui::EditingKey::Backspace);
+        host->pressKey(ui::EditingKey::Delete);
+    }
+    ASSERT_EQ(chooser->customWidthInputField->text(), "");
+    host->typeText("1234");
+    host->advance(0.1);
+    EXPECT_EQ(chooser->customWidthInputField->text(), "1234");
+    tapAt(centreOf(*chooser->createBtn));
+    host->advance(0.5);
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "still open after one click";
+    EXPECT_FALSE(chooser->customWidthInputField->isFirstResponder());
+    // The new painting takes the typed width.
+    EXPECT_TRUE(turnMainLoopUntil(
+        [&] { return screen->painting() && painting()->dimensions().width == 1234; }, 20));
+}
+
 TEST_F(GalleryTest, ADamagedPaintingAlertsAndTheGridStaysUsable) {
     startWithLibrary(ui::DeviceProfile::pad());
     openGallery();

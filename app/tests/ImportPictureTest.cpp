@@ -193,6 +193,28 @@ TEST_F(ImportPictureTest, ReferencesFitTheirBoxStayFourAndGoWhenRemoved) {
     EXPECT_EQ(screen->imageReferenceFigureViews.size(), 3u);
 }
 
+TEST_F(ImportPictureTest, AReferenceKeepsItsSizeWhileTheWindowTurns) {
+    start(ui::DeviceProfile::pad());
+    screen->imagePickerInfo = sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(1))}};
+    screen->imagePickerDoneWithImage(solidImage(600, 1200, 0, 128, 0));
+    ASSERT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    const auto reference = screen->imageReferenceFigureViews[0];
+    host->advance(1);
+    const gfx::Size size = reference->bounds().size;
+    ASSERT_EQ(size, (gfx::Size{150, 300}));
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        host->resize({768, 1024});
+        host->advance(1);
+        EXPECT_EQ(reference->bounds().size, size) << "portrait";
+        host->resize({1024, 768});
+        host->advance(1);
+        EXPECT_EQ(reference->bounds().size, size) << "landscape";
+    }
+    // Its place follows the window's shape and stays on screen.
+    EXPECT_TRUE(screen->view()->bounds().contains(reference->center()));
+}
+
 TEST_F(ImportPictureTest, TheLibrarysAnswersGiveTheTipThePreviewOrNothing) {
     start(ui::DeviceProfile::pad());
     screen->addReferenceFigure();

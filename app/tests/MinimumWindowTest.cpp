@@ -77,6 +77,9 @@ protected:
         host->advance(0.6);
         whole(*screen->layerBtn, "layers toggle");
         if (!reachable(screen->layerBtn)) broken += "layers toggle covered; ";
+        // Not even in part: the whole button stands clear of the panel.
+        if (onScreen(*screen->layerBtn).maxX() > onScreen(*screen->layersView).minX() + 0.5)
+            broken += "layers toggle partly under the panel; ";
         TearDown();
         return broken;
     }
@@ -84,7 +87,9 @@ protected:
 
 TEST_F(MinimumWindowTest, EveryScreenIsWholeAtTheSmallestWindowAndAbove) {
     for (const gfx::Size size :
-         {kMinimumWindowSize, gfx::Size{1024, kMinimumWindowSize.height}, gfx::Size{1024, 768}}) {
+         {kMinimumWindowSize, gfx::Size{1024, kMinimumWindowSize.height}, gfx::Size{1024, 768},
+          gfx::Size{kMinimumWindowSize.width, 900}, gfx::Size{kMinimumWindowSize.width, 1200},
+          gfx::Size{900, 1000}, gfx::Size{1280, 900}}) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         EXPECT_EQ(brokenAt(sized(ui::DeviceProfile::pad(), size)), "");
     }

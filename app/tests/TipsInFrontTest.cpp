@@ -4,11 +4,13 @@
 
 #include "app/tests/LayersPanelFixture.h"
 
+#include "app/PXMessageShower.h"
 #include "app/PXToolButton.h"
 #include "base/ProgressHUD.h"
 #include "brush/WDActiveState.h"
 #include "canvas/PartFill.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Label.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +122,45 @@ TEST_F(TipsInFrontTest, ATipShowsOverALargeShapeOnTheCanvas) {
         << pixelOf(*over, x, y) << " over " << pixelOf(*placing, x, y);
     screen->canvas()->cancelPhotoPlacement();
     host->advance(1);
+}
+
+// A view put up while a tip fades stays beneath it until the tip has gone,
+// for the screen's own tips and for the shared ones alike.
+TEST_F(TipsInFrontTest, ATipStaysOverViewsPutUpWhileItFades) {
+    start(ui::DeviceProfile::pad());
+    const double scale = ui::Screen::main().scale();
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared tip" : "screen tip");
+        if (shared)
+            screen->showSharedTip("Layer was locked!");
+        else
+            screen->showTip("Document saved success!");
+        host->advance(0.3);
+        auto cover = ui::View::create(screen->view()->bounds());
+        cover->setBackgroundColour(ui::Colour{0, 0.5, 0, 1});
+        auto parent = shared ? PXMessageShower::Shower().currentView() : screen->view();
+        ASSERT_TRUE(parent);
+        parent->addSubview(cover);
+        host->advance(0.05);
+        const ui::View* label = nullptr;
+        for (const auto& each : parent->subviews())
+            if (dynamic_cast<const ui::Label*>(each.get()) && each->staysInFront())
+                label = each.get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(parent->subviews().back().get(), label);
+        const auto over = frame(shared ? "shared-tip-over-cover" : "tip-over-cover");
+        ASSERT_TRUE(over);
+        const gfx::Rect r = label->convertRectToView(label->bounds(), nullptr);
+        const Rgba band = pixelOf(*over, int(r.midX() * scale), int((r.minY() + 10) * scale));
+        EXPECT_GT(band.r, 20) << band << ": the green cover hides the tip";
+        // Gone: the next view goes on top.
+        host->advance(3);
+        auto later = ui::View::create({0, 0, 10, 10});
+        parent->addSubview(later);
+        EXPECT_EQ(parent->subviews().back(), later);
+        later->removeFromSuperview();
+        cover->removeFromSuperview();
+    }
 }
 
 // A panel made ahead (the effects make theirs before they run) shows over

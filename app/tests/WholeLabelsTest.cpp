@@ -6,6 +6,7 @@
 
 #include "app/PXToolButton.h"
 #include "brushlib/PXMBrushViewController.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -13,8 +14,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
 #include "screens/PXMenuCell.h"
+#include "screens/PXPaintingSizeSelectController.h"
+#include "screens/PXSwitchButton.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,14 +50,26 @@ protected:
     template <typename Check> void onEachLayout(Check check) {
         for (const auto& [name, profile] : layouts()) {
             SCOPED_TRACE(name);
+            layout_ = name;
             start(profile);
             check();
             TearDown();
         }
     }
+    std::string layout_;
     void settle() {
         host->advance(0.6);
         host->runUntilIdle();
+    }
+    // PENTIMO_LABEL_PNG=folder keeps the frame there, to look at.
+    void keepFrame(const std::string& name) {
+        const char* folder = std::getenv("PENTIMO_LABEL_PNG");
+        if (!folder) return;
+        auto shown = host->renderFrame();
+        if (!shown) return;
+        if (auto png = (*shown)->encodePNG())
+            std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     }
     std::shared_ptr<ui::ViewController> popoverContent() {
         if (screen->popoverController) return screen->popoverController->contentViewController();
@@ -119,6 +137,50 @@ TEST_F(WholeLabelsTest, TheMoreMenuRowsReadWholeAtOneSize) {
         }
         EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
                   *std::max_element(sizes.begin(), sizes.end()));
+    });
+}
+
+TEST_F(WholeLabelsTest, TheSizeChooserReadsWholeAfterEitherOrientationIsChosen) {
+    onEachLayout([&] {
+        screen->showPaintingSizesSelectMenu();
+        settle();
+        auto chooser = std::dynamic_pointer_cast<PXPaintingSizeSelectController>(
+            app->window->rootViewController()->presentedViewController());
+        ASSERT_NE(chooser, nullptr);
+        keepFrame("sizes-" + layout_);
+        EXPECT_EQ(cutLabelsShown(), "") << "as it opens";
+        // A portrait size from the list, then a landscape one, then each
+        // option of the switch tapped by hand.
+        const auto& sizes = chooser->paintingSizes();
+        for (size_t row = 0; row < sizes.size(); ++row) {
+            const int64_t w = sizes[row].get("width").int64Value().value_or(0);
+            const int64_t h = sizes[row].get("height").int64Value().value_or(0);
+            if (w == h) continue;
+            chooser->chooseRow(int64_t(row));
+            settle();
+            SCOPED_TRACE("row " + std::to_string(row));
+            EXPECT_EQ(cutLabelsShown(), "");
+        }
+        auto& options = *chooser->landscapePortraitButton;
+        options.layoutIfNeeded();
+        for (int64_t index : {1, 0, 1}) {
+            const auto list = std::dynamic_pointer_cast<ui::CollectionView>(options.subviews()[0]);
+            ASSERT_NE(list, nullptr);
+            list->layoutIfNeeded();
+            const auto cell = list->cellForItemAtIndexPath(ui::IndexPath::forItem(index));
+            ASSERT_NE(cell, nullptr);
+            tapOn(cell);
+            settle();
+            SCOPED_TRACE("option " + std::to_string(index));
+            keepFrame("sizes-" + layout_ + "-option" + std::to_string(index));
+            EXPECT_EQ(options.selectIndex(), index);
+            EXPECT_EQ(cutLabelsShown(), "");
+            // Nor does the screen's edge cut an option.
+            const gfx::Rect shown = options.convertRectToView(options.bounds(), nullptr);
+            EXPECT_LE(shown.maxX(), chooser->view()->bounds().width() + 0.5);
+        }
+        chooser->clickCancelBtn();
+        settle();
     });
 }
 

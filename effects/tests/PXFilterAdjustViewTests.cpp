@@ -5,6 +5,7 @@
 #include "effects/GPUImageRenderProcess.h"
 #include "effects/PXFilterAdjustCell.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,22 @@ TEST_F(PXFilterAdjustViewTest, EveryLabelTakesTheMeasureOfTheLongestTextPlusTen)
     // Characters, not bytes: four two-byte letters are shorter than five.
     panel->setFilter(processWith({"\u00e9\u00e9\u00e9\u00e9", "abcde"}));
     EXPECT_DOUBLE_EQ(panel->adjustCells()[0]->labelLength(), measureAtTen("abcde"));
+}
+
+TEST_F(PXFilterAdjustViewTest, EveryLabelReadsWholeInItsRow) {
+    // Drawn larger than they were measured, and a wide text beside one
+    // with more characters: each is drawn smaller rather than cut.
+    const std::vector<std::vector<std::string>> panels = {
+        {"Threshold"}, {"Saturation", "Hue"}, {"WWWWWW", "iiiiiiiiiii"}};
+    for (const auto& names : panels) {
+        panel->setFilter(processWith(names));
+        ASSERT_EQ(panel->adjustCells().size(), names.size());
+        for (const auto& row : panel->adjustCells()) {
+            const auto& label = *row->adjustLabel();
+            EXPECT_FALSE(label.isTruncated()) << label.text();
+            EXPECT_DOUBLE_EQ(label.frame().size.width, row->labelLength() + 10);
+        }
+    }
 }
 
 TEST_F(PXFilterAdjustViewTest, UpdatesWithoutAProcessOrLayerDoNothing) {

@@ -227,18 +227,38 @@ void View::insertSubviewBelow(const ViewPtr& view, const ViewPtr& sibling) {
     insertSubviewAt(view, index);
 }
 
+namespace {
+
+// The highest place a view may take among these siblings: beneath the
+// lowest one that stays in front, unless it stays in front itself.
+size_t placeLimit(const std::vector<ViewPtr>& siblings, const View& view) {
+    if (view.staysInFront()) return siblings.size();
+    const auto front = std::find_if(siblings.begin(), siblings.end(),
+                                    [](const ViewPtr& each) { return each->staysInFront(); });
+    return static_cast<size_t>(front - siblings.begin());
+}
+
+} // namespace
+
+void View::setStaysInFront(bool stays) {
+    staysInFront_ = stays;
+    if (auto parent = superview(); stays && parent) parent->bringSubviewToFront(shared_from_this());
+}
+
 void View::insertSubviewAt(const ViewPtr& view, size_t index) {
     // A view cannot hold itself or one of its own ancestors.
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;
     ViewPtr keep = view;
     if (view->superview().get() == this) {
         subviews_.erase(std::find(subviews_.begin(), subviews_.end(), view));
+        index = std::min(index, placeLimit(subviews_, *view));
         subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
         noteVisualChange();
         return;
     }
     view->willMoveToSuperview(this);
     view->detachFromSuperview();
+    index = std::min(index, placeLimit(subviews_, *view));
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = weak_from_this();
     // In a constructor there is no owner to point back to yet: the link is

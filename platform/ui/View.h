@@ -120,6 +120,12 @@ public:
     void insertSubviewBelow(const ViewPtr& view, const ViewPtr& sibling);
     void bringSubviewToFront(const ViewPtr& view);
     void sendSubviewToBack(const ViewPtr& view);
+    // A view that stays in front of its siblings: while set, views later
+    // added, inserted or brought to the front go beneath it (a passing
+    // message over whatever the screen puts up meanwhile). Setting it
+    // brings the view to the front.
+    [[nodiscard]] bool staysInFront() const { return staysInFront_; }
+    void setStaysInFront(bool stays);
     void removeFromSuperview();
     [[nodiscard]] bool isDescendantOfView(const View* view) const;
     // This view or the first descendant, depth first, with the tag.
@@ -264,6 +270,7 @@ private:
     gfx::Size shadowOffset_{0, -3};
     std::shared_ptr<const gfx::Path> shadowPath_;
     bool clipsToBounds_ = false;
+    bool staysInFront_ = false;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     double contentScale_ = 1;
     bool interaction_ = true;

@@ -110,7 +110,7 @@ TEST_F(PXSwitchButtonTouchTest, WithoutOptionsTheListIsEmptyAndStackedItemsHaveN
     EXPECT_EQ(list.frame(), group->bounds());
 }
 
-TEST_F(PXSwitchButtonTouchTest, ItemsAreSizedByTheirTextOrShareTheHeightWhenStacked) {
+TEST_F(PXSwitchButtonTouchTest, ItemsAreSizedByTheirTextAndTakeTheWidthWhenStacked) {
     group->setOptions({"Landscape", "Portrait"});
     auto& list = *group->menuCollectionView();
     auto& layout = *list.collectionViewLayout();
@@ -119,10 +119,12 @@ TEST_F(PXSwitchButtonTouchTest, ItemsAreSizedByTheirTextOrShareTheHeightWhenStac
     EXPECT_EQ(
         group->collectionViewLayoutSizeForItemAtIndexPath(list, layout, IndexPath::forItem(1)),
         optionSize("Portrait", gfx::Font::kLabelFontSize));
+    // Stacked, an option keeps its text's height (a taller one would grow
+    // its round mark into its text's room).
     group->setVertical(true);
     EXPECT_EQ(
         group->collectionViewLayoutSizeForItemAtIndexPath(list, layout, IndexPath::forItem(1)),
-        (gfx::Size{296, 18}));
+        (gfx::Size{296, optionSize("Portrait", gfx::Font::kLabelFontSize).height}));
 }
 
 TEST_F(PXSwitchButtonTouchTest, ATapChoosesItsOptionAndTellsNobodyElse) {

@@ -39,6 +39,32 @@ TEST(ViewTree, InsertMoveAndRemoveKeepBackToFrontOrder) {
     EXPECT_EQ(order(*root), (std::vector<View*>{a.get(), d.get()}));
 }
 
+TEST(ViewTree, AViewThatStaysInFrontKeepsLaterViewsBeneathIt) {
+    auto root = View::create({0, 0, 100, 100});
+    auto a = View::create(), tip = View::create(), b = View::create(), c = View::create(),
+         d = View::create(), e = View::create();
+    root->addSubview(a);
+    root->addSubview(tip);
+    root->addSubview(b);
+    tip->setStaysInFront(true); // brought to the front
+    EXPECT_EQ(order(*root), (std::vector<View*>{a.get(), b.get(), tip.get()}));
+    root->addSubview(c);
+    root->insertSubviewAtIndex(d, 10);
+    root->bringSubviewToFront(a);
+    root->insertSubviewAbove(e, tip);
+    EXPECT_EQ(order(*root),
+              (std::vector<View*>{b.get(), c.get(), d.get(), a.get(), e.get(), tip.get()}));
+    // Placing beneath it, or at the back, is untouched.
+    root->sendSubviewToBack(e);
+    root->insertSubviewBelow(a, b);
+    EXPECT_EQ(order(*root),
+              (std::vector<View*>{e.get(), a.get(), b.get(), c.get(), d.get(), tip.get()}));
+    // Once it lets go, what comes later goes on top as usual.
+    tip->setStaysInFront(false);
+    root->bringSubviewToFront(c);
+    EXPECT_EQ(order(*root).back(), c.get());
+}
+
 TEST(ViewTree, RefusesCyclesAndFindsTagsDepthFirst) {
     auto root = View::create(), child = View::create(), grandchild = View::create();
     root->addSubview(child);
