@@ -76,7 +76,11 @@ bool waitForSave(const std::shared_ptr<WDDocument>& document, bool autosave) {
     else
         document->saveToURL(document->fileURL(), DocumentContainer::SaveOperation::ForOverwriting,
                             done);
-    return turnMainLoopUntil([&] { return saved.has_value(); }, 60) && *saved;
+    // The program's own quiet autosave may have come first on a slow run;
+    // then this save finds nothing to write and answers NO. What counts is
+    // that nothing is left unsaved.
+    return turnMainLoopUntil([&] { return saved.has_value(); }, 60) &&
+           (*saved || !document->hasUnsavedChanges());
 }
 
 // The stored painting's own record of its layers: whether each is clear.

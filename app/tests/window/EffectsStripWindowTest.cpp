@@ -82,7 +82,9 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
     bool ready = false, stripShown = false, panelOpened = false, ran = false;
     double offsetBefore = -1, offsetAfter = -1;
     sys::RunLoop::main().post([&] {
-        ready = turnMainLoopUntil([&] { return isApplicationReady(*delegate); }, 60);
+        // Generous: a start under the sanitizers on a busy machine takes
+        // long, and the wait ends as soon as the screen is ready.
+        ready = turnMainLoopUntil([&] { return isApplicationReady(*delegate); }, 240);
         if (ready) {
             auto& controller = *delegate->canvasViewController();
             for (const auto& view : controller.view()->subviews())
@@ -99,9 +101,12 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
                 mouseDrag(host, at, at, 1);
                 ran = turnMainLoopUntil(
                     [&] { return controller.currentFilterProcessHandle != nullptr; }, 30);
-                turnMainLoopUntil([] { return false; }, 1);
-                panelOpened =
-                    controller.filterAdjustView && !controller.filterAdjustView->isHidden();
+                panelOpened = turnMainLoopUntil(
+                    [&] {
+                        return controller.filterAdjustView &&
+                               !controller.filterAdjustView->isHidden();
+                    },
+                    30);
                 // A drag to the left across the strip shows later tiles.
                 offsetBefore = strip->contentOffset().x;
                 const gfx::Rect shown = strip->convertRectToView(strip->bounds(), nullptr);
