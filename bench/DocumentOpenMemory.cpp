@@ -7,21 +7,14 @@
 // the resident growth of making a new empty painting of the size).
 
 #include "bench/DocumentBenchSupport.h"
+#include "bench/ProcessMemory.h"
 #include "platform/sys/Paths.h"
-
-#include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -30,37 +23,6 @@ constexpr int kLayers = 10;
 constexpr double kLayerBytes = double(kSide) * kSide * 4;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr std::string_view kOpenFlag = "--open-and-measure=";
-
-// "VmRSS" or "VmHWM" of this process, in bytes.
-double statusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) * 1024;
-    return -1;
-}
-
-// The resident size once the renderer and the allocator have handed back
-// what was let go; the renderer frees textures only as later work passes,
-// hence the repeats until the figure holds still.
-double settledResident() {
-    double resident = statusBytes("VmRSS"), previous = 0;
-    for (int round = 0; round < 8 && std::abs(resident - previous) > kMiB; ++round) {
-        previous = resident;
-        glFinish();
-        sys::RunLoop::main().runUntilIdle();
-        malloc_trim(0);
-        resident = statusBytes("VmRSS");
-    }
-    return resident;
-}
-
-// The peak resident size is counted again from the current one.
-bool resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
 
 struct Figures {
     double peakGrowth = -1;
@@ -74,8 +36,8 @@ Figures openAndMeasure(const fs::path& url) {
     Figures figures;
     registerCodedClasses();
     WDShaderTool::sharedShader()->makeCurrent();
-    const double before = settledResident();
-    if (!resetPeak()) return figures;
+    const double before = bench::settledResident();
+    if (!bench::resetPeak()) return figures;
     auto document = WDDocument::create(url);
     if (!docbench::open(*document)) return figures;
     size_t bytes = 0;
@@ -83,38 +45,18 @@ Figures openAndMeasure(const fs::path& url) {
         if (layer->loadedImageData()) bytes += layer->loadedImageData()->size();
     if (bytes != size_t(kLayerBytes) * kLayers) return figures;
     glFinish();
-    figures.peakGrowth = statusBytes("VmHWM") - before;
-    figures.residentAfter = statusBytes("VmRSS") - before;
-    const double withDocument = settledResident();
+    figures.peakGrowth = bench::statusBytes("VmHWM") - before;
+    figures.residentAfter = bench::statusBytes("VmRSS") - before;
+    const double withDocument = bench::settledResident();
     const auto empty = WDPainting::create({kSide, kSide});
-    figures.scratch = settledResident() - withDocument;
+    figures.scratch = bench::settledResident() - withDocument;
     return figures;
 }
 
 // Runs this program again to open `url`; its figures come back on a pipe.
 Figures measureInFreshProcess(const fs::path& url) {
     Figures figures;
-    int ends[2];
-    if (pipe(ends) != 0) return figures;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string flag = std::string(kOpenFlag) + url.string();
-    char* argv[] = {self.data(), flag.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, size_t(got));
-    close(ends[0]);
-    if (spawned != 0) return figures;
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string output = bench::outputOfFreshProcess(std::string(kOpenFlag) + url.string());
     const auto line = output.rfind("figures ");
     if (line != std::string::npos)
         std::sscanf(output.c_str() + line, "figures %lf %lf %lf", &figures.peakGrowth,

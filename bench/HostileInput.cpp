@@ -10,6 +10,7 @@
 
 #include "base/WDTypedData.h"
 #include "bench/DocumentBenchSupport.h"
+#include "bench/ProcessMemory.h"
 #include "bench/ScratchHome.h"
 #include "document/DataEncodings.h"
 #include "document/PaintingLibraryFolder.h"
@@ -25,11 +26,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/UserDefaults.h"
 
-#include <malloc.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -40,22 +37,12 @@
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 // Given to the fresh process: the index of the case to measure, -1 for the
 // sound open. Its home is the one this process made (PENTIMO_HOME).
 constexpr std::string_view kMeasureFlag = "--measure-memory=";
-
-double statusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) * 1024;
-    return -1;
-}
 
 void writeBytes(const fs::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -350,28 +337,13 @@ struct Fixture {
     }
 };
 
-// The resident size once the renderer and the allocator have handed back
-// what was let go; the renderer frees textures only as later work passes,
-// hence the repeats until the figure holds still.
-double settledResident() {
-    double resident = statusBytes("VmRSS"), previous = 0;
-    for (int round = 0; round < 8 && std::abs(resident - previous) > kMiB; ++round) {
-        previous = resident;
-        glFinish();
-        sys::RunLoop::main().runUntilIdle();
-        malloc_trim(0);
-        resident = statusBytes("VmRSS");
-    }
-    return resident;
-}
-
 // In the fresh process: the growth of the peak resident size over the
 // settled resident size while the case runs once.
 double peakGrowth(const Case& c, bool& asExpected) {
-    const double before = settledResident();
-    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    const double before = bench::settledResident();
+    bench::resetPeak();
     asExpected = c.run();
-    return statusBytes("VmHWM") - before;
+    return bench::statusBytes("VmHWM") - before;
 }
 
 struct Measured {
@@ -383,27 +355,8 @@ struct Measured {
 // this process's files; its figures come back on a pipe.
 Measured measureInFreshProcess(int index) {
     Measured measured;
-    int ends[2];
-    if (pipe(ends) != 0) return measured;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string flag = std::string(kMeasureFlag) + std::to_string(index);
-    char* argv[] = {self.data(), flag.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, size_t(got));
-    close(ends[0]);
-    if (spawned != 0) return measured;
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string output =
+        bench::outputOfFreshProcess(std::string(kMeasureFlag) + std::to_string(index));
     const auto line = output.rfind("measured ");
     int expected = 0;
     if (line != std::string::npos &&
