@@ -4,6 +4,8 @@
 #include "platform/sys/Localized.h"
 #include "platform/ui/FlowLayout.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kCellID = "introCellID";
@@ -42,19 +44,38 @@ PXIntroView::Pages PXIntroView::defaultPages() {
 PXIntroView::PXIntroView(const gfx::Rect& frame, Pages pages)
     : ui::View(frame), pages_(std::move(pages)) {
     setBackgroundColour(ui::Colour::grey(0.1, 0.8));
+    // It covers its screen whatever size the window takes.
+    setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    collectionView_ = makePageList(bounds());
+}
+
+std::shared_ptr<ui::CollectionView> PXIntroView::makePageList(const gfx::Rect& bounds) {
     auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setItemSize(bounds().size);
+    layout->setItemSize(bounds.size);
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
     layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-    collectionView_ = std::make_shared<ui::CollectionView>(bounds(), layout);
-    collectionView_->setTag(0);
-    collectionView_->setPagingEnabled(true);
-    collectionView_->setShowsHorizontalScrollIndicator(false);
-    collectionView_->setShowsVerticalScrollIndicator(false);
-    collectionView_->setBackgroundColour(ui::Colour::clear());
-    collectionView_->registerClass(kCellID,
-                                   [](const gfx::Rect& f) { return PXIntroCell::create(f); });
+    auto list = std::make_shared<ui::CollectionView>(bounds, layout);
+    list->setTag(0);
+    list->setPagingEnabled(true);
+    list->setShowsHorizontalScrollIndicator(false);
+    list->setShowsVerticalScrollIndicator(false);
+    list->setBackgroundColour(ui::Colour::clear());
+    list->registerClass(kCellID, [](const gfx::Rect& f) { return PXIntroCell::create(f); });
+    return list;
+}
+
+void PXIntroView::layoutSubviews() {
+    if (!collectionView_ || collectionView_->frame().size == bounds().size) return;
+    const double width = collectionView_->bounds().width();
+    const double page = width > 0 ? std::round(collectionView_->contentOffset().x / width) : 0;
+    collectionView_->removeFromSuperview();
+    collectionView_ = makePageList(bounds());
+    auto self = std::static_pointer_cast<PXIntroView>(shared_from_this());
+    addSubview(collectionView_);
+    collectionView_->setDataSource(self);
+    collectionView_->setDelegate(self);
+    collectionView_->setContentOffset({page * bounds().width(), 0});
 }
 
 std::shared_ptr<PXIntroView> PXIntroView::attach(std::shared_ptr<PXIntroView> view) {

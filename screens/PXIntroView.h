@@ -57,8 +57,14 @@ public:
     collectionViewCellForItemAtIndexPath(ui::CollectionView& list,
                                          const ui::IndexPath& indexPath) override;
 
+    // A resized pager (the window resized while it shows) makes its pages
+    // again at the new size, on the page that was showing: each page's card,
+    // close button and dots are laid out for one size.
+    void layoutSubviews() override;
+
 private:
     static std::shared_ptr<PXIntroView> attach(std::shared_ptr<PXIntroView> view);
+    [[nodiscard]] static std::shared_ptr<ui::CollectionView> makePageList(const gfx::Rect& bounds);
 
     Pages pages_;
     std::shared_ptr<ui::CollectionView> collectionView_;

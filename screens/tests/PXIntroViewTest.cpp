@@ -174,6 +174,30 @@ TEST_F(PXIntroViewTest, PagesFromADictionaryMayLackTitlesAndTexts) {
     EXPECT_EQ(second->imageView()->image(), nullptr) << "a missing picture leaves none";
 }
 
+TEST_F(PXIntroViewTest, AResizedWindowGetsPagesOfItsNewSizeOnTheSamePage) {
+    // The pager covers a screen that the window then narrows and deepens;
+    // each page's close button must stay inside the window.
+    auto screen = ui::View::create(window->bounds());
+    screen->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    window->addSubview(screen);
+    auto pager = PXIntroView::create(screen->bounds());
+    screen->addSubview(pager);
+    pager->collectionView()->setContentOffset({1024, 0});
+    ASSERT_NE(cellAt(pager, 1), nullptr);
+    for (const gfx::Size size : {gfx::Size{800, 880}, gfx::Size{720, 660}, gfx::Size{1280, 900}}) {
+        screen->setFrame({{0, 0}, size});
+        EXPECT_EQ(pager->frame().size, size);
+        auto second = cellAt(pager, 1);
+        ASSERT_NE(second, nullptr) << size.width;
+        EXPECT_EQ(pager->collectionView()->contentOffset().x, size.width) << "the same page";
+        EXPECT_EQ(second->frame().size, size);
+        const gfx::Rect close =
+            second->closeButton()->convertRectToView(second->closeButton()->bounds(), screen.get());
+        EXPECT_TRUE(gfx::Rect({0, 0}, size).contains(close))
+            << size.width << " x " << size.height << ": the close button leaves the window";
+    }
+}
+
 TEST_F(PXIntroViewTest, ShowFadesInAndClosingFadesOutAndRemoves) {
     auto pager = PXIntroView::create(window->bounds());
     window->addSubview(pager);
