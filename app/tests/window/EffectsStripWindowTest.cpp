@@ -81,10 +81,19 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
 
     bool ready = false, stripShown = false, panelOpened = false, ran = false;
     double offsetBefore = -1, offsetAfter = -1;
-    sys::RunLoop::main().post([&] {
-        // Generous: a start under the sanitizers on a busy machine takes
-        // long, and the wait ends as soon as the screen is ready.
-        ready = turnMainLoopUntil([&] { return isApplicationReady(*delegate); }, 240);
+    // The start is waited for from the host's own loop, a look every 50 ms:
+    // the screen gets ready through window events that only that loop
+    // handles, so a wait turning the run loop inside one task could wait
+    // for ever. Generous: a start under the sanitizers on a busy machine
+    // takes long.
+    constexpr int kLooks = 240 * 20;
+    std::function<void(int)> whenReady;
+    whenReady = [&](int looks) {
+        ready = isApplicationReady(*delegate);
+        if (!ready && looks < kLooks) {
+            sys::RunLoop::main().postAfter(0.05, [&, looks] { whenReady(looks + 1); });
+            return;
+        }
         if (ready) {
             auto& controller = *delegate->canvasViewController();
             for (const auto& view : controller.view()->subviews())
@@ -117,7 +126,8 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
             }
         }
         host.close();
-    });
+    };
+    sys::RunLoop::main().post([&] { whenReady(0); });
     EXPECT_EQ(host.run(), 0);
     EXPECT_TRUE(ready);
     EXPECT_TRUE(stripShown);
