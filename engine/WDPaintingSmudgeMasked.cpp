@@ -71,6 +71,21 @@ void setMaskUniforms(const WDShader& shader, GLuint mask) {
     wdgl::setInt(shader, "hasSmudgeMask", 1);
 }
 
+// One masked smudge pass over the turned rectangle, replacing what lies
+// under it: the stamp's mask and the read mask on units 2 and 3; the blend,
+// the units and the framebuffer are put back after.
+void drawMaskedPass(GLuint mask, GLuint readMask, const gfx::Rect& rect, double angle) {
+    wdgl::bindTexture(2, mask);
+    wdgl::bindTexture(3, readMask);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    drawMaskedQuad(turnedCorners(rect, angle));
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (GLuint unit : {1u, 2u, 3u})
+        wdgl::bindTexture(unit, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 } // namespace
 
 void WDPainting::copySmudgeToTextureWithMask(GLuint source,
@@ -102,15 +117,7 @@ void WDPainting::copySmudgeToTextureWithMask(GLuint source,
     wdgl::setFloat(*shader, "drop", smudgeAmount_);
     wdgl::bindTexture(0, source);
     wdgl::bindTexture(1, previous);
-    wdgl::bindTexture(2, mask);
-    wdgl::bindTexture(3, readMask ? readMask->textureName() : 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    drawMaskedQuad(turnedCorners(rect, angle));
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (GLuint unit : {1u, 2u, 3u})
-        wdgl::bindTexture(unit, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawMaskedPass(mask, readMask ? readMask->textureName() : 0, rect, angle);
     glDeleteTextures(1, &previous);
 }
 
@@ -131,15 +138,7 @@ void WDPainting::smudgeBackNextWithMask(GLuint target, const std::shared_ptr<WDT
     setMaskUniforms(*shader, mask);
     wdgl::setFloat(*shader, "drop", 0.5f);
     wdgl::bindTexture(1, next->textureName());
-    wdgl::bindTexture(2, mask);
-    wdgl::bindTexture(3, readMask ? readMask->textureName() : 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    drawMaskedQuad(turnedCorners(rect, angle));
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (GLuint unit : {1u, 2u, 3u})
-        wdgl::bindTexture(unit, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawMaskedPass(mask, readMask ? readMask->textureName() : 0, rect, angle);
 }
 
 bool WDPainting::blurSmudge(const std::shared_ptr<WDTexture>& texture, GLuint, double blurRadius,
