@@ -270,23 +270,31 @@ TEST_F(SharingTest, APickedPictureBecomesANewPaintingAndCancellingClosesThePicke
     EXPECT_EQ(browser()->currentPopoverViewController(), nullptr);
 }
 
-// A stand-in for xdg-email that appends its arguments to a log.
+// A stand-in for xdg-email that writes its arguments, a line each, into a
+// file of its own per call. The file gets its name only once it is whole, so
+// a test that sees it never reads a call half written.
 class FakeMailer {
 public:
     explicit FakeMailer(const fs::path& folder) : folder_(folder), oldPath_(std::getenv("PATH")) {
         fs::create_directories(folder_);
         const fs::path script = folder_ / "xdg-email";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log().string() << "'\n";
+        const std::string call = (folder_ / "call-$$").string();
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << call
+                              << ".part\" && mv \"" << call << ".part\" \"" << call << ".log\"\n";
         fs::permissions(script, fs::perms::owner_all);
         ::setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
     }
     ~FakeMailer() { ::setenv("PATH", oldPath_.c_str(), 1); }
-    [[nodiscard]] fs::path log() const { return folder_ / "calls.log"; }
-    [[nodiscard]] std::vector<std::string> lines() const {
-        std::ifstream in(log());
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
+    // The arguments of each finished call.
+    [[nodiscard]] std::vector<std::vector<std::string>> calls() const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().extension() != ".log") continue;
+            std::ifstream in(entry.path());
+            auto& args = out.emplace_back();
+            for (std::string line; std::getline(in, line);)
+                args.push_back(line);
+        }
         return out;
     }
 
@@ -305,10 +313,12 @@ TEST_F(SharingTest, MailingAttachesEveryPaintingAndCallsTheMailerOnce) {
     panel->emailItem()->trigger();
     ASSERT_TRUE(until([&] {
         advance(0.1);
-        return fs::exists(mailer.log()) && browser()->activities()->count() == 0;
+        return !mailer.calls().empty() && browser()->activities()->count() == 0;
     }));
     advance(1);
-    const auto args = mailer.lines();
+    const auto calls = mailer.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& args = calls[0];
     ASSERT_GE(args.size(), 3u);
     EXPECT_EQ(args[0], "--utf8");
     EXPECT_EQ(args[2], "Daubery Paintings");
@@ -338,7 +348,7 @@ TEST_F(SharingTest, AMailStoppedByAMissingPaintingCallsNothingAndLeavesNoTransfe
         return browser()->activities()->count() == 0;
     }));
     advance(2);
-    EXPECT_FALSE(fs::exists(mailer.log()));
+    EXPECT_TRUE(mailer.calls().empty());
     EXPECT_EQ(browser()->activityIndicator(), nullptr);
 }
 
