@@ -43,6 +43,23 @@ double shorterScreenSide() {
     return std::min(size.width, size.height);
 }
 
+// The width and height row: 300 points centred beside the Done button's
+// width, level with the swap button at the right. A screen too narrow for
+// that (the smallest phones) would push the "Width:" label past its left
+// edge and the height field under the swap button: there the row takes the
+// room between the edge and the swap button, its parts narrowed in
+// proportion (the labels shrink their text to fit).
+constexpr double kDimensionRowWidth = 300;
+constexpr double kRowMargin = 5;
+
+gfx::Rect dimensionRowFrame(double W) {
+    const double x = (W - 60 - kDimensionRowWidth) / 2;
+    const double swapLeft = W - 40 - 20;
+    if (x >= kRowMargin && x + kDimensionRowWidth <= swapLeft - kRowMargin)
+        return {x, 5, kDimensionRowWidth, 30};
+    return {kRowMargin, 5, std::clamp(swapLeft - 2 * kRowMargin, 0.0, kDimensionRowWidth), 30};
+}
+
 std::shared_ptr<ui::Label> fieldLabel(const gfx::Rect& frame, const std::string& key) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setTextColour(ui::Colour::black());
@@ -168,10 +185,12 @@ void PXPaintingSizeSelectController::layoutControls() {
     keyboardInputView = ui::View::create({0, tip->frame().maxY() + 5, W, 40});
     keyboardInputView->setBackgroundColour(ui::Colour::clear());
     scrollView->addSubview(keyboardInputView);
-    dimensionEditView = ui::View::create({(W - 60 - 300) / 2, 5, 300, 30});
+    const gfx::Rect row = dimensionRowFrame(W);
+    const double k = row.width() / kDimensionRowWidth;
+    dimensionEditView = ui::View::create(row);
     keyboardInputView->addSubview(dimensionEditView);
-    widthLabel = fieldLabel({0, 0, 60, 30}, "Width");
-    heightLabel = fieldLabel({155, 0, 60, 30}, "Height");
+    widthLabel = fieldLabel({0, 0, 60 * k, 30}, "Width");
+    heightLabel = fieldLabel({155 * k, 0, 60 * k, 30}, "Height");
     const gfx::Size last = DeviceData::Instance()->lastOpenPaintingSize();
     auto accessory = std::make_shared<TouchThroughBar>(gfx::Rect{0, 0, W, 40});
     inputDoneBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -188,7 +207,7 @@ void PXPaintingSizeSelectController::layoutControls() {
         ui::ControlEventTouchUpInside);
     accessory->addSubview(inputDoneBtn);
     const auto makeField = [&](double x, double value) {
-        auto field = std::make_shared<ui::TextField>(gfx::Rect{x, 0, 80, 30});
+        auto field = std::make_shared<ui::TextField>(gfx::Rect{x * k, 0, 80 * k, 30});
         field->setBackgroundColour(ui::Colour::grey(1, 0.8));
         field->setTextAlignment(gfx::TextAlignment::Center);
         field->setKeyboardType(ui::KeyboardType::DecimalPad);

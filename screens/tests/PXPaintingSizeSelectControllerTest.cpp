@@ -3,6 +3,7 @@
 #include "base/DeviceData.h"
 #include "base/WindowLimits.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CutLabels.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -111,6 +112,56 @@ TEST_F(ChooserTest, CreateShowsWholeInEveryWindowSizeAndATallOneKeepsItsLayout) 
             const double length = (1024 - 68) * 0.75;
             EXPECT_NEAR(list.height(), length - 180, 1e-3);
             EXPECT_NEAR(list.minY(), (1024 - length) / 2, 1e-3);
+        }
+    }
+}
+
+// Every label of the chooser reads whole, inside the screen, down to the
+// smallest phone; the width and height row never runs under the swap
+// button, and keeps its own place where the screen has room for it.
+TEST_F(ChooserTest, EveryLabelReadsWholeInsideTheScreenOnEveryLayout) {
+    struct Case {
+        const char* name;
+        ui::DeviceProfile profile;
+        bool rowInItsOwnPlace;
+    };
+    auto smallPhone = ui::DeviceProfile::phone();
+    smallPhone.size = {320, 568};
+    smallPhone.safeAreaInsets = {20, 0, 0, 0};
+    smallPhone.scale = 2;
+    auto smallestWindow = ui::DeviceProfile::pad();
+    smallestWindow.size = kMinimumWindowSize;
+    for (const Case& c : {Case{"pad", ui::DeviceProfile::pad(), true},
+                          Case{"smallest window", smallestWindow, true},
+                          Case{"phone", ui::DeviceProfile::phone(), true},
+                          Case{"small phone", smallPhone, false}}) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().setProfile(c.profile);
+        DeviceData::Instance()->updateSafeArea();
+        auto chooser = load();
+        const auto root = chooser->view();
+        root->layoutIfNeeded();
+        const double W = root->bounds().width();
+        std::string cut;
+        for (const std::string& text : ui::cutLabelTexts(*root))
+            cut += "\"" + text + "\" ";
+        EXPECT_EQ(cut, "");
+        const gfx::Rect swap =
+            chooser->swapBtn->convertRectToView(chooser->swapBtn->bounds(), root.get());
+        for (const ui::ViewPtr& part :
+             {ui::ViewPtr(chooser->widthLabel), ui::ViewPtr(chooser->customWidthInputField),
+              ui::ViewPtr(chooser->heightLabel), ui::ViewPtr(chooser->customHeightInputField)}) {
+            const gfx::Rect shown = part->convertRectToView(part->bounds(), root.get());
+            EXPECT_GE(shown.minX(), 0);
+            EXPECT_LE(shown.maxX(), swap.minX()) << "under the swap button";
+        }
+        EXPECT_LE(swap.maxX(), W);
+        const gfx::Rect row = chooser->dimensionEditView->frame();
+        if (c.rowInItsOwnPlace) {
+            EXPECT_EQ(row, (gfx::Rect{(W - 60 - 300) / 2, 5, 300, 30}));
+            EXPECT_EQ(chooser->customHeightInputField->frame(), (gfx::Rect{220, 0, 80, 30}));
+        } else {
+            EXPECT_LT(row.width(), 300) << "narrowed to the room it has";
         }
     }
 }
