@@ -112,8 +112,9 @@ size_t ProgressHUD::hideAllHUDsForView(const ui::ViewPtr& view, bool animated) {
 void ProgressHUD::show(bool animated) {
     sys::RunLoop::main().cancelPerform(this, "hide");
     hiding_ = false;
-    // Over whatever the view gained since the panel was made.
-    if (auto parent = superview()) parent->bringSubviewToFront(shared_from_this());
+    // Over whatever the view gained since the panel was made, and over what
+    // it gains while the panel shows (a tip, a panel opened meanwhile).
+    setStaysInFront(true);
     layoutIfNeeded();
     if (!animated) {
         setAlpha(1);
@@ -125,6 +126,8 @@ void ProgressHUD::show(bool animated) {
 void ProgressHUD::hide(bool animated) {
     sys::RunLoop::main().cancelPerform(this, "hide");
     hiding_ = true;
+    // On its way out: what comes next goes on top as usual.
+    setStaysInFront(false);
     if (!animated) {
         removeFromSuperview();
         return;

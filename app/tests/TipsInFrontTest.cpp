@@ -184,5 +184,42 @@ TEST_F(TipsInFrontTest, AProgressPanelShowsOverViewsAddedBeforeItShows) {
     cover->removeFromSuperview();
 }
 
+// A panel that shows stays over views the screen puts up while it shows
+// (a panel opened, a picture being placed), each time it shows; once it has
+// gone, later views go on top again.
+TEST_F(TipsInFrontTest, AProgressPanelStaysOverViewsPutUpWhileItShows) {
+    start(ui::DeviceProfile::pad());
+    const auto root = screen->view();
+    const gfx::Point centre = root->bounds().center();
+    const double scale = ui::Screen::main().scale();
+    auto hud = ProgressHUD::create(root);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        hud->show(false);
+        host->advance(0.05);
+        auto cover = ui::View::create(root->bounds());
+        cover->setBackgroundColour(ui::Colour{0, 0.5, 0, 1});
+        root->addSubview(cover);
+        host->advance(0.05);
+        EXPECT_EQ(root->subviews().back(), hud);
+        const auto shown = frame("progress-over-later-view");
+        ASSERT_TRUE(shown);
+        // The panel's dark centre, not the green cover.
+        const Rgba middle = pixelOf(*shown, int(centre.x * scale), int((centre.y - 30) * scale));
+        EXPECT_LT(middle.g, 100) << middle << ": the green cover hides the panel";
+
+        hud->hide(false);
+        host->advance(0.05);
+        auto later = ui::View::create({0, 0, 10, 10});
+        root->addSubview(later);
+        EXPECT_EQ(root->subviews().back(), later) << "gone: the next view goes on top";
+        later->removeFromSuperview();
+        cover->removeFromSuperview();
+        // Made ahead again for the next showing, as the effects make theirs.
+        root->addSubview(hud);
+    }
+    hud->removeFromSuperview();
+}
+
 } // namespace
 } // namespace apptest

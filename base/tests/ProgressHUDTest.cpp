@@ -41,4 +41,40 @@ TEST(ProgressHUDTest, AHUDOnItsWayOutIsNotHiddenTwice) {
     EXPECT_EQ(lower->superview(), nullptr);
 }
 
+// While it shows, the panel stays over views its view gains meanwhile; once
+// it goes, later views go on top again, and showing it again brings it back
+// over them.
+TEST(ProgressHUDTest, APanelThatShowsStaysOverViewsAddedMeanwhile) {
+    auto view = ui::View::create({0, 0, 400, 300});
+    auto hud = ProgressHUD::showHUDAddedTo(view, false);
+    EXPECT_TRUE(hud->staysInFront());
+    auto panel = ui::View::create({0, 0, 100, 100});
+    view->addSubview(panel);
+    auto raised = ui::View::create({0, 0, 10, 10});
+    view->addSubview(raised);
+    view->bringSubviewToFront(raised);
+    EXPECT_EQ(view->subviews().back(), hud);
+
+    // A tip shown meanwhile still goes over the panel.
+    auto tip = ui::View::create({0, 0, 50, 20});
+    view->addSubview(tip);
+    tip->setStaysInFront(true);
+    EXPECT_EQ(view->subviews().back(), tip);
+    tip->setStaysInFront(false);
+    tip->removeFromSuperview();
+
+    hud->hide(true); // fading out
+    EXPECT_FALSE(hud->staysInFront());
+    auto later = ui::View::create({0, 0, 10, 10});
+    view->addSubview(later);
+    EXPECT_EQ(view->subviews().back(), later);
+
+    hud->show(false);
+    EXPECT_TRUE(hud->staysInFront());
+    EXPECT_EQ(view->subviews().back(), hud);
+    hud->hide(false);
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_FALSE(hud->staysInFront());
+}
+
 } // namespace
