@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace ui {
 namespace {
 
@@ -207,6 +211,49 @@ TEST_F(ActivityIndicatorTest, TurnsOneSpokePerTickOnlyWhileAnimating) {
     spinner->startAnimating();
     spinner->stopAnimating();
     EXPECT_FALSE(spinner->isHidden());
+}
+
+// sRGB relative luminance of a byte grey, for contrast ratios.
+double luminance(int grey) {
+    const double v = grey / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The brightest and darkest pixels of the spinner drawn over a ground.
+std::pair<int, int> spinnerExtremes(ActivityIndicatorStyle style, double ground) {
+    auto spinner = std::make_shared<ActivityIndicator>(style);
+    const gfx::Rect b = spinner->bounds();
+    auto context = gfx::Context::imageContext(b.size, 2);
+    context->setFillColor(Colour::grey(ground));
+    context->fillRect(b);
+    spinner->drawRect(*context, b);
+    const auto image = context->makeImage();
+    int brightest = 0, darkest = 255;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            const int g = image->bitmap().pixel(x, y)[1];
+            brightest = std::max(brightest, g);
+            darkest = std::min(darkest, g);
+        }
+    return {brightest, darkest};
+}
+
+// White spinners read on any ground: over white (a painting), over a light
+// screen, and over the translucent dark disc the older browser puts under
+// them there; a grey spinner is drawn as it is.
+TEST(ActivityIndicatorLook, WhiteSpokesReadOnLightAndGreyGrounds) {
+    for (const auto style : {ActivityIndicatorStyle::WhiteLarge, ActivityIndicatorStyle::White}) {
+        for (const double ground : {1.0, 0.95, 0.95 * (1 - 0.333)}) {
+            SCOPED_TRACE(std::to_string(int(style)) + " over " + std::to_string(ground));
+            const auto [brightest, darkest] = spinnerExtremes(style, ground);
+            EXPECT_GE(brightest, 250) << "the leading spoke is white";
+            const double contrast = (luminance(brightest) + 0.05) / (luminance(darkest) + 0.05);
+            EXPECT_GE(contrast, 4.5) << brightest << " against " << darkest;
+        }
+    }
+    const auto [brightest, darkest] = spinnerExtremes(ActivityIndicatorStyle::Grey, 1.0);
+    EXPECT_EQ(brightest, 255);
+    EXPECT_NEAR(darkest, 128, 4) << "grey spokes, no dark edge";
 }
 
 } // namespace
