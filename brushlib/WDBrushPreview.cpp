@@ -192,20 +192,37 @@ std::shared_ptr<WDShader> WDBrushPreview::brushShader() {
     return brushShader_;
 }
 
-gfx::ImagePtr WDBrushPreview::tipImage(WDStampGenerator& generator) {
-    // The painting lays a generator's first image when it names images:
-    // the catalogue's tips are pictures and their drawn stamps are blank.
-    if (!generator.imageNames().empty())
-        if (auto image =
-                WDShaderTool::sharedShader()->recoverOilImageWithName(generator.imageNames()[0]))
+bool WDBrushPreview::laysSecondImage(const WDBrush& brush) {
+    const auto& generator = brush.generator();
+    if (!brush.isWetBrush() || !generator || generator->imageNames().size() < 2) return false;
+    // Asked of a copy: the pass sets values the brush must keep.
+    const auto copy = brush.copyBrush();
+    if (!copy->generator()) return false;
+    copy->generator()->configureWetScreenBrush(*copy);
+    return copy->wet() > 0;
+}
+
+gfx::ImagePtr WDBrushPreview::tipImage(const WDBrush& brush) {
+    WDStampGenerator& generator = *brush.generator();
+    const auto& names = generator.imageNames();
+    // The painting lays a generator's images when it names them: the
+    // catalogue's tips are pictures and their drawn stamps are blank. What
+    // shows of a wet brush's stroke is its second stamping, in the second
+    // image's shape when that pass is wet; the first image only fills its
+    // mask. A missing image gives way to the other.
+    const size_t first = laysSecondImage(brush) ? 1 : 0;
+    for (const size_t index : {first, 1 - first}) {
+        if (index >= names.size()) continue;
+        if (auto image = WDShaderTool::sharedShader()->recoverOilImageWithName(names[index]))
             return downsampleWithMaxDimension(
                 image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
+    }
     return generator.smallStamp();
 }
 
 std::shared_ptr<WDTexture> WDBrushPreview::brushTexture() {
     if (!brushTexture_ && brush_ && brush_->generator())
-        brushTexture_ = WDTexture::alphaTextureWithImage(tipImage(*brush_->generator()));
+        brushTexture_ = WDTexture::alphaTextureWithImage(tipImage(*brush_));
     return brushTexture_;
 }
 

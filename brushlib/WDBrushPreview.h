@@ -92,10 +92,14 @@ public:
     [[nodiscard]] std::shared_ptr<WDShader> brushShader();
     // The alpha texture of the generator's tip, made on first use.
     [[nodiscard]] std::shared_ptr<WDTexture> brushTexture();
-    // The tip a stroke of the generator lays, at most 64 points on its
-    // longer side: its first image when it names images and that image
-    // loads, as in the painting, else its drawn stamp.
-    [[nodiscard]] static gfx::ImagePtr tipImage(WDStampGenerator& generator);
+    // The tip a stroke of the brush shows, at most 64 points on its longer
+    // side, as in the painting: the image its visible stamping lays when its
+    // generator names images and that image loads, else its drawn stamp.
+    [[nodiscard]] static gfx::ImagePtr tipImage(const WDBrush& brush);
+    // Whether a stroke of the brush shows its second image: a wet brush
+    // whose second stamping (its wet screen pass) is wet lays that image's
+    // shape where the stroke shows.
+    [[nodiscard]] static bool laysSecondImage(const WDBrush& brush);
     // The pattern a mosaic-pattern brush lays inside its tip, or none.
     [[nodiscard]] static gfx::ImagePtr patternImage(WDStampGenerator& generator);
     // Colours a preview's coverage with the pattern tiled from its corner,

@@ -1,5 +1,6 @@
 #include "brushlib/WDBrushPreview.h"
 
+#include "base/ImageAdditions.h"
 #include "brush/BrushLibrarySeam.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
@@ -320,6 +321,66 @@ TEST_F(WDBrushPreviewTest, EveryCatalogueBrushWithATipPreviewsInInk) {
     }
     sys::setLogSink(silence);
     EXPECT_EQ(blank, withoutTip);
+}
+
+// How grainy a picture's ink is: the mean change of ink between
+// neighbouring pixels where there is ink, over the mean ink there. A
+// speckled tip scores high, a soft one low.
+template <typename Ink> double graininess(const gfx::Bitmap& bitmap, Ink ink) {
+    double change = 0, amount = 0;
+    int counted = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x + 1 < bitmap.width(); ++x) {
+            const int a = ink(bitmap.pixel(x, y)), b = ink(bitmap.pixel(x + 1, y));
+            if (std::max(a, b) < 24) continue;
+            change += std::abs(a - b);
+            amount += (a + b) / 2.0;
+            ++counted;
+        }
+    return counted ? change / amount : 0;
+}
+
+// A wet brush's stroke shows its second stamping, in its second image's
+// shape where that pass is wet; the preview lays that image too, not the
+// first one that only fills the mask. Others lay their first image.
+TEST_F(WDBrushPreviewTest, AWetBrushPreviewsTheImageItsStrokeShows) {
+    struct Case {
+        const char* name;
+        bool second;
+    };
+    for (const Case& c :
+         {Case{"PXPowderWiii", true}, Case{"PXPowderv", true}, Case{"PXPowderi", false},
+          Case{"PXQibi", false}, Case{"PXPengqiang", false}}) {
+        SCOPED_TRACE(c.name);
+        const auto brush = brushOn(c.name);
+        EXPECT_EQ(WDBrushPreview::laysSecondImage(*brush), c.second);
+        const auto& names = brush->generator()->imageNames();
+        ASSERT_FALSE(names.empty());
+        const auto expected = downsampleWithMaxDimension(
+            WDShaderTool::sharedShader()->recoverOilImageWithName(names[c.second ? 1 : 0]),
+            static_cast<float>(64.0 * WDStampGenerator::screenScale()));
+        const auto tip = WDBrushPreview::tipImage(*brush);
+        ASSERT_TRUE(tip && expected);
+        EXPECT_EQ(tip->bitmap(), expected->bitmap());
+        EXPECT_FALSE(brush->wet() > 0 && !c.second) << "the brush itself is left as it was";
+    }
+
+    // The speckled first tip of this powder fills only the mask: its stroke,
+    // painted by the engine, is soft, and so is its preview.
+    const auto powder = brushOn("PXPowderWiii");
+    preview->setBrush(powder);
+    const auto shown = preview->previewWithSize({180, 90});
+    ASSERT_TRUE(shown);
+    auto* vell = WDBrushPreview::vellSharedInstance();
+    vell->setVellBrush(brushOn("PXPowderWiii"));
+    const auto painted = vell->vellPreviewWithSize({180, 90});
+    ASSERT_TRUE(painted);
+    const double previewGrain =
+        graininess(shown->bitmap(), [](const uint8_t* p) { return int(p[3]); });
+    const double strokeGrain =
+        graininess(painted->bitmap(), [](const uint8_t* p) { return 255 - int(p[0]); });
+    EXPECT_LT(previewGrain, 2 * strokeGrain + 0.05)
+        << "preview " << previewGrain << ", stroke " << strokeGrain;
 }
 
 // A pattern brush lays its pattern inside its tip: the previews of the
