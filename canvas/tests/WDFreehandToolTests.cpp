@@ -4,6 +4,7 @@
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
+#include "brushlib/PXBrushDefinition.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDEraserTool.h"
 #include "canvas/WDFreehandTool.h"
@@ -451,6 +452,47 @@ TEST_F(WDFreehandToolTest, ADipStrokeOverRedPaintPicksUpRedAndFades) {
     EXPECT_GT(end[0], 60) << "red mixed in at the end";
     EXPECT_LT(end[0], 110);
     EXPECT_GT(end[2], 140);
+    state.setOilColor(nullptr);
+}
+
+// The catalogue's dip brush carries paint: dragged across a clear layer,
+// where it picks nothing up, it lays its paint colour along the whole
+// stroke, as solid as its opacity makes it.
+TEST_F(WDFreehandToolTest, TheCatalogueDipBrushLaysItsPaintOverAClearLayer) {
+    auto& state = WDActiveState::sharedInstance();
+    state.setOilColor(nullptr);
+    auto generator = PXBrushDefinition::generatorWithClassName("PXDip");
+    ASSERT_TRUE(generator);
+    auto dip = WDBrush::brushWithGenerator(generator);
+    generator->configureBrush(*dip);
+    ASSERT_EQ(dip->brushType(), 51);
+    dip->weight()->setValue(20);
+    state.selectBrush(dip);
+    state.setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
+
+    const gfx::Point from{300, 384}, to{700, 384};
+    touch(1, ui::TouchPhase::Began, from);
+    for (double x = from.x + 8; x <= to.x; x += 8) {
+        host->advance(1.0 / 60);
+        touch(1, ui::TouchPhase::Moved, {x, from.y});
+    }
+    host->advance(1.0 / 60);
+    touch(1, ui::TouchPhase::Ended, to);
+
+    const auto pixels = layerPixels();
+    ASSERT_TRUE(pixels);
+    // Along the stroke's middle line, from a little after its start to a
+    // little before its end: blue, and mostly opaque.
+    const gfx::Point a = canvas->convertPointToDocument({from.x + 20, from.y});
+    const gfx::Point b = canvas->convertPointToDocument({to.x - 20, to.y});
+    int along = 0, solid = 0, strongest = 0;
+    for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x) {
+        const uint8_t* p = pixels->data() + (size_t(a.y) * 512 + size_t(x)) * 4;
+        ++along;
+        strongest = std::max(strongest, int(p[3]));
+        if (p[3] > 128 && p[2] > 200 && p[0] < 40) ++solid;
+    }
+    EXPECT_GT(solid, along * 3 / 4) << "strongest alpha " << strongest << " of " << along;
     state.setOilColor(nullptr);
 }
 
