@@ -173,13 +173,6 @@ public:
     void setMaskAlpha(bool on) { maskAlpha_ = on; }
     [[nodiscard]] bool trueBlit() const { return trueBlit_; }
     void setTrueBlit(bool on) { trueBlit_ = on; }
-    // Whether a stroke of this brush goes into the layer in the colours its
-    // stamps were drawn in, not tinted with the paint colour: the texture
-    // brushes, and the two dip brushes (50, 51), whose stamps carry the
-    // colour they picked up. A live stroke and its replay both ask this.
-    [[nodiscard]] bool landsAsPainted() const {
-        return trueBlit_ || brushType() == 50 || brushType() == 51;
-    }
     [[nodiscard]] bool isTapStamps() const { return isTapStamps_; }
     void setIsTapStamps(bool on) { isTapStamps_ = on; }
     [[nodiscard]] bool isuAngle() const { return isuAngle_; }

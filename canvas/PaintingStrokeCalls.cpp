@@ -58,7 +58,7 @@ bool commitStrokeToActiveLayer(WDPainting& painting, const gfx::Rect& bounds,
     // bristle smear stroke, re-coloured stamp by stamp with what it picked
     // up: each goes in as painted, as it showed while painting, not tinted
     // with the paint colour.
-    if (pathBrush && pathBrush->landsAsPainted()) {
+    if ((pathBrush && pathBrush->trueBlit()) || painting.strokeLaidItsColours()) {
         layer->commitStroke(bounds, erase, true);
         return true;
     }

@@ -168,9 +168,10 @@ void WDAddPath::commit(WDPainting& painting) {
     // Chosen by the brush the stroke call last painted with.
     const auto active = painting.activePath();
     const auto brush = active ? active->brush() : nullptr;
-    // As the live stroke: the texture and dip brushes' stamps hold their
-    // final colours.
-    if (brush && brush->landsAsPainted()) {
+    // As the live stroke: the texture brushes' stamps hold their final
+    // colours, and so do the dip brush's where the stroke call laid them
+    // as the dip (it follows the chosen brush, not the recorded one).
+    if ((brush && brush->trueBlit()) || painting.strokeLaidItsColours()) {
         layer->commitStroke(pathBounds_, erase_, undoable_);
         return;
     }

@@ -124,6 +124,12 @@ public:
     void setIsWet(bool wet) { isWet_ = wet; }
     [[nodiscard]] bool isStamp() const { return isStamp_; }
     void setIsStamp(bool stamp) { isStamp_ = stamp; }
+    // Whether the last stroke call laid stamps in their final colours: the
+    // dip brush and the bristle smear (chosen by the active brush) colour
+    // each stamp with what they carry, and such a stroke goes into the layer
+    // as painted. A replayed stroke of either while another brush is chosen
+    // is laid plainly and takes its own colour.
+    [[nodiscard]] bool strokeLaidItsColours() const { return strokeLaidItsColours_; }
     [[nodiscard]] bool flattenMode() const { return flattenMode_; }
     // On: renders the visible layers once into the flattened texture (again
     // only after a change); a one-layer painting never enters the mode.
@@ -605,6 +611,7 @@ private:
     bool touchingTransform_ = false;
     bool isWet_ = false;
     bool isStamp_ = false;
+    bool strokeLaidItsColours_ = false;
     GLuint quadVAO_ = 0, quadVBO_ = 0;
     GLuint activePaintTexture_ = 0, flattenedTexture_ = 0, reusableFramebuffer_ = 0;
     int32_t changeCount_ = 0;

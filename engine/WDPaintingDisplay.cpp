@@ -54,13 +54,12 @@ void WDPainting::blit(const GLMatrix& matrix) {
         if (layer == storeActiveLayer_ && activePath_) {
             const auto pathBrush = activePath_->brush();
             const auto& current = currentBrush_;
-            const int32_t pathType = pathBrush ? pathBrush->brushType() : 0;
             const int32_t currentType = current ? current->brushType() : 0;
             if (activePath_->action() == 1) {
                 layer->blitWithEraseMask(matrix, live);
             } else if (pathBrush && pathBrush->trueBlit()) {
                 layer->blitWithColorMask(matrix, live);
-            } else if (pathType == 51 || pathType == 50) {
+            } else if (strokeLaidItsColours_) {
                 layer->blitWithColorMask(matrix, live);
             } else if (current && current->isShuiCaiBrush()) {
                 layer->blit(matrix);

@@ -71,6 +71,7 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
     if (!path) return {};
     activePath_ = path;
     isStamp_ = false;
+    strokeLaidItsColours_ = false;
     makeContextCurrent();
     // Made before any set-up binds its units: a texture made later would be
     // bound over whatever the active unit holds.
@@ -148,11 +149,13 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
         r = smudgeOilPaint(path, randomizer, clear);
     } else if (activeType == 50) {
         leaveWetMode();
+        strokeLaidItsColours_ = true;
         attachTexture(activePaintTexture(), clear);
         configureScrapBrush(brush);
         r = path->paint(randomizer);
     } else if (activeType == 51) {
         leaveWetMode();
+        strokeLaidItsColours_ = true;
         attachTexture(activePaintTexture(), clear);
         const auto paint = activePaintColor();
         const auto& oil = WDActiveState::sharedInstance().oilColor();

@@ -4,6 +4,7 @@
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "brushlib/PXBrushDefinition.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "document/WDAddPath.h"
 #include "engine/tests/StrokeTestSupport.h"
@@ -341,6 +342,45 @@ TEST_F(WDAddPathTest, ScalingMultipliesThePathsScale) {
     auto record = WDAddPath::addPath(path, false, nullptr, nullptr);
     record->scale(0.5f);
     EXPECT_EQ(path->scale(), 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+// The dip brush's strokes come back only through a stored painting's
+// history: replayed while another brush is chosen, the stroke call lays its
+// stamps plainly, and the stroke lands in its own colour, not as black.
+TEST_F(WDAddPathTest, AReplayedDipStrokeLaysItsColourOverAClearLayer) {
+    auto source = paintingWithLayers(1, 64, 48);
+    auto path = stroke(25);
+    auto generator = PXBrushDefinition::generatorWithClassName("PXDip");
+    ASSERT_TRUE(generator);
+    auto dip = WDBrush::brushWithGenerator(generator);
+    generator->configureBrush(*dip);
+    ASSERT_EQ(dip->brushType(), 51);
+    dip->weight()->setValue(6);
+    path->setBrush(dip);
+    auto record = WDAddPath::addPath(path, false, source->layers()[0], nullptr);
+    const auto chosen = WDActiveState::sharedInstance().brush();
+    ASSERT_TRUE(!chosen || chosen->brushType() != 51) << "another brush is chosen";
+    auto painting = paintingWithLayers(1, 64, 48);
+    auto layer = WDLayer::createWithUUID(source->layers()[0]->uuid());
+    layer->setPainting(painting);
+    painting->insertLayer(layer, 1);
+    painting->activateLayerAtIndex(0);
+    EXPECT_EQ(play(*record, *painting, false), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(painting->strokeLaidItsColours());
+    const auto pixels = layer->imageData();
+    ASSERT_TRUE(pixels);
+    size_t painted = 0, solid = 0;
+    for (size_t i = 0; i < pixels->size(); i += 4) {
+        if ((*pixels)[i + 3] == 0) continue;
+        ++painted;
+        if ((*pixels)[i + 3] > 200 && (*pixels)[i + 2] > 200 && (*pixels)[i] < 40) ++solid;
+    }
+    EXPECT_GT(painted, 50u);
+    EXPECT_GT(solid, painted / 2) << solid << " of " << painted;
 }
 
 } // namespace
