@@ -107,11 +107,13 @@ public:
     LaunchedApplication& operator=(const LaunchedApplication&) = delete;
 
     // Until the painting shows and takes touches, then until the interface
-    // animations have settled.
+    // animations have settled. Generous: a start under the sanitizers on a
+    // busy machine takes long, and the wait ends as soon as it is ready.
     // The help pages a first launch shows over everything are closed, as a
     // person would close them, unless they are to stay.
     bool waitUntilReady(bool closeHelpPages = true) {
-        if (!turnMainLoopUntil([this] { return isApplicationReady(*delegate_); }, 60)) return false;
+        if (!turnMainLoopUntil([this] { return isApplicationReady(*delegate_); }, 240))
+            return false;
         const auto shown = controller().view()->subviews();
         for (const auto& view : shown)
             if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) {

@@ -18,7 +18,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace changetest {
@@ -72,13 +71,12 @@ protected:
     }
     // Undo fragments of the test's edits are still being written on a
     // background queue; let them finish and drop their bytes, so that no
-    // later test sees them go.
+    // later test sees them go. The writes are waited for, not counted in
+    // turns: on a busy machine they may take any time.
     void TearDown() override {
         endTurn();
-        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
-            std::this_thread::yield();
-            endTurn();
-        }
+        WDPaintingFragment::waitUntilAllWritten();
+        endTurn();
     }
 
     // A painting of `count` opaque layers, layer i red = 10 i.

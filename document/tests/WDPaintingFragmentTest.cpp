@@ -20,6 +20,10 @@ std::shared_ptr<const sys::Data> pixels(size_t count, uint8_t seed) {
 }
 
 TEST(WDPaintingFragmentTest, WritesCompressedFileAndDropsTheBytesOnTheMainQueue) {
+    // Fragments of earlier tests may still be writing; their bytes go in the
+    // main-loop turn below, which must count only this fragment's.
+    WDPaintingFragment::waitUntilAllWritten();
+    sys::RunLoop::main().runUntilIdle();
     const int64_t before = WDPaintingFragment::totalMemAlloc();
     const auto bytes = pixels(4 * 3 * 4, 1);
     auto fragment = WDPaintingFragment::paintingFragmentWithData(bytes, {2, 3, 4, 3});

@@ -398,6 +398,9 @@ TEST_F(WDLayerTest, InvertTwiceIsExactAndFlipsMirror) {
         bytes[i] = 255;
     auto layer = layerWith(painting, bytes);
     painting->insertLayer(layer, 0);
+    // Fragments still writing (this test's or earlier ones') drop their
+    // bytes in later turns: settled first, only the inversions count.
+    WDPaintingFragment::waitUntilAllWritten();
     endTurn();
     const int64_t inFragments = WDPaintingFragment::totalMemAlloc();
     layer->invertLayer();

@@ -14,7 +14,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace legacytest {
@@ -31,10 +30,11 @@ public:
             });
     }
     ~ChangeJournal() {
-        for (int i = 0; i < 1000000 && WDPaintingFragment::totalMemAlloc() != 0; ++i) {
-            std::this_thread::yield();
-            sys::RunLoop::main().runUntilIdle();
-        }
+        // Undo fragments still being written drop their bytes on the main
+        // queue once written: wait for the writes, whatever time they take.
+        sys::RunLoop::main().runUntilIdle();
+        WDPaintingFragment::waitUntilAllWritten();
+        sys::RunLoop::main().runUntilIdle();
     }
     ChangeJournal(const ChangeJournal&) = delete;
     ChangeJournal& operator=(const ChangeJournal&) = delete;

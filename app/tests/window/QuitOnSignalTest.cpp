@@ -56,8 +56,15 @@ constexpr auto kQuitLimit = std::chrono::seconds(2 * 3);
 #else
 constexpr auto kQuitLimit = std::chrono::seconds(2);
 #endif
-// Past this the child is stopped: the test fails instead of hanging.
-constexpr auto kWatchdog = std::chrono::seconds(60);
+// Past this the child is stopped: the test fails instead of hanging. It
+// covers the child's whole life, its start in a window included, which
+// under the sanitizers on a busy machine takes long; it stays below the
+// test's own time limit, which grows by the same factor there.
+#ifdef PENTIMO_SLOWED_BY_SANITIZER
+constexpr auto kWatchdog = std::chrono::seconds(240 * 3);
+#else
+constexpr auto kWatchdog = std::chrono::seconds(240);
+#endif
 
 // Steps of a stroke across the middle of the window, one per turn of the
 // loop a few hundredths of a second apart, then the word to the parent.
