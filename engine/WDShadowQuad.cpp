@@ -66,13 +66,9 @@ void WDShadowQuad::blitWithScale(float scale) {
 }
 
 std::shared_ptr<WDTexture> WDShadowQuad::texture() {
-    if (!texture_ && image_) {
-        texture_ = WDTexture::textureWithImage(image_);
-        if (texture_) {
-            glBindTexture(GL_TEXTURE_2D, texture_->textureName());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        }
-    }
+    // Drawn with linear minification from level 0 alone: mipmaps would
+    // never be read, and making them costs more than the upload.
+    if (!texture_ && image_) texture_ = WDTexture::linearTextureWithImage(image_);
     return texture_;
 }
 

@@ -118,6 +118,16 @@ std::shared_ptr<WDTexture> WDTexture::textureWithImage(const gfx::ImagePtr& imag
     return createWithImage(image, true);
 }
 
+std::shared_ptr<WDTexture> WDTexture::linearTextureWithImage(const gfx::ImagePtr& image) {
+    if (!image) return nullptr;
+    if (!checkedTextureSize(image->pixelWidth(), image->pixelHeight())) return nullptr;
+    std::shared_ptr<WDTexture> texture(new WDTexture());
+    texture->mipmaps_ = false;
+    texture->loadTextureFromImage(*image, true);
+    texture->textureName();
+    return texture;
+}
+
 std::shared_ptr<WDTexture> WDTexture::alphaTextureWithImage(const gfx::ImagePtr& image) {
     return createWithImage(image, false);
 }
@@ -172,8 +182,8 @@ GLuint WDTexture::makeTexture(const uint8_t* pixels) {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const bool mipmapped =
-        !rawTexture_ && isPowerOfTwo(width_) && isPowerOfTwo(height_) && width_ > 0 && height_ > 0;
+    const bool mipmapped = mipmaps_ && !rawTexture_ && isPowerOfTwo(width_) &&
+                           isPowerOfTwo(height_) && width_ > 0 && height_ > 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, rawTexture_ ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);

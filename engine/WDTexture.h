@@ -21,6 +21,9 @@ class WDTexture {
 public:
     // An RGBA texture of the image; nullptr for no image or a size refused.
     static std::shared_ptr<WDTexture> textureWithImage(const gfx::ImagePtr& image);
+    // The same, for a picture only ever sampled linearly at level 0: no
+    // mipmaps are made for it, whatever its size.
+    static std::shared_ptr<WDTexture> linearTextureWithImage(const gfx::ImagePtr& image);
     // An alpha texture when the image has 8 bits a pixel (a grey level
     // becomes the alpha), else RGBA.
     static std::shared_ptr<WDTexture> alphaTextureWithImage(const gfx::ImagePtr& image);
@@ -90,6 +93,7 @@ private:
     uint32_t rowByteSize_ = 0;
     uint32_t unpackAlignment_ = 4;
     bool rawTexture_ = false;
+    bool mipmaps_ = true; // for a power-of-two size
     GLuint name_ = 0;
     gfx::Rect rect_;
 };

@@ -22,9 +22,9 @@ protected:
         sys::Paths::setResourcesOverride(std::nullopt);
         fs::remove_all(folder_);
     }
-    void writePng(const std::string& file) {
-        gfx::Bitmap grey(3, 2, gfx::PixelFormat::Grey8);
-        grey.fill(200);
+    void writePng(const std::string& file, int width = 3, int height = 2, uint8_t level = 200) {
+        gfx::Bitmap grey(width, height, gfx::PixelFormat::Grey8);
+        grey.fill(level);
         auto bytes = gfx::Image(grey).encodePNG();
         ASSERT_TRUE(bytes);
         std::ofstream(folder_ / fs::u8path(file), std::ios::binary)
@@ -77,6 +77,36 @@ TEST_F(BundleImageTest, DamagedFileAnswersNothing) {
     EXPECT_EQ(bundleImageNamed("broken"), nullptr);
     fs::create_directories(folder_ / "folder.png");
     EXPECT_EQ(bundleImageNamed("folder"), nullptr);
+}
+
+TEST_F(BundleImageTest, APictureIsDecodedOnceAndANewFileAgain) {
+    writePng("icon.png");
+    const auto first = bundleImageNamed("icon");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(bundleImageNamed("icon"), first) << "the decoded picture serves again";
+    const auto grey = bundleImageNamed("icon", gfx::GreyDecoding::KeepGrey);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->format(), gfx::PixelFormat::Grey8) << "each decoding is kept apart";
+    EXPECT_EQ(bundleImageNamed("icon")->format(), gfx::PixelFormat::RGBA8);
+
+    // Replaced under the same name, with the same size and contents of
+    // another shade: the new file is what shows.
+    fs::remove(folder_ / "icon.png");
+    writePng("icon.png", 3, 2, 40);
+    const auto replaced = bundleImageNamed("icon", gfx::GreyDecoding::KeepGrey);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->bitmap().data()[0], 40);
+
+    fs::remove(folder_ / "icon.png");
+    EXPECT_EQ(bundleImageNamed("icon"), nullptr) << "a removed file is gone";
+}
+
+TEST_F(BundleImageTest, LargePicturesAreNotKept) {
+    writePng("paper.png", 512, 512);
+    const auto first = bundleImageNamed("paper");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(bundleImageNamed("paper"), first);
+    EXPECT_EQ(bundleImageNamed("paper")->pixelWidth(), 512);
 }
 
 } // namespace

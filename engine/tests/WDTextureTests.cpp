@@ -3,6 +3,8 @@
 #include "base/WDColor.h"
 #include "engine/WDShadowQuad.h"
 
+#include <GLES3/gl31.h>
+
 namespace {
 
 using gltest::GLTest;
@@ -176,6 +178,47 @@ TEST_F(WDTextureGL, ShadowQuadDrawsItsImage) {
     quad->blitWithScale(1);
     gltest::expectNear(target.pixel(1, 1), {0, 1, 0, 1});
     gltest::expectNear(target.pixel(6, 6), {0, 0, 0, 0});
+    quad->freeGLResources();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A shadow is drawn with linear minification from level 0 only: its
+// texture has no mipmaps to make, whatever the size, and draws the same.
+TEST_F(WDTextureGL, LinearTexturesHaveNoMipmapsAndDrawTheirImage) {
+    gfx::Bitmap bitmap(4, 4, gfx::PixelFormat::RGBA8);
+    bitmap.fill(0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            bitmap.pixel(x, y)[0] = bitmap.pixel(x, y)[3] = 255;
+    const auto image = gfx::Image::create(std::move(bitmap));
+    const auto levelOneWidth = [](GLuint name) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        return std::pair{width, filter};
+    };
+    auto mipmapped = WDTexture::textureWithImage(image);
+    EXPECT_EQ(levelOneWidth(mipmapped->textureName()), std::pair(2, GL_LINEAR_MIPMAP_LINEAR));
+    auto linear = WDTexture::linearTextureWithImage(image);
+    ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(levelOneWidth(linear->textureName()), std::pair(0, GL_LINEAR));
+    linear->freeGLResources();
+    EXPECT_EQ(levelOneWidth(linear->textureName()), std::pair(0, GL_LINEAR)) << "made again";
+    const auto texels = readTexture(*tool, linear->textureName(), 4, 4);
+    EXPECT_EQ(texels[0], 255);
+    EXPECT_EQ(texels[3], 255);
+
+    auto quad = WDShadowQuad::imageQuadWithImage(image, 2, 0);
+    quad->setShadowedRect({2, 2, 2, 2});
+    gltest::Target target(*tool, 4, 4);
+    target.clear({0, 0, 0, 0});
+    glBlendFunc(GL_ONE, GL_ZERO);
+    WDShadowQuad::configureBlit(orthoMatrix(0, 4, 0, 4, -1, 1), *tool->getShader("straightBlit"));
+    quad->blitWithScale(1); // a 4 × 4 picture drawn 2 × 2
+    gltest::expectNear(target.pixel(1, 1), {1, 0, 0, 1});
+    EXPECT_EQ(levelOneWidth(quad->texture()->textureName()), std::pair(0, GL_LINEAR));
     quad->freeGLResources();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -207,6 +207,12 @@ sys::Expected<std::shared_ptr<Context>> Context::shared() {
     return slot.context;
 }
 
+bool Context::isSharedCurrent() {
+    SharedSlot& slot = sharedSlot();
+    std::lock_guard lock(slot.mutex);
+    return slot.context && slot.context->isCurrent();
+}
+
 sys::Expected<std::shared_ptr<Context>> Context::adoptCurrentContext() {
     SharedSlot& slot = sharedSlot();
     std::lock_guard lock(slot.mutex);

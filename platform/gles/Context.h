@@ -41,6 +41,10 @@ public:
     // The EGL context current on the calling thread, without taking
     // ownership: the object never destroys it.
     static sys::Expected<std::shared_ptr<Context>> wrapCurrent();
+    // Whether the shared context exists and is current on the calling
+    // thread; never makes one. GL objects made then live as long as the
+    // process, so they may be kept for it.
+    [[nodiscard]] static bool isSharedCurrent();
 
     ~Context();
     Context(const Context&) = delete;

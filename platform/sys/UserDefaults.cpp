@@ -6,8 +6,8 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/PropertyList.h"
 #include "platform/sys/RegularFile.h"
-#include "platform/sys/SettingsLimits.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/SettingsLimits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,9 +125,8 @@ void UserDefaults::loadIfNeeded() const {
         }
         reason = bytes.error().description();
     } else {
-        auto parsed = PropertyList::parse(
-            *bytes, {.longestString = SettingsLimits::kLongestString,
-                      .mostEntries = SettingsLimits::kMostEntries});
+        auto parsed = PropertyList::parse(*bytes, {.longestString = SettingsLimits::kLongestString,
+                                                   .mostEntries = SettingsLimits::kMostEntries});
         if (parsed && parsed->isDictionary()) {
             values_ = std::move(*parsed->dictionary());
             return;
@@ -212,13 +211,20 @@ bool UserDefaults::setObject(Value value, std::string_view key) {
     if (value.isNull()) return removeObjectForKey(key);
     // Refused before it is stored, so that one bad value cannot make every
     // later write fail.
-    if (auto check = PropertyList::write(value); !check) {
+    auto text = PropertyList::write(value);
+    if (!text) {
         logf("error: cannot store the setting \"%.*s\": %s", static_cast<int>(key.size()),
-             key.data(), check.error().description().c_str());
+             key.data(), text.error().description().c_str());
         return false;
     }
     std::lock_guard lock(mutex_);
     loadIfNeeded();
+    // A value the settings already hold, written the same way, leaves the
+    // file as it is: a start that stores back what it read costs no write.
+    if (const Value* held = values_.find(key)) {
+        if (auto heldText = PropertyList::write(*held); heldText && *heldText == *text)
+            return !keepFile_;
+    }
     values_.set(std::string(key), std::move(value));
     dirty_ = true;
     scheduleSave();

@@ -274,9 +274,41 @@ struct QuadShader {
     }
 };
 
+// The compositor's shader in each of its forms: the general one and the
+// cheaper ones for plain fills, plain pictures and plain copies.
+struct QuadShaders {
+    enum Form { General, PlainFill, PlainTexture, PlainCopy, Forms };
+    QuadShader forms[Forms];
+
+    static sys::Expected<std::shared_ptr<const QuadShaders>> make() {
+        auto made = std::make_shared<QuadShaders>();
+        const char* defines[Forms] = {"", kPlainFill, kPlainTexture, kPlainCopy};
+        for (int form = 0; form < Forms; ++form) {
+            auto shader = QuadShader::make(defines[form]);
+            if (!shader) return shader.error();
+            made->forms[form] = std::move(shader.value());
+        }
+        return std::shared_ptr<const QuadShaders>(std::move(made));
+    }
+
+    // Compiled once for the process's shared context, which lives until the
+    // process ends, and used by every compositor made on it (each window,
+    // each frame target); on any other context each compositor compiles
+    // its own, as GL programs are not seen across contexts.
+    static sys::Expected<std::shared_ptr<const QuadShaders>> forCurrentContext() {
+        if (!gles::Context::isSharedCurrent()) return make();
+        static std::mutex mutex;
+        static std::shared_ptr<const QuadShaders>* kept = new std::shared_ptr<const QuadShaders>;
+        std::lock_guard lock(mutex);
+        if (*kept) return *kept;
+        auto made = make();
+        if (made) *kept = made.value();
+        return made;
+    }
+};
+
 struct Compositor::Impl {
-    enum ShaderForm { General, PlainFill, PlainTexture, PlainCopy, ShaderForms };
-    QuadShader shaders[ShaderForms];
+    std::shared_ptr<const QuadShaders> shaders;
     const QuadShader* shader = nullptr; // the one in use
     gles::BufferName quad;
     // Reads the nearest texel, for pictures whose texels land on pixels.
@@ -703,9 +735,9 @@ struct Compositor::Impl {
                     GLfloat(p.alpha));
     }
 
-    void useShader(ShaderForm form) {
-        if (shader == &shaders[form]) return;
-        shader = &shaders[form];
+    void useShader(QuadShaders::Form form) {
+        if (shader == &shaders->forms[form]) return;
+        shader = &shaders->forms[form];
         shader->program.use();
     }
 
@@ -716,11 +748,12 @@ struct Compositor::Impl {
             return;
         }
         if (item.kind == Kind::Fill && item.radius <= 0)
-            useShader(PlainFill);
+            useShader(QuadShaders::PlainFill);
         else if ((item.kind == Kind::Texture || item.kind == Kind::Shadow) && !item.roundClip)
-            useShader(culling && item.texelAligned && item.alpha >= 1 ? PlainCopy : PlainTexture);
+            useShader(culling && item.texelAligned && item.alpha >= 1 ? QuadShaders::PlainCopy
+                                                                      : QuadShaders::PlainTexture);
         else
-            useShader(General);
+            useShader(QuadShaders::General);
         glUniform1f(shader->uRadius, GLfloat(item.radius));
         glUniform1f(shader->uAlpha, GLfloat(item.alpha));
         setBlending(!(culling && item.opaque) || item.changesStencil());
@@ -836,12 +869,9 @@ Compositor::~Compositor() {
 
 sys::Expected<std::unique_ptr<Compositor>> Compositor::create() {
     auto impl = std::make_unique<Impl>();
-    const char* defines[Impl::ShaderForms] = {"", kPlainFill, kPlainTexture, kPlainCopy};
-    for (int form = 0; form < Impl::ShaderForms; ++form) {
-        auto shader = QuadShader::make(defines[form]);
-        if (!shader) return shader.error();
-        impl->shaders[form] = std::move(shader.value());
-    }
+    auto shaders = QuadShaders::forCurrentContext();
+    if (!shaders) return shaders.error();
+    impl->shaders = std::move(shaders.value());
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     impl->quad.reset(buffer);
@@ -899,7 +929,7 @@ void Compositor::render(View& root, int pixelWidth, int pixelHeight, double scal
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glActiveTexture(GL_TEXTURE0);
-    for (const QuadShader& shader : d.shaders) {
+    for (const QuadShader& shader : d.shaders->forms) {
         shader.program.use();
         glUniform1i(shader.uTexture, 0);
         glUniform1f(shader.uPixels, GLfloat(scale));

@@ -145,6 +145,44 @@ TEST_F(UserDefaultsWriteTest, SynchronizeWritesAtOnceAndTakesTheScheduledWrite) 
     EXPECT_EQ(defaults.writeCount(), 1);
 }
 
+TEST_F(UserDefaultsWriteTest, StoringWhatTheFileHoldsWritesNothing) {
+    auto& defaults = UserDefaults::standard();
+    defaults.registerDefaults({{"registered", 3}});
+    defaults.setInteger(5, "kept");
+    defaults.setDictionary({{"name", "Custom"}, {"size", 2}}, "shape");
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_EQ(defaults.writeCount(), 1);
+
+    // The same values again, as a start that stores back what it read.
+    EXPECT_TRUE(defaults.setInteger(5, "kept"));
+    EXPECT_TRUE(defaults.setDictionary({{"name", "Custom"}, {"size", 2}}, "shape"));
+    EXPECT_TRUE(defaults.synchronize());
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(defaults.writeCount(), 1) << "the file already holds them";
+
+    // Equal numbers of another kind are written another way; a value that
+    // only a registration answers for is not in the file yet.
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"a real where an integer was", [&] { defaults.setDouble(5.0, "kept"); }},
+        {"a registered value stored", [&] { defaults.setInteger(3, "registered"); }},
+        {"a changed entry of a dictionary",
+         [&] {
+             defaults.setDictionary({{"name", "Custom"}, {"size", 3}}, "shape");
+         }},
+    };
+    int writes = 1;
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(defaults.writeCount(), ++writes) << c.what;
+    }
+    EXPECT_EQ(storedInteger("registered"), 3);
+}
+
 TEST_F(UserDefaultsWriteTest, ResigningActiveOrTerminatingWritesAtOnce) {
     for (std::string_view name :
          {"UIApplicationWillResignActiveNotification", "UIApplicationWillTerminateNotification"}) {
@@ -256,7 +294,8 @@ TEST_F(UserDefaultsTest, SettingsPastTheLimitsAreSetAsideUnread) {
         {"a string past the limit",
          [&] {
              writeFile(head + "<key>name</key><string>" +
-                       std::string(sys::SettingsLimits::kLongestString + 1, 'x') + "</string>" + tail);
+                       std::string(sys::SettingsLimits::kLongestString + 1, 'x') + "</string>" +
+                       tail);
          }},
         {"a key past the limit",
          [&] {

@@ -218,6 +218,49 @@ public:
     Colour colour;
 };
 
+// Compositors on the shared context use one compiled set of programs; one
+// compositor going away leaves them to the others, and one made on a
+// context of its own compiles its own there.
+TEST_F(CompositorTest, CompositorsDrawAlikeWhateverContextAndWhicheverWentFirst) {
+    auto root = View::create({0, 0, 20, 20});
+    root->setBackgroundColour(Colour{1, 1, 1, 1});
+    auto inner = View::create({0, 0, 10, 10});
+    inner->setBackgroundColour(Colour{0, 0, 1, 1});
+    inner->setCornerRadius(3); // the general form of the shader
+    root->addSubview(inner);
+    const auto drawsRight = [&](Compositor& compositor, const char* which) {
+        auto image = compositor.renderToImage(*root, 1);
+        ASSERT_TRUE(image.ok()) << which;
+        expectNear(at(**image, 5, 5), {0, 0, 255, 255}, 0, which);
+        expectNear(at(**image, 15, 15), {255, 255, 255, 255}, 0, which);
+    };
+
+    auto shared = gles::Context::shared();
+    ASSERT_TRUE(shared.ok());
+    ASSERT_TRUE((*shared)->makeCurrent());
+    EXPECT_TRUE(gles::Context::isSharedCurrent());
+    auto first = Compositor::create();
+    auto second = Compositor::create();
+    ASSERT_TRUE(first.ok() && second.ok());
+    drawsRight(**first, "first");
+    first.value().reset();
+    drawsRight(**second, "second, after the first went");
+
+    {
+        auto own = gles::Context::createHeadless();
+        ASSERT_TRUE(own.ok());
+        EXPECT_FALSE(gles::Context::isSharedCurrent());
+        auto elsewhere = Compositor::create();
+        ASSERT_TRUE(elsewhere.ok());
+        drawsRight(**elsewhere, "on a context of its own");
+        elsewhere.value().reset();
+    }
+    ASSERT_TRUE((*shared)->makeCurrent());
+    auto third = Compositor::create();
+    ASSERT_TRUE(third.ok());
+    drawsRight(**third, "made after the other context went");
+}
+
 std::shared_ptr<View> filled(const gfx::Rect& frame, const Colour& colour) {
     auto view = View::create(frame);
     view->setBackgroundColour(colour);
