@@ -305,7 +305,7 @@ TEST_F(WDDocumentReplayTest, JournalsOfEachMediumRebuildThePinnedPixels) {
              b->setBrushType(51);
              return b;
          },
-         false, 16687963138144182599ull, 4599560349377422117ull},
+         false, 14074307813762386705ull, 4599560349377422117ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -339,9 +339,12 @@ TEST_F(WDDocumentReplayTest, JournalsOfEachMediumRebuildThePinnedPixels) {
                                     int32_t(history.size()) + 1));
         };
         // Paint to work on where the medium needs some, then the medium's
-        // own strokes across it and across each other.
-        record(paint, false, 20, 4);
-        record(paint, false, 90, -3);
+        // own strokes across it and across each other. The dip brush lays
+        // its own paint: plain strokes replayed while it is chosen would
+        // take its way of landing.
+        const bool dip = brush->brushType() == 51;
+        record(dip ? brush : paint, false, 20, 4);
+        record(dip ? brush : paint, false, 90, -3);
         record(brush, c.erase, 10, 5);
         record(brush, c.erase, 100, -4);
         record(brush, c.erase, 55, 0);
