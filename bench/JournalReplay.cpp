@@ -1,6 +1,12 @@
 // Replaying a journal of 200 recorded strokes (delay 0) onto a fresh
 // 2048 × 2048 painting, against painting the same paths with the stroke
 // call and committing each directly into a fresh painting's layer.
+//
+// Both start from a process that has already painted and replayed once:
+// the one-time work of a first stroke (compiling the programs, checking the
+// processor stamps against the renderer, reading the tip's levels, growing
+// the heap to hold canvas-sized textures) would otherwise fall wholly on
+// whichever of the two runs first.
 
 #include "BenchReport.h"
 
@@ -78,42 +84,58 @@ Fixture& fixture() {
     return made;
 }
 
+const char* replayJournal(const std::vector<sys::Data>& journal) {
+    auto replay = WDDocumentReplay::create(
+        {journal, {strokebench::kSide, strokebench::kSide}, {}, "bench"}, false, 1);
+    if (!replay) return "no replay";
+    replay->play();
+    if (!bench::turnUntil([&] { return replay->isFinished(); })) return "replay did not finish";
+    if (replay->errorCount() != 0) return "replay errors";
+    glFinish();
+    return nullptr;
+}
+
+void paintDirectly(const std::vector<std::shared_ptr<WDPath>>& paths, const WDColor& color) {
+    auto painting = WDPainting::create({strokebench::kSide, strokebench::kSide});
+    painting->undoManager()->disableUndoRegistration();
+    auto layer = WDLayer::layer();
+    layer->setPainting(painting);
+    painting->insertLayer(layer, 0);
+    painting->activateLayerAtIndex(0);
+    for (const auto& path : paths) {
+        auto random = path->newRandomizer();
+        const auto rect = painting->paintStroke(path, *random, true);
+        layer->commitStrokeColorEraseUndoable(rect, color, false, false);
+    }
+    glFinish();
+}
+
+// One short replay and one direct stroke, untimed, before either benchmark.
+Fixture& warmFixture() {
+    static Fixture& warmed = []() -> Fixture& {
+        auto& f = fixture();
+        const std::vector<sys::Data> first(f.journal.begin(), f.journal.begin() + 2);
+        if (const char* error = replayJournal(first)) std::fprintf(stderr, "warm-up: %s\n", error);
+        paintDirectly({f.paths.front()}, *f.color);
+        return f;
+    }();
+    return warmed;
+}
+
 void BM_ReplayJournal(benchmark::State& state) {
-    auto& f = fixture();
+    auto& f = warmFixture();
     for (auto _ : state) {
-        auto replay = WDDocumentReplay::create(
-            {f.journal, {strokebench::kSide, strokebench::kSide}, {}, "bench"}, false, 1);
-        if (!replay) {
-            state.SkipWithError("no replay");
+        if (const char* error = replayJournal(f.journal)) {
+            state.SkipWithError(error);
             break;
         }
-        replay->play();
-        if (!bench::turnUntil([&] { return replay->isFinished(); }))
-            state.SkipWithError("replay did not finish");
-        else if (replay->errorCount() != 0)
-            state.SkipWithError("replay errors");
-        glFinish();
-        benchmark::DoNotOptimize(replay);
     }
 }
 
 void BM_PaintAndCommitDirectly(benchmark::State& state) {
-    auto& f = fixture();
-    for (auto _ : state) {
-        auto painting = WDPainting::create({strokebench::kSide, strokebench::kSide});
-        painting->undoManager()->disableUndoRegistration();
-        auto layer = WDLayer::layer();
-        layer->setPainting(painting);
-        painting->insertLayer(layer, 0);
-        painting->activateLayerAtIndex(0);
-        for (const auto& path : f.paths) {
-            auto random = path->newRandomizer();
-            const auto rect = painting->paintStroke(path, *random, true);
-            layer->commitStrokeColorEraseUndoable(rect, *f.color, false, false);
-        }
-        glFinish();
-        benchmark::DoNotOptimize(painting);
-    }
+    auto& f = warmFixture();
+    for (auto _ : state)
+        paintDirectly(f.paths, *f.color);
 }
 
 } // namespace
@@ -126,6 +148,6 @@ int main(int argc, char** argv) {
         benchreport::printTimeRatio(reporter, "journal replay / paint and commit directly",
                                     "BM_ReplayJournal/iterations:3/real_time",
                                     "BM_PaintAndCommitDirectly/iterations:3/real_time");
-        std::printf("target: journal replay / paint and commit directly at most 1.3\n");
+        std::printf("target: journal replay / paint and commit directly at most 1.1\n");
     });
 }

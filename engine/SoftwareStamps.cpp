@@ -6,11 +6,13 @@
 #include "engine/StampVertices.h"
 #include "engine/WDShaderTool.h"
 #include "engine/WDTexture.h"
+#include "platform/gles/SavedPixelState.h"
 #include "platform/sys/ConcurrentLoop.h"
 #include "platform/sys/Log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -185,6 +187,12 @@ struct Canvas {
 constexpr int kBandRows = 16;
 // Stamps whose quads one thread works out at a time.
 constexpr std::size_t kQuadRun = 4096;
+// Below this many stamp pixels (each stamp's rows times its columns) a
+// piece is drawn on the calling thread: waking the helpers and waiting for
+// the last of them costs more than the drawing, above all on a busy machine
+// where a helper may start late. The bands and their order are the same
+// either way, so are the pixels.
+constexpr std::size_t kInlineStampPixels = 96 * 1024;
 
 } // namespace
 
@@ -403,12 +411,21 @@ std::optional<gfx::Rect>
 SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
                      const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
                      std::size_t count, const std::shared_ptr<WDTexture>& stamp, GLuint target,
-                     int canvasWidth, int canvasHeight, bool targetIsClear) {
+                     int canvasWidth, int canvasHeight, bool targetIsClear, bool hold) {
+    // Pixels held for another texture go to it first; those held for this
+    // one from before it was cleared are stale.
+    if (held_.target != 0 && held_.target != target) flush(held_.target);
+    if (targetIsClear) forget(target);
+    // GL draws the piece instead: it must draw over the held pixels.
+    const auto toGL = [&]() -> std::optional<gfx::Rect> {
+        flush(target);
+        return std::nullopt;
+    };
     const std::size_t available =
         std::min({points.size(), sizes.size(), angles.size(), alphas.size()});
-    if (count > available || count == 0 || !stampQuadsFit(count, false)) return std::nullopt;
+    if (count > available || count == 0 || !stampQuadsFit(count, false)) return toGL();
     const StampMipLevels* levels = levelsOf(stamp);
-    if (!levels) return std::nullopt;
+    if (!levels) return toGL();
     const SoftwareStampRaster raster(canvasWidth, canvasHeight, *levels, blend_);
 
     quads_.resize(count);
@@ -418,6 +435,7 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     // in order after.
     struct Extent {
         int left = 0, right = -1, bottom = 0, top = -1;
+        std::size_t stampPixels = 0;
         bool clipped = false;
     };
     const std::size_t runCount = (count + kQuadRun - 1) / kQuadRun;
@@ -439,9 +457,11 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
             raster.columnSpan(quad, first, last);
             extent.left = std::min(extent.left, first);
             extent.right = std::max(extent.right, last);
+            const int columns = std::max(last - first + 1, 0);
             raster.rowSpan(quad, first, last);
             extent.bottom = std::min(extent.bottom, first);
             extent.top = std::max(extent.top, last);
+            extent.stampPixels += std::size_t(columns) * std::size_t(std::max(last - first + 1, 0));
             rows[i] = {first, last};
         }
     };
@@ -450,8 +470,10 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     else
         sys::concurrentLoop(runCount, layRun);
     int left = canvasWidth, right = -1, bottom = canvasHeight, top = -1;
+    std::size_t stampPixels = 0;
     for (const Extent& extent : extents) {
-        if (extent.clipped) return std::nullopt;
+        if (extent.clipped) return toGL();
+        stampPixels += extent.stampPixels;
         left = std::min(left, extent.left);
         right = std::max(right, extent.right);
         bottom = std::min(bottom, extent.bottom);
@@ -467,16 +489,45 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
         return bounds;
     }
 
-    StampPixels region{nullptr, left, bottom, right - left + 1, top - bottom + 1};
-    pixels_.resize(size_t(region.width) * size_t(region.height) * 4);
-    region.pixels = pixels_.data();
-    if (targetIsClear) {
-        std::fill(pixels_.begin(), pixels_.end(), 0);
-    } else {
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     region.pixels);
+    // The rectangle drawn into: the stamps', grown to cover what is held.
+    const bool held = holds(target);
+    if (held) {
+        const StampPixels& h = held_.region;
+        left = std::min(left, h.x);
+        bottom = std::min(bottom, h.y);
+        right = std::max(right, h.x + h.width - 1);
+        top = std::max(top, h.y + h.height - 1);
     }
+    StampPixels region{nullptr, left, bottom, right - left + 1, top - bottom + 1};
+    const bool sameAsHeld = held && region.x == held_.region.x && region.y == held_.region.y &&
+                            region.width == held_.region.width &&
+                            region.height == held_.region.height;
+    if (sameAsHeld) {
+        // Drawn on where the last piece left off: nothing to read.
+        pixels_.swap(held_.pixels);
+        held_.target = 0;
+    } else {
+        pixels_.resize(size_t(region.width) * size_t(region.height) * 4);
+        if (targetIsClear) {
+            std::fill(pixels_.begin(), pixels_.end(), 0);
+        } else {
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels_.data());
+        }
+        if (held) {
+            // GL's copy is behind inside the held rectangle: the held rows win.
+            const StampPixels& h = held_.region;
+            const size_t rowBytes = size_t(h.width) * 4;
+            for (int row = 0; row < h.height; ++row)
+                std::memcpy(pixels_.data() + (size_t(h.y - region.y + row) * size_t(region.width) +
+                                              size_t(h.x - region.x)) *
+                                                 4,
+                            held_.pixels.data() + size_t(row) * rowBytes, rowBytes);
+            held_.target = 0;
+        }
+    }
+    region.pixels = pixels_.data();
 
     // Each band draws, in order, the stamps that reach into its rows.
     const std::size_t bandCount = std::size_t((region.height + kBandRows - 1) / kBandRows);
@@ -492,20 +543,48 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
         for (int b = (rows[i].first - region.y) / kBandRows;
              b <= (rows[i].second - region.y) / kBandRows; ++b)
             members[fill[size_t(b)]++] = uint32_t(i);
-    sys::concurrentLoop(bandCount, [&](std::size_t band) {
+    const auto drawBand = [&](std::size_t band) {
         const int rowBegin = region.y + int(band) * kBandRows;
         const int rowEnd = std::min(rowBegin + kBandRows, region.y + region.height);
         for (std::size_t m = starts[band]; m < starts[band + 1]; ++m)
             raster.draw(quads_[members[m]], region, rowBegin, rowEnd);
-    });
+    };
+    if (stampPixels < kInlineStampPixels) {
+        for (std::size_t band = 0; band < bandCount; ++band)
+            drawBand(band);
+    } else {
+        sys::concurrentLoop(bandCount, drawBand);
+    }
 
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, region.pixels);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    if (hold) {
+        held_.target = target;
+        held_.region = region;
+        held_.pixels.swap(pixels_);
+        held_.region.pixels = held_.pixels.data();
+    } else {
+        upload(target, region);
+    }
     ++piecesDrawn_;
     return bounds;
+}
+
+void SoftwareStamps::upload(GLuint target, const StampPixels& region) {
+    // Also reached from a texture's getter, in the middle of another pass's
+    // set-up: every binding and pixel store setting is put back.
+    const gles::SavedPixelState saved;
+    gles::SavedPixelState::setPlainPixelStore(0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, region.pixels);
+}
+
+void SoftwareStamps::flush(GLuint target) {
+    if (!holds(target)) return;
+    held_.target = 0;
+    upload(target, held_.region);
+}
+
+void SoftwareStamps::forget(GLuint target) {
+    if (holds(target)) held_.target = 0;
 }

@@ -61,12 +61,28 @@ public:
     // framebuffer), sampling `stamp`; `targetIsClear` when the target was
     // just cleared. Answers the stamps' joined bounds, or nothing, having
     // drawn nothing, when a stamp would be clipped by the canvas edge or
-    // the lists are short (GL then draws them).
+    // the lists are short (GL then draws them, after the held pixels below
+    // have gone to it).
+    //
+    // With `hold`, the drawn rectangle stays here instead of going to GL,
+    // and the next piece drawn into the same target starts from it rather
+    // than reading GL's pixels back: the pieces of one stroke then reach GL
+    // in one upload. The caller must `flush` the target before anything
+    // else reads or draws into it.
     std::optional<gfx::Rect> draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
                                   const WDStrokeNumbers& angles, const WDStrokeNumbers& alphas,
                                   std::size_t count, const std::shared_ptr<WDTexture>& stamp,
                                   GLuint target, int canvasWidth, int canvasHeight,
-                                  bool targetIsClear);
+                                  bool targetIsClear, bool hold = false);
+
+    // Whether pixels drawn into `target` are held here, not yet in GL.
+    [[nodiscard]] bool holds(GLuint target) const { return target != 0 && held_.target == target; }
+    // Gives GL the pixels held for `target`, leaving every binding and pixel
+    // store setting as it was. Needs the target's context current.
+    void flush(GLuint target);
+    // Drops what is held for `target` without giving it to GL (the texture
+    // is going away).
+    void forget(GLuint target);
 
 private:
     SoftwareStamps() = default;
@@ -87,4 +103,13 @@ private:
     std::vector<SoftwareStampRaster::Quad> quads_;
     std::vector<gfx::Rect> quadBounds_;
     std::vector<uint8_t> pixels_;
+    // Drawn into `target` over `region` and not yet uploaded (target 0:
+    // nothing held); the rectangle's rows are in `pixels`.
+    struct Held {
+        GLuint target = 0;
+        StampPixels region;
+        std::vector<uint8_t> pixels;
+    };
+    Held held_;
+    void upload(GLuint target, const StampPixels& region);
 };

@@ -3,6 +3,7 @@
 #include "base/Identifiers.h"
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
+#include "engine/SoftwareStamps.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "platform/sys/Log.h"
@@ -70,6 +71,9 @@ WDPainting::~WDPainting() {
     undoObservations_.clear();
     if (undoManager_) undoManager_->removeAllActions();
     if (context_) makeContextCurrent();
+    // Stamps still held for the live texture would otherwise reach
+    // whichever texture is given its name next.
+    SoftwareStamps::shared().forget(activePaintTexture_);
     for (GLuint texture : {activePaintTexture_, maskPaintTexture_, oilStrokingTexture_,
                            flattenedTexture_, shapeTexture_, editScratchTexture_, flattenTexture_})
         wdgl::deleteTexture(texture);

@@ -268,6 +268,8 @@ public:
     // A new wrapper, not owning them, of the reusable framebuffer and the
     // active paint texture at the canvas size.
     [[nodiscard]] std::shared_ptr<GPUImageRenderFramebuffer> activePaintFramebuffer();
+    // The live stroke texture, holding every stamp laid so far (stamps the
+    // processor drew and still held are given to GL first).
     GLuint activePaintTexture();
     GLuint maskPaintTexture();
     GLuint oilStrokingTexture();
@@ -571,6 +573,12 @@ private:
     // The scratch texture's name, given its cleared storage first if it has
     // none yet; 0 when the canvas size is refused.
     GLuint storedScratchTexture(GLuint& name, bool& stored);
+    // The live texture's name without giving GL the stamps the processor
+    // holds for it: for the stroke call's own plain stamps only, which keep
+    // drawing onto what is held.
+    GLuint liveTextureKeepingHeldStamps() {
+        return storedScratchTexture(activePaintTexture_, activePaintStored_);
+    }
     void registerUndo(std::function<void(WDPainting&)> action);
     void undoGroupOpened();
     void undoGroupClosed();

@@ -2,6 +2,7 @@
 #include "canvas/PartFill.h"
 #include "effects/GPUImageRenderFramebuffer.h"
 #include "engine/GLQuad.h"
+#include "engine/SoftwareStamps.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
@@ -82,7 +83,12 @@ GLuint WDPainting::generateTexture(const uint8_t* bytes) {
 }
 
 GLuint WDPainting::activePaintTexture() {
-    return storedScratchTexture(activePaintTexture_, activePaintStored_);
+    const GLuint name = storedScratchTexture(activePaintTexture_, activePaintStored_);
+    if (auto& software = SoftwareStamps::shared(); software.holds(name)) {
+        makeContextCurrent();
+        software.flush(name);
+    }
+    return name;
 }
 
 GLuint WDPainting::maskPaintTexture() {

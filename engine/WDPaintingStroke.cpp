@@ -74,8 +74,9 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
     strokeLaidItsColours_ = false;
     makeContextCurrent();
     // Made before any set-up binds its units: a texture made later would be
-    // bound over whatever the active unit holds.
-    (void)activePaintTexture();
+    // bound over whatever the active unit holds. Plain stamps the processor
+    // holds from the last piece stay held: the next piece draws on them.
+    (void)liveTextureKeepingHeldStamps();
     (void)maskPaintTexture();
     // Stamps blend over the live texture; the compositor sharing the context
     // may have left blending off.
@@ -186,11 +187,15 @@ gfx::Rect WDPainting::paintStroke(const std::shared_ptr<WDPath>& path, WDRandom&
         // Colour brushes draw nothing here.
     } else {
         leaveWetMode();
-        if (attachTexture(activePaintTexture(), clear)) {
+        // Held stamps reach GL before a clear would wipe what they cover
+        // outside the stroke's pieces.
+        if (attachTexture(clear ? activePaintTexture() : liveTextureKeepingHeldStamps(), clear)) {
             const float s0 = path->remainder();
             configureBrush(brush);
             r = paintPlainStamps(*path, randomizer, clear);
             if (brush->isNoiseBrush()) {
+                // GL draws the noise over the plain stamps.
+                (void)activePaintTexture();
                 const float s1 = path->remainder();
                 path->setRemainder(s0);
                 configureColorNoiseBrush(brush);
@@ -216,10 +221,16 @@ gfx::Rect WDPainting::paintPlainStamps(WDPath& path, WDRandom& randomizer, bool 
     if (plainStampTexture_ && SoftwareStamps::canSample(*plainStampTexture_) &&
         float(pixelWidth()) == width() && float(pixelHeight()) == height() &&
         software.available()) {
-        const WDPathLaying::SoftwareDraw job{plainStampTexture_, activePaintTexture(), pixelWidth(),
-                                             pixelHeight(), clear};
+        const WDPathLaying::SoftwareDraw job{plainStampTexture_,
+                                             liveTextureKeepingHeldStamps(),
+                                             pixelWidth(),
+                                             pixelHeight(),
+                                             clear,
+                                             true};
         return WDPathLaying::paintPiece(path, randomizer, &job);
     }
+    // GL draws the stamps, over any the processor still holds.
+    (void)activePaintTexture();
     return path.paint(randomizer);
 }
 

@@ -55,6 +55,9 @@ struct WDPathLaying {
         GLuint target = 0;
         int canvasWidth = 0, canvasHeight = 0;
         bool targetIsClear = false;
+        // The drawn pixels stay with the processor until the target's
+        // getter is asked for it (see SoftwareStamps::draw).
+        bool hold = false;
     };
     // paint(): lays the piece and draws its stamps, through `software` when
     // given and every stamp of the piece can go there, else with GL.

@@ -117,7 +117,12 @@ gfx::Rect WDPathLaying::paintPiece(WDPath& path, WDRandom& randomizer,
     if (!brush) return {};
     const auto points = layablePoints(path, path.remainder_);
     if (!points) return {};
+    // What GL draws here must land on the stamps the processor holds.
+    const auto heldToGL = [&] {
+        if (software) SoftwareStamps::shared().flush(software->target);
+    };
     if (path.nodes()->size() == 1 && brush->isTapStamps()) {
+        heldToGL();
         path.paintStamp(randomizer);
         return path.drawData();
     }
@@ -125,7 +130,10 @@ gfx::Rect WDPathLaying::paintPiece(WDPath& path, WDRandom& randomizer,
     const int32_t type = brush->brushType();
     // The processor takes the plain stamps of every brush but the bristle
     // smear (its own layout) and the dip brush (stamp by stamp).
-    if (type == 50 || type == 51) software = nullptr;
+    if (type == 50 || type == 51) {
+        heldToGL();
+        software = nullptr;
+    }
     // The dip brush draws stamp by stamp once all are laid; every other
     // brush draws while it lays, unless the processor draws the piece.
     const bool chunked = type != 51 && !software;
@@ -144,7 +152,7 @@ gfx::Rect WDPathLaying::paintPiece(WDPath& path, WDRandom& randomizer,
         if (const auto drawn = SoftwareStamps::shared().draw(
                 *path.points_, *path.sizes_, *path.angles_, *path.alphas_, count, software->stamp,
                 software->target, software->canvasWidth, software->canvasHeight,
-                software->targetIsClear))
+                software->targetIsClear, software->hold))
             return *drawn;
         // A stamp the canvas edge would clip: GL draws the piece.
         return path.drawData();

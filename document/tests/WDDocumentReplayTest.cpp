@@ -1,6 +1,11 @@
 #include "document/tests/ChangeTestSupport.h"
 
+#include "base/UnseededRandom.h"
+#include "base/WDColor.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
 #include "document/WDAddLayer.h"
+#include "document/WDAddPath.h"
 #include "document/WDCoder.h"
 #include "document/WDDecoder.h"
 #include "document/WDDocumentReplay.h"
@@ -8,10 +13,13 @@
 #include "document/WDSimpleDocumentChange.h"
 #include "document/WDTransformLayer.h"
 #include "document/WDUndoChange.h"
+#include "engine/tests/StrokeTestSupport.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/TestClock.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Application.h"
+
+#include <functional>
 
 using namespace changetest;
 
@@ -245,6 +253,123 @@ TEST_F(WDDocumentReplayTest, RealRecordsRebuildThePainting) {
         sys::RunLoop::main().runUntilIdle();
         EXPECT_EQ(played->painting()->layers().size(), 1u);
     }
+}
+
+// FNV-1a over the bytes.
+uint64_t hashOf(const sys::Data* pixels) {
+    uint64_t h = 14695981039346656037ull;
+    if (pixels)
+        for (const uint8_t b : *pixels)
+            h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// Journals of several strokes of each medium, each crossing the strokes
+// before it, replayed to the end: the layers they leave are pinned byte for
+// byte, so that a faster replay paints exactly what it painted before.
+TEST_F(WDDocumentReplayTest, JournalsOfEachMediumRebuildThePinnedPixels) {
+    using stroketest::BrushSetup;
+    using stroketest::makeBrush;
+    struct Case {
+        const char* label;
+        // Makes the strokes' brush; the chosen brush is the same one.
+        std::function<std::shared_ptr<WDBrush>()> brush;
+        bool erase;
+        uint64_t layerHash, wetHash;
+    };
+    const auto plain = [] {
+        return makeBrush({.weight = 12, .intensity = 0.7f, .hardness = 0.8f});
+    };
+    const std::vector<Case> cases = {
+        {"plain", plain, false, 13036964815515276579ull, 4599560349377422117ull},
+        {"eraser", plain, true, 15045068963305921545ull, 4599560349377422117ull},
+        {"smudge",
+         [] {
+             auto b = makeBrush({.weight = 14, .spacing = 0.2f, .hardness = 0.8f});
+             b->setSmudge(true);
+             return b;
+         },
+         false, 14528269379546551978ull, 4599560349377422117ull},
+        {"wet",
+         [] {
+             auto b = makeBrush({.weight = 12, .intensity = 0.8f, .hardness = 0.8f});
+             b->setIsWetBrush(true);
+             b->setWet(0.6f);
+             b->generator()->setImageNames({"acrylic_alpha", "playdoh_alpha"});
+             return b;
+         },
+         false, 2583554996824487005ull, 16993691419523724069ull},
+        {"dip",
+         [] {
+             auto b = makeBrush({.weight = 12, .hardness = 0.8f});
+             b->setBrushType(51);
+             return b;
+         },
+         false, 14074307813762386705ull, 4599560349377422117ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        uint32_t next = 12345;
+        setUnseededRandomSource([&next] { return next = next * 1664525u + 1013904223u; });
+        WDActiveState::resetSharedForTesting();
+        auto& state = WDActiveState::sharedInstance();
+        state.setPaintColor(WDColor::colorWithRed(0.9f, 0.3f, 0.1f, 1));
+        state.setOilColor(WDColor::colorWithRed(0, 0.8f, 0.2f, 1));
+        const auto paint = plain();
+        const auto brush = c.brush();
+        state.addTemporaryBrush(paint);
+        state.addTemporaryBrush(brush);
+        state.selectBrush(brush);
+
+        auto add = WDAddLayer::addLayerAtIndex(0);
+        std::vector<sys::Data> history{entry(add, 1)};
+        auto layer = WDLayer::createWithUUID(add->layerUUID());
+        const auto record = [&](const std::shared_ptr<WDBrush>& with, bool erase, float y0,
+                                float dy) {
+            // 20 nodes: two pieces, so each stroke is painted in steps.
+            auto nodes = std::make_shared<WDNodeList>();
+            for (int n = 0; n < 20; ++n)
+                nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
+                    WD3DPoint(6 + float(n) * 5.5f, y0 + dy * float(n) + float((n * 7) % 5),
+                              0.5f + 0.5f * float(n % 3) / 2)));
+            auto path = WDPath::pathWithNodes(nodes);
+            path->setBrush(with);
+            path->setColor(WDColor::colorWithRed(0.1f, 0.4f, 0.9f, 1));
+            history.push_back(entry(WDAddPath::addPath(path, erase, layer, nullptr),
+                                    int32_t(history.size()) + 1));
+        };
+        // Paint to work on where the medium needs some, then the medium's
+        // own strokes across it and across each other. The dip brush lays
+        // its own paint: plain strokes replayed while it is chosen would
+        // take its way of landing.
+        const bool dip = brush->brushType() == 51;
+        record(dip ? brush : paint, false, 20, 4);
+        record(dip ? brush : paint, false, 90, -3);
+        record(brush, c.erase, 10, 5);
+        record(brush, c.erase, 100, -4);
+        record(brush, c.erase, 55, 0);
+
+        auto played = replay(history, false, {128, 120});
+        ASSERT_TRUE(played);
+        played->play();
+        sys::RunLoop::main().runUntilIdle();
+        ASSERT_TRUE(played->isFinished());
+        EXPECT_EQ(played->errorCount(), 0);
+        const auto& painting = played->painting();
+        ASSERT_EQ(painting->layers().size(), 1u);
+        const auto pixels = painting->layers()[0]->imageData();
+        ASSERT_TRUE(pixels);
+        std::size_t covered = 0;
+        for (std::size_t i = 3; i < pixels->size(); i += 4)
+            covered += (*pixels)[i] > 0;
+        EXPECT_GT(covered, 500u);
+        EXPECT_EQ(hashOf(pixels.get()), c.layerHash);
+        const auto wet = painting->wetLayer()->imageData();
+        EXPECT_EQ(hashOf(wet.get()), c.wetHash);
+        endTurn();
+        setUnseededRandomSource({});
+    }
+    WDActiveState::resetSharedForTesting();
 }
 
 TEST_F(WDDocumentReplayTest, ScaledReplaysRebuildASmallerPaintingAndScaleTheRecords) {

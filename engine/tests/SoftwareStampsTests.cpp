@@ -79,8 +79,12 @@ protected:
     // The live texture after painting the pieces (the first on a cleared
     // texture, the others over it), with the processor's drawing on or off;
     // `drawnHere` counts the pieces it drew.
+    // With `askBetween` the live texture is asked for after every piece, as
+    // a screen showing the stroke asks for it, so that every piece reaches
+    // GL before the next is drawn.
     std::vector<uint8_t> paint(const std::vector<std::shared_ptr<WDPath>>& pieces, bool processor,
-                               std::size_t* drawnHere = nullptr, gfx::Rect* lastRect = nullptr) {
+                               std::size_t* drawnHere = nullptr, gfx::Rect* lastRect = nullptr,
+                               bool askBetween = false) {
         SoftwareStamps::shared().setEnabled(processor);
         auto painting = WDPainting::create({kSide, kSide});
         EXPECT_NE(painting, nullptr);
@@ -93,6 +97,7 @@ protected:
             const gfx::Rect rect = painting->paintStroke(piece, random, first);
             if (lastRect) *lastRect = rect;
             first = false;
+            if (askBetween) (void)painting->activePaintTexture();
         }
         if (drawnHere) *drawnHere = SoftwareStamps::shared().piecesDrawn() - before;
         auto pixels = readTexture(painting->activePaintTexture(), kSide, kSide);
@@ -232,3 +237,79 @@ TEST_F(SoftwareStampsTest, SwitchedOffEveryStampGoesToGL) {
 }
 
 } // namespace
+
+// The pieces of one stroke stay with the processor until the live texture is
+// asked for, and the next piece draws on them; what GL ends up with is the
+// same, byte for byte, as when every piece goes to GL at once, also when GL
+// itself draws a piece in between (one over the canvas edge) or a piece
+// reaches beyond what the earlier ones covered.
+TEST_F(SoftwareStampsTest, HeldPiecesReachGLAsTheyWouldOneByOne) {
+    const auto brush = makeBrush({.weight = 14, .intensity = 0.6f, .hardness = 0.8f});
+    struct Case {
+        const char* label;
+        std::vector<std::vector<Node>> pieces;
+        std::size_t drawnHere;
+    };
+    const std::vector<Case> cases = {
+        {"three pieces",
+         {{{20, 20, 1}, {120, 60, 1}, {230, 24, 1}},
+          {{230, 24, 1}, {200, 140, 1}, {40, 180, 1}},
+          {{40, 180, 1}, {128, 236, 1}, {236, 200, 1}}},
+         3},
+        {"one inside the last", {{{20, 20, 1}, {230, 230, 1}}, {{100, 100, 1}, {140, 120, 1}}}, 2},
+        {"GL draws the middle one",
+         {{{20, 20, 1}, {120, 60, 1}, {200, 30, 1}},
+          {{200, 30, 1}, {262, 90, 1}, {150, 120, 1}},
+          {{150, 120, 1}, {60, 200, 1}, {30, 120, 1}}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto pieces = [&] {
+            std::vector<std::shared_ptr<WDPath>> paths;
+            for (const auto& nodes : c.pieces) {
+                auto list = std::make_shared<WDNodeList>();
+                for (const auto& n : nodes)
+                    list->push_back(
+                        WDBezierNode::bezierNodeWithAnchorPoint(WD3DPoint(n.x, n.y, n.pressure)));
+                paths.push_back(WDPath::pathWithNodes(list));
+                paths.back()->setBrush(brush);
+            }
+            return paths;
+        };
+        std::size_t drawnHere = 0;
+        const auto held = paint(pieces(), true, &drawnHere);
+        const auto oneByOne = paint(pieces(), true, nullptr, nullptr, true);
+        const auto gl = paint(pieces(), false);
+        EXPECT_EQ(drawnHere, c.drawnHere);
+        EXPECT_GT(coveredPixels(gl), 1500u);
+        EXPECT_EQ(differenceOf(held, oneByOne).bytes, 0u);
+        EXPECT_LE(differenceOf(held, gl).largest, 1);
+    }
+}
+
+TEST_F(SoftwareStampsTest, HeldStampsWaitForTheLiveTextureAndDieWithTheirPainting) {
+    SoftwareStamps::shared().setEnabled(true);
+    const auto brush = makeBrush({.weight = 14, .hardness = 0.8f});
+    GLuint live = 0;
+    {
+        auto painting = WDPainting::create({kSide, kSide});
+        ASSERT_NE(painting, nullptr);
+        live = painting->activePaintTexture();
+        WDRandom random(5);
+        painting->paintStroke(makePath({{20, 20, 1}, {200, 60, 1}}, brush), random, true);
+        painting->paintStroke(makePath({{200, 60, 1}, {60, 200, 1}}, brush), random, false);
+        ASSERT_TRUE(SoftwareStamps::shared().holds(live)) << "the pieces were not held";
+        // Asking for the live texture gives GL the pieces.
+        EXPECT_GT(coveredPixels(readTexture(painting->activePaintTexture(), kSide, kSide)), 1500u);
+        EXPECT_FALSE(SoftwareStamps::shared().holds(live));
+        // Held again, then the painting goes.
+        painting->paintStroke(makePath({{60, 200, 1}, {230, 230, 1}}, brush), random, false);
+        ASSERT_TRUE(SoftwareStamps::shared().holds(live));
+    }
+    EXPECT_FALSE(SoftwareStamps::shared().holds(live));
+    // A new painting, whose live texture may take the old name, starts clear.
+    auto next = WDPainting::create({kSide, kSide});
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(coveredPixels(readTexture(next->activePaintTexture(), kSide, kSide)), 0u);
+}

@@ -37,8 +37,9 @@ void concurrentLoop(std::size_t count, const std::function<void(std::size_t)>& b
     auto job = std::make_shared<Job>();
     job->body = body;
     job->count = count;
-    const std::size_t helpers =
-        std::min<std::size_t>(count - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    // Asked once: the answer reads system files on every call.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>(count - 1, cores - 1);
     for (std::size_t i = 0; i < helpers; ++i)
         Queue::global(priority).async([job] { job->work(); });
     job->work();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <system_error>
@@ -117,9 +118,15 @@ fs::path Paths::resources() {
         std::lock_guard lock(resourcesMutex());
         if (resourcesOverride()) return *resourcesOverride();
     }
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) return executable.parent_path() / "resources";
+    // The program's own file does not move while it runs: read its link
+    // once rather than on every look-up of a resource or a localised text.
+    static const std::optional<fs::path> beside = []() -> std::optional<fs::path> {
+        std::error_code error;
+        const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+        if (error) return std::nullopt;
+        return executable.parent_path() / "resources";
+    }();
+    if (beside) return *beside;
 #ifdef PENTIMO_RESOURCES_DIR
     return PENTIMO_RESOURCES_DIR;
 #else

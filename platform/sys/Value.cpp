@@ -11,7 +11,6 @@ bool Dictionary::empty() const { return entries_.empty(); }
 Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
 Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
 
-
 // Dictionary
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
@@ -19,14 +18,34 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
         set(entry.first, entry.second);
 }
 
+// Most dictionaries are small (a point, a node, a colour): they are searched
+// in order, which costs less than hashing, and their keys are never copied to
+// be looked up. Only a larger one keeps an index of its keys.
+namespace {
+constexpr std::size_t kIndexedFrom = 17;
+
+// Where the key's entry is, or the number of entries when it has none. The
+// index is empty while the dictionary is small.
+template <typename Entries, typename Index>
+std::size_t positionOf(const Entries& entries, const Index& index, std::string_view key) {
+    if (index.empty()) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == key) return i;
+        return entries.size();
+    }
+    auto found = index.find(std::string(key));
+    return found == index.end() ? entries.size() : found->second;
+}
+} // namespace
+
 const Value* Dictionary::find(std::string_view key) const {
-    auto found = index_.find(std::string(key));
-    return found == index_.end() ? nullptr : &entries_[found->second].second;
+    const std::size_t at = positionOf(entries_, index_, key);
+    return at == entries_.size() ? nullptr : &entries_[at].second;
 }
 
 Value* Dictionary::find(std::string_view key) {
-    auto found = index_.find(std::string(key));
-    return found == index_.end() ? nullptr : &entries_[found->second].second;
+    const std::size_t at = positionOf(entries_, index_, key);
+    return at == entries_.size() ? nullptr : &entries_[at].second;
 }
 
 Value Dictionary::get(std::string_view key) const {
@@ -39,15 +58,18 @@ void Dictionary::set(std::string key, Value value) {
         *existing = std::move(value);
         return;
     }
-    index_.emplace(key, entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
+    if (!index_.empty())
+        index_.emplace(entries_.back().first, entries_.size() - 1);
+    else if (entries_.size() >= kIndexedFrom)
+        reindex();
 }
 
 bool Dictionary::remove(std::string_view key) {
-    auto found = index_.find(std::string(key));
-    if (found == index_.end()) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found->second));
-    reindex();
+    const std::size_t at = positionOf(entries_, index_, key);
+    if (at == entries_.size()) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!index_.empty()) reindex();
     return true;
 }
 
@@ -75,6 +97,7 @@ bool Dictionary::operator==(const Dictionary& other) const {
 
 void Dictionary::reindex() {
     index_.clear();
+    if (entries_.size() < kIndexedFrom) return;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         index_.emplace(entries_[i].first, i);
 }

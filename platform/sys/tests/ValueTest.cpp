@@ -118,6 +118,41 @@ TEST(Dictionary, KeepsInsertionOrderAndReplacesInPlace) {
     EXPECT_EQ(dictionary.keys().back(), "new");
 }
 
+// Small dictionaries are searched in order and large ones through an index:
+// growing past the point where the index starts and shrinking back below it,
+// every key is still found where it is, replaced in place and removed.
+TEST(Dictionary, LookupsHoldAsTheDictionaryGrowsAndShrinks) {
+    sys::Dictionary dictionary;
+    std::vector<std::string> order;
+    const auto check = [&] {
+        ASSERT_EQ(dictionary.keys(), order);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(dictionary.get(order[i]), Value(order[i] + "!")) << order[i];
+        EXPECT_FALSE(dictionary.contains("absent"));
+    };
+    for (int i = 0; i < 40; ++i) {
+        order.push_back("key number " + std::to_string(i * 7 % 40));
+        dictionary.set(order.back(), order.back() + "!");
+        check();
+    }
+    // Replacing keeps the place, also in the indexed dictionary.
+    dictionary.set(order[5], 0);
+    EXPECT_EQ(dictionary.get(order[5]), Value(0));
+    EXPECT_EQ(dictionary.keys(), order);
+    dictionary.set(order[5], order[5] + "!");
+    // Removed from the front, the middle and the back down to nothing.
+    while (!order.empty()) {
+        const std::size_t at = order.size() % 3 == 0   ? 0
+                               : order.size() % 3 == 1 ? order.size() / 2
+                                                       : order.size() - 1;
+        EXPECT_TRUE(dictionary.remove(order[at]));
+        EXPECT_FALSE(dictionary.remove(order[at]));
+        order.erase(order.begin() + std::ptrdiff_t(at));
+        check();
+    }
+    EXPECT_TRUE(dictionary.empty());
+}
+
 TEST(Dictionary, EqualityIgnoresOrder) {
     EXPECT_EQ((sys::Dictionary{{"a", 1}, {"b", 2}}), (sys::Dictionary{{"b", 2}, {"a", 1}}));
     EXPECT_NE((sys::Dictionary{{"a", 1}}), (sys::Dictionary{{"a", 1}, {"b", 2}}));
