@@ -6,7 +6,7 @@
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
-#include "brushlib/PXBrushDefinition.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -32,10 +32,8 @@ TEST_F(DipBrushTest, ADipStrokeOverAClearLayerLaysThePaintColour) {
     ASSERT_TRUE(painting && painting->activeLayer());
     ASSERT_TRUE(painting->activeLayer()->isClear());
     auto& state = WDActiveState::sharedInstance();
-    auto generator = PXBrushDefinition::generatorWithClassName("PXDip");
-    ASSERT_TRUE(generator);
-    auto dip = WDBrush::brushWithGenerator(generator);
-    generator->configureBrush(*dip);
+    auto dip = brushtest::definedBrush("PXDip");
+    ASSERT_TRUE(dip);
     ASSERT_EQ(dip->brushType(), 51);
     dip->weight()->setValue(30);
     screen->didSelectBrush(dip);

@@ -4,6 +4,7 @@
 #include "brush/WDBrush.h"
 #include "brushlib/BrushRows.h"
 #include "brushlib/PXBrushesCenter.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "document/CodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/Exception.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-std::shared_ptr<WDBrush> brushOf(const std::string& className) {
-    auto generator = PXBrushDefinition::generatorWithClassName(className);
-    if (!generator) return nullptr;
-    auto brush = WDBrush::brushWithGenerator(generator);
-    generator->configureBrush(*brush);
-    return brush;
-}
+using brushtest::definedBrush;
 
 void setSize(WDBrush& brush, float size) { brush.sizeProperty()->setValue(size); }
 
@@ -72,21 +67,21 @@ TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsT
 
 TEST(PXBrushDefinitionTest, ACopyOfABrushKeepsItsDefinition) {
     registerCodedClasses();
-    auto brush = brushOf("PXWatercolorSiii");
+    auto brush = definedBrush("PXWatercolorSiii");
     auto copy = brush->copyBrush();
     EXPECT_EQ(copy->generator()->className(), "PXWatercolorSiii");
     EXPECT_EQ(copy->generator()->brushType(), 1302);
 }
 
 TEST(PXBrushDefinitionTest, WeightsFollowTheSizeAndTheScales) {
-    auto dry = brushOf("PXWatercolorDry");
+    auto dry = definedBrush("PXWatercolorDry");
     setSize(*dry, 150);
     dry->generator()->configureWetBrush(*dry);
     EXPECT_FLOAT_EQ(dry->weight()->value(), 150);
     dry->generator()->configureWetScreenBrush(*dry);
     EXPECT_FLOAT_EQ(dry->weight()->value(), 225);
 
-    auto maker = brushOf("PXMakerTwo");
+    auto maker = definedBrush("PXMakerTwo");
     setSize(*maker, 50);
     maker->generator()->configureBrush(*maker);
     EXPECT_FLOAT_EQ(maker->weight()->value(), 65);
@@ -99,14 +94,14 @@ TEST(PXBrushDefinitionTest, WeightsFollowTheSizeAndTheScales) {
     }
 
     for (float size : {5.0f, 60.0f, 100.0f}) {
-        auto smear = brushOf("PXSmear");
+        auto smear = definedBrush("PXSmear");
         setSize(*smear, size);
         smear->generator()->configureBrush(*smear);
         smear->generator()->configureNoiseBrush(*smear);
         EXPECT_FLOAT_EQ(smear->weight()->value(), 42);
     }
 
-    auto marker = brushOf("PXMakerOne");
+    auto marker = definedBrush("PXMakerOne");
     setSize(*marker, 150);
     marker->generator()->configureBrush(*marker);
     EXPECT_FLOAT_EQ(marker->weight()->value(), 50);
@@ -116,7 +111,7 @@ TEST(PXBrushDefinitionTest, WeightsFollowTheSizeAndTheScales) {
 }
 
 TEST(PXBrushDefinitionTest, TheSmudgeTakesItsSpacingFromTheOpacity) {
-    auto smudge = brushOf("PXSmudge");
+    auto smudge = definedBrush("PXSmudge");
     smudge->alphaProperty()->setValue(0.03f);
     smudge->setBrushType(0);
     smudge->generator()->configureBrush(*smudge);
@@ -192,21 +187,21 @@ TEST(PXBrushDefinitionTest, UseNumbersAreReadUnderTheStatusKey) {
 }
 
 TEST(PXBrushDefinitionTest, HeldAndOddValues) {
-    EXPECT_FLOAT_EQ(brushOf("PXGangbi")->angle()->value(), 0);
-    EXPECT_FLOAT_EQ(brushOf("PXScissor")->spacing()->value(), 1);
-    auto ri = brushOf("PXWatercolorRi");
+    EXPECT_FLOAT_EQ(definedBrush("PXGangbi")->angle()->value(), 0);
+    EXPECT_FLOAT_EQ(definedBrush("PXScissor")->spacing()->value(), 1);
+    auto ri = definedBrush("PXWatercolorRi");
     ri->angle()->setValue(100);
     ri->generator()->configureWetBrush(*ri);
     EXPECT_FLOAT_EQ(ri->angle()->value(), 0);
     // Sizes below the weight's range are held at 1.
-    auto fill = brushOf("PXColorFill");
+    auto fill = definedBrush("PXColorFill");
     EXPECT_FLOAT_EQ(fill->sizeProperty()->value(), 0.01f);
     EXPECT_FLOAT_EQ(fill->sizeProperty()->minimumValue(), 0.001f);
     EXPECT_FLOAT_EQ(fill->weight()->value(), 1);
     EXPECT_FLOAT_EQ(fill->alphaProperty()->value(), 0);
-    EXPECT_FLOAT_EQ(brushOf("PXClearEraser")->weight()->value(), 1);
+    EXPECT_FLOAT_EQ(definedBrush("PXClearEraser")->weight()->value(), 1);
     // A pass a row lacks changes nothing.
-    auto pencil = brushOf("PXGrainPencil");
+    auto pencil = definedBrush("PXGrainPencil");
     const float spacing = pencil->spacing()->value();
     pencil->generator()->configureWetBrush(*pencil);
     pencil->generator()->configureNoiseBrush(*pencil);

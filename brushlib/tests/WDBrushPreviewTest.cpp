@@ -7,8 +7,8 @@
 #include "brush/generators/WDRoundGenerator.h"
 #include "brush/generators/WDSplatGenerator.h"
 #include "brushlib/BrushLibraryServices.h"
-#include "brushlib/PXBrushDefinition.h"
 #include "brushlib/PXBrushesCenter.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShaderTool.h"
@@ -38,13 +38,6 @@ protected:
     }
     void TearDown() override { WDStampGenerator::setScreenScale(1); }
 
-    static std::shared_ptr<WDBrush> brushOn(const char* className) {
-        auto generator = PXBrushDefinition::generatorWithClassName(className);
-        auto brush = WDBrush::brushWithGenerator(generator);
-        generator->configureBrush(*brush);
-        return brush;
-    }
-
     std::unique_ptr<WDBrushPreview> preview;
 };
 
@@ -60,7 +53,7 @@ size_t alphaSum(const sys::Data& bytes) {
 } // namespace
 
 TEST_F(WDBrushPreviewTest, APreviewIsRenderedAtTheScreenScale) {
-    preview->setBrush(brushOn("PXGrainPencil"));
+    preview->setBrush(brushtest::definedBrush("PXGrainPencil"));
     auto image = preview->previewWithSize({100, 40});
     ASSERT_TRUE(image);
     EXPECT_EQ(preview->backingWidth(), 200);
@@ -92,7 +85,7 @@ TEST_F(WDBrushPreviewTest, APreviewIsRenderedAtTheScreenScale) {
 }
 
 TEST_F(WDBrushPreviewTest, TheTargetAndPathAreKeptWhileTheSizeStays) {
-    preview->setBrush(brushOn("PXPowderi"));
+    preview->setBrush(brushtest::definedBrush("PXPowderi"));
     ASSERT_TRUE(preview->previewWithSize({100, 40}));
     const auto path = preview->path();
     const auto* buffer = preview->pixels().data();
@@ -107,7 +100,7 @@ TEST_F(WDBrushPreviewTest, TheTargetAndPathAreKeptWhileTheSizeStays) {
 TEST_F(WDBrushPreviewTest, SizesThatCannotBeRenderedGiveNoImageAndAllocateNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    preview->setBrush(brushOn("PXGrainPencil"));
+    preview->setBrush(brushtest::definedBrush("PXGrainPencil"));
     for (gfx::Size size :
          {gfx::Size{0, 40}, gfx::Size{100, 0}, gfx::Size{-5, 10}, gfx::Size{nan, 10},
           gfx::Size{10, infinity}, gfx::Size{2049, 10}, gfx::Size{10, 1e12}}) {
@@ -119,7 +112,7 @@ TEST_F(WDBrushPreviewTest, SizesThatCannotBeRenderedGiveNoImageAndAllocateNothin
 }
 
 TEST_F(WDBrushPreviewTest, TheStampTextureFollowsTheGenerator) {
-    auto brush = brushOn("PXWatercolorDi");
+    auto brush = brushtest::definedBrush("PXWatercolorDi");
     preview->setBrush(brush);
     ASSERT_TRUE(preview->previewWithSize({50, 20}));
     EXPECT_TRUE(preview->holdsBrushTexture());
@@ -139,7 +132,7 @@ TEST_F(WDBrushPreviewTest, TheStampTextureFollowsTheGenerator) {
     EXPECT_TRUE(preview->holdsBrushTexture());
 
     // A different definition, even with the same seed, drops it.
-    auto other = brushOn("PXWatercolorDii");
+    auto other = brushtest::definedBrush("PXWatercolorDii");
     other->generator()->setSeed(twin->generator()->seed());
     preview->setBrush(other);
     EXPECT_FALSE(preview->holdsBrushTexture());
@@ -156,7 +149,7 @@ TEST_F(WDBrushPreviewTest, TheSharedContextKeepsItsStateForOtherUsers) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glViewport(1, 2, 3, 4);
     glClearColor(0.25f, 0.5f, 0.75f, 1);
-    preview->setBrush(brushOn("PXGrainPencil"));
+    preview->setBrush(brushtest::definedBrush("PXGrainPencil"));
     ASSERT_TRUE(preview->previewWithSize({30, 20}));
     GLint bound = 0, viewport[4] = {}, source = 0, destination = 0;
     GLfloat clear[4] = {};
@@ -177,7 +170,7 @@ TEST_F(WDBrushPreviewTest, TheSharedContextKeepsItsStateForOtherUsers) {
 
 TEST_F(WDBrushPreviewTest, BrushesAskTheInstalledRenderer) {
     installBrushLibraryServices();
-    auto brush = brushOn("PXShuixing");
+    auto brush = brushtest::definedBrush("PXShuixing");
     auto image = brush->previewImageWithSize({80, 30});
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (gfx::Size{80, 30}));
@@ -188,7 +181,7 @@ TEST_F(WDBrushPreviewTest, TheVellPreviewPaintsThroughAPreviewPaintingAndClearsI
     auto* vell = WDBrushPreview::vellSharedInstance();
     ASSERT_TRUE(vell);
     EXPECT_EQ(WDBrushPreview::vellSharedInstance(), vell);
-    auto brush = brushOn("PXGrainPencil");
+    auto brush = brushtest::definedBrush("PXGrainPencil");
     vell->setVellBrush(brush);
     EXPECT_EQ(vell->brush(), brush);
     auto image = vell->vellPreviewWithSize({100, 40});
@@ -352,7 +345,7 @@ TEST_F(WDBrushPreviewTest, AWetBrushPreviewsTheImageItsStrokeShows) {
          {Case{"PXPowderWiii", true}, Case{"PXPowderv", true}, Case{"PXPowderi", false},
           Case{"PXQibi", false}, Case{"PXPengqiang", false}}) {
         SCOPED_TRACE(c.name);
-        const auto brush = brushOn(c.name);
+        const auto brush = brushtest::definedBrush(c.name);
         EXPECT_EQ(WDBrushPreview::laysSecondImage(*brush), c.second);
         const auto& names = brush->generator()->imageNames();
         ASSERT_FALSE(names.empty());
@@ -367,12 +360,12 @@ TEST_F(WDBrushPreviewTest, AWetBrushPreviewsTheImageItsStrokeShows) {
 
     // The speckled first tip of this powder fills only the mask: its stroke,
     // painted by the engine, is soft, and so is its preview.
-    const auto powder = brushOn("PXPowderWiii");
+    const auto powder = brushtest::definedBrush("PXPowderWiii");
     preview->setBrush(powder);
     const auto shown = preview->previewWithSize({180, 90});
     ASSERT_TRUE(shown);
     auto* vell = WDBrushPreview::vellSharedInstance();
-    vell->setVellBrush(brushOn("PXPowderWiii"));
+    vell->setVellBrush(brushtest::definedBrush("PXPowderWiii"));
     const auto painted = vell->vellPreviewWithSize({180, 90});
     ASSERT_TRUE(painted);
     const double previewGrain =
@@ -389,7 +382,7 @@ TEST_F(WDBrushPreviewTest, PatternBrushesPreviewTheirPatternsInsideTheTip) {
     std::vector<std::vector<uint8_t>> seen;
     for (const char* name : {"PXPattern0", "PXPattern1", "PXPattern2", "PXPattern3"}) {
         SCOPED_TRACE(name);
-        preview->setBrush(brushOn(name));
+        preview->setBrush(brushtest::definedBrush(name));
         auto image = preview->previewWithSize({180, 90});
         ASSERT_TRUE(image);
         const auto& bitmap = image->bitmap();

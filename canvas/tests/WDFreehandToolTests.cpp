@@ -1,10 +1,10 @@
+#include "brushlib/tests/DefinedBrush.h"
 #include "canvas/tests/CanvasTestSupport.h"
 
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
-#include "brushlib/PXBrushDefinition.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "canvas/WDEraserTool.h"
 #include "canvas/WDFreehandTool.h"
@@ -60,6 +60,17 @@ protected:
         BrushToolHostTest::TearDown();
     }
 
+    // One finger from `from` to `to` along its row, a move every 8 points
+    // and a frame apart.
+    void dragAlongRow(gfx::Point from, gfx::Point to) {
+        touch(1, ui::TouchPhase::Began, from);
+        for (double x = from.x + 8; x <= to.x; x += 8) {
+            host->advance(1.0 / 60);
+            touch(1, ui::TouchPhase::Moved, {x, from.y});
+        }
+        host->advance(1.0 / 60);
+        touch(1, ui::TouchPhase::Ended, to);
+    }
     std::shared_ptr<const sys::Data> layerPixels() {
         return painting->layers().front()->imageData();
     }
@@ -415,13 +426,7 @@ TEST_F(WDFreehandToolTest, ADipStrokeOverRedPaintPicksUpRedAndFades) {
             if (const auto& oil = state.oilColor()) carried.push_back(*oil);
         });
     const gfx::Point from{300, 384}, to{700, 384};
-    touch(1, ui::TouchPhase::Began, from);
-    for (double x = from.x + 8; x <= to.x; x += 8) {
-        host->advance(1.0 / 60);
-        touch(1, ui::TouchPhase::Moved, {x, from.y});
-    }
-    host->advance(1.0 / 60);
-    touch(1, ui::TouchPhase::Ended, to);
+    dragAlongRow(from, to);
     listening.reset();
 
     ASSERT_GT(carried.size(), 40u) << "a notice before every stamp";
@@ -461,23 +466,15 @@ TEST_F(WDFreehandToolTest, ADipStrokeOverRedPaintPicksUpRedAndFades) {
 TEST_F(WDFreehandToolTest, TheCatalogueDipBrushLaysItsPaintOverAClearLayer) {
     auto& state = WDActiveState::sharedInstance();
     state.setOilColor(nullptr);
-    auto generator = PXBrushDefinition::generatorWithClassName("PXDip");
-    ASSERT_TRUE(generator);
-    auto dip = WDBrush::brushWithGenerator(generator);
-    generator->configureBrush(*dip);
+    auto dip = brushtest::definedBrush("PXDip");
+    ASSERT_TRUE(dip);
     ASSERT_EQ(dip->brushType(), 51);
     dip->weight()->setValue(20);
     state.selectBrush(dip);
     state.setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
 
     const gfx::Point from{300, 384}, to{700, 384};
-    touch(1, ui::TouchPhase::Began, from);
-    for (double x = from.x + 8; x <= to.x; x += 8) {
-        host->advance(1.0 / 60);
-        touch(1, ui::TouchPhase::Moved, {x, from.y});
-    }
-    host->advance(1.0 / 60);
-    touch(1, ui::TouchPhase::Ended, to);
+    dragAlongRow(from, to);
 
     const auto pixels = layerPixels();
     ASSERT_TRUE(pixels);

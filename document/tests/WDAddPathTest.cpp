@@ -1,10 +1,10 @@
+#include "brushlib/tests/DefinedBrush.h"
 #include "document/tests/ChangeTestSupport.h"
 
 #include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
-#include "brushlib/PXBrushDefinition.h"
 #include "canvas/PaintingStrokeCalls.h"
 #include "document/WDAddPath.h"
 #include "engine/tests/StrokeTestSupport.h"
@@ -354,10 +354,8 @@ namespace {
 TEST_F(WDAddPathTest, AReplayedDipStrokeLaysItsColourOverAClearLayer) {
     auto source = paintingWithLayers(1, 64, 48);
     auto path = stroke(25);
-    auto generator = PXBrushDefinition::generatorWithClassName("PXDip");
-    ASSERT_TRUE(generator);
-    auto dip = WDBrush::brushWithGenerator(generator);
-    generator->configureBrush(*dip);
+    auto dip = brushtest::definedBrush("PXDip");
+    ASSERT_TRUE(dip);
     ASSERT_EQ(dip->brushType(), 51);
     dip->weight()->setValue(6);
     path->setBrush(dip);

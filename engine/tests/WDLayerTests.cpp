@@ -24,6 +24,14 @@ namespace {
 using namespace painttest;
 using Pixel = std::array<uint8_t, 4>;
 
+// An edit that paints the whole target one colour.
+auto clearedTo(float red, float green, float blue, float alpha) {
+    return [=](GLuint) {
+        glClearColor(red, green, blue, alpha);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+}
+
 class WDLayerTest : public gltest::GLTest {
 protected:
     void SetUp() override {
@@ -228,12 +236,7 @@ TEST_F(WDLayerTest, EditUndoRedoPostTheRectangle) {
     auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
     Recorder recorder(painting.get());
     const gfx::Rect rect{2, 1, 3, 2};
-    layer->modifyWithBlockNewTextureUndoBitsBounds(
-        [](GLuint) {
-            glClearColor(1, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        },
-        false, true, rect);
+    layer->modifyWithBlockNewTextureUndoBitsBounds(clearedTo(1, 0, 0, 1), false, true, rect);
     const auto edited = *layer->imageData();
     EXPECT_EQ(at(*layer, 2, 1), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(at(*layer, 5, 1), (Pixel{0, 0, 0, 0}));
@@ -294,12 +297,8 @@ TEST_F(WDLayerTest, CompositeThroughTheWhiteMaskMatchesTheShader) {
 TEST_F(WDLayerTest, UndoRectanglesAreIntegralOutwardAndClipped) {
     auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
     Recorder recorder(painting.get());
-    layer->modifyWithBlockNewTextureUndoBitsBounds(
-        [](GLuint) {
-            glClearColor(0, 1, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        },
-        false, true, {0.5, 0.5, 20, 3});
+    layer->modifyWithBlockNewTextureUndoBitsBounds(clearedTo(0, 1, 0, 1), false, true,
+                                                   {0.5, 0.5, 20, 3});
     EXPECT_EQ(at(*layer, 7, 3), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(at(*layer, 7, 4), (Pixel{0, 0, 0, 0}));
     endTurn();
@@ -314,12 +313,8 @@ TEST_F(WDLayerTest, AFractionalRectangleSavesItsWholePixels) {
     painting = WDPainting::create({64, 64});
     auto layer = addLayer(solid(64, 64, {0, 0, 0, 0}));
     Recorder recorder(painting.get());
-    layer->modifyWithBlockNewTextureUndoBitsBounds(
-        [](GLuint) {
-            glClearColor(1, 1, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        },
-        false, true, {10.5, 10.5, 20, 20});
+    layer->modifyWithBlockNewTextureUndoBitsBounds(clearedTo(1, 1, 1, 1), false, true,
+                                                   {10.5, 10.5, 20, 20});
     endTurn();
     recorder.clear();
     painting->undo();
@@ -590,12 +585,8 @@ TEST_F(WDLayerLargeReadTest, ParkingKeepsEveryByteAndLeavesNoBufferBehind) {
     endTurn();
     painting->undoManager()->removeAllActions();
     // An undoable edit first, so that undo runs across the park.
-    layer->modifyWithBlockNewTextureUndoBitsBounds(
-        [](GLuint) {
-            glClearColor(1, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        },
-        false, true, {100, 200, 300, 400});
+    layer->modifyWithBlockNewTextureUndoBitsBounds(clearedTo(1, 0, 0, 1), false, true,
+                                                   {100, 200, 300, 400});
     endTurn();
     const auto edited = *layer->imageData();
     ASSERT_NE(edited, before);
