@@ -142,6 +142,7 @@ void PXPaintingSizeSelectController::layoutControls() {
     const auto& root = view();
     root->setBackgroundColour(kBackground);
     const gfx::Size size = root->bounds().size;
+    laidOutSize_ = size;
     const double W = size.width, H = size.height;
     const gfx::EdgeInsets safe = DeviceData::Instance()->safeAreaInsets();
     std::weak_ptr<PXPaintingSizeSelectController> weak =
@@ -318,6 +319,27 @@ void PXPaintingSizeSelectController::layoutControls() {
     scrollView->insertSubviewAtIndex(keyboardMaskView, 0);
     fitControlsToHeight(H - safe.bottom - 20, safe.top + 20, itemHeight);
     scrollView->setContentSize({W, createBtn->frame().maxY() + 60});
+}
+
+void PXPaintingSizeSelectController::viewDidLayoutSubviews() {
+    // The controls are placed for the size they were made at: a window
+    // resized while the chooser shows would leave Create and the swap
+    // button outside it.
+    if (scrollView && view()->bounds().size != laidOutSize_) relayoutControls();
+}
+
+void PXPaintingSizeSelectController::relayoutControls() {
+    endTyping();
+    const std::string width = customWidthInputField->text();
+    const std::string height = customHeightInputField->text();
+    const int64_t orientation = landscapePortraitButton->selectIndex();
+    scrollView->removeFromSuperview();
+    layoutControls();
+    customWidthInputField->setText(width);
+    customHeightInputField->setText(height);
+    landscapePortraitButton->setSelectIndex(orientation);
+    paintingSizesCollectionView->reloadData();
+    viewWillAppear(false);
 }
 
 void PXPaintingSizeSelectController::fitControlsToHeight(double bottom, double top,

@@ -46,6 +46,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     void clickSwapBtn();
     void clickCancelBtn();
@@ -89,11 +90,16 @@ private:
     void setSwitchFromSize(int64_t width, int64_t height);
     void setDeviceOrientation();
     void layoutControls();
+    // The controls made again at the view's new size, keeping what was
+    // typed and chosen.
+    void relayoutControls();
     // Moves the list up and shortens it until Create ends above `bottom`.
     void fitControlsToHeight(double bottom, double top, double itemHeight);
 
     std::vector<sys::Dictionary> paintingSizes_;
     int64_t lastOpenSizeIndex_ = -1;
+    // The view's size the controls were placed for.
+    gfx::Size laidOutSize_;
     std::weak_ptr<PXPaintingSizeSelectDelegate> delegate_;
     std::string lastTip_;
     std::vector<sys::NotificationCenter::Observation> observations_;

@@ -116,6 +116,35 @@ TEST_F(ChooserTest, CreateShowsWholeInEveryWindowSizeAndATallOneKeepsItsLayout) 
     }
 }
 
+// A window resized while the chooser shows: its controls are placed again
+// for the new size, Create and the swap button inside the window, and what
+// was typed and chosen stays.
+TEST_F(ChooserTest, AResizedWindowPlacesTheControlsAgainKeepingWhatWasTyped) {
+    DeviceData::Instance()->setLastOpenPaintingSize({1920, 1080});
+    auto chooser = load();
+    const auto root = chooser->view();
+    root->layoutIfNeeded();
+    chooser->customWidthInputField->setText("900");
+    chooser->landscapePortraitButton->setSelectIndex(1);
+    for (const gfx::Size size : {kMinimumWindowSize, gfx::Size{1280, 900}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        root->setFrame({{0, 0}, size});
+        root->layoutIfNeeded();
+        for (const ui::ViewPtr& control :
+             {ui::ViewPtr(chooser->createBtn), ui::ViewPtr(chooser->swapBtn)}) {
+            const gfx::Rect frame = control->convertRectToView(control->bounds(), root.get());
+            EXPECT_TRUE(gfx::Rect({0, 0}, size).contains(frame))
+                << frame.minX() << ", " << frame.minY() << " leaves the window";
+        }
+        EXPECT_EQ(chooser->scrollView->superview(), root);
+        EXPECT_EQ(root->subviews().size(), 1u) << "the old controls are gone";
+        EXPECT_EQ(chooser->customWidthInputField->text(), "900");
+        EXPECT_EQ(chooser->customHeightInputField->text(), "1080");
+        EXPECT_EQ(chooser->landscapePortraitButton->selectIndex(), 1);
+        EXPECT_EQ(chooser->lastOpenSizeIndex(), 4);
+    }
+}
+
 // Every label of the chooser reads whole, inside the screen, down to the
 // smallest phone; the width and height row never runs under the swap
 // button, and keeps its own place where the screen has room for it.

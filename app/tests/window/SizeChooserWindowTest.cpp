@@ -1,0 +1,99 @@
+// The new painting's size chooser in a real window under a virtual X
+// server: the window is made smaller while the chooser shows, and a click
+// where Create now stands makes the painting of the size typed before.
+// A program run of its own, since the window's GL context becomes the
+// process's shared one.
+
+#include "app/AppDelegate.h"
+#include "app/ApplicationRun.h"
+#include "app/PXCanvasViewController.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "base/WindowLimits.h"
+#include "engine/WDPainting.h"
+#include "platform/host/SDLHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "screens/PXPaintingSizeSelectController.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSize) {
+    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
+        GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_size_chooser)";
+    const fs::path home =
+        fs::temp_directory_path() / ("pentimo-window-chooser-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ::setenv("PENTIMO_HOME", home.c_str(), 1);
+
+    prepareApplicationProcess();
+    host::SDLHostOptions options;
+    options.title = "size chooser";
+    auto made = host::SDLHost::create(options);
+    ASSERT_TRUE(made.ok()) << made.error().description();
+    host::SDLHost& host = **made;
+    auto delegate = std::make_shared<AppDelegate>();
+    host.launch(delegate);
+
+    bool ready = false, shown = false, inside = false, created = false;
+    gfx::Rect createFrame;
+    gfx::Size madeSize;
+    std::shared_ptr<PXPaintingSizeSelectController> chooser;
+    windowtest::whenApplicationReady(delegate, [&](bool started) {
+        ready = started;
+        if (!ready) return host.close();
+        auto& controller = *delegate->canvasViewController();
+        controller.showPaintingSizesSelectMenu();
+        turnMainLoopUntil([] { return false; }, 0.5);
+        chooser = std::dynamic_pointer_cast<PXPaintingSizeSelectController>(
+            controller.navigationController()
+                ? controller.navigationController()->presentedViewController()
+                : controller.presentedViewController());
+        shown = chooser != nullptr;
+        if (!shown) return host.close();
+        chooser->customWidthInputField->setText("900");
+        // The window shrinks through the X server, and its size comes back
+        // as the window events the host's loop handles.
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), int(kMinimumWindowSize.width),
+                          int(kMinimumWindowSize.height));
+        sys::RunLoop::main().postAfter(1.5, [&] {
+            [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
+            createFrame =
+                chooser->createBtn->convertRectToView(chooser->createBtn->bounds(), nullptr);
+            inside = gfx::Rect({0, 0}, kMinimumWindowSize).contains(createFrame);
+            windowtest::mouseDrag(host, createFrame.center(), createFrame.center(), 1);
+            created = turnMainLoopUntil(
+                [&] {
+                    const auto painting = delegate->canvasViewController()->painting();
+                    return painting && painting->dimensions().width == 900;
+                },
+                30);
+            if (const auto painting = delegate->canvasViewController()->painting())
+                madeSize = painting->dimensions();
+            host.close();
+        });
+    });
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(shown) << "the chooser did not show";
+    EXPECT_TRUE(inside) << "Create at " << createFrame.minX() << ", " << createFrame.minY() << " "
+                        << createFrame.width() << " x " << createFrame.height()
+                        << " is outside the window";
+    EXPECT_TRUE(created) << "the click made no 900-wide painting (" << madeSize.width << " x "
+                         << madeSize.height << ")";
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+// For tests of the application in a real window: its start waited for from
+// the host's own loop, and mouse events that go into SDL's queue as the X
+// server's would, each handled at once through the host's own event
+// translation, as a person's.
+
+#include "app/AppDelegate.h"
+#include "app/ApplicationRun.h"
+#include "app/PXCanvasViewController.h"
+#include "platform/host/SDLHost.h"
+#include "platform/sys/RunLoop.h"
+#include "screens/PXIntroView.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+namespace windowtest {
+
+// Calls `then` from the host's loop once the application is ready, with
+// its help pages closed as a person would close them, or with false after
+// the limit. Looked for every 50 ms from the host's own loop: the screen
+// gets ready through window events that only that loop handles, so a wait
+// turning the run loop inside one task could wait for ever. Generous: a
+// start under the sanitizers on a busy machine takes long.
+inline void whenApplicationReady(std::shared_ptr<AppDelegate> delegate,
+                                 std::function<void(bool)> then) {
+    constexpr int kLooks = 240 * 20;
+    auto look = std::make_shared<std::function<void(int)>>();
+    *look = [delegate, then = std::move(then), weakLook = std::weak_ptr(look)](int looks) {
+        const bool ready = isApplicationReady(*delegate);
+        if (!ready && looks < kLooks) {
+            if (auto again = weakLook.lock())
+                sys::RunLoop::main().postAfter(0.05, [again, looks] { (*again)(looks + 1); });
+            return;
+        }
+        if (ready) {
+            auto& controller = *delegate->canvasViewController();
+            for (const auto& view : controller.view()->subviews())
+                if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) pager->closeIntro();
+            turnMainLoopUntil([] { return false; }, 1);
+        }
+        then(ready);
+    };
+    sys::RunLoop::main().post([look] { (*look)(0); });
+}
+
+inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = int(p.x);
+        event.motion.y = int(p.y);
+    } else {
+        event.button.windowID = window ? SDL_GetWindowID(window) : 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(p.x);
+        event.button.y = int(p.y);
+    }
+    SDL_PushEvent(&event);
+    [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
+}
+
+// A press, moves a frame apart and a release, in real time on the loop.
+inline void mouseDrag(host::SDLHost& host, gfx::Point from, gfx::Point to, int steps) {
+    pushMouse(host, SDL_MOUSEMOTION, from);
+    pushMouse(host, SDL_MOUSEBUTTONDOWN, from);
+    for (int i = 1; i <= steps; ++i) {
+        turnMainLoopUntil([] { return false; }, 0.016);
+        pushMouse(host, SDL_MOUSEMOTION, from + (to - from) * (double(i) / steps));
+    }
+    turnMainLoopUntil([] { return false; }, 0.05);
+    pushMouse(host, SDL_MOUSEBUTTONUP, to);
+}
+
+} // namespace windowtest
