@@ -139,7 +139,6 @@ void PlainPassthroughCopy(benchmark::State& state) {
     const GLint sampler = program->locationOfUniform("inputImageTexture");
     for (auto _ : state)
         plainCopy(*f, program->program(), sampler);
-    state.counters["ratio"] = 1;
 }
 
 void Project(benchmark::State& state, const std::string& name) {

@@ -1,7 +1,9 @@
 // The fill tool's flood fill on canvas-sized buffers, beside a plain
 // breadth-first fill written here (a deque, bounds-checked neighbours, a
 // vector<bool> of visited pixels) making the same one-byte mask and
-// rectangle from the same buffers, and the ratio of the two times.
+// rectangle from the same buffers, and the ratio of the two times. Both
+// fills are first checked to cover the same pixels: a fill that stopped
+// early would otherwise look fast.
 
 #include "BenchReport.h"
 
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -109,7 +112,34 @@ Result breadthFirst(const std::vector<uint8_t>& pixels, int w, int h, int sx, in
     return result;
 }
 
+// Whether both fills of `buffer` from the corner give the same mask and
+// rectangle (worked out once per buffer).
+bool fillsAgree(const Buffer& buffer) {
+    static std::map<const Buffer*, bool> checked;
+    const auto found = checked.find(&buffer);
+    if (found != checked.end()) return found->second;
+    std::unique_ptr<uint8_t[]> mask;
+    const gfx::Rect rect = WDImageProcessTool::
+        fillAreaColorForPixelsSizeAtPointColorOutputPixelsOutputAlphaThreshEraser(
+            buffer.bytes, {kSide, kSide}, {0, 0}, nullptr, &mask, true, kThresh, false);
+    const Result expected = breadthFirst(buffer.bytes, kSide, kSide, 0, 0, kThresh);
+    const gfx::Rect expectedRect(expected.minX, expected.minY, expected.maxX - expected.minX + 1,
+                                 expected.maxY - expected.minY + 1);
+    const bool agree =
+        mask && rect == expectedRect &&
+        std::equal(mask.get(), mask.get() + size_t(kSide) * kSide, expected.mask.get());
+    if (!agree)
+        std::printf("the fills differ: ours %g,%g %gx%g, breadth-first %g,%g %gx%g\n", rect.minX(),
+                    rect.minY(), rect.width(), rect.height(), expectedRect.minX(),
+                    expectedRect.minY(), expectedRect.width(), expectedRect.height());
+    return checked[&buffer] = agree;
+}
+
 void fillOurs(benchmark::State& state, const Buffer& buffer) {
+    if (!fillsAgree(buffer)) {
+        state.SkipWithError("the fill and the breadth-first fill cover different pixels");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<uint8_t[]> mask;
         auto rect = WDImageProcessTool::
@@ -122,6 +152,10 @@ void fillOurs(benchmark::State& state, const Buffer& buffer) {
 }
 
 void fillBaseline(benchmark::State& state, const Buffer& buffer) {
+    if (!fillsAgree(buffer)) {
+        state.SkipWithError("the fill and the breadth-first fill cover different pixels");
+        return;
+    }
     for (auto _ : state) {
         auto result = breadthFirst(buffer.bytes, kSide, kSide, 0, 0, kThresh);
         benchmark::DoNotOptimize(result.mask.get());
@@ -140,8 +174,6 @@ BENCHMARK(BM_FillUniform)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BreadthFirstUniform)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FillMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BreadthFirstMaze)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-namespace {} // namespace
 
 int main(int argc, char** argv) {
     return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {

@@ -1,7 +1,7 @@
 // A 4096 × 4096 layer read back: a 256 × 256 rectangle and the whole layer
 // through imageDataInRect, against glReadPixels of that rectangle (the
-// texture attached) into a new buffer; a thumbnail against glReadPixels of
-// the whole layer. And the resident memory of 10 filled layers (textures
+// texture attached) into a buffer reused from run to run; a thumbnail
+// against glReadPixels of the whole layer. And the resident memory of 10 filled layers (textures
 // made, thumbnails built, writes done) against their raw RGBA, and what
 // parking one gives back.
 
@@ -103,9 +103,11 @@ void readPlainly(int x, int y, int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            firstLayer().textureName(), 0);
-    sys::Data bytes(size_t(w) * h * 4);
+    // Into a buffer made once and reused, as the layer's own read-back reuses
+    // its pooled buffer: neither side pays for a new zero-filled allocation.
+    static sys::Data bytes(size_t(kSide) * kSide * 4);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(bytes.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
 }

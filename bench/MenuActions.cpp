@@ -103,7 +103,11 @@ void BM_EffectTap(benchmark::State& state) {
         glFinish();
         Clock::time_point start = Clock::now();
         screen.applyFilterAtRow(row);
-        turnMainLoopUntil([&] { return screen.filterHud == nullptr; }, 60);
+        // A tap whose effect never finishes is an error, not a 60 s figure.
+        if (!turnMainLoopUntil([&] { return screen.filterHud == nullptr; }, 60)) {
+            state.SkipWithError("the effect tap did not finish within 60 s");
+            break;
+        }
         tool->makeCurrent();
         glFinish();
         const double run = secondsSince(start);

@@ -1,9 +1,12 @@
 // Flattening a 4096 × 4096 painting of 10 visible layers, against the same
 // 10 blits and a glReadPixels done plainly into a new renderbuffer and
 // buffer; and the resident memory the painting holds against the raw RGBA
-// of its layers and scratch textures.
+// of its layers plus the scratch textures a painting of that size keeps,
+// measured (as the resident growth of a new empty painting of the size
+// beside it) rather than assumed.
 
 #include "BenchReport.h"
+#include "ProcessMemory.h"
 
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -13,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,15 +25,13 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kLayers = 10;
 
-size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * size_t(sysconf(_SC_PAGESIZE));
-}
+constexpr double kLayerBytes = double(kSide) * kSide * 4;
 
 struct Fixture {
     std::shared_ptr<WDPainting> painting;
+    std::shared_ptr<WDPainting> empty;
+    double growth = 0;
+    double scratch = 0;
     double memoryRatio = 0;
 };
 
@@ -39,7 +39,7 @@ Fixture& fixture() {
     static Fixture made = [] {
         Fixture f;
         WDShaderTool::sharedShader()->makeCurrent();
-        const size_t before = residentBytes();
+        const double before = bench::settledResident();
         f.painting = WDPainting::create({kSide, kSide});
         for (int i = 0; i < kLayers; ++i) {
             sys::Data bytes(size_t(kSide) * kSide * 4);
@@ -56,10 +56,12 @@ Fixture& fixture() {
             layer->setOpacity(0.9f);
         }
         glFinish();
-        const size_t after = residentBytes();
-        // Layers, the two live-stroke textures and the edit scratch texture.
-        const double raw = double(kSide) * kSide * 4 * (kLayers + 3);
-        f.memoryRatio = double(after - before) / raw;
+        const double withPainting = bench::settledResident();
+        f.growth = withPainting - before;
+        f.empty = WDPainting::create({kSide, kSide});
+        glFinish();
+        f.scratch = bench::settledResident() - withPainting;
+        f.memoryRatio = f.growth / (kLayerBytes * kLayers + f.scratch);
         return f;
     }();
     return made;
@@ -114,8 +116,13 @@ int main(int argc, char** argv) {
     return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
         benchreport::printTimeRatio(reporter, "flatten / plain blits and read", "BM_Flatten",
                                     "BM_PlainBlitsAndRead");
-        benchreport::printRatio("resident memory / raw RGBA of layers and scratch textures",
-                                fixture().memoryRatio);
+        const Fixture& f = fixture();
+        std::printf("layers %.0f MiB raw; scratch of a new empty painting %.0f MiB (%.2f "
+                    "canvas-sized textures); the painting's growth %.0f MiB\n",
+                    kLayerBytes * kLayers / 1048576, f.scratch / 1048576, f.scratch / kLayerBytes,
+                    f.growth / 1048576);
+        benchreport::printRatio("resident memory / (raw RGBA of layers + measured scratch)",
+                                f.memoryRatio);
         std::printf("targets: flatten / plain blits and read at most 1.3, resident memory / raw "
                     "RGBA at most 1.2\n");
     });

@@ -91,4 +91,13 @@ BENCHMARK(BM_DrawEditingPath1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }
+int main(int argc, char** argv) {
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter,
+                                    "freezing 10,000 nodes (main thread) / copying their list",
+                                    "BM_Freezen10000", "BM_CopyNodeList10000");
+        benchreport::printTimeRatio(reporter,
+                                    "drawing a 1,000-node editing path / stroking its outline",
+                                    "BM_DrawEditingPath1000", "BM_StrokeOutline1000");
+    });
+}

@@ -1,5 +1,7 @@
 // Writing and reading back 10,000 small coded objects through the typed
-// JSON coder, beside nlohmann-json parsing the same text.
+// JSON coder, beside nlohmann-json parsing the same text, and the typed
+// round trip (write, then read back) beside nlohmann-json's round trip of
+// the same document (dump, then parse).
 #include "BenchReport.h"
 
 #include "base/WDColor.h"
@@ -53,20 +55,20 @@ void NlohmannParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-// One write and typed read-back against one nlohmann parse of the same
-// text, timed side by side; "ratio" is how many times longer the typed
-// round trip takes.
-void TypedRoundTripVersusNlohmann(benchmark::State& state) {
+// One typed write and read-back against one nlohmann dump and parse of the
+// same document, timed side by side; "ratio" is how many times longer the
+// typed round trip takes.
+void TypedRoundTripVersusNlohmannRoundTrip(benchmark::State& state) {
     registerCodedClasses();
     const sys::Array objects = sampleGraph();
-    const std::string text = writeGraph(objects);
+    const nlohmann::json document = nlohmann::json::parse(writeGraph(objects));
     using Clock = std::chrono::steady_clock;
     Clock::duration typed{}, plain{};
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(WDJSONCoder().decodeText(writeGraph(objects)));
         const auto middle = Clock::now();
-        benchmark::DoNotOptimize(nlohmann::json::parse(text));
+        benchmark::DoNotOptimize(nlohmann::json::parse(document.dump()));
         const auto end = Clock::now();
         typed += middle - start;
         plain += end - middle;
@@ -82,6 +84,11 @@ void TypedRoundTripVersusNlohmann(benchmark::State& state) {
 BENCHMARK(TypedJsonWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypedJsonRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(TypedRoundTripVersusNlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypedRoundTripVersusNlohmannRoundTrip)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return benchreport::runAll(argc, argv); }
+int main(int argc, char** argv) {
+    return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
+        benchreport::printTimeRatio(reporter, "typed read / nlohmann parse of the same text",
+                                    "TypedJsonRead", "NlohmannParse");
+    });
+}

@@ -2,6 +2,7 @@
 // the seed corpus runs as an ordinary test without libFuzzer.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,32 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+namespace {
+
+int usage(const char* program, FILE* to, int status) {
+    std::fprintf(to,
+                 "usage: %s FOLDER...\n"
+                 "Runs every file below the folders through the target once (a seed corpus)\n"
+                 "and fails on the first crash. Built with clang and fuzzing on, the same\n"
+                 "program is a libFuzzer target.\n",
+                 program);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc < 2) return usage(argv[0], stderr, 2);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return usage(argv[0], stdout, 0);
+        // Checked before anything runs: the targets write into the home.
+        std::error_code error;
+        if (!std::filesystem::is_directory(argv[i], error)) {
+            std::fprintf(stderr, "%s: %s is not a folder\n", argv[0], argv[i]);
+            return usage(argv[0], stderr, 2);
+        }
+    }
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code error;

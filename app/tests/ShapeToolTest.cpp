@@ -166,7 +166,7 @@ TEST_F(ShapeToolTest, TheButtonShowsTheGreyCopyAndTheColouredPictureWhenSelected
     start(ui::DeviceProfile::pad());
     const auto name = std::string("sticker5");
     const gfx::ImagePtr picture = bundleImageNamed(name);
-    if (!picture) GTEST_SKIP() << "the picture \"" << name << "\" is not in the resources yet";
+    ASSERT_NE(picture, nullptr) << "the picture \"" << name << "\" is in the resources";
     screen->setSelectShapeType(0);
     screen->setSelectShapeIndex(5);
     const gfx::ImagePtr grey = screen->shapeTool->imageForState(ui::ControlStateNormal);

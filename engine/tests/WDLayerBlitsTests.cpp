@@ -51,13 +51,38 @@ TEST_F(WDLayerBlitsTest, StrokeColourThroughTheLiveStroke) {
 }
 
 TEST_F(WDLayerBlitsTest, FragmentBlitDrawsEachFragmentAtItsBoundsAndParksIt) {
-    auto fragment = WDPaintingFragment::paintingFragmentWithData(
+    // Two fragments in opposite corners, each its own colour.
+    auto blue = WDPaintingFragment::paintingFragmentWithData(
         std::make_shared<const sys::Data>(solid(2, 2, {0, 0, 255, 255})), {2, 2, 2, 2});
-    layer->setFragments({fragment});
-    const auto inside = drawn([&](const GLMatrix& m) { layer->fblit(m); }, 3, 3);
-    gltest::expectNear(inside, {0, 0, 1, 1});
-    const auto outside = drawn([&](const GLMatrix& m) { layer->fblit(m); }, 0, 0);
-    gltest::expectNear(outside, {0, 0, 0, 0});
+    auto green = WDPaintingFragment::paintingFragmentWithData(
+        std::make_shared<const sys::Data>(solid(1, 1, {0, 255, 0, 255})), {0, 0, 1, 1});
+    for (const auto& fragment : {blue, green})
+        fragment->waitUntilWritten();
+    layer->setFragments({blue, green});
+    struct Probe {
+        int x, y;
+        gltest::RGBA expected;
+    };
+    for (const Probe& p :
+         {Probe{3, 3, {0, 0, 1, 1}}, Probe{2, 2, {0, 0, 1, 1}}, Probe{0, 0, {0, 1, 0, 1}},
+          Probe{1, 1, {0, 0, 0, 0}}, Probe{3, 0, {0, 0, 0, 0}}, Probe{0, 3, {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+        // Each blit parks the fragments; the next one draws them again from
+        // what was written.
+        gltest::expectNear(drawn([&](const GLMatrix& m) { layer->fblit(m); }, p.x, p.y),
+                           p.expected);
+    }
+
+    // Parked: the bytes are dropped once written and the texture is let go.
+    for (const auto& fragment : {blue, green}) {
+        const GLuint texture = fragment->textureName();
+        ASSERT_NE(texture, 0u);
+        EXPECT_TRUE(glIsTexture(texture));
+        drawn([&](const GLMatrix& m) { layer->fblit(m); });
+        EXPECT_FALSE(glIsTexture(texture)) << "the texture is deleted after the blit";
+        EXPECT_FALSE(fragment->isInMemory()) << "the written bytes are dropped";
+        ASSERT_NE(fragment->data(), nullptr) << "and read back from the file";
+    }
 }
 
 TEST_F(WDLayerBlitsTest, NearestMagnificationShowsSharpPixels) {

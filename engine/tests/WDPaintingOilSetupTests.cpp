@@ -175,7 +175,7 @@ TEST_F(WDPaintingOilSetup, PickUpMixesTheOilColourIntoTheDipBrush) {
     auto dip = stroketest::makeBrush();
     dip->setBrushType(51);
     state.selectBrush(dip);
-    if (state.brush() != dip) GTEST_SKIP() << "the active state keeps its own brush";
+    ASSERT_EQ(state.brush(), dip) << "the dip brush is chosen";
     state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
     state.setOilColor(nullptr);
 

@@ -328,16 +328,26 @@ TEST_F(WDPaintingTest, NestedGroupsPushOneSelectionEntry) {
 TEST_F(WDPaintingTest, AReleasedPaintingWithHistoryFreesItsTextures) {
     std::weak_ptr<WDPainting> weakPainting;
     std::weak_ptr<WDLayer> weakLayer;
+    std::vector<GLuint> textures;
     {
         auto painting = paintingWithLayers(2);
         painting->layers()[1]->fill(WDColor::colorWithRed(1, 0, 0, 1));
+        // The removed layer lives on in the undo history.
         weakLayer = painting->layers()[0];
+        for (const auto& layer : painting->layers())
+            textures.push_back(layer->textureName());
+        textures.push_back(painting->activePaintTexture());
         painting->removeLayer(painting->layers()[0]);
+        ASSERT_FALSE(weakLayer.expired()) << "the history holds the removed layer";
         weakPainting = painting;
     }
     endTurn();
     EXPECT_TRUE(weakPainting.expired());
     EXPECT_TRUE(weakLayer.expired());
+    for (const GLuint texture : textures) {
+        ASSERT_NE(texture, 0u);
+        EXPECT_FALSE(glIsTexture(texture)) << "texture " << texture << " is still alive";
+    }
 }
 
 TEST_F(WDPaintingTest, ActiveTextureDataAndRefusals) {

@@ -7,6 +7,7 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
@@ -44,16 +45,10 @@ TEST_F(WDBrushControllerTest, OpeningSelectsTheStampWithoutReplacingTheGenerator
 }
 
 TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem) {
-    auto& state = WDActiveState::sharedInstance();
-    std::shared_ptr<WDBrush> other;
-    for (uint64_t i = 0; i < state.brushesCount() && !other; ++i) {
-        auto b = state.brushAtIndex(i);
-        if (b && b->generator() &&
-            WDActiveState::indexForGeneratorClass(b->generator()->className()) ==
-                WDActiveState::kNotFound)
-            other = b;
-    }
-    if (!other) GTEST_SKIP() << "no brush on a generator outside the stamp classes";
+    // A round generator is none of the picker's stamp classes.
+    auto other = WDBrush::brushWithGenerator(WDStampGenerator::create<WDRoundGenerator>());
+    ASSERT_EQ(WDActiveState::indexForGeneratorClass(other->generator()->className()),
+              WDActiveState::kNotFound);
     const auto generator = other->generator();
     auto editor = open(other);
     advance(0.1);

@@ -174,22 +174,25 @@ TEST(PropertyList, StringsKeysAndEntriesPastTheLimitsAreRefused) {
 }
 
 TEST(PropertyList, WhatIsWrittenReadsBackAtTheDepthLimit) {
-    // Arrays nested `levels` deep, the innermost holding a string.
+    // Arrays nested `levels` deep, the innermost holding a string: the
+    // string is an element of its own, so `levels` + 1 elements are nested.
+    // Exactly what the reader takes is written, and it reads back equal.
     for (int levels : {PropertyList::kMaxDepth - 2, PropertyList::kMaxDepth - 1,
                        PropertyList::kMaxDepth, PropertyList::kMaxDepth + 1}) {
         Value nested("leaf");
         for (int i = 0; i < levels; ++i)
             nested = sys::Array{nested};
+        const int elements = levels + 1;
         auto written = PropertyList::write(nested);
-        if (!written) continue;
+        ASSERT_EQ(written.ok(), elements <= PropertyList::kMaxDepth) << elements << " elements";
+        if (!written) {
+            EXPECT_NE(written.error().description().find("nesting too deep"), std::string::npos);
+            continue;
+        }
         auto parsed = PropertyList::parse(*written);
-        ASSERT_TRUE(parsed.ok()) << levels << " levels: " << parsed.error().description();
+        ASSERT_TRUE(parsed.ok()) << elements << " elements: " << parsed.error().description();
         EXPECT_EQ(*parsed, nested);
     }
-    Value allowed("leaf");
-    for (int i = 0; i < PropertyList::kMaxDepth - 1; ++i)
-        allowed = sys::Array{allowed};
-    EXPECT_TRUE(PropertyList::write(allowed).ok());
 }
 
 TEST(PropertyList, ValuesWithoutAnElementAreRefused) {
