@@ -49,6 +49,28 @@ protected:
             return folder.items().size() == count && !folder.spinner()->isAnimating();
         });
     }
+    // The browser opened on the program's folder, once its listing of
+    // `count` entries is in.
+    std::shared_ptr<WDImportController> openListing(size_t count) {
+        auto nav = openImport();
+        if (!nav) return nullptr;
+        advance(1);
+        auto folder = top(*nav);
+        if (!folder || !listed(*folder, count)) return nullptr;
+        return folder;
+    }
+    // The row that shows the file of the name.
+    static ui::IndexPath rowOf(const WDImportController& folder, const std::string& name) {
+        size_t row = 0;
+        while (row < folder.items().size() && folder.items()[row].filename() != name)
+            ++row;
+        return ui::IndexPath::forRow(int64_t(row));
+    }
+    // That row's cell, as the browser fills it.
+    static std::shared_ptr<ui::TableViewCell> cellOf(WDImportController& folder,
+                                                     const std::string& name) {
+        return folder.tableViewCellForRowAtIndexPath(*folder.table(), rowOf(folder, name));
+    }
     static void put(const std::string& remote, std::string_view bytes) {
         const fs::path file = *ui::CloudSession::localPath(remote);
         fs::create_directories(file.parent_path());
@@ -146,19 +168,10 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
     put("/Daubery/X.PNG", png({120, 60}));
     put("/Daubery/Y.jpg", png({8, 8}));
     put("/Daubery/notes.txt", "words");
-    auto nav = openImport();
-    ASSERT_NE(nav, nullptr);
-    advance(1);
-    auto folder = top(*nav);
-    ASSERT_TRUE(listed(*folder, 3));
+    auto folder = openListing(3);
+    ASSERT_NE(folder, nullptr);
     auto& table = *folder->table();
-    std::map<std::string, size_t> rows;
-    for (size_t i = 0; i < folder->items().size(); ++i)
-        rows[folder->items()[i].filename()] = i;
-    auto cell = [&](const std::string& name) {
-        return folder->tableViewCellForRowAtIndexPath(table,
-                                                      ui::IndexPath::forRow(int64_t(rows[name])));
-    };
+    auto cell = [&](const std::string& name) { return cellOf(*folder, name); };
     EXPECT_EQ(cell("X.PNG")->textLabel()->textColour(), ui::Colour::black());
     EXPECT_TRUE(cell("X.PNG")->isUserInteractionEnabled());
     EXPECT_NE(cell("notes.txt")->textLabel()->textColour(), ui::Colour::black());
@@ -168,7 +181,7 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
     EXPECT_EQ(WDImportController::iconForPathExtension("Daubery"), "dropbox_icon_daubery.png");
 
     auto tick = [&](const std::string& name) {
-        folder->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forRow(int64_t(rows[name])));
+        folder->tableViewDidSelectRowAtIndexPath(table, rowOf(*folder, name));
     };
     tick("notes.txt");
     EXPECT_TRUE(folder->selectedPaths().empty()) << "an unknown type cannot be ticked";
@@ -199,19 +212,10 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
     put("/Daubery/Print.jpg", cmykJPEG());
     put("/Daubery/Empty.daubery", std::string(1024, '\0'));
     put("/Daubery/Nothing.daubery", "");
-    auto nav = openImport();
-    ASSERT_NE(nav, nullptr);
-    advance(1);
-    auto folder = top(*nav);
-    ASSERT_TRUE(listed(*folder, 5));
+    auto folder = openListing(5);
+    ASSERT_NE(folder, nullptr);
     auto& table = *folder->table();
-    auto cell = [&](const std::string& name) {
-        for (size_t i = 0; i < folder->items().size(); ++i)
-            if (folder->items()[i].filename() == name)
-                return folder->tableViewCellForRowAtIndexPath(table,
-                                                              ui::IndexPath::forRow(int64_t(i)));
-        return std::shared_ptr<ui::TableViewCell>();
-    };
+    auto cell = [&](const std::string& name) { return cellOf(*folder, name); };
     // The second line under a row's name, if the row has one.
     auto secondLine = [](const std::shared_ptr<ui::TableViewCell>& row) {
         auto label = row->detailTextLabel();
@@ -234,7 +238,7 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
     // after the table filled its rows again from rows without a reason.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) table.reloadData();
-        nav->view()->layoutIfNeeded();
+        folder->navigationController()->view()->layoutIfNeeded();
         table.layoutIfNeeded();
         for (const auto& shown : table.visibleCells())
             shown->layoutIfNeeded();
