@@ -14,6 +14,7 @@
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/Screen.h"
 #include "screens/PXImagePicker.h"
@@ -241,8 +242,13 @@ void PXCanvasViewController::imagePickerDoneWithImage(const gfx::ImagePtr& image
         const double scale = std::min(kReferenceSide / pw, kReferenceSide / ph);
         const double w = pw * scale, h = ph * scale;
         auto device = DeviceData::Instance();
+        // In the top-right corner, but below the row of top buttons: placed
+        // over it, a reference would hide the "…" button that stands there.
+        double top = device->safeAreaInsets().top + 20;
+        for (const auto& button : {undoBtn, redoBtn, clearBtn, filterBtn, layerBtn, moreBtn})
+            if (button) top = std::max(top, button->frame().maxY() + 10);
         const gfx::Rect frame{view()->bounds().width() - w - 10 - device->safeTouchInsets().right,
-                              device->safeAreaInsets().top + 20, w, h};
+                              top, w, h};
         auto reference = PXImageReferenceView::create(frame);
         if (!importListener)
             importListener = std::make_shared<PXImportListener>(sharedController());

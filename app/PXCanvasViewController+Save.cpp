@@ -101,8 +101,11 @@ void PXCanvasViewController::saveImagesToAlbum(ImageList images) {
         auto self = weak.lock();
         if (!self) return;
         ProgressHUD::showHUDAddedTo(self->view(), true);
+        // The run ends with its result tip in the middle of the screen, where
+        // the HUD is: a HUD still fading there would show through the tip
+        // as an empty square, so it goes at once.
         self->saveImages(images, [weak] {
-            if (auto self = weak.lock()) ProgressHUD::hideAllHUDsForView(self->view(), true);
+            if (auto self = weak.lock()) ProgressHUD::hideAllHUDsForView(self->view(), false);
         });
     });
 }

@@ -164,7 +164,16 @@ void PaintingLibraryFolder::removeName(const std::string& name) { std::erase(nam
 std::optional<WDJSONCoder::FileMap>
 PaintingLibraryFolder::readArchive(const fs::path& url, std::optional<sys::Error>* error) {
     auto entries = WDTar::readTar(url, error);
-    if (!entries || entries->empty()) return std::nullopt;
+    if (!entries) return std::nullopt;
+    // A readable archive without a single file (nothing, or only its end
+    // blocks) is as broken as a damaged one, and says so.
+    if (entries->empty()) {
+        if (error) {
+            *error = sys::Error::make("WDPaintingManager", 1, "the packed painting holds no files");
+            (*error)->userInfo["path"] = url.string();
+        }
+        return std::nullopt;
+    }
     WDJSONCoder::FileMap files;
     for (auto& [entry, bytes] : *entries)
         files[entry] = WDTypedData::dataMediaType(

@@ -54,8 +54,9 @@ public:
     [[nodiscard]] static std::string cleanPrefix(const std::string& name,
                                                  EmptyLastWord rule = EmptyLastWord::KeepsTheName);
 
-    // The archive's files, or nothing (the reader's error passed out) for a
-    // missing, damaged or empty archive.
+    // The archive's files, or nothing for a missing, damaged or empty
+    // archive: the reader's error passed out, or for an archive without
+    // files the library's own (code 1).
     [[nodiscard]] static std::optional<WDJSONCoder::FileMap>
     readArchive(const std::filesystem::path& url, std::optional<sys::Error>* error);
     // The most files a packed painting may hold (a painting holds a few

@@ -10,6 +10,7 @@
 #include "document/WDJSONCoder.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "platform/gfx/JpegCodec.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -30,7 +31,10 @@ std::shared_ptr<WDAddImage> WDAddImage::addImage(const gfx::ImagePtr& image, uin
                                                  const gfx::AffineTransform& transform) {
     if (!image) return nullptr;
     const bool alpha = hasAlpha(*image);
-    auto encoded = alpha ? image->encodePNG() : image->encodeJPEG(0.9);
+    // Colour at full resolution: halved, a hard edge between two saturated
+    // colours (a diagram, a pixel-art sprite) would bleed over both sides.
+    auto encoded =
+        alpha ? image->encodePNG() : gfx::encodeJPEG(image->bitmap(), 0.9, gfx::JPEGChroma::Full);
     if (!encoded) return nullptr;
     auto change = std::make_shared<WDAddImage>();
     change->imageData_ = sys::Data(encoded->begin(), encoded->end());

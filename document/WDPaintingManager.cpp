@@ -233,11 +233,15 @@ bool WDPaintingManager::createNewPaintingWithImage(const gfx::ImagePtr& image) {
     return createNewPaintingWithImageImageName(image, sys::localized("Photo"));
 }
 
-bool WDPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url) {
+bool WDPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url,
+                                                        std::optional<sys::Error>* error) {
     // The painting is reduced to a canvas's largest size: a larger JPEG is
     // decoded straight at a reduced scale.
     auto image = gfx::decodePictureFileForFit(url, {WDPainting::kMaxSide, WDPainting::kMaxSide});
-    if (!image) return false;
+    if (!image) {
+        if (error) *error = image.error();
+        return false;
+    }
     return createNewPaintingWithImageImageName(*image, url.stem().string());
 }
 

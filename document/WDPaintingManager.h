@@ -69,7 +69,10 @@ public:
     // Creating.
     void createNewPaintingWithSize(const gfx::Size& size, DocumentAction afterSave);
     bool createNewPaintingWithImage(const gfx::ImagePtr& image);
-    bool createNewPaintingWithImageAtURL(const std::filesystem::path& url);
+    // False, with the decoder's error when asked for it, for a file that
+    // is no picture the program reads.
+    bool createNewPaintingWithImageAtURL(const std::filesystem::path& url,
+                                         std::optional<sys::Error>* error = nullptr);
     bool createNewPaintingWithImageImageName(const gfx::ImagePtr& image, const std::string& name);
     void installPainting(const std::shared_ptr<WDPainting>& painting,
                          std::optional<std::string> name, DocumentAction initializer);

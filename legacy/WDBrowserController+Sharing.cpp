@@ -14,6 +14,7 @@
 #include "legacy/WDPaintingIterator.h"
 #include "legacy/widgets/WDActivityController.h"
 #include "legacy/widgets/WDActivityManager.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
@@ -345,7 +346,18 @@ void WDBrowserController::downloadFinished(const std::string& path) {
                 showImportErrorMessage(name);
         }
     } else if (WDImportController::canImportType(extension)) {
-        if (!library().createNewPaintingWithImageAtURL(path)) showImportErrorMessage(name);
+        std::optional<sys::Error> error;
+        if (!library().createNewPaintingWithImageAtURL(path, &error)) {
+            // A picture the decoder knows but does not read (a CMYK JPEG)
+            // says so; damaged data keeps the general message.
+            const bool unsupported = error && error->domain == gfx::kImageCodecErrorDomain &&
+                                     error->code == int(gfx::ImageCodecError::Unsupported) &&
+                                     error->userInfo.contains("description");
+            if (unsupported)
+                showImportUnsupportedMessage(name, error->userInfo.at("description"));
+            else
+                showImportErrorMessage(name);
+        }
         fs::remove(path, ignored);
     }
     if (download) activities_->removeActivity(download);
@@ -368,6 +380,16 @@ void WDBrowserController::showImportErrorMessage(const std::string& name) {
                 "Daubery could not import \u201c%@\u201d. It may be corrupt or in a format that's "
                 "not supported.",
                 name);
+}
+
+void WDBrowserController::showImportUnsupportedMessage(const std::string& name,
+                                                       const std::string& reason) {
+    ui::AlertView::create(
+        sys::localized("Import Problem"),
+        filledFormat(sys::localized("Daubery could not import \u201c%@\u201d. %@."),
+                     {name, sys::localized(reason)}),
+        {}, sys::localized("OK"), {})
+        ->show();
 }
 
 void WDBrowserController::showImportTooLargeMessage(const std::string& name) {

@@ -156,6 +156,8 @@ public:
     void stopUploadActivity(const std::string& path);
     void downloadFinished(const std::string& path);
     void showImportErrorMessage(const std::string& name);
+    // The reason is the reader's own sentence, without its full stop.
+    void showImportUnsupportedMessage(const std::string& name, const std::string& reason);
     void showImportTooLargeMessage(const std::string& name);
     void showImportMemoryWarningMessage(const std::string& name);
     void activityCountChanged();

@@ -63,6 +63,32 @@ std::optional<double> modificationDate(const fs::path& path) {
     return std::chrono::duration<double>(system.time_since_epoch()).count();
 }
 
+// A file's row. One that says why it cannot be imported keeps the icon and
+// the name at the size of a plain row and gives the reason the whole width
+// below them, in two lines.
+class ItemCell : public ui::TableViewCell {
+public:
+    ItemCell() : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, kItemCell) {}
+    void layoutSubviews() override {
+        ui::TableViewCell::layoutSubviews();
+        auto reason = detailTextLabel();
+        if (reason->text().empty()) return;
+        constexpr double kLine = 44;
+        const gfx::Rect b = contentView()->frame();
+        const double side = kLine - 8;
+        double left = kMargin;
+        if (imageView()->image()) {
+            imageView()->setFrame({left, 4, side, side});
+            left += side + kMargin;
+        }
+        textLabel()->setFrame({left, 0, std::max(0.0, b.width() - left - 4), kLine});
+        // A row used before without a reason had it right-aligned.
+        reason->setTextAlignment(gfx::TextAlignment::Left);
+        reason->setFrame({kMargin, kLine - 6, std::max(0.0, b.width() - kMargin - 4),
+                          std::max(0.0, b.height() - kLine + 2)});
+    }
+};
+
 } // namespace
 
 std::shared_ptr<WDImportController> WDImportController::make() {
@@ -141,6 +167,13 @@ bool WDImportController::isFontType(const std::string& extension) {
 
 bool WDImportController::canImportType(const std::string& extension) {
     return isDauberyType(extension) || isImageType(extension);
+}
+
+std::string WDImportController::reasonNotImportable(const std::string& extension) {
+    // The program writes PSD files (the layered export) but never reads one.
+    if (lowered(extension) == "psd")
+        return sys::localized("PSD files are written for other programs and cannot be opened here");
+    return {};
 }
 
 fs::path WDImportController::imageCacheDirectory() {
@@ -317,11 +350,15 @@ WDImportController::tableViewCellForRowAtIndexPath(ui::TableView& table, const u
         }
     } else {
         cell = table.dequeueReusableCellWithIdentifier(kItemCell);
-        if (!cell)
-            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kItemCell);
+        // The subtitle style, so that a grey row can say why under its name;
+        // without a reason it lays out as the default style does.
+        if (!cell) cell = std::make_shared<ItemCell>();
         const std::string extension = extensionOf(item.path);
         const bool importable = canImportType(extension);
         cell->textLabel()->setTextColour(importable ? ui::Colour::black() : ui::Colour::grey(0.5));
+        cell->detailTextLabel()->setNumberOfLines(2);
+        cell->detailTextLabel()->setText(importable ? std::string()
+                                                    : reasonNotImportable(extension));
         cell->setUserInteractionEnabled(importable);
         cell->imageView()->setImage(relevantImageNamed(iconForPathExtension(extension)));
         if (item.thumbnailExists) {
@@ -343,6 +380,16 @@ WDImportController::tableViewCellForRowAtIndexPath(ui::TableView& table, const u
     }
     cell->textLabel()->setText(lastComponent(item.path));
     return cell;
+}
+
+std::optional<double>
+WDImportController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    if (ip.row() < 0 || size_t(ip.row()) >= items_.size()) return std::nullopt;
+    const ui::CloudMetadata& item = items_[size_t(ip.row())];
+    const std::string extension = extensionOf(item.path);
+    if (item.isDirectory || canImportType(extension) || reasonNotImportable(extension).empty())
+        return std::nullopt;
+    return kReasonRowHeight;
 }
 
 void WDImportController::tableViewDidSelectRowAtIndexPath(ui::TableView& table,

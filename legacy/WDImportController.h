@@ -38,6 +38,8 @@ class WDImportController : public ui::ViewController,
                            public ui::CloudClientDelegate {
 public:
     static constexpr double kThumbnailSide = 40;
+    // A grey row with its reason: the name, then two lines of the reason.
+    static constexpr double kReasonRowHeight = 72;
 
     static std::shared_ptr<WDImportController> make();
     WDImportController();
@@ -49,6 +51,9 @@ public:
     [[nodiscard]] static bool isDauberyType(const std::string& extension);
     [[nodiscard]] static bool isImageType(const std::string& extension);
     [[nodiscard]] static bool isFontType(const std::string& extension);
+    // Why a file of a type the program cannot import is shown grey, when
+    // there is more to say than that it cannot (a PSD file); empty otherwise.
+    [[nodiscard]] static std::string reasonNotImportable(const std::string& extension);
     [[nodiscard]] static std::filesystem::path imageCacheDirectory();
 
     [[nodiscard]] const std::optional<std::string>& remotePath() const { return remotePath_; }
@@ -87,6 +92,9 @@ public:
     std::shared_ptr<ui::TableViewCell>
     tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    // Rows that say why they are grey are tall enough for two lines of it.
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& table,
+                                                           const ui::IndexPath& ip) override;
 
     void cloudClientLoadedMetadata(ui::CloudClient&, const ui::CloudMetadata& metadata) override;
     void cloudClientLoadMetadataFailedWithError(ui::CloudClient&, const sys::Error& error) override;

@@ -91,6 +91,31 @@ protected:
         host->advance(1);
     }
 
+    // Three references of different shapes, then every top button: no
+    // reference over it, and a tap at its centre reaches it.
+    void expectTopButtonsClearOfReferences() {
+        for (const auto& picture :
+             {solidImage(600, 1200, 0, 128, 0), solidImage(500, 500, 0, 0, 255),
+              solidImage(1200, 300, 200, 0, 0)}) {
+            screen->imagePickerInfo =
+                sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(1))}};
+            screen->imagePickerDoneWithImage(picture);
+        }
+        host->advance(1);
+        screen->view()->layoutIfNeeded();
+        ASSERT_EQ(screen->imageReferenceFigureViews.size(), 3u);
+        for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
+                                   screen->filterBtn, screen->layerBtn, screen->moreBtn}) {
+            ASSERT_NE(button, nullptr);
+            for (const auto& reference : screen->imageReferenceFigureViews)
+                EXPECT_FALSE(reference->frame().intersects(button->frame()))
+                    << "a reference covers the top button at x " << button->frame().minX();
+            const auto hit = screen->view()->hitTest(button->center(), nullptr);
+            EXPECT_TRUE(hit && hit->isDescendantOfView(button.get()))
+                << "a tap misses the top button at x " << button->frame().minX();
+        }
+    }
+
     fs::path pictures_;
     std::optional<std::string> oldPictures_;
 };
@@ -167,7 +192,8 @@ TEST_F(ImportPictureTest, ReferencesFitTheirBoxStayFourAndGoWhenRemoved) {
     pickInPicker(0);
     ASSERT_EQ(screen->imageReferenceFigureViews.size(), 1u);
     const auto first = screen->imageReferenceFigureViews[0];
-    EXPECT_EQ(first->frame(), (gfx::Rect{864, 20, 150, 300}));
+    // At the right edge, just below the row of top buttons.
+    EXPECT_EQ(first->frame(), (gfx::Rect{864, 76, 150, 300}));
     // Just below the menu's mask.
     const auto& views = screen->view()->subviews();
     const auto mask = std::find(views.begin(), views.end(), screen->moreMaskView);
@@ -191,6 +217,18 @@ TEST_F(ImportPictureTest, ReferencesFitTheirBoxStayFourAndGoWhenRemoved) {
     choose("Remove");
     EXPECT_EQ(last->superview(), nullptr);
     EXPECT_EQ(screen->imageReferenceFigureViews.size(), 3u);
+}
+
+// However many references come and whatever their shape, every top button
+// stays in sight and takes its taps.
+TEST_F(ImportPictureTest, ReferencesCoverNoTopButtonOnAPad) {
+    start(ui::DeviceProfile::pad());
+    expectTopButtonsClearOfReferences();
+}
+
+TEST_F(ImportPictureTest, ReferencesCoverNoTopButtonOnAPhone) {
+    start(ui::DeviceProfile::phone());
+    expectTopButtonsClearOfReferences();
 }
 
 TEST_F(ImportPictureTest, AReferenceKeepsItsSizeWhileTheWindowTurns) {

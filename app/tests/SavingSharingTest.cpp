@@ -283,6 +283,24 @@ TEST_F(SharePanelTest, PadPanelRowsAndTheRowUnderATap) {
     EXPECT_EQ(libraryFiles().size(), 3u);
 }
 
+// The run's result tip shows over the painting alone: the run's HUD, which
+// lies where the tip does, is gone when the tip comes, not fading under it.
+TEST_F(SharePanelTest, AllLayersEndsWithItsTipAndNoHUDUnderIt) {
+    start(ui::DeviceProfile::pad());
+    makeThreeLayers();
+    openPanel();
+    const auto& panel = screen->shareCollectionView;
+    const gfx::Rect frame = panel->convertRectToView(panel->bounds(), nullptr);
+    host->tap({frame.midX(), frame.maxY() - 10});
+    for (int step = 0; step < 120 && screen->lastTip() != "Image Saved Success!"; ++step)
+        host->advance(host::HeadlessHost::kStep);
+    ASSERT_EQ(screen->lastTip(), "Image Saved Success!");
+    for (const auto& view : screen->view()->subviews())
+        EXPECT_TRUE(dynamic_cast<ProgressHUD*>(view.get()) == nullptr)
+            << "a HUD is still drawn under the tip";
+    EXPECT_EQ(libraryFiles().size(), 3u);
+}
+
 TEST_F(SharePanelTest, OutsideClosesWithoutSharingAndRowZeroSharesOverWhite) {
     start(ui::DeviceProfile::pad());
     makeThreeLayers();

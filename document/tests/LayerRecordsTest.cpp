@@ -13,6 +13,7 @@
 #include "document/WDUpdateLayer.h"
 #include "engine/WDPaintingNotifications.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -269,6 +270,42 @@ TEST_F(LayerRecordsTest, PlacedImagesTravelWithThePaintingNotTheJournal) {
     EXPECT_EQ(without->layerIndex(), WDAddImage::kExistingLayer);
     EXPECT_EQ(without->animationSteps(*replayed), 30);
     EXPECT_EQ(without->animationSteps(*paintingWithLayers(1)), 1);
+}
+
+// An opaque picture is stored as JPEG; the colour of a hard edge between
+// saturated colours stays on its own side of the edge.
+TEST_F(LayerRecordsTest, AnOpaquePictureKeepsItsHardColourEdges) {
+    constexpr int kSide = 96;
+    constexpr uint8_t kColours[3][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}};
+    gfx::Bitmap bitmap(kSide, kSide, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            // Stripes 3 px wide, shifted every 5 rows: edges across and down.
+            const auto& colour = kColours[(x / 3 + y / 5) % 3];
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = colour[0], p[1] = colour[1], p[2] = colour[2], p[3] = 255;
+        }
+    auto record = WDAddImage::addImage(gfx::Image::create(bitmap), 1, false, {});
+    ASSERT_TRUE(record && record->imageData());
+    EXPECT_EQ(record->mediaType(), "image/jpeg");
+    auto stored = gfx::Image::decode(*record->imageData());
+    ASSERT_TRUE(stored && *stored);
+    const gfx::Bitmap& back = (*stored)->bitmap();
+    ASSERT_EQ(back.width(), kSide);
+    ASSERT_EQ(back.height(), kSide);
+    std::vector<int> errors;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 3; ++c)
+                errors.push_back(std::abs(int(back.pixel(x, y)[c]) - int(bitmap.pixel(x, y)[c])));
+    std::sort(errors.begin(), errors.end());
+    const int worst = errors.back();
+    const int rare = errors[errors.size() * 999 / 1000];
+    // With its colour kept at half resolution the picture came back off by
+    // up to 232 of 255 at these edges (99.9th percentile 217); at full
+    // resolution by at most 35 (99.9th percentile 29).
+    EXPECT_LE(worst, 50) << "99.9th percentile " << rare;
+    EXPECT_LE(rare, 40) << "worst " << worst;
 }
 
 TEST_F(LayerRecordsTest, UpdateCopiesStoredPropertiesOntoTheLayerOfTheSameUUID) {

@@ -160,6 +160,8 @@ TEST_F(LibraryTest, ImportingTwiceNumbersTheSecondAndHostileArchivesLeaveNothing
          std::string(damagedStream.data().begin(), damagedStream.data().end())},
         {"layer of the wrong length", withLayers(goodFile, compress(sys::Data(100, 7)).value())},
         {"layer not compressed", withLayers(goodFile, sys::Data{'x', 'y', 'z'})},
+        {"no files, only the end blocks", std::string(1024, '\0')},
+        {"no bytes at all", std::string()},
     };
     const auto names = manager->paintingNames();
     const auto before = listing(manager->paintingPath());

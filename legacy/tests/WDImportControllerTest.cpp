@@ -8,6 +8,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <cstdio>
+#include <cstdlib>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,10 +49,60 @@ protected:
             return folder.items().size() == count && !folder.spinner()->isAnimating();
         });
     }
+    // The browser opened on the program's folder, once its listing of
+    // `count` entries is in.
+    std::shared_ptr<WDImportController> openListing(size_t count) {
+        auto nav = openImport();
+        if (!nav) return nullptr;
+        advance(1);
+        auto folder = top(*nav);
+        if (!folder || !listed(*folder, count)) return nullptr;
+        return folder;
+    }
+    // The row that shows the file of the name.
+    static ui::IndexPath rowOf(const WDImportController& folder, const std::string& name) {
+        size_t row = 0;
+        while (row < folder.items().size() && folder.items()[row].filename() != name)
+            ++row;
+        return ui::IndexPath::forRow(int64_t(row));
+    }
+    // That row's cell, as the browser fills it.
+    static std::shared_ptr<ui::TableViewCell> cellOf(WDImportController& folder,
+                                                     const std::string& name) {
+        return folder.tableViewCellForRowAtIndexPath(*folder.table(), rowOf(folder, name));
+    }
     static void put(const std::string& remote, std::string_view bytes) {
         const fs::path file = *ui::CloudSession::localPath(remote);
         fs::create_directories(file.parent_path());
         doctest::writeFile(file, bytes);
+    }
+    // A small CMYK JPEG, as programs for print write them.
+    static std::string cmykJPEG() {
+        jpeg_compress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &out, &size);
+        info.image_width = 16;
+        info.image_height = 16;
+        info.input_components = 4;
+        info.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&info);
+        jpeg_start_compress(&info, TRUE);
+        std::vector<JSAMPLE> row(16 * 4, 0);
+        for (size_t x = 0; x < 16; ++x)
+            row[x * 4] = JSAMPLE(x * 16); // cyan across
+        while (info.next_scanline < info.image_height) {
+            JSAMPROW pointer = row.data();
+            jpeg_write_scanlines(&info, &pointer, 1);
+        }
+        jpeg_finish_compress(&info);
+        std::string bytes(reinterpret_cast<const char*>(out), size);
+        std::free(out);
+        jpeg_destroy_compress(&info);
+        return bytes;
     }
     static std::string png(gfx::Size size) {
         auto context = gfx::Context::imageContext(size, 1);
@@ -113,19 +168,10 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
     put("/Daubery/X.PNG", png({120, 60}));
     put("/Daubery/Y.jpg", png({8, 8}));
     put("/Daubery/notes.txt", "words");
-    auto nav = openImport();
-    ASSERT_NE(nav, nullptr);
-    advance(1);
-    auto folder = top(*nav);
-    ASSERT_TRUE(listed(*folder, 3));
+    auto folder = openListing(3);
+    ASSERT_NE(folder, nullptr);
     auto& table = *folder->table();
-    std::map<std::string, size_t> rows;
-    for (size_t i = 0; i < folder->items().size(); ++i)
-        rows[folder->items()[i].filename()] = i;
-    auto cell = [&](const std::string& name) {
-        return folder->tableViewCellForRowAtIndexPath(table,
-                                                      ui::IndexPath::forRow(int64_t(rows[name])));
-    };
+    auto cell = [&](const std::string& name) { return cellOf(*folder, name); };
     EXPECT_EQ(cell("X.PNG")->textLabel()->textColour(), ui::Colour::black());
     EXPECT_TRUE(cell("X.PNG")->isUserInteractionEnabled());
     EXPECT_NE(cell("notes.txt")->textLabel()->textColour(), ui::Colour::black());
@@ -135,7 +181,7 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
     EXPECT_EQ(WDImportController::iconForPathExtension("Daubery"), "dropbox_icon_daubery.png");
 
     auto tick = [&](const std::string& name) {
-        folder->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::forRow(int64_t(rows[name])));
+        folder->tableViewDidSelectRowAtIndexPath(table, rowOf(*folder, name));
     };
     tick("notes.txt");
     EXPECT_TRUE(folder->selectedPaths().empty()) << "an unknown type cannot be ticked";
@@ -158,6 +204,85 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
     }));
     auto image = gfx::Image::decodeFile(cached).value();
     EXPECT_EQ(image->pixelHeight(), int(40 * ui::Screen::main().scale()));
+}
+
+TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
+    put("/Daubery/Layers.PSD", "8BPS and the rest of a layered file");
+    put("/Daubery/notes.txt", "words");
+    put("/Daubery/Print.jpg", cmykJPEG());
+    put("/Daubery/Empty.daubery", std::string(1024, '\0'));
+    put("/Daubery/Nothing.daubery", "");
+    auto folder = openListing(5);
+    ASSERT_NE(folder, nullptr);
+    auto& table = *folder->table();
+    auto cell = [&](const std::string& name) { return cellOf(*folder, name); };
+    // The second line under a row's name, if the row has one.
+    auto secondLine = [](const std::shared_ptr<ui::TableViewCell>& row) {
+        auto label = row->detailTextLabel();
+        return label ? label->text() : std::string();
+    };
+    // The list greys a PSD file and says why under its name; other rows
+    // carry no second line.
+    auto psd = cell("Layers.PSD");
+    ASSERT_NE(psd, nullptr);
+    EXPECT_FALSE(psd->isUserInteractionEnabled());
+    EXPECT_EQ(secondLine(psd),
+              "PSD files are written for other programs and cannot be opened here");
+    for (const char* name : {"notes.txt", "Print.jpg", "Empty.daubery"}) {
+        SCOPED_TRACE(name);
+        auto other = cell(name);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(secondLine(other), "");
+    }
+    // On screen the reason reads whole, left to right, inside its row, also
+    // after the table filled its rows again from rows without a reason.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) table.reloadData();
+        folder->navigationController()->view()->layoutIfNeeded();
+        table.layoutIfNeeded();
+        for (const auto& shown : table.visibleCells())
+            shown->layoutIfNeeded();
+    }
+    bool seen = false;
+    for (const auto& shown : table.visibleCells()) {
+        if (secondLine(shown).empty()) continue;
+        seen = true;
+        EXPECT_EQ(shown->frame().height(), WDImportController::kReasonRowHeight);
+        const auto reason = shown->detailTextLabel();
+        EXPECT_FALSE(reason->isTruncated());
+        EXPECT_EQ(reason->textAlignment(), gfx::TextAlignment::Left);
+        EXPECT_TRUE(shown->bounds().contains(reason->frame()));
+        EXPECT_GE(reason->frame().minY(), shown->imageView()->frame().maxY() - 4)
+            << "the reason lies under the icon";
+    }
+    EXPECT_TRUE(seen) << "no row on screen says why";
+
+    // Each import that fails says why.
+    const std::vector<std::pair<std::string, std::string>> imports = {
+        {"Print.jpg", "Daubery could not import \u201cPrint.jpg\u201d. CMYK pictures are not "
+                      "supported."},
+        {"Empty.daubery", "Daubery could not import \u201cEmpty.daubery\u201d. It may be corrupt "
+                          "or in a format that's not supported."},
+        {"Nothing.daubery", "Daubery could not import \u201cNothing.daubery\u201d. It may be "
+                            "corrupt or in a format that's not supported."},
+    };
+    for (const auto& [name, message] : imports) {
+        SCOPED_TRACE(name);
+        auto item = ui::CloudClient::metadataFor("/Daubery/" + name, false);
+        ASSERT_TRUE(item);
+        browser()->importControllerDidSelectDropboxItems(*folder, {*item});
+        ASSERT_TRUE(until([&] {
+            advance(0.1);
+            return browser()->activities()->count() == 0;
+        }));
+        auto alert = shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "Import Problem");
+        EXPECT_EQ(alert->message(), message);
+        answer(alert, "OK");
+        EXPECT_EQ(library->numberOfPaintings(), 0u);
+        EXPECT_FALSE(fs::exists(browser()->downloadFolder() / name));
+    }
 }
 
 TEST_F(ImportBrowserTest, AnItemChosenTwiceDownloadsOnceAndImportsAsAPainting) {

@@ -165,7 +165,7 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
                                         orientationSwapsSides(job.orientation), reduced);
     const J_COLOR_SPACE space = job.info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK) {
-        job.refusal = "CMYK pictures are not read";
+        job.refusal = "CMYK pictures are not supported";
         return ReadOutcome::Unsupported;
     }
     const bool keepGrey = grey == GreyDecoding::KeepGrey && space == JCS_GRAYSCALE;
