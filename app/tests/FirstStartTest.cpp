@@ -71,6 +71,14 @@ bool reportBrushes(LaunchedApplication& app, ReportWriter& report) {
     return true;
 }
 
+// Picks a brush as its chooser does: it becomes the current brush of its
+// kind, then the screen's brush choice runs.
+void chooseAsTheChooserDoes(LaunchedApplication& app, const std::shared_ptr<WDBrush>& brush) {
+    BrushChooserSlots::makeCurrent(brush, brush->toolType());
+    app.controller().didSelectBrush(brush);
+    app.host().advance(1);
+}
+
 // A painting brush that is neither the pencil nor the first of the list.
 std::shared_ptr<WDBrush> anotherPaintingBrush() {
     auto& state = WDActiveState::sharedInstance();
@@ -92,9 +100,7 @@ int startBrushStep(const fs::path& out, const std::string& argument) {
         const auto chosen = anotherPaintingBrush();
         if (!chosen) return 12;
         report.set("chosenType", chosen->brushType());
-        BrushChooserSlots::makeCurrent(chosen, chosen->toolType());
-        app.controller().didSelectBrush(chosen);
-        app.host().advance(1);
+        chooseAsTheChooserDoes(app, chosen);
     }
     return app.quit() ? 0 : 13;
 }
@@ -222,14 +228,11 @@ int leftStep(const fs::path& out, const std::string& argument) {
         const auto writing = anotherWritingBrush();
         const auto eraser = state.brushWithType(2000);
         if (!gradient || !writing || !eraser) return 11;
-        BrushChooserSlots::makeCurrent(gradient, 3);
-        controller.didSelectBrush(gradient);
-        app.host().advance(1);
+        chooseAsTheChooserDoes(app, gradient);
         controller.gradientAdjustCancel();
         app.host().advance(1);
 
-        BrushChooserSlots::makeCurrent(writing, 0);
-        controller.didSelectBrush(writing);
+        chooseAsTheChooserDoes(app, writing);
         controller.setIsShowSlider(true);
         app.host().advance(1);
         if (!controller.brushSizeSlider || !controller.brushAlphaSlider) return 12;
@@ -244,9 +247,7 @@ int leftStep(const fs::path& out, const std::string& argument) {
         report.set("writingType", writing->brushType());
         reportLeft(app, report, "set.");
 
-        BrushChooserSlots::makeCurrent(eraser, 1);
-        controller.didSelectBrush(eraser);
-        app.host().advance(1);
+        chooseAsTheChooserDoes(app, eraser);
         reportLeft(app, report, "");
     } else {
         reportLeft(app, report, "");
@@ -307,9 +308,7 @@ int fillStep(const fs::path& out, const std::string& argument) {
     if (argument == "first") {
         const auto fill = state.brushWithType(2002);
         if (!fill) return 11;
-        BrushChooserSlots::makeCurrent(fill, 3);
-        controller.didSelectBrush(fill);
-        app.host().advance(1);
+        chooseAsTheChooserDoes(app, fill);
         if (!controller.colorFillModeSelectView) return 12;
         for (const auto& mode : controller.colorFillModeSelectView->subviews())
             if (mode->tag() == 2) tapOn(app, mode);
