@@ -17,7 +17,10 @@ void PXCanvasViewController::didSelectColor(const std::shared_ptr<WDColor>& colo
     setSlidersColor(color);
     auto& state = WDActiveState::sharedInstance();
     if (AppSettings::Instance()->isRememberColor())
-        if (auto brush = state.brush()) brush->setSelectedColor(color);
+        if (auto brush = state.brush()) {
+            brush->setSelectedColor(color);
+            state.rememberBrushSettings(brush);
+        }
     state.setPaintColor(color);
     const ui::Colour colour{color->red(), color->green(), color->blue(), color->alpha()};
     if (colorBtn) colorBtn->setBackgroundColour(colour);

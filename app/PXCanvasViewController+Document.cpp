@@ -211,15 +211,19 @@ void PXCanvasViewController::continueInstalling(const std::shared_ptr<WDDocument
     documentStateChanged();
     auto& state = WDActiveState::sharedInstance();
     // The brush the person used last paints on: the one chosen before this
-    // painting came, or at a start the paint brush the last run kept (the
-    // pencil at the very first). A painting brush is also the one the tool
-    // bar's brush button and the chooser mark.
+    // painting came, or at a start the brush the last run kept (the paint
+    // brush, or the eraser when it ended erasing; the pencil at the very
+    // first). A painting brush is also the one the tool bar's brush button
+    // and the chooser mark.
     std::shared_ptr<WDBrush> brush = state.curBrush() ? state.curBrush() : state.paintBrush();
     if (!brush && state.brushes() && !state.brushes()->empty()) brush = state.brushes()->front();
     if (brush) {
         if (brush->toolType() == 0) state.setCurrentBasedBrush(brush);
         if (auto current = painting()) current->selectBrush(brush);
         didSelectBrush(brush);
+        // The brush was current already, so no brush-change notice marks
+        // its button (the assist button of a fill, say): mark it here.
+        selectToolButtonsForToolType(brush->toolType());
     }
     showInterfaceAnim(true);
     checkUndoManager();

@@ -113,9 +113,11 @@ void PXCanvasViewController::brushChanged() {
     if (!state.isToolPen() && !state.isToolArea()) state.setActiveTool(state.toolForBrush(brush));
     updateBrushSliders();
     if (!brush) return;
-    if (AppSettings::Instance()->isRememberColor())
-        if (auto color = brush->selectedColor()) didSelectColor(color);
     const int64_t toolType = brush->toolType();
+    // An eraser leaves the paint colour alone, as choosing one on the tool
+    // bar does: the colour comes back with the next painting brush.
+    if (toolType != 1 && AppSettings::Instance()->isRememberColor())
+        if (auto color = brush->selectedColor()) didSelectColor(color);
     selectToolButtonsForToolType(toolType);
     if (toolType != 4 && canvas_) canvas_->clearShape();
     setIsShowSlider(true);

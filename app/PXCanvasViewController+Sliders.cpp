@@ -166,6 +166,8 @@ void PXCanvasViewController::brushSizeChanged(PXSlider& slider) {
 
 void PXCanvasViewController::brushSizeChangeEnded(PXSlider& /*slider*/) {
     setIsShowBrushSize(false);
+    // The size the brush was left at comes back at the next start.
+    WDActiveState::sharedInstance().rememberBrushSettings(activeBrush());
 }
 
 void PXCanvasViewController::brushAlphaChanged(PXSlider& slider) {
@@ -181,6 +183,7 @@ void PXCanvasViewController::brushAlphaChanged(PXSlider& slider) {
 
 void PXCanvasViewController::brushAlphaChangeEnded(PXSlider& /*slider*/) {
     setIsShowBrushSize(false);
+    WDActiveState::sharedInstance().rememberBrushSettings(activeBrush());
 }
 
 // Loading values ------------------------------------------------------------------

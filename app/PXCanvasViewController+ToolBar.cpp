@@ -59,6 +59,23 @@ int64_t firstBrushType(const WDBrushList& list) {
     return list.empty() ? 0 : list.front()->brushType();
 }
 
+// The brush type a tool button starts standing for: the current brush of its
+// kind, which the active state keeps from the last run, else the first of
+// its list.
+int64_t startBrushType(const std::shared_ptr<WDBrush>& current, const WDBrushList& list) {
+    return current ? current->brushType() : firstBrushType(list);
+}
+
+// The assist button shows the tool it stands for.
+void showAssistToolIcons(PXToolButton& button, const WDBrush& brush) {
+    if (!brush.generator()) return;
+    const auto& generator = *brush.generator();
+    if (const auto& icon = generator.iconImageName())
+        button.setImage(bundleImageNamed(*icon), ui::ControlStateNormal);
+    if (const auto& icon = generator.iconImageSelectedName())
+        button.setImage(bundleImageNamed(*icon), ui::ControlStateSelected);
+}
+
 // The choosers report to the screen through this; it holds the screen
 // weakly, as a chooser holds its root controller.
 class ChooserOwner : public PXBrushChooserOwner {
@@ -115,7 +132,7 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
 
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     auto slot = [&](int index) { return gfx::Rect{gap + index * (b + gap), 2, b, b}; };
-    addToolButtons(*btmView, slot, firstBrushType(state.rulerTools()));
+    addToolButtons(*btmView, slot, startBrushType(state.currentAssistTool(), state.rulerTools()));
 
     shapeTool = PXToolButton::buttonWithType(ui::ButtonType::Custom);
     shapeTool->setFrame(slot(4));
@@ -140,13 +157,16 @@ void PXCanvasViewController::addToolButtons(PXOverTouchView& bar,
                                             int64_t assistTag) {
     WDActiveState& state = WDActiveState::sharedInstance();
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    auto makeButton = [&](int index, const char* off, const char* on, const WDBrushList& list) {
+    auto makeButton = [&](int index, const char* off, const char* on, const WDBrushList& list,
+                          const std::shared_ptr<WDBrush>& current) {
         auto button = PXToolButton::buttonWithType(ui::ButtonType::Custom);
         button->setFrame(slot(index));
         button->setImage(bundleImageNamed(off), ui::ControlStateNormal);
         button->setImage(bundleImageNamed(on), ui::ControlStateSelected);
         button->setIsMore(list.size() > 1);
-        button->setTag(firstBrushType(list));
+        // A tap on a button that is off goes back to the brush it stands
+        // for, also the one chosen in the last run.
+        button->setTag(startBrushType(current, list));
         // Off at the start, dots included; the brush button is then chosen.
         button->setSelected(false);
         return button;
@@ -161,7 +181,8 @@ void PXCanvasViewController::addToolButtons(PXOverTouchView& bar,
         };
     };
 
-    brushTool = makeButton(0, "brushes_off", "brushes_on", state.brushesTools());
+    brushTool =
+        makeButton(0, "brushes_off", "brushes_on", state.brushesTools(), state.currentBasedBrush());
     brushTool->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
     brushTool->addTarget("clickBrushTool:", action(&PXCanvasViewController::clickBrushTool),
                          ui::ControlEventTouchDown);
@@ -171,18 +192,22 @@ void PXCanvasViewController::addToolButtons(PXOverTouchView& bar,
     brushTool->setSelected(true);
     bar.addSubview(brushTool);
 
-    eraserTool = makeButton(1, "eraser_off", "eraser_on", state.eraserTools());
+    eraserTool =
+        makeButton(1, "eraser_off", "eraser_on", state.eraserTools(), state.currentEraserBrush());
     eraserTool->addTarget("clickEraserTool:", action(&PXCanvasViewController::clickEraserTool),
                           ui::ControlEventTouchUpInside);
     bar.addSubview(eraserTool);
 
-    smudgeTool = makeButton(2, "smudge_off", "smudge_on", state.smudgeTools());
+    smudgeTool =
+        makeButton(2, "smudge_off", "smudge_on", state.smudgeTools(), state.currentSmudgeBrush());
     smudgeTool->addTarget("clickSmudgeTool:", action(&PXCanvasViewController::clickSmudgeTool),
                           ui::ControlEventTouchUpInside);
     bar.addSubview(smudgeTool);
 
-    rulerTool = makeButton(3, "ruler_off", "ruler_on", state.rulerTools());
+    rulerTool = makeButton(3, "ruler_off", "ruler_on", state.rulerTools(), nullptr);
     rulerTool->setTag(assistTag);
+    if (const auto assist = state.brushWithType(int32_t(assistTag)))
+        showAssistToolIcons(*rulerTool, *assist);
     rulerTool->addTarget("clickRulerTool:", action(&PXCanvasViewController::clickRulerTool),
                          ui::ControlEventTouchUpInside);
     bar.addSubview(rulerTool);
@@ -245,9 +270,7 @@ void PXCanvasViewController::buildAlternativeBar(bool pad) {
     } else {
         selectedBrush = state.brush();
     }
-    const auto assist = state.currentAssistTool();
-    const int64_t assistTag =
-        pad ? (assist ? assist->brushType() : 0) : firstBrushType(state.rulerTools());
+    const int64_t assistTag = startBrushType(state.currentAssistTool(), state.rulerTools());
     auto slot = [&](int index) { return gfx::Rect{gap + index * (b + gap), c - b, b, b}; };
     addToolButtons(*btmView, slot, assistTag);
 
@@ -466,14 +489,7 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         setSelected(shapeTool, true);
         break;
     case kAssistTool: {
-        if (brushType != kNoAssistTool && rulerTool && brush->generator()) {
-            // The assist button shows the tool it stands for.
-            const auto& generator = *brush->generator();
-            if (const auto& icon = generator.iconImageName())
-                rulerTool->setImage(bundleImageNamed(*icon), ui::ControlStateNormal);
-            if (const auto& icon = generator.iconImageSelectedName())
-                rulerTool->setImage(bundleImageNamed(*icon), ui::ControlStateSelected);
-        }
+        if (brushType != kNoAssistTool && rulerTool) showAssistToolIcons(*rulerTool, *brush);
         switch (brushType) {
         case kRuler:
         case kCompasses:

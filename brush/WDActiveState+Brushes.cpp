@@ -253,6 +253,7 @@ void WDActiveState::rememberBrushType() {
     auto& defaults = sys::UserDefaults::standard();
     defaults.setInteger(current->brushType(),
                         erasing ? kCurrentEraserTypeKey : kCurrentBrushTypeKey);
+    rememberBrushInUse(*current);
     defaults.synchronize();
 }
 

@@ -35,16 +35,16 @@ constexpr std::array<std::array<uint8_t, 3>, 52> kDefaultColors = {{
     {102, 51, 51},   {255, 204, 51},
 }};
 
+} // namespace
+
 // A colour dictionary has all four components as numbers.
-std::shared_ptr<WDColor> colorFromStoredValue(const sys::Value& value) {
+std::shared_ptr<WDColor> WDActiveState::colorFromStoredValue(const sys::Value& value) {
     const sys::Dictionary* dictionary = value.dictionary();
     if (!dictionary) return nullptr;
     for (const char* key : {"hue", "saturation", "brightness", "alpha"})
         if (!dictionary->get(key).isNumber()) return nullptr;
     return WDColor::colorWithDictionary(*dictionary);
 }
-
-} // namespace
 
 std::vector<std::shared_ptr<WDColor>> WDActiveState::defaultColors() {
     std::vector<std::shared_ptr<WDColor>> colors;

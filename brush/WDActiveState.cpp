@@ -56,9 +56,13 @@ void WDActiveState::init() {
     restorePaintColor();
     restoreDeviceID();
     configureBrushes();
+    // Settings change a brush's identifier: the map learns the new ones.
+    restoreBrushSettings();
+    mapBrushes();
     installBrushServices();
     setActiveTool(brushTool());
     restorePaintAndEraseBrushes();
+    restoreBrushInUse();
     colorFillType_ = sys::UserDefaults::standard().integerForKey(kColorFillTypeKey);
     restoreToolBrushes();
     setAreaPenType(9);

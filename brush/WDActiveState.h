@@ -133,8 +133,13 @@ public:
     void activateBrushTool();
     // Keeps the type of the brush in use for the next start: under the
     // eraser's key in erase mode, else as the paint brush that start-up
-    // restores.
+    // restores; either way as the brush in use, so that a start after
+    // erasing erases again.
     void rememberBrushType();
+    // Keeps what the person set on the brush (its size, opacity and the
+    // colour it remembers) for the next start, under its brush type. Only
+    // the list's own brushes are kept.
+    void rememberBrushSettings(const std::shared_ptr<WDBrush>& brush);
 
     [[nodiscard]] const std::shared_ptr<WDBrush>& curBrush() const { return curBrush_; }
     [[nodiscard]] const std::shared_ptr<WDBrush>& currentMaskBrush() const {
@@ -248,8 +253,15 @@ private:
     // The brush of `candidates` whose type is stored under a tool key.
     [[nodiscard]] static std::shared_ptr<WDBrush> storedToolBrush(const char* key,
                                                                   const WDBrushList& candidates);
+    // What the person set on the list's brushes, and the eraser when one
+    // was in use, as the last run left them.
+    void restoreBrushSettings();
+    void restoreBrushInUse();
+    void rememberBrushInUse(const WDBrush& brush);
     void restoreColors();
     void restorePaintColor();
+    // A stored colour dictionary with all four components, else none.
+    [[nodiscard]] static std::shared_ptr<WDColor> colorFromStoredValue(const sys::Value& value);
     void restoreDeviceID();
     void installBrushServices();
 
