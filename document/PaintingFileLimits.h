@@ -29,10 +29,10 @@ inline constexpr std::size_t kMostPictureBytes = 256u << 20;
 inline constexpr std::size_t kMostThumbnailBytes = 4u << 20;
 // history.json, a journal that reaches a folder from elsewhere (a packed
 // painting): read whole, or not at all.
-inline constexpr std::size_t kMostHistoryBytes = 16u << 20;
+inline constexpr std::size_t kMostHistoryBytes = 4u << 20;
 // Records taken from the history: each becomes a replay step and an object
 // in memory, however few bytes it holds.
-inline constexpr std::size_t kMostHistoryRecords = 100000;
+inline constexpr std::size_t kMostHistoryRecords = 50000;
 
 // A painting's file: a regular file that is not a link, at most mostBytes.
 // A FIFO, socket or device is refused at once, without waiting on it.
