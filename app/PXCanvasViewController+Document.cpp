@@ -88,6 +88,10 @@ void PXCanvasViewController::initPainting() {
     }
     isFromOpen_ = true;
     canClear_ = true;
+    // Forgotten while it opens, and named again once it shows: an open that
+    // ends the program (out of memory, a fault in a reader) must not take
+    // the next start down with it.
+    PXData::Instance()->setLastOpenDocumentName(std::nullopt);
     if (document->documentState() == DocumentState::Normal) {
         setEditing(true, false);
         setDocument(document);

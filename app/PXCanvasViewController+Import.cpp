@@ -11,6 +11,7 @@
 #include "base/PXData.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDPainting.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
@@ -68,7 +69,7 @@ void PXCanvasViewController::importPicture(int64_t layerIndex) {
 void PXCanvasViewController::importDroppedPicture(const std::filesystem::path& file) {
     const auto current = painting();
     if (!current) return;
-    auto image = gfx::Image::decodeFile(file);
+    auto image = decodedPickedPicture(file);
     if (!image) {
         sys::logf("Cannot import a dropped picture: %s", image.error().description().c_str());
         userPickerDegradedPicture = nullptr;
@@ -143,7 +144,7 @@ void PXCanvasViewController::showOwnImagePicker() {
 }
 
 void PXCanvasViewController::pictureFileChosen(const std::filesystem::path& file) {
-    auto image = gfx::Image::decodeFile(file);
+    auto image = decodedPickedPicture(file);
     if (!image) {
         userPickerDegradedPicture = nullptr;
         PXImageRequestResult failed;
@@ -165,6 +166,14 @@ gfx::Size PXCanvasViewController::pickedPictureSize(gfx::Size size) {
     }
     if (h <= kMaxPickedSide) return size;
     return {std::round(w * kMaxPickedSide / h), kMaxPickedSide};
+}
+
+sys::Expected<gfx::ImagePtr>
+PXCanvasViewController::decodedPickedPicture(const std::filesystem::path& file) {
+    // Shrunk as it is read: a picture far larger than the import keeps is
+    // never held at its full size.
+    const int side = int(kMaxPickedSide);
+    return gfx::decodePictureFileToFit(file, {side, side});
 }
 
 gfx::ImagePtr PXCanvasViewController::scaledPickedPicture(const gfx::ImagePtr& image) {

@@ -581,6 +581,9 @@ public:
     // A picture's size brought within kMaxPickedSide, aspect kept.
     [[nodiscard]] static gfx::Size pickedPictureSize(gfx::Size size);
     [[nodiscard]] static gfx::ImagePtr scaledPickedPicture(const gfx::ImagePtr& image);
+    // A picture file decoded no larger than kMaxPickedSide a side.
+    [[nodiscard]] static sys::Expected<gfx::ImagePtr>
+    decodedPickedPicture(const std::filesystem::path& file);
     // A picture chosen in a picker shown on its own.
     void imagePickerControllerDidFinishPickingImage(ui::ViewController& picker,
                                                     const gfx::ImagePtr& image);

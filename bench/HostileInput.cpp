@@ -20,6 +20,7 @@
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PictureFile.h"
 #include "platform/gfx/SVGPathReader.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
@@ -294,6 +295,80 @@ struct Fixture {
         }
         cases.push_back({"open: a gzip layer bomb (1 GiB of zeros)",
                          [this] { return openFails(library->pathForName("Bomb")); }});
+
+        // A layer file of 3 GiB (sparse) that is not gzip at all.
+        if (const fs::path huge = copyOfGood("HugeLayer", make); make)
+            fs::resize_file(huge / layer.filename(), uintmax_t(3) << 30);
+        cases.push_back({"open: a 3 GiB layer file that is not gzip",
+                         [this] { return openFails(library->pathForName("HugeLayer")); }});
+
+        // history.json of NUL bytes: past its limit, and at it.
+        for (const int megabytes : {64, 4}) {
+            const std::string name = "History" + std::to_string(megabytes);
+            if (const fs::path folder = copyOfGood(name, make); make)
+                writeBytes(folder / "history.json", std::string(size_t(megabytes) << 20, '\0'));
+            cases.push_back({"older browser: open, then a history.json of " +
+                                 std::to_string(megabytes) + " MB of NUL bytes",
+                             [this, name] {
+                                 auto document = WDDocument::create(library->pathForName(name));
+                                 return docbench::open(*document) && document->history().empty();
+                             }});
+        }
+
+        // A thumbnail.png of 200 MB (sparse), the listing's JPEG gone.
+        if (const fs::path folder = copyOfGood("BigThumbnail", make); make) {
+            fs::remove(folder / "thumbnail.jpg");
+            fs::resize_file(folder / "thumbnail.png", uintmax_t(200) << 20);
+        }
+        cases.push_back({"listing: a 200 MB thumbnail.png", [this] {
+                             gfx::ImagePtr image;
+                             library->getThumbnail("BigThumbnail",
+                                                   [&](gfx::ImagePtr i) { image = i; });
+                             return !image;
+                         }});
+        // For comparison: a sound painting whose thumbnail.png is missing,
+        // whose open renders the thumbnail as the one above does.
+        if (const fs::path folder = copyOfGood("NoThumbnail", make); make) {
+            fs::remove(folder / "thumbnail.jpg");
+            fs::remove(folder / "thumbnail.png");
+        }
+        cases.push_back({"open: a sound painting without thumbnail.png", [this] {
+                             auto document =
+                                 WDDocument::create(library->pathForName("NoThumbnail"));
+                             return docbench::open(*document) && document->thumbnail();
+                         }});
+        cases.push_back({"open: a 200 MB thumbnail.png", [this] {
+                             auto document =
+                                 WDDocument::create(library->pathForName("BigThumbnail"));
+                             return docbench::open(*document) && document->thumbnail();
+                         }});
+
+        // JPEGs kept among the image fuzz target's seeds: a real 16000 x 16
+        // strip declaring 16000 rows, and 173 bytes of an arithmetic-coded
+        // progressive picture declaring 80 megapixels.
+        for (const char* seed : {"strip-declaring-16000.jpg", "arithmetic-progressive-16000.jpg"}) {
+            const fs::path file = fs::path(PENTIMO_IMAGE_SEEDS_DIR) / seed;
+            cases.push_back({std::string("picture: ") + seed + ", full size",
+                             [file] { return !gfx::Image::decodeFile(file).ok(); }});
+            cases.push_back({std::string("picture: ") + seed + ", in the picker", [file] {
+                                 return !gfx::decodePictureFileToFit(file, {256, 256}).ok();
+                             }});
+        }
+
+        // A legal 16000 x 16000 PNG of clear pixels (under 1 MB), decoded as
+        // the main screen's import and a dropped file decode it.
+        {
+            const fs::path file = homePath / "clear-16000.png";
+            if (make) {
+                const auto png = gfx::testing::buildClearPng(16000, 16000);
+                writeBytes(file,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            }
+            cases.push_back({"import: a 16000 x 16000 PNG of clear pixels", [file] {
+                                 auto image = gfx::decodePictureFileToFit(file, {2048, 2048});
+                                 return image.ok() && (*image)->pixelWidth() == 2048;
+                             }});
+        }
 
         // A painting folder that is a link to a folder outside the library.
         {

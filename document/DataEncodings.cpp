@@ -1,7 +1,6 @@
 #include "document/DataEncodings.h"
 
 #include "platform/sys/Base64.h"
-#include "platform/sys/FileIO.h"
 #include "platform/sys/LargeData.h"
 
 #include <zlib.h>
@@ -27,6 +26,9 @@ constexpr size_t kCompressChunk = 16384;
 // whose last four bytes are the inflated length (modulo 2^32).
 constexpr size_t kSmallestGzip = 18;
 constexpr size_t kInflatePiece = size_t{1} << 20;
+// A gzip header with every optional field (an extra field, a name, a
+// comment) and its trailer: generous, no writer puts more around its data.
+constexpr size_t kMostGzipFraming = size_t{64} << 10;
 
 // The length the trailer states, for bytes that start as a gzip stream and
 // a length that is neither empty nor beyond the limit.
@@ -68,6 +70,48 @@ template <class NextPiece> Inflated inflateExactlyInto(sys::Data& out, NextPiece
         !exact && (status == Z_OK || status == Z_BUF_ERROR) && stream.avail_out == 0;
     inflateEnd(&stream);
     return exact ? Inflated::Exactly : overflowed ? Inflated::Overflowed : Inflated::Otherwise;
+}
+
+// Inflates a zlib or gzip stream from the pieces that `next` hands over
+// (an empty piece at the end of the input, whose whole size is
+// `inputSize`), into a buffer grown as needed up to one byte past `limit`;
+// nothing for damaged or truncated input or output past the limit. Bytes
+// after the stream's end are not asked for.
+template <class NextPiece>
+std::optional<sys::Data> inflateWithin(size_t limit, size_t inputSize, NextPiece next) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
+    // One byte of room beyond the limit tells a stream that ends exactly at
+    // the limit from one that would go on.
+    const size_t capacity = limit + 1;
+    const size_t half = inputSize / 2 + 1;
+    sys::Data out(std::min(capacity, inputSize + half));
+    bool finished = false;
+    while (stream.total_out <= limit) {
+        if (stream.avail_in == 0) {
+            const std::span<const uint8_t> piece = next();
+            if (piece.empty()) break; // the input ended before the stream did
+            stream.next_in = const_cast<Bytef*>(piece.data());
+            stream.avail_in = static_cast<uInt>(piece.size());
+        }
+        if (stream.total_out >= out.size()) out.resize(std::min(capacity, out.size() + half));
+        stream.next_out = out.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(
+            std::min<size_t>(out.size() - stream.total_out, std::numeric_limits<uInt>::max()));
+        const int status = inflate(&stream, Z_SYNC_FLUSH);
+        if (status == Z_STREAM_END) {
+            finished = true;
+            break;
+        }
+        // Without progress for want of input: the next piece is asked for.
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) continue;
+        if (status != Z_OK) break; // damaged data
+    }
+    const size_t produced = stream.total_out;
+    inflateEnd(&stream);
+    if (!finished || produced > limit) return std::nullopt;
+    out.resize(produced);
+    return out;
 }
 
 } // namespace
@@ -124,33 +168,14 @@ std::optional<sys::Data> compress(const sys::Data& bytes) {
 
 std::optional<sys::Data> decompress(const sys::Data& bytes, size_t limit) {
     if (bytes.empty()) return bytes;
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
-    // One byte of room beyond the limit tells a stream that ends exactly at
-    // the limit from one that would go on.
-    const size_t capacity = limit + 1;
-    const size_t half = bytes.size() / 2 + 1;
-    sys::Data out(std::min(capacity, bytes.size() + half));
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    bool finished = false;
-    while (stream.total_out <= limit) {
-        if (stream.total_out >= out.size()) out.resize(std::min(capacity, out.size() + half));
-        stream.next_out = out.data() + stream.total_out;
-        stream.avail_out = static_cast<uInt>(
-            std::min<size_t>(out.size() - stream.total_out, std::numeric_limits<uInt>::max()));
-        const int status = inflate(&stream, Z_SYNC_FLUSH);
-        if (status == Z_STREAM_END) {
-            finished = true;
-            break;
-        }
-        if (status != Z_OK) break; // damaged data, or input ended before the stream did
-    }
-    const size_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if (!finished || produced > limit) return std::nullopt;
-    out.resize(produced);
-    return out;
+    size_t handed = 0;
+    return inflateWithin(limit, bytes.size(), [&] {
+        const size_t size =
+            std::min<size_t>(bytes.size() - handed, std::numeric_limits<uInt>::max());
+        const std::span<const uint8_t> piece(bytes.data() + handed, size);
+        handed += size;
+        return piece;
+    });
 }
 
 std::optional<sys::Data> decompressExactly(const sys::Data& bytes, size_t limit) {
@@ -183,6 +208,9 @@ std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (!in || size < 0) return std::nullopt;
+    // Checked before a byte is read: a file longer than its inflated bytes
+    // could ever take compressed is not what it claims to be.
+    if (uintmax_t(size) > largestCompressedSize(limit)) return std::nullopt;
     std::array<uint8_t, 3> head{};
     std::array<uint8_t, 4> tail{};
     std::optional<size_t> length;
@@ -204,10 +232,19 @@ std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_
         if (outcome == Inflated::Exactly) return out;
         if (outcome == Inflated::Overflowed) return std::nullopt;
     }
-    auto whole = sys::FileIO::read(file);
-    if (!whole) return std::nullopt;
-    return decompress(sys::Data(whole->begin(), whole->end()), limit);
+    // Inflated as it is read, a piece at a time: the compressed bytes are
+    // never held whole, and reading stops where the stream fails or ends.
+    if (size == 0) return sys::Data{};
+    in.clear();
+    in.seekg(0);
+    sys::Data piece(std::min(kInflatePiece, size_t(size)));
+    return inflateWithin(limit, size_t(size), [&] {
+        in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
+        return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
+    });
 }
+
+size_t largestCompressedSize(size_t inflated) { return inflated + inflated / 8 + kMostGzipFraming; }
 
 std::string hexadecimalString(const sys::Data& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -42,9 +42,17 @@ inline constexpr size_t kDefaultDecompressLimit = size_t{4096} * 4096 * 4;
 [[nodiscard]] std::optional<sys::Data> decompressExactly(const sys::Data& bytes,
                                                          size_t limit = kDefaultDecompressLimit);
 // decompressExactly() of a file's bytes, read in pieces so that the
-// compressed bytes are never held whole; nothing when the file cannot be read.
+// compressed bytes are never held whole; nothing when the file cannot be
+// read, or when it is longer than largestCompressedSize(limit) (refused
+// before a byte is read).
 [[nodiscard]] std::optional<sys::Data> decompressFile(const std::filesystem::path& file,
                                                       size_t limit = kDefaultDecompressLimit);
+
+// The most bytes a zlib or gzip stream of `inflated` bytes takes: stored
+// blocks cost 5 bytes per 64 KiB and even fixed codes at most one byte in
+// eight, plus room for the wrapper. A layer file longer than this for the
+// layer's pixels is not a layer.
+[[nodiscard]] size_t largestCompressedSize(size_t inflated);
 
 // Two lower-case hexadecimal digits per byte.
 [[nodiscard]] std::string hexadecimalString(const sys::Data& bytes);

@@ -23,8 +23,16 @@ inline constexpr std::size_t kMostCountedSetEntries = 10000;
 // Entries of one JSON array or object: a counted set, stored as members and
 // counts in turn, is the largest container a painting holds.
 inline constexpr std::size_t kMostContainerEntries = 2 * kMostCountedSetEntries;
-// A stored picture (thumbnail, flattened image): far above a 4096 x 4096 PNG.
+// The flattened image: far above a 4096 x 4096 PNG.
 inline constexpr std::size_t kMostPictureBytes = 256u << 20;
+// The thumbnail, a few hundred pixels a side: far above any PNG of it.
+inline constexpr std::size_t kMostThumbnailBytes = 4u << 20;
+// history.json, a journal that reaches a folder from elsewhere (a packed
+// painting): read whole, or not at all.
+inline constexpr std::size_t kMostHistoryBytes = 4u << 20;
+// Records taken from the history: each becomes a replay step and an object
+// in memory, however few bytes it holds.
+inline constexpr std::size_t kMostHistoryRecords = 50000;
 
 // A painting's file: a regular file that is not a link, at most mostBytes.
 // A FIFO, socket or device is refused at once, without waiting on it.

@@ -269,11 +269,19 @@ std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
 std::optional<sys::Error> WDDocument::readThumbnail(const fs::path& url) {
     constexpr auto kGrey = gfx::GreyDecoding::ExpandToRGBA;
     constexpr auto kLimits = WDPainting::kStoredImageLimits;
-    if (auto jpeg = gfx::Image::decodeFile(url / "thumbnail.jpg", 1.0, kGrey, kLimits)) {
+    const auto decoded = [&](const char* name) -> sys::Expected<gfx::ImagePtr> {
+        auto bytes =
+            PaintingFileLimits::readFile(url / name, PaintingFileLimits::kMostThumbnailBytes);
+        if (!bytes) return bytes.error();
+        return gfx::Image::decode(
+            std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), 1.0, kGrey,
+            kLimits);
+    };
+    if (auto jpeg = decoded("thumbnail.jpg")) {
         setThumbnail(*jpeg);
         return std::nullopt;
     }
-    auto png = gfx::Image::decodeFile(url / "thumbnail.png", 1.0, kGrey, kLimits);
+    auto png = decoded("thumbnail.png");
     if (!png) return documentError(1, "path", (url / "thumbnail.png").string());
     setThumbnail(*png);
     // Only a real painting folder keeps the JPEG: a link may lead anywhere.
@@ -296,6 +304,20 @@ void WDDocument::usePlaceholder() {
 
 namespace {
 
+// A stored thumbnail's bytes within the thumbnail's own limit; a side file
+// past it is refused before it is read.
+std::shared_ptr<const sys::Data> thumbnailBytes(const std::shared_ptr<WDDataProvider>& provider) {
+    constexpr size_t kLimit = PaintingFileLimits::kMostThumbnailBytes;
+    if (!provider) return nullptr;
+    if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
+        auto bytes = PaintingFileLimits::readFile(file->path(), kLimit);
+        if (!bytes) return nullptr;
+        return std::make_shared<const sys::Data>(bytes->begin(), bytes->end());
+    }
+    auto bytes = provider->data();
+    return bytes && bytes->size() <= kLimit ? bytes : nullptr;
+}
+
 gfx::ImagePtr decodedThumbnail(const std::shared_ptr<const sys::Data>& bytes) {
     if (!bytes) return nullptr;
     auto image = gfx::Image::decode(*bytes, 1.0, gfx::GreyDecoding::ExpandToRGBA,
@@ -314,8 +336,8 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
     if (const auto found = files.find("thumbnail.png"); found != files.end() && found->second) {
         early = found->second;
         try {
-            earlyThumbnail =
-                std::async(std::launch::async, [early] { return decodedThumbnail(early->data()); });
+            earlyThumbnail = std::async(
+                std::launch::async, [early] { return decodedThumbnail(thumbnailBytes(early)); });
         } catch (const std::system_error&) {
             // No thread to spare: decoded below, on this one.
             early = nullptr;
@@ -340,8 +362,12 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
         const sys::Value stored = members->get("thumbnail");
         if (early && stored.objectAs<WDDataProvider>() == early)
             thumbnail = earlyThumbnail.get();
-        else if (auto bytes = WDJSONCoder::dataFrom(stored))
-            thumbnail = decodedThumbnail(std::make_shared<const sys::Data>(std::move(*bytes)));
+        else if (const auto* inlined = stored.data())
+            thumbnail = inlined->size() <= PaintingFileLimits::kMostThumbnailBytes
+                            ? decodedThumbnail(std::make_shared<const sys::Data>(*inlined))
+                            : nullptr;
+        else
+            thumbnail = decodedThumbnail(thumbnailBytes(stored.objectAs<WDDataProvider>()));
         setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
         readFailed_ = false;
     } catch (const sys::Exception& exception) {
@@ -735,13 +761,15 @@ std::vector<sys::Data> WDDocument::history() const {
     std::vector<sys::Data> entries;
     const auto bytes = historyData()->data();
     if (!bytes) return entries;
+    // An empty piece holds no record: it is passed over, never stored, so
+    // that a file of NUL bytes costs no more than its own reading.
     auto start = bytes->begin();
-    for (auto it = bytes->begin(); it != bytes->end(); ++it) {
-        if (*it != 0) continue;
-        entries.emplace_back(start, it);
-        start = it + 1;
+    const auto end = bytes->end();
+    while (start != end && entries.size() < PaintingFileLimits::kMostHistoryRecords) {
+        const auto stop = std::find(start, end, uint8_t(0));
+        if (stop != start) entries.emplace_back(start, stop);
+        start = stop == end ? end : stop + 1;
     }
-    if (start != bytes->end()) entries.emplace_back(start, bytes->end());
     return entries;
 }
 

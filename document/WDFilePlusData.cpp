@@ -1,6 +1,6 @@
 #include "document/WDFilePlusData.h"
 
-#include "platform/sys/FileIO.h"
+#include "document/PaintingFileLimits.h"
 #include "platform/sys/Log.h"
 
 #include <algorithm>
@@ -22,8 +22,11 @@ std::shared_ptr<WDFilePlusData> WDFilePlusData::withPath(std::filesystem::path p
 }
 
 std::shared_ptr<const sys::Data> WDFilePlusData::data() const {
-    auto contents = sys::FileIO::read(path_);
-    if (!contents) return std::make_shared<const sys::Data>(plusData_);
+    // A recorded size past the limit is not read either: the padding up to
+    // it would cost as much as the file.
+    constexpr size_t kLimit = PaintingFileLimits::kMostHistoryBytes;
+    auto contents = PaintingFileLimits::readFile(path_, kLimit);
+    if (!contents || fileSize_ > kLimit) return std::make_shared<const sys::Data>(plusData_);
     sys::Data bytes(fileSize_, 0);
     std::copy_n(contents->begin(), std::min<size_t>(contents->size(), fileSize_), bytes.begin());
     bytes.insert(bytes.end(), plusData_.begin(), plusData_.end());

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] uint64_t fileSize() const { return fileSize_; }
     // The file cut to (or padded with zeros up to) the recorded size, then
     // the extra bytes; the extra bytes alone when the file cannot be read.
+    // The file is read as a painting's files are: a regular file, not a
+    // link, of at most the history's limit (PaintingFileLimits).
     [[nodiscard]] std::shared_ptr<const sys::Data> data() const override;
     [[nodiscard]] int32_t isSaved() const override { return 0; }
     [[nodiscard]] std::optional<std::string> mediaType() const override { return mediaType_; }

@@ -38,8 +38,8 @@ sys::Notification notification(std::string_view name, const void* sender, sys::V
 
 // The listing reads a painting's files as the document does: no links,
 // regular files only, within the size limits.
-sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file) {
-    auto bytes = PaintingFileLimits::readFile(file, PaintingFileLimits::kMostPictureBytes);
+sys::Expected<gfx::ImagePtr> storedImage(const fs::path& file, size_t mostBytes) {
+    auto bytes = PaintingFileLimits::readFile(file, mostBytes);
     if (!bytes) return bytes.error();
     return gfx::Image::decode(
         std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), 1.0,
@@ -346,8 +346,9 @@ void WDPaintingManager::getThumbnail(const std::string& name,
                                      const std::function<void(gfx::ImagePtr)>& handler) {
     if (!PaintingLibraryFolder::isPaintingName(name)) return handler(nullptr);
     const fs::path folder = pathForName(name);
-    if (auto jpeg = storedImage(folder / "thumbnail.jpg")) return handler(*jpeg);
-    auto png = storedImage(folder / "thumbnail.png");
+    constexpr size_t kLimit = PaintingFileLimits::kMostThumbnailBytes;
+    if (auto jpeg = storedImage(folder / "thumbnail.jpg", kLimit)) return handler(*jpeg);
+    auto png = storedImage(folder / "thumbnail.png", kLimit);
     if (!png) return handler(nullptr);
     // The JPEG is kept for the next listing only in a real painting folder
     // of the library: a link may lead anywhere.
@@ -361,7 +362,8 @@ void WDPaintingManager::getThumbnail(const std::string& name,
 
 gfx::ImagePtr WDPaintingManager::getFullImage(const std::string& name) const {
     if (!PaintingLibraryFolder::isPaintingName(name)) return nullptr;
-    auto image = storedImage(pathForName(name) / "image.png");
+    auto image =
+        storedImage(pathForName(name) / "image.png", PaintingFileLimits::kMostPictureBytes);
     return image ? *image : nullptr;
 }
 
@@ -372,7 +374,7 @@ WDPaintingManager::getFullImageLater(const std::string& name) const {
                     ? std::optional(pathForName(name) / "image.png")
                     : std::nullopt]() -> gfx::ImagePtr {
             if (!file) return nullptr;
-            auto image = storedImage(*file);
+            auto image = storedImage(*file, PaintingFileLimits::kMostPictureBytes);
             return image ? *image : nullptr;
         });
     std::shared_future<gfx::ImagePtr> picture = task->get_future().share();

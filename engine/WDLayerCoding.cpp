@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -100,11 +101,18 @@ void WDLayer::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
             // A side file is inflated straight from the file into one buffer
             // of the layer's size: no whole compressed copy, no regrowth.
             std::optional<sys::Data> bytes;
-            if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
-                bytes = decompressFile(file->path(), limit);
-            } else {
-                const auto stored = provider->data();
-                bytes = decompressExactly(stored ? *stored : sys::Data{}, limit);
+            try {
+                if (const auto* file = dynamic_cast<const WDFileData*>(provider.get())) {
+                    bytes = decompressFile(file->path(), limit);
+                } else {
+                    const auto stored = provider->data();
+                    bytes = decompressExactly(stored ? *stored : sys::Data{}, limit);
+                }
+            } catch (const std::bad_alloc&) {
+                // This runs on the coder's own thread: what escapes it ends
+                // the program, and the next start would open this painting
+                // again. Refused as damaged instead.
+                bytes.reset();
             }
             if (!bytes || bytes->empty() || (expected && bytes->size() != *expected)) {
                 sys::logf("Layer decoding error: %s", name.c_str());

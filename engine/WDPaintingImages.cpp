@@ -302,6 +302,21 @@ gfx::Size WDPainting::thumbnailSize() const {
 gfx::ImagePtr WDPainting::thumbnailImage() {
     const gfx::Size size = thumbnailSize();
     gfx::ImagePtr reduced;
+    const auto background = bgColor();
+    if (context() && layers_.empty() && background && background->alpha() >= 1) {
+        // Nothing to draw but an opaque background (a painting that could
+        // not be read stands in this way): its colour, without rendering at
+        // twice the size and reading it back.
+        const auto channel = [](double value) {
+            return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+        };
+        const uint8_t pixel[4] = {channel(background->red()), channel(background->green()),
+                                  channel(background->blue()), channel(background->alpha())};
+        sys::Data bytes(size_t(size.width) * size_t(size.height) * 4);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = pixel[i % 4];
+        return imageForData(std::move(bytes), size);
+    }
     if (context()) {
         const gfx::Size doubled{size.width * 2, size.height * 2};
         if (auto flat = imageWithSize(doubled, bgColor()))

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace apptest {
 namespace {
 
@@ -90,6 +92,22 @@ int reopenStep(const fs::path& out, const std::string&) {
     return app.quit() ? 0 : 12;
 }
 const ChildStep reopen("startup-reopen", reopenStep);
+
+// Launches, and dies in the middle of opening the painting it reopens (at
+// the first damaged layer, as it would on running out of memory there),
+// leaving the settings on disk as they were at that moment.
+int diesWhileOpeningStep(const fs::path& out, const std::string&) {
+    const fs::path settings = sys::Paths::home() / "Preferences.plist";
+    sys::setLogSink([out, settings](sys::LogLevel, std::string_view line) {
+        if (line.find("Layer decoding error") == std::string_view::npos) return;
+        const std::string stored = readBytes(settings);
+        std::_Exit(writeBytes(out / "stored.txt", stored.data(), stored.size()) ? 0 : 11);
+    });
+    LaunchedApplication app;
+    app.waitUntilReady();
+    return 12; // the open always meets the damaged layer
+}
+const ChildStep diesWhileOpening("startup-dies-while-opening", diesWhileOpeningStep);
 
 // Launches with TMPDIR naming nothing, paints a stroke (its undo step goes
 // to the private temporary folder) and quits; reports where that folder is.
@@ -226,6 +244,38 @@ TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavin
     const std::string expected = "Could not open the painting " +
                                  (folder / "painting.json").string() + ": Error in JSON data";
     EXPECT_EQ(after["errors"].rfind(expected, 0), 0u) << after["errors"];
+}
+
+// A start that dies while it opens the last painting leaves that painting
+// no longer named as the one to reopen: the next start begins a new one
+// instead of dying the same way, and the painting stays as it was.
+TEST(ApplicationStartup, AStartThatDiesWhileOpeningDoesNotStopTheNextOne) {
+    auto [home, out] = freshPlaces("dies-opening");
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "made.txt"), 0);
+    const std::string name = readReport(out / "made.txt")["name"];
+    ASSERT_FALSE(name.empty());
+    const fs::path folder = home / "Documents" / "paintings" / (name + ".pentimo_unpacked");
+    bool damaged = false;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (!damaged && !entry.path().filename().has_extension()) {
+            ASSERT_TRUE(writeBytes(entry.path(), "damaged", 7));
+            damaged = true;
+        }
+    ASSERT_TRUE(damaged) << "no layer file in " << folder;
+    const auto before = folderSnapshot(folder);
+
+    ASSERT_EQ(runInChild(home, "startup-dies-while-opening", out), 0);
+    const std::string stored = readBytes(out / "stored.txt");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find("<string>" + name + "</string>"), std::string::npos) << stored;
+
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "after.txt"), 0);
+    Report after = readReport(out / "after.txt");
+    EXPECT_EQ(after["isFromOpen"], "0");
+    EXPECT_NE(after["name"], name);
+    EXPECT_EQ(after["alertTitle"], "");
+    EXPECT_EQ(after["saved"], "1");
+    EXPECT_TRUE(folderSnapshot(folder) == before) << "the painting was written over";
 }
 
 TEST(ApplicationStartup, QuittingInTheMiddleOfAStrokeStillSavesEverything) {

@@ -6,6 +6,7 @@
 
 #include "app/PXImageRequestResult.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/Localized.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace apptest {
 namespace {
@@ -34,6 +36,22 @@ gfx::ImagePtr solidImage(int width, int height, uint8_t red, uint8_t green, uint
             p[3] = 255;
         }
     return gfx::Image::create(std::move(bitmap));
+}
+
+// The peak resident size of this process in bytes (negative where the
+// system keeps no such figure); `restart` counts it again from the
+// resident size of the moment.
+double peakResidentBytes(bool restart = false) {
+    if (restart) {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        if (!clear) return -1;
+    }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
+    return -1;
 }
 
 class ImportPictureTest : public LayersPanelTest {
@@ -353,6 +371,28 @@ TEST_F(ImportPictureTest, ADroppedPictureGoesWhereThePersonChooses) {
     EXPECT_EQ(photo->pixelHeight(), 1024);
     EXPECT_EQ(screen->canvas()->backgroundLayerIndex(), int64_t(current->indexOfActiveLayer()));
     EXPECT_TRUE(screen->imagePickerInfo.empty());
+}
+
+// A picture far larger than the import keeps is shrunk as it is read: its
+// full size is never held, on the way to the choice or after it.
+TEST_F(ImportPictureTest, ADroppedHugePictureIsNeverHeldAtItsFullSize) {
+    start(ui::DeviceProfile::pad());
+    const fs::path file = pictures_ / "huge.png";
+    const auto png = gfx::testing::buildClearPng(6000, 6000); // 144 MB of pixels at full size
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    host->advance(1);
+    const double before = peakResidentBytes(true);
+    if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+    screen->importDroppedPicture(file);
+    choose("Import To Current Layer");
+    const double growth = peakResidentBytes() - before;
+    const auto& photo = screen->canvas()->photo();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->pixelWidth(), 2048);
+    EXPECT_EQ(photo->pixelHeight(), 2048);
+    EXPECT_LT(growth, 64.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
+    screen->canvas()->cancelPhotoPlacement();
 }
 
 // A dropped file that is no picture after all says so and changes nothing.

@@ -158,6 +158,35 @@ TEST(Gzip, ExactInflationAnswersAsDecompressDoes) {
     EXPECT_FALSE(decompressFile(file, kDefaultDecompressLimit));
 }
 
+// A file longer than the bytes it may inflate to could ever take
+// compressed is refused before it is read, whatever it starts with; one
+// byte shorter, it is read as ever (bytes after a stream are let pass).
+TEST(DataEncodings, AFileLongerThanItsLimitCouldTakeCompressedIsRefusedUnread) {
+    const size_t limit = 4096;
+    const sys::Data inflated(1000, 7);
+    const sys::Data packed = *compress(inflated);
+    const auto folder = sys::Paths::temporary() / "compressed-bound";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "padded";
+    for (const size_t size : {largestCompressedSize(limit), largestCompressedSize(limit) + 1}) {
+        SCOPED_TRACE(size);
+        ASSERT_FALSE(sys::FileIO::writeAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size())));
+        std::filesystem::resize_file(file, size);
+        const auto result = decompressFile(file, limit);
+        if (size > largestCompressedSize(limit))
+            EXPECT_FALSE(result);
+        else
+            EXPECT_EQ(result, inflated);
+    }
+    // Neither level 1 nor stored blocks of the worst input come near it.
+    sys::Data noise(limit);
+    uint32_t state = 1;
+    for (auto& byte : noise)
+        byte = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+    EXPECT_LE(compress(noise)->size(), largestCompressedSize(limit));
+}
+
 TEST(Hexadecimal, TwoLowerCaseDigitsPerByte) {
     EXPECT_EQ(hexadecimalString({}), "");
     EXPECT_EQ(hexadecimalString({0x00, 0x0f, 0xab, 0xff}), "000fabff");

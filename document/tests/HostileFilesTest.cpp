@@ -11,6 +11,7 @@
 #include "document/WDPaintingManager.h"
 #include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "platform/gfx/PngCodec.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 
@@ -135,6 +136,14 @@ TEST_F(HostileFilesTest, CraftedPaintingFoldersAreRefusedWithoutHarm) {
              fs::create_symlink("/dev/zero", layer);
          },
          true},
+        {"a layer file longer than any layer could take compressed",
+         [&](const fs::path& f) {
+             // A sound stream followed by zeros: inflated, the stream alone
+             // would be taken.
+             fs::resize_file(layerFiles(f).front(),
+                             largestCompressedSize(kDefaultDecompressLimit) + 1);
+         },
+         true},
         {"a layer that inflates past its stated size",
          [&](const fs::path& f) {
              const sys::Data bomb = inflatingTo(64 * layerBytes, uint32_t(layerBytes));
@@ -221,6 +230,49 @@ TEST_F(HostileFilesTest, ThumbnailsAreReadCheckedAndNeverWrittenThroughALink) {
     fs::remove(good / "thumbnail.jpg");
     manager->getThumbnail("Good", [](gfx::ImagePtr) {});
     EXPECT_TRUE(fs::is_regular_file(good / "thumbnail.jpg"));
+}
+
+// The thumbnail has a limit of its own, far below the flattened image's: a
+// thumbnail past it is refused in the listing, the open and the
+// thumbnail-only read, before it is read.
+TEST_F(HostileFilesTest, AThumbnailPastItsOwnLimitIsRefusedUnread) {
+    auto manager = library("hostile-thumbnail-size");
+    const fs::path folder = manager->pathForName("Padded");
+    createSaved(folder);
+    fs::remove(folder / "thumbnail.jpg");
+    // A sound 3 x 2 PNG, told apart from the painting's own rendering by
+    // its size, with bytes after its end.
+    gfx::Bitmap red(3, 2, gfx::PixelFormat::RGBA8);
+    red.fill(255);
+    const auto png = gfx::encodePNG(red).value();
+    const auto write = [&](size_t size) {
+        writeFile(folder / "thumbnail.png",
+                  std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        fs::resize_file(folder / "thumbnail.png", size);
+    };
+    for (const size_t size :
+         {PaintingFileLimits::kMostThumbnailBytes, PaintingFileLimits::kMostThumbnailBytes + 1}) {
+        SCOPED_TRACE(size);
+        const bool within = size <= PaintingFileLimits::kMostThumbnailBytes;
+        write(size);
+        gfx::ImagePtr listed;
+        manager->getThumbnail("Padded", [&](gfx::ImagePtr image) { listed = image; });
+        EXPECT_EQ(bool(listed), within);
+        fs::remove(folder / "thumbnail.jpg");
+
+        auto document = WDDocument::create(folder);
+        ASSERT_EQ(open(*document), true);
+        ASSERT_TRUE(document->thumbnail());
+        EXPECT_EQ(document->thumbnail()->pixelWidth() == 3, within);
+
+        auto thumbnailOnly = WDDocument::create(folder);
+        thumbnailOnly->setLoadOnlyThumbnail(true);
+        EXPECT_EQ(open(*thumbnailOnly), within);
+        fs::remove(folder / "thumbnail.jpg");
+    }
+    // The flattened image keeps the larger limit.
+    fs::resize_file(folder / "image.png", PaintingFileLimits::kMostThumbnailBytes + 1);
+    EXPECT_TRUE(manager->getFullImage("Padded"));
 }
 
 TEST_F(HostileFilesTest, APackedPaintingWithTooManyFilesIsRefusedBeforeItIsWritten) {

@@ -1,9 +1,12 @@
+#include "document/PaintingFileLimits.h"
 #include "document/WDAnyChange.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/WDPaintingNotifications.h"
 #include "platform/sys/TestClock.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 using namespace doctest;
@@ -158,16 +161,67 @@ TEST_F(JournalTest, TheHistoryHoldsEveryUnsavedRecord) {
     EXPECT_FALSE(fs::exists(document->historyFile()));
 }
 
-TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreKept) {
-    writeFile(document->historyFile(), std::string("\nA\n\0\0\nB\n", 9));
+TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreSkipped) {
+    writeFile(document->historyFile(), std::string("\0\nA\n\0\0\0\nB\n", 11));
     auto change = WDAnyChange::anyChange();
     changeDocument(*document->painting(), change);
     const auto history = document->history();
-    ASSERT_EQ(history.size(), 4u);
+    ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(std::string(history[0].begin(), history[0].end()), "\nA\n");
-    EXPECT_TRUE(history[1].empty());
-    EXPECT_EQ(std::string(history[2].begin(), history[2].end()), "\nB\n");
-    EXPECT_EQ(std::string(history[3].begin(), history[3].end()), framed(changetest::coded(change)));
+    EXPECT_EQ(std::string(history[1].begin(), history[1].end()), "\nB\n");
+    EXPECT_EQ(std::string(history[2].begin(), history[2].end()), framed(changetest::coded(change)));
+}
+
+// A history file that reached the folder from elsewhere (a packed painting)
+// is read within its limits: past its size it is not read at all, NUL bytes
+// cost nothing, and no more records are taken than the limit.
+TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
+    auto change = WDAnyChange::anyChange();
+    changeDocument(*document->painting(), change);
+    const sys::Data queued = document->history().back();
+    ASSERT_EQ(std::string(queued.begin(), queued.end()), framed(changetest::coded(change)));
+    const fs::path file = document->historyFile();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        size_t records; // those taken from the file
+    };
+    const Case cases[] = {
+        {"past its size limit",
+         [&] {
+             writeFile(file, std::string("\nA\n\0", 4));
+             fs::resize_file(file, PaintingFileLimits::kMostHistoryBytes + 1);
+         },
+         0},
+        {"a million NUL bytes", [&] { writeFile(file, std::string(1 << 20, '\0')); }, 0},
+        {"more records than the limit",
+         [&] {
+             std::string text;
+             for (size_t i = 0; i < PaintingFileLimits::kMostHistoryRecords + 10; ++i)
+                 text.append("x", 1).push_back('\0');
+             writeFile(file, text);
+         },
+         PaintingFileLimits::kMostHistoryRecords},
+        {"a link to a sound history",
+         [&] {
+             const fs::path elsewhere = file.parent_path().parent_path() / "elsewhere.json";
+             writeFile(elsewhere, std::string("\nA\n\0", 4));
+             fs::remove(file);
+             fs::create_symlink(elsewhere, file);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto history = document->history();
+        const size_t expected = std::min(c.records + 1, PaintingFileLimits::kMostHistoryRecords);
+        ASSERT_EQ(history.size(), expected);
+        if (c.records < PaintingFileLimits::kMostHistoryRecords) {
+            EXPECT_EQ(history.back(), queued);
+        }
+        fs::remove(file);
+    }
 }
 
 TEST_F(JournalTest, AnEditDuringASaveStaysQueued) {

@@ -103,6 +103,29 @@ TEST_F(WDPaintingImagesTest, ThumbnailImageIsTheThumbnailSize) {
     EXPECT_GT(thumbnail->bitmap().pixel(100, 100)[0], 250);
 }
 
+// A painting without layers (the stand-in for one that could not be read)
+// has the thumbnail its rendering would give: its background colour,
+// opaque or not.
+TEST_F(WDPaintingImagesTest, AnEmptyPaintingsThumbnailIsItsBackgroundAsRendered) {
+    for (const auto& colour :
+         {std::shared_ptr<WDColor>(), WDColor::colorWithRed(0.2f, 0.45f, 0.7f, 1.0),
+          WDColor::colorWithRed(0.9f, 0.1f, 0.35f, 0.5)}) {
+        auto painting = WDPainting::create({100, 100});
+        if (colour) painting->setBgColor(colour);
+        ASSERT_TRUE(painting->layers().empty());
+        const gfx::Size size = painting->thumbnailSize();
+        const auto rendered =
+            painting->imageWithSize({size.width * 2, size.height * 2}, painting->bgColor());
+        ASSERT_TRUE(rendered);
+        const auto expected = rendered->resized(int(size.width), int(size.height));
+        const auto thumbnail = painting->thumbnailImage();
+        ASSERT_TRUE(thumbnail && expected);
+        EXPECT_EQ(thumbnail->bitmap(), expected->bitmap())
+            << int(thumbnail->bitmap().pixel(5, 5)[0]) << " against "
+            << int(expected->bitmap().pixel(5, 5)[0]);
+    }
+}
+
 TEST_F(WDPaintingImagesTest, ImageForDataPremultipliesAndRefusesShortBytes) {
     const auto image = WDPainting::imageForData(solid(2, 2, {200, 100, 0, 128}), {2, 2});
     ASSERT_TRUE(image);

@@ -30,6 +30,11 @@ namespace {
 // decode for no picture a person made; real files have a dozen or so.
 constexpr int kMaxProgressiveScans = 500;
 
+// Every 8 x 8 block of a picture costs its coded data one bit at the very
+// least (a zero difference and an end of block in the shortest codes), so
+// no real file holds more pixels per byte than this.
+constexpr uint64_t kLargestPixelsPerByte = 64 * 8;
+
 struct ErrorManager {
     jpeg_error_mgr base{};
     std::jmp_buf jump{};
@@ -120,7 +125,7 @@ struct DecompressJob {
     Bitmap bitmap;
     std::string refusal;
     int orientation = 1;
-    std::vector<uint8_t> firstRow;
+    std::vector<uint8_t> pixels;
 
     DecompressJob() = default;
     DecompressJob(const DecompressJob&) = delete;
@@ -155,6 +160,15 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
         job.refusal = "picture too large: " + *refusal;
         return ReadOutcome::TooLarge;
     }
+    // Checked before the decoder takes memory for the picture (a
+    // progressive one takes all of it before its first row).
+    const uint64_t declared = uint64_t(job.info.image_width) * job.info.image_height;
+    if (declared > kLargestPixelsPerByte * bytes.size()) {
+        job.refusal = "picture too large: it declares " + std::to_string(job.info.image_width) +
+                      " x " + std::to_string(job.info.image_height) + " pixels, more than its " +
+                      std::to_string(bytes.size()) + " bytes can hold";
+        return ReadOutcome::TooLarge;
+    }
     for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker; marker = marker->next) {
         if (marker->marker != JPEG_APP0 + 1) continue;
         job.orientation = exifOrientation(std::span(marker->data, marker->data_length));
@@ -178,21 +192,28 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
         job.info.output_components != bytesPerPixel(format))
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "unexpected output layout");
 
-    // The first row is decoded before the picture's memory is taken: data
-    // that ends at once (a header declaring a huge picture over a few
-    // bytes) is refused without it.
-    job.firstRow.resize(size_t(job.info.output_width) * size_t(bytesPerPixel(format)));
-    JSAMPROW first = job.firstRow.data();
-    if (jpeg_read_scanlines(&job.info, &first, 1) != 1)
-        failWith(reinterpret_cast<j_common_ptr>(&job.info), "the first row cannot be read");
-    job.bitmap = Bitmap(int(job.info.output_width), int(job.info.output_height), format);
-    std::memcpy(job.bitmap.row(0), job.firstRow.data(), job.firstRow.size());
-    job.firstRow = {};
+    // A progressive picture has read all its scans by now. One that ended
+    // before every component had its first (DC) scan holds no picture: the
+    // decoder would hand out flat grey for whatever its header declared.
+    if (job.info.progressive_mode && job.info.coef_bits)
+        for (int c = 0; c < job.info.num_components; ++c)
+            if (job.info.coef_bits[c][0] < 0)
+                failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
+
+    // The picture's memory is reserved, not taken: each row takes its share
+    // as it is decoded, so data that ends early (a header declaring a huge
+    // picture over a strip of real rows) is refused having cost those rows.
+    const size_t rowBytes = size_t(job.info.output_width) * size_t(bytesPerPixel(format));
+    job.pixels.reserve(rowBytes * job.info.output_height);
     while (job.info.output_scanline < job.info.output_height) {
-        JSAMPROW row = job.bitmap.row(int(job.info.output_scanline));
-        jpeg_read_scanlines(&job.info, &row, 1);
+        job.pixels.resize(job.pixels.size() + rowBytes);
+        JSAMPROW row = job.pixels.data() + job.pixels.size() - rowBytes;
+        if (jpeg_read_scanlines(&job.info, &row, 1) != 1)
+            failWith(reinterpret_cast<j_common_ptr>(&job.info), "a row cannot be read");
     }
     jpeg_finish_decompress(&job.info);
+    job.bitmap = Bitmap::adopting(int(job.info.output_width), int(job.info.output_height), format,
+                                  std::move(job.pixels));
     return ReadOutcome::Done;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace gfx {
 namespace {
@@ -129,7 +132,10 @@ TEST(JpegEncode, LowerQualityGivesFewerBytesAndOddValuesAreClamped) {
 // Writes the picture size into the start-of-frame segment.
 std::vector<uint8_t> withFrameSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
     for (size_t i = 2; i + 8 < bytes.size(); ++i) {
-        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2)) {
+        const uint8_t marker = bytes[i + 1];
+        // Baseline, extended and progressive frames, Huffman or arithmetic.
+        if (bytes[i] == 0xff && (marker == 0xc0 || marker == 0xc1 || marker == 0xc2 ||
+                                 marker == 0xc9 || marker == 0xca)) {
             bytes[i + 5] = uint8_t(height >> 8);
             bytes[i + 6] = uint8_t(height);
             bytes[i + 7] = uint8_t(width >> 8);
@@ -167,6 +173,8 @@ TEST(JpegDecode, DamagedOrOversizedDataAnswersAnError) {
         {"zero width", withFrameSize(good, 0, 40), ImageCodecError::Damaged},
         {"wider than 16384", withFrameSize(good, 16385, 40), ImageCodecError::TooLarge},
         {"more than 256 megapixels", withFrameSize(good, 16384, 16384), ImageCodecError::TooLarge},
+        {"more pixels than its bytes can hold", withFrameSize(good, 4000, 4000),
+         ImageCodecError::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +209,8 @@ TEST(JpegDecode, LargePicturesAreDecodedStraightAtAReducedScale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fitWidth) + " x " + std::to_string(c.fitHeight));
-        auto decoded =
-            decodeJPEG(encoded, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{c.fitWidth, c.fitHeight});
+        auto decoded = decodeJPEG(encoded, GreyDecoding::ExpandToRGBA, {},
+                                  ReducedDecoding{c.fitWidth, c.fitHeight});
         ASSERT_TRUE(decoded.ok()) << decoded.error().description();
         EXPECT_EQ(decoded->width(), c.width);
         EXPECT_EQ(decoded->height(), c.height);
@@ -210,11 +218,74 @@ TEST(JpegDecode, LargePicturesAreDecodedStraightAtAReducedScale) {
         EXPECT_LT(d.mean, 4.0) << "the same picture, smaller";
     }
     // A picture that declares 16000 x 16000 and holds a few bytes: refused
-    // as damaged, after a buffer of the reduced size at most.
-    auto bomb = decodeJPEG(withFrameSize(encoded, 16000, 16000), GreyDecoding::ExpandToRGBA,
-                           {}, ReducedDecoding{2048, 2048});
+    // from its header, however small it is to be decoded.
+    auto bomb = decodeJPEG(withFrameSize(encoded, 16000, 16000), GreyDecoding::ExpandToRGBA, {},
+                           ReducedDecoding{2048, 2048});
     ASSERT_FALSE(bomb.ok());
-    EXPECT_EQ(bomb.error().code, int(ImageCodecError::Damaged));
+    EXPECT_EQ(bomb.error().code, int(ImageCodecError::TooLarge));
+}
+
+std::vector<uint8_t> seed(const char* name) {
+    std::ifstream in(std::filesystem::path(PENTIMO_IMAGE_SEEDS_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Noise, so that every row of the strip costs its bytes.
+Bitmap noise(int width, int height) {
+    Bitmap bitmap(width, height, PixelFormat::RGBA8);
+    uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                state = state * 1664525u + 1013904223u;
+                p[c] = uint8_t(state >> 24);
+            }
+            p[3] = 255;
+        }
+    return bitmap;
+}
+
+// A picture whose coded data stops before its declared rows is refused,
+// whether it is read row by row (baseline), scan by scan (progressive) or
+// arithmetic-coded, and whether it is asked for whole or reduced.
+TEST(JpegDecode, PicturesWhoseDataEndsEarlyAreRefusedWhateverTheirCoding) {
+    const auto strip = *encodeJPEG(noise(256, 16), 0.95);
+    const auto arithmetic = seed("arithmetic-progressive-16000.jpg");
+    ASSERT_EQ(arithmetic.size(), 173u);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ImageCodecError code;
+    };
+    const Case cases[] = {
+        // Real rows for 16 of the 16000 it declares; its bytes could not
+        // hold the rest.
+        {"a strip declaring 16000 x 16000", seed("strip-declaring-16000.jpg"),
+         ImageCodecError::TooLarge},
+        // Within what its bytes could hold, refused where the rows stop.
+        {"a strip declaring 16 times its rows", withFrameSize(strip, 256, 256),
+         ImageCodecError::Damaged},
+        // 173 bytes of an arithmetic-coded progressive picture.
+        {"an arithmetic progressive picture of 80 megapixels", arithmetic,
+         ImageCodecError::TooLarge},
+        // The same at a size its bytes could hold: its one scan is a late
+        // one, and no component ever had its first.
+        {"an arithmetic progressive picture without its first scans",
+         withFrameSize(arithmetic, 16, 16), ImageCodecError::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ReducedDecoding reduced : {ReducedDecoding{}, ReducedDecoding{64, 64}}) {
+            auto decoded = decodeJPEG(c.bytes, GreyDecoding::ExpandToRGBA, {}, reduced);
+            ASSERT_FALSE(decoded.ok()) << decoded->width() << " x " << decoded->height();
+            EXPECT_EQ(decoded.error().code, int(c.code)) << decoded.error().description();
+        }
+    }
+    // Sound pictures of both kinds still decode.
+    EXPECT_TRUE(decodeJPEG(strip).ok());
+    auto progressive = decodeJPEG(seed("progressive.jpg"));
+    EXPECT_TRUE(progressive.ok()) << progressive.error().description();
 }
 
 } // namespace

@@ -59,4 +59,34 @@ inline std::vector<uint8_t> buildPng(const PngSpec& layout) {
     return png;
 }
 
+// A PNG of width x height fully transparent RGBA pixels, deflated a row at
+// a time: a few hundred kilobytes for a picture of gigabytes.
+inline std::vector<uint8_t> buildClearPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::vector<uint8_t> row(size_t(width) * 4 + 1, 0); // filter none, clear pixels
+    std::vector<uint8_t> packed, piece(1 << 16);
+    for (uint32_t y = 0; y < height; ++y) {
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = piece.data();
+            stream.avail_out = uInt(piece.size());
+            deflate(&stream, flush);
+            packed.insert(packed.end(), piece.begin(), piece.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 } // namespace gfx::testing
