@@ -11,12 +11,25 @@ namespace {
 
 constexpr uint32_t kTexelMask = ~uint32_t((1u << 13) - 1);
 
-inline int filtered(const StampRow& row, int level, int i) {
-    const uint32_t tap = row.columns[level][i];
+inline float texelOf(int k) {
+    float f = float(k) * float(1.0 / 255.0);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    bits &= kTexelMask;
+    std::memcpy(&f, &bits, sizeof bits);
+    return f;
+}
+
+// The filtered texel of a level at a column tap, between two texture rows.
+inline int filteredAt(const uint8_t* rowA, const uint8_t* rowB, uint32_t tap, int rowWeight) {
     const int index = int(tap & 0xffff), weight = int(tap >> 16);
-    const uint8_t* a = row.rowA[level] + index;
-    const uint8_t* b = row.rowB[level] + index;
-    return lerp8(lerp8(a[0], a[1], weight), lerp8(b[0], b[1], weight), row.rowWeight[level]);
+    return lerp8(lerp8(rowA[index], rowA[index + 1], weight),
+                 lerp8(rowB[index], rowB[index + 1], weight), rowWeight);
+}
+
+inline int filtered(const StampRow& row, int level, int i) {
+    return filteredAt(row.rowA[level], row.rowB[level], row.columns[level][i],
+                      row.rowWeight[level]);
 }
 
 inline uint32_t packedTap(int fixed, int size) {
@@ -31,6 +44,37 @@ void tapsScalar(float a0, float step, int first, int count, int size, uint32_t* 
     for (int i = 0; i < count; ++i) {
         const float coordinate = std::fma(step, float(first + i), a0);
         taps[i] = packedTap(roundEven(coordinate * scale) - 128, size);
+    }
+}
+
+// One row of a rectangle: its texture rows and their weights per level.
+struct RectRow {
+    const uint8_t* a[2] = {nullptr, nullptr};
+    const uint8_t* b[2] = {nullptr, nullptr};
+    int weight[2] = {0, 0};
+
+    RectRow(const StampRect& rect, int y) {
+        for (int l = 0; l < rect.levels; ++l) {
+            const uint32_t tap = rect.rowTaps[l][y];
+            a[l] = rect.texels[l] + size_t(tap & 0xffff) * size_t(rect.width[l]);
+            b[l] = a[l] + rect.width[l];
+            weight[l] = int(tap >> 16);
+        }
+    }
+};
+
+void drawRectScalar(const StampRect& rect) {
+    uint8_t* line = rect.pixels;
+    for (int y = 0; y < rect.rows; ++y, line += rect.stride) {
+        const RectRow row(rect, y);
+        uint8_t* pixel = line;
+        for (int i = 0; i < rect.count; ++i, pixel += 4) {
+            int k = filteredAt(row.a[0], row.b[0], rect.columns[0][i], row.weight[0]);
+            if (rect.levels == 2)
+                k = lerp8(k, filteredAt(row.a[1], row.b[1], rect.columns[1][i], row.weight[1]),
+                          rect.levelWeight);
+            blendStampPixel(pixel, stampUnorm8(rect.alpha * texelOf(k)));
+        }
     }
 }
 
@@ -70,17 +114,21 @@ WIDE inline __m256i factorsOf(int weight) {
     return _mm256_set1_epi32((256 - weight) | (weight << 16));
 }
 
-WIDE inline __m256i filteredLanes(const StampRow& row, int level, int i) {
-    const __m256i taps =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.columns[level] + i));
+// The filtered texels at eight column taps between two texture rows.
+WIDE inline __m256i filteredAtLanes(__m256i taps, const uint8_t* rowA, const uint8_t* rowB,
+                                    __m256i rowFactors) {
     const __m256i index = _mm256_and_si256(taps, _mm256_set1_epi32(0xffff));
     const __m256i weight = _mm256_srli_epi32(taps, 16);
     // Four bytes from each pair's index: the pair and padding after it.
-    const __m256i a =
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row.rowA[level]), index, 1);
-    const __m256i b =
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row.rowB[level]), index, 1);
-    return lerpLanes(lerpPairs(a, weight), lerpPairs(b, weight), factorsOf(row.rowWeight[level]));
+    const __m256i a = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowA), index, 1);
+    const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowB), index, 1);
+    return lerpLanes(lerpPairs(a, weight), lerpPairs(b, weight), rowFactors);
+}
+
+WIDE inline __m256i filteredLanes(const StampRow& row, int level, int i) {
+    const __m256i taps =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.columns[level] + i));
+    return filteredAtLanes(taps, row.rowA[level], row.rowB[level], factorsOf(row.rowWeight[level]));
 }
 
 // x × y / 255 per lane as the renderer rounds it.
@@ -90,40 +138,83 @@ WIDE inline __m256i multiplyLanes(__m256i x, __m256i y) {
         _mm256_add_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), _mm256_set1_epi32(128)), 8);
 }
 
+// The source alpha byte of eight filtered texels, as the program computes
+// and converts it.
+WIDE inline __m256i sourceLanes(__m256i k, __m256 alpha) {
+    __m256 texel = _mm256_mul_ps(_mm256_cvtepi32_ps(k), _mm256_set1_ps(float(1.0 / 255.0)));
+    texel = _mm256_and_ps(texel, _mm256_castsi256_ps(_mm256_set1_epi32(int(kTexelMask))));
+    __m256 x = _mm256_mul_ps(alpha, texel);
+    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f / 256.0f)), _mm256_set1_ps(32768.0f));
+    return _mm256_and_si256(_mm256_castps_si256(x), _mm256_set1_epi32(0xff));
+}
+
+// Eight RGBA pixels under black sources of the given alphas.
+WIDE inline __m256i blendLanes(__m256i pixels, __m256i source) {
+    const __m256i bytes = _mm256_set1_epi32(0xff);
+    const __m256i keep = _mm256_sub_epi32(bytes, source);
+    const __m256i oldAlpha = _mm256_srli_epi32(pixels, 24);
+    __m256i result = _mm256_slli_epi32(_mm256_add_epi32(source, multiplyLanes(oldAlpha, keep)), 24);
+    const __m256i colour = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00ffffff));
+    if (!_mm256_testz_si256(colour, colour)) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const __m256i channel = _mm256_and_si256(_mm256_srli_epi32(pixels, shift), bytes);
+            result = _mm256_or_si256(
+                result, _mm256_sll_epi32(multiplyLanes(channel, keep), _mm_cvtsi32_si128(shift)));
+        }
+    }
+    return result;
+}
+
 WIDE void drawWide(const StampRow& row) {
     const __m256i second = factorsOf(row.levelWeight);
     const __m256 alpha = _mm256_set1_ps(row.alpha);
-    const __m256i bytes = _mm256_set1_epi32(0xff);
     int i = 0;
     for (; i + 8 <= row.count; i += 8) {
         __m256i k = filteredLanes(row, 0, i);
         if (row.levels == 2) k = lerpLanes(k, filteredLanes(row, 1, i), second);
-        // The source alpha byte, as the program computes and converts it.
-        __m256 texel = _mm256_mul_ps(_mm256_cvtepi32_ps(k), _mm256_set1_ps(float(1.0 / 255.0)));
-        texel = _mm256_and_ps(texel, _mm256_castsi256_ps(_mm256_set1_epi32(int(kTexelMask))));
-        __m256 x = _mm256_mul_ps(alpha, texel);
-        x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-        x = _mm256_add_ps(_mm256_mul_ps(x, _mm256_set1_ps(255.0f / 256.0f)),
-                          _mm256_set1_ps(32768.0f));
-        const __m256i source = _mm256_and_si256(_mm256_castps_si256(x), bytes);
-        const __m256i keep = _mm256_sub_epi32(bytes, source);
-
         auto* at = reinterpret_cast<__m256i*>(row.pixels + size_t(i) * 4);
-        const __m256i pixels = _mm256_loadu_si256(at);
-        const __m256i oldAlpha = _mm256_srli_epi32(pixels, 24);
-        __m256i result =
-            _mm256_slli_epi32(_mm256_add_epi32(source, multiplyLanes(oldAlpha, keep)), 24);
-        const __m256i colour = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00ffffff));
-        if (!_mm256_testz_si256(colour, colour)) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                const __m256i channel = _mm256_and_si256(_mm256_srli_epi32(pixels, shift), bytes);
-                result = _mm256_or_si256(result, _mm256_sll_epi32(multiplyLanes(channel, keep),
-                                                                  _mm_cvtsi32_si128(shift)));
-            }
-        }
-        _mm256_storeu_si256(at, result);
+        _mm256_storeu_si256(at, blendLanes(_mm256_loadu_si256(at), sourceLanes(k, alpha)));
     }
     drawScalar(row, i);
+}
+
+// Eight pixels of a rectangle's row from column i, only the lanes of `mask`
+// read or written.
+WIDE inline void drawRectLanes(const StampRect& rect, const RectRow& row,
+                               const __m256i (&rowFactors)[2], __m256i second, __m256 alpha,
+                               uint8_t* line, int i, __m256i mask) {
+    const auto* columns0 = reinterpret_cast<const int*>(rect.columns[0] + i);
+    __m256i k =
+        filteredAtLanes(_mm256_maskload_epi32(columns0, mask), row.a[0], row.b[0], rowFactors[0]);
+    if (rect.levels == 2) {
+        const auto* columns1 = reinterpret_cast<const int*>(rect.columns[1] + i);
+        k = lerpLanes(k,
+                      filteredAtLanes(_mm256_maskload_epi32(columns1, mask), row.a[1], row.b[1],
+                                      rowFactors[1]),
+                      second);
+    }
+    auto* at = reinterpret_cast<int*>(line + size_t(i) * 4);
+    _mm256_maskstore_epi32(at, mask,
+                           blendLanes(_mm256_maskload_epi32(at, mask), sourceLanes(k, alpha)));
+}
+
+WIDE void drawRectWide(const StampRect& rect) {
+    const __m256i second = factorsOf(rect.levelWeight);
+    const __m256 alpha = _mm256_set1_ps(rect.alpha);
+    const __m256i all = _mm256_set1_epi32(-1);
+    const int full = rect.count & ~7;
+    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(rect.count - full),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    uint8_t* line = rect.pixels;
+    for (int y = 0; y < rect.rows; ++y, line += rect.stride) {
+        const RectRow row(rect, y);
+        const __m256i rowFactors[2] = {factorsOf(row.weight[0]), factorsOf(row.weight[1])};
+        for (int i = 0; i < full; i += 8)
+            drawRectLanes(rect, row, rowFactors, second, alpha, line, i, all);
+        if (full < rect.count)
+            drawRectLanes(rect, row, rowFactors, second, alpha, line, full, tail);
+    }
 }
 
 WIDE __attribute__((target("fma"))) void tapsWide(float a0, float step, int first, int count,
@@ -144,14 +235,7 @@ bool wideAvailable() {
 
 } // namespace
 
-float stampTexel(int k) {
-    float f = float(k) * float(1.0 / 255.0);
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    bits &= kTexelMask;
-    std::memcpy(&f, &bits, sizeof bits);
-    return f;
-}
+float stampTexel(int k) { return texelOf(k); }
 
 void drawStampRow(const StampRow& row) {
 #if defined(__x86_64__)
@@ -161,6 +245,16 @@ void drawStampRow(const StampRow& row) {
     }
 #endif
     drawScalar(row, 0);
+}
+
+void drawStampRect(const StampRect& rect) {
+#if defined(__x86_64__)
+    if (wideAvailable()) {
+        drawRectWide(rect);
+        return;
+    }
+#endif
+    drawRectScalar(rect);
 }
 
 void stampTaps(float a0, float step, int first, int count, int size, uint32_t* taps) {
