@@ -15,9 +15,10 @@
 #include <vector>
 
 // The levels of a mipmapped alpha texture (a power of two a side), level 0
-// first, each a row of bytes per texture row followed by kPadding bytes.
+// first, each a row of bytes per texture row followed by kPadding bytes (so
+// that sixteen bytes can be read from any texel).
 struct StampMipLevels {
-    static constexpr std::size_t kPadding = 4;
+    static constexpr std::size_t kPadding = 16;
     struct Level {
         int width = 0;
         int height = 0;

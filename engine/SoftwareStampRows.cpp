@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -133,7 +134,8 @@ WIDE inline __m256i filteredLanes(const StampRow& row, int level, int i) {
 
 // x × y / 255 per lane as the renderer rounds it.
 WIDE inline __m256i multiplyLanes(__m256i x, __m256i y) {
-    const __m256i t = _mm256_mullo_epi32(x, y);
+    // Both under 256: the product fits the low 16 bits of each lane.
+    const __m256i t = _mm256_mullo_epi16(x, y);
     return _mm256_srli_epi32(
         _mm256_add_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), _mm256_set1_epi32(128)), 8);
 }
@@ -179,41 +181,153 @@ WIDE void drawWide(const StampRow& row) {
     drawScalar(row, i);
 }
 
-// Eight pixels of a rectangle's row from column i, only the lanes of `mask`
-// read or written.
-WIDE inline void drawRectLanes(const StampRect& rect, const RectRow& row,
-                               const __m256i (&rowFactors)[2], __m256i second, __m256 alpha,
-                               uint8_t* line, int i, __m256i mask) {
-    const auto* columns0 = reinterpret_cast<const int*>(rect.columns[0] + i);
-    __m256i k =
-        filteredAtLanes(_mm256_maskload_epi32(columns0, mask), row.a[0], row.b[0], rowFactors[0]);
-    if (rect.levels == 2) {
-        const auto* columns1 = reinterpret_cast<const int*>(rect.columns[1] + i);
-        k = lerpLanes(k,
-                      filteredAtLanes(_mm256_maskload_epi32(columns1, mask), row.a[1], row.b[1],
-                                      rowFactors[1]),
-                      second);
+// The lanes of the last eight columns of `count` that hold columns.
+WIDE inline __m256i tailMask(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count - (count & ~7)),
+                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// A texture row filtered at eight column taps.
+WIDE inline __m256i filteredAlongLanes(const uint8_t* texels, __m256i taps) {
+    // Four bytes from each pair's index: the pair and padding after it.
+    const __m256i index = _mm256_and_si256(taps, _mm256_set1_epi32(0xffff));
+    const __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 1);
+    return lerpPairs(pairs, _mm256_srli_epi32(taps, 16));
+}
+
+// Eight column taps whose texel pairs lie within sixteen bytes, as a byte
+// shuffle of those bytes that lays each pair out for a multiply-add by its
+// weights.
+struct ShuffledTaps {
+    uint32_t shuffle[8], factors[8];
+    int from = 0;
+};
+
+// The shuffles of a level's column taps, eight at a time; false when some
+// eight reach wider than sixteen bytes.
+WIDE bool shuffledTaps(const StampRect& rect, int level, ShuffledTaps* out) {
+    for (int i = 0; i < rect.count; i += 8) {
+        // A short last eight repeats its last tap.
+        uint32_t taps[8];
+        for (int l = 0; l < 8; ++l)
+            taps[l] = rect.columns[level][std::min(i + l, rect.count - 1)];
+        uint32_t low = 0xffff, high = 0;
+        for (const uint32_t tap : taps) {
+            low = std::min(low, tap & 0xffff);
+            high = std::max(high, tap & 0xffff);
+        }
+        if (high + 1 - low > 15) return false;
+        ShuffledTaps& t = out[i / 8];
+        for (int l = 0; l < 8; ++l) {
+            const uint32_t at = (taps[l] & 0xffff) - low, weight = taps[l] >> 16;
+            // Left texel in the low word, right texel in the high word.
+            t.shuffle[l] = at | 0x80u << 8 | (at + 1) << 16 | 0x80u << 24;
+            t.factors[l] = (256 - weight) | weight << 16;
+        }
+        t.from = int(low);
     }
-    auto* at = reinterpret_cast<int*>(line + size_t(i) * 4);
-    _mm256_maskstore_epi32(at, mask,
-                           blendLanes(_mm256_maskload_epi32(at, mask), sourceLanes(k, alpha)));
+    return true;
+}
+
+// Texture rows [first, last] of a level filtered along the rectangle's
+// column taps, `stride` values (a whole number of eights) a row.
+WIDE void filterAlongColumns(const StampRect& rect, int level, int first, int last, uint32_t* out,
+                             size_t stride) {
+    thread_local std::vector<ShuffledTaps> shuffled;
+    shuffled.resize(size_t(rect.count + 7) / 8);
+    if (shuffledTaps(rect, level, shuffled.data())) {
+        const __m256i half = _mm256_set1_epi32(128);
+        for (int r = first; r <= last; ++r, out += stride) {
+            const uint8_t* texels = rect.texels[level] + size_t(r) * size_t(rect.width[level]);
+            uint32_t* to = out;
+            for (const ShuffledTaps& t : shuffled) {
+                const __m256i bytes = _mm256_broadcastsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + t.from)));
+                const __m256i shuffle =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.shuffle));
+                const __m256i factors =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.factors));
+                const __m256i sum = _mm256_madd_epi16(_mm256_shuffle_epi8(bytes, shuffle), factors);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                                    _mm256_srli_epi32(_mm256_add_epi32(sum, half), 8));
+                to += 8;
+            }
+        }
+        return;
+    }
+    const auto* columns = reinterpret_cast<const int*>(rect.columns[level]);
+    const int full = rect.count & ~7;
+    const __m256i tail = tailMask(rect.count);
+    for (int r = first; r <= last; ++r, out += stride) {
+        const uint8_t* texels = rect.texels[level] + size_t(r) * size_t(rect.width[level]);
+        for (int i = 0; i < full; i += 8)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + i),
+                filteredAlongLanes(
+                    texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i))));
+        if (full < rect.count)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + full),
+                filteredAlongLanes(texels, _mm256_maskload_epi32(columns + full, tail)));
+    }
+}
+
+// Eight pixels' filtered texels of a level, from two of its filtered rows.
+WIDE inline __m256i betweenRows(const uint32_t* top, size_t stride, __m256i factors) {
+    return lerpLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top)),
+                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + stride)), factors);
 }
 
 WIDE void drawRectWide(const StampRect& rect) {
+    // Each level's texture rows that the rows read, filtered along the
+    // columns once; each pixel then blends two of them.
+    const size_t stride = size_t(rect.count + 7) & ~size_t(7);
+    int first[2] = {0, 0}, last[2] = {0, 0};
+    size_t offset[2] = {0, 0}, total = 0;
+    for (int l = 0; l < rect.levels; ++l) {
+        uint32_t low = 0xffff, high = 0;
+        for (int y = 0; y < rect.rows; ++y) {
+            const uint32_t index = rect.rowTaps[l][y] & 0xffff;
+            low = std::min(low, index);
+            high = std::max(high, index);
+        }
+        first[l] = int(low);
+        last[l] = int(high) + 1;
+        offset[l] = total;
+        total += size_t(last[l] - first[l] + 1) * stride;
+    }
+    thread_local std::vector<uint32_t> alongColumns;
+    if (alongColumns.size() < total) alongColumns.resize(total);
+    for (int l = 0; l < rect.levels; ++l)
+        filterAlongColumns(rect, l, first[l], last[l], alongColumns.data() + offset[l], stride);
+
     const __m256i second = factorsOf(rect.levelWeight);
     const __m256 alpha = _mm256_set1_ps(rect.alpha);
-    const __m256i all = _mm256_set1_epi32(-1);
     const int full = rect.count & ~7;
-    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(rect.count - full),
-                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i tail = tailMask(rect.count);
     uint8_t* line = rect.pixels;
     for (int y = 0; y < rect.rows; ++y, line += rect.stride) {
-        const RectRow row(rect, y);
-        const __m256i rowFactors[2] = {factorsOf(row.weight[0]), factorsOf(row.weight[1])};
-        for (int i = 0; i < full; i += 8)
-            drawRectLanes(rect, row, rowFactors, second, alpha, line, i, all);
-        if (full < rect.count)
-            drawRectLanes(rect, row, rowFactors, second, alpha, line, full, tail);
+        const uint32_t* a[2] = {nullptr, nullptr};
+        __m256i factors[2];
+        for (int l = 0; l < rect.levels; ++l) {
+            const uint32_t tap = rect.rowTaps[l][y];
+            a[l] = alongColumns.data() + offset[l] + size_t(int(tap & 0xffff) - first[l]) * stride;
+            factors[l] = factorsOf(int(tap >> 16));
+        }
+        for (int i = 0; i < rect.count; i += 8) {
+            __m256i k = betweenRows(a[0] + i, stride, factors[0]);
+            if (rect.levels == 2)
+                k = lerpLanes(k, betweenRows(a[1] + i, stride, factors[1]), second);
+            const __m256i source = sourceLanes(k, alpha);
+            auto* at = reinterpret_cast<int*>(line + size_t(i) * 4);
+            if (i < full) {
+                auto* whole = reinterpret_cast<__m256i*>(at);
+                _mm256_storeu_si256(whole, blendLanes(_mm256_loadu_si256(whole), source));
+            } else {
+                _mm256_maskstore_epi32(at, tail,
+                                       blendLanes(_mm256_maskload_epi32(at, tail), source));
+            }
+        }
     }
 }
 

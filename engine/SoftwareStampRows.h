@@ -108,7 +108,8 @@ struct StampRect {
     int rows = 0;
     int count = 0;
     // Per level: each column's tap, each row's tap (as stampTaps makes them)
-    // and the level's texels (a row of bytes per texture row).
+    // and the level's texels (a row of bytes per texture row, sixteen bytes
+    // readable from any of them).
     const uint32_t* columns[2] = {nullptr, nullptr};
     const uint32_t* rowTaps[2] = {nullptr, nullptr};
     const uint8_t* texels[2] = {nullptr, nullptr};

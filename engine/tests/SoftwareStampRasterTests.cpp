@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,6 +156,89 @@ TEST(SoftwareStampRasterTest, OnlyUnturnedStampsArePlanned) {
     lookedUp.recognise();
     const SoftwareStampRaster tables(kWidth, kHeight, mips, lookedUp);
     EXPECT_FALSE(tables.plan(quadOf(100.3, 80.7, 12, 0, 1), plan, taps));
+}
+
+// A rectangle's rows against each pixel worked out alone, for taps a texel
+// or less apart, up to three apart (wider than a shuffle reaches), running
+// backwards, edge-clamped, one or two levels, every short tail.
+TEST(SoftwareStampRowsTest, ARectangleDrawsEachPixelAsItsTapsSay) {
+    std::mt19937 random(11);
+    // Levels of random bytes: every texel read shows.
+    StampMipLevels mips = grainyTip(random);
+    for (auto& level : mips.levels)
+        std::generate_n(level.alpha.begin(), level.width * level.height,
+                        [&] { return uint8_t(random()); });
+    struct Case {
+        const char* label;
+        double step;
+        int levels;
+    };
+    const std::vector<Case> cases = {{"magnified", 0.37, 1},
+                                     {"minified", 1.6, 2},
+                                     {"three apart", 3.1, 2},
+                                     {"backwards", -1.3, 2},
+                                     {"one level, far", 2.2, 1}};
+    for (const auto& c : cases)
+        for (int count = 1; count <= 21; ++count) {
+            SCOPED_TRACE(std::string(c.label) + ", " + std::to_string(count) + " columns");
+            const int rows = 1 + int(random() % 9);
+            const int level = c.levels == 2 ? 1 : 0;
+            std::vector<uint32_t> columns[2], rowTaps[2];
+            for (int l = 0; l < c.levels; ++l) {
+                const int side = mips.levels[size_t(level + l)].width;
+                const double from = c.step < 0 ? side - 1.5 : 0.2;
+                const auto tap = [&](double at) {
+                    // Beyond the last pair: wholly its right texel.
+                    const int whole = int(std::floor(at));
+                    if (whole >= side - 1) return uint32_t(side - 2) | 256u << 16;
+                    if (whole < 0) return uint32_t(0);
+                    return uint32_t(whole) | uint32_t((at - whole) * 256) << 16;
+                };
+                for (int i = 0; i < count; ++i)
+                    columns[l].push_back(tap(from + c.step * i / (l + 1)));
+                for (int y = 0; y < rows; ++y)
+                    rowTaps[l].push_back(tap(0.4 + 1.7 * y / (l + 1)));
+            }
+            constexpr int kStride = 24;
+            std::vector<uint8_t> pixels(size_t(kStride) * 4 * size_t(rows));
+            for (auto& byte : pixels)
+                byte = uint8_t(random());
+            std::vector<uint8_t> expected = pixels;
+            StampRect rect;
+            rect.pixels = pixels.data() + 4;
+            rect.stride = kStride * 4;
+            rect.rows = rows;
+            rect.count = count;
+            rect.levels = c.levels;
+            rect.levelWeight = 90;
+            rect.alpha = 0.83f;
+            for (int l = 0; l < c.levels; ++l) {
+                rect.columns[l] = columns[l].data();
+                rect.rowTaps[l] = rowTaps[l].data();
+                rect.texels[l] = mips.levels[size_t(level + l)].alpha.data();
+                rect.width[l] = mips.levels[size_t(level + l)].width;
+            }
+            drawStampRect(rect);
+            for (int y = 0; y < rows; ++y)
+                for (int i = 0; i < count; ++i) {
+                    int k = 0;
+                    for (int l = 0; l < c.levels; ++l) {
+                        const uint8_t* texels = rect.texels[l];
+                        const int width = rect.width[l];
+                        const uint32_t column = columns[l][size_t(i)], row = rowTaps[l][size_t(y)];
+                        const uint8_t* a =
+                            texels + (row & 0xffff) * size_t(width) + (column & 0xffff);
+                        const int wx = int(column >> 16);
+                        const int top = lerp8(a[0], a[1], wx),
+                                  bottom = lerp8(a[width], a[width + 1], wx);
+                        const int filtered = lerp8(top, bottom, int(row >> 16));
+                        k = l == 0 ? filtered : lerp8(k, filtered, rect.levelWeight);
+                    }
+                    uint8_t* pixel = expected.data() + (size_t(y) * kStride + 1 + size_t(i)) * 4;
+                    blendStampPixel(pixel, stampUnorm8(rect.alpha * stampTexel(k)));
+                }
+            ASSERT_EQ(pixels, expected);
+        }
 }
 
 } // namespace
