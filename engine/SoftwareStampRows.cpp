@@ -331,12 +331,36 @@ WIDE void drawRectWide(const StampRect& rect) {
     }
 }
 
+// Eight taps at a time, each lane computed as tapsScalar computes one.
 WIDE __attribute__((target("fma"))) void tapsWide(float a0, float step, int first, int count,
                                                   int size, uint32_t* taps) {
-    const float scale = float(size * 256);
-    for (int i = 0; i < count; ++i) {
-        const float coordinate = __builtin_fmaf(step, float(first + i), a0);
-        taps[i] = packedTap(roundEven(coordinate * scale) - 128, size);
+    const __m256 scale = _mm256_set1_ps(float(size * 256));
+    const __m256 magic = _mm256_set1_ps(12582912.0f);
+    const __m256 start = _mm256_set1_ps(a0), along = _mm256_set1_ps(step);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Beyond the last pair: wholly its right texel (nothing for a level one
+    // texel long).
+    const __m256i beyond = _mm256_set1_epi32(size == 1 ? 0 : (size - 2) | 256 << 16);
+    const __m256i lastPair = _mm256_set1_epi32(size - 2);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first + i), lanes);
+        const __m256 coordinate = _mm256_fmadd_ps(along, _mm256_cvtepi32_ps(pixel), start);
+        const __m256 rounded =
+            _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(coordinate, scale), magic), magic);
+        const __m256i fixed =
+            _mm256_sub_epi32(_mm256_cvttps_epi32(rounded), _mm256_set1_epi32(128));
+        const __m256i whole = _mm256_srai_epi32(fixed, 8);
+        const __m256i inside = _mm256_andnot_si256(
+            _mm256_cmpgt_epi32(whole, lastPair), _mm256_cmpgt_epi32(whole, _mm256_set1_epi32(-1)));
+        const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), whole);
+        const __m256i pair = _mm256_or_si256(
+            whole, _mm256_slli_epi32(_mm256_and_si256(fixed, _mm256_set1_epi32(255)), 16));
+        const __m256i edge = _mm256_andnot_si256(before, beyond);
+        const __m256i tap = _mm256_blendv_epi8(edge, pair, inside);
+        if (i + 8 <= count)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(taps + i), tap);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(taps + i), tailMask(count), tap);
     }
 }
 

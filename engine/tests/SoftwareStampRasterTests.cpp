@@ -241,4 +241,37 @@ TEST(SoftwareStampRowsTest, ARectangleDrawsEachPixelAsItsTapsSay) {
         }
 }
 
+// Taps along an axis against each worked out alone: inside the level, off
+// either end (clamped to the edge pair), and on a level one texel long.
+TEST(SoftwareStampRowsTest, TapsFollowTheCoordinateOfEachPixel) {
+    struct Case {
+        float a0, step;
+        int first, count, size;
+    };
+    const std::vector<Case> cases = {{0.013f, 0.0371f, 3, 29, 32}, {-0.21f, 0.045f, 0, 40, 16},
+                                     {0.97f, -0.031f, 5, 17, 8},   {0.5f, 0.0f, 0, 9, 64},
+                                     {0.2f, 0.13f, 100, 13, 1},    {-0.3f, 0.25f, 0, 7, 2},
+                                     {0.31f, 0.0009f, 1800, 1, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a0) + " + " + std::to_string(c.step) + " x, size " +
+                     std::to_string(c.size));
+        // Written past the count: nothing may land there.
+        std::vector<uint32_t> taps(size_t(c.count) + 8, 0xdeadbeef);
+        stampTaps(c.a0, c.step, c.first, c.count, c.size, taps.data());
+        for (int i = 0; i < c.count; ++i) {
+            const float coordinate = std::fma(c.step, float(c.first + i), c.a0);
+            const int fixed = roundEven(coordinate * float(c.size * 256)) - 128;
+            const int whole = fixed >> 8;
+            uint32_t expected = 0;
+            if (whole >= 0 && whole <= c.size - 2)
+                expected = uint32_t(whole) | uint32_t(fixed & 255) << 16;
+            else if (whole >= 0 && c.size > 1)
+                expected = uint32_t(c.size - 2) | 256u << 16;
+            EXPECT_EQ(taps[size_t(i)], expected) << "pixel " << i;
+        }
+        for (size_t i = size_t(c.count); i < taps.size(); ++i)
+            EXPECT_EQ(taps[i], 0xdeadbeef);
+    }
+}
+
 } // namespace
