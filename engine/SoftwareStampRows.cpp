@@ -332,7 +332,7 @@ WIDE void drawRectWide(const StampRect& rect) {
 }
 
 // Eight taps at a time, each lane computed as tapsScalar computes one.
-WIDE __attribute__((target("fma"))) void tapsWide(float a0, float step, int first, int count,
+__attribute__((target("avx2,fma"))) void tapsWide(float a0, float step, int first, int count,
                                                   int size, uint32_t* taps) {
     const __m256 scale = _mm256_set1_ps(float(size * 256));
     const __m256 magic = _mm256_set1_ps(12582912.0f);

@@ -337,10 +337,17 @@ bool SoftwareStamps::calibrate() {
     const SoftwareStampRaster raster(kWidth, kHeight, *levels, blend_);
     std::vector<uint8_t> drawnHere = start;
     const StampPixels target{drawnHere.data(), 0, 0, kWidth, kHeight};
+    // Each stamp the way a piece draws it: upright ones from their plans.
     SoftwareStampRaster::Quad quad;
+    SoftwareStampRaster::Plan plan;
+    std::vector<uint32_t> taps;
     for (std::size_t i = 0; i < points.size(); ++i) {
         writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data());
-        raster.draw(quad, target, 0, kHeight);
+        taps.clear();
+        if (raster.plan(quad, plan, taps))
+            raster.drawPlan(plan, taps.data() + plan.taps, target, 0, kHeight);
+        else
+            raster.draw(quad, target, 0, kHeight);
     }
     std::size_t differing = 0;
     int largest = 0;
