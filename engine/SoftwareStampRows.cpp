@@ -364,9 +364,11 @@ __attribute__((target("avx2,fma"))) void tapsWide(float a0, float step, int firs
     }
 }
 
+bool wideAllowed = true;
+
 bool wideAvailable() {
     static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return available;
+    return available && wideAllowed;
 }
 
 #endif
@@ -383,6 +385,14 @@ void drawStampRow(const StampRow& row) {
     }
 #endif
     drawScalar(row, 0);
+}
+
+void setWideStampRowsForTesting(bool enabled) {
+#if defined(__x86_64__)
+    wideAllowed = enabled;
+#else
+    (void)enabled;
+#endif
 }
 
 void drawStampRect(const StampRect& rect) {

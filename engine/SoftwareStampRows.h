@@ -122,6 +122,10 @@ struct StampRect {
 // Draws the rows with the renderer's 8-bit arithmetic blend.
 void drawStampRect(const StampRect& rect);
 
+// Whether rows and taps may take eight pixels at a time where the processor
+// can (on unless switched off; both ways compute the same bytes).
+void setWideStampRowsForTesting(bool enabled);
+
 // The taps of `count` consecutive pixels from `first` along one axis of a
 // level `size` texels long, the coordinate being a0 + step × pixel (one
 // fused multiply-add, as the renderer interpolates it): each the index of a

@@ -1,7 +1,9 @@
 // The processor's stamp drawing worked out once per stamp (an unturned
 // stamp's rectangle and taps) against the same stamp drawn from its quad,
 // triangle by triangle: the bytes must be the same to the bit, whatever the
-// stamp's size, position, alpha and the band of rows drawn.
+// stamp's size, position, alpha and the band of rows drawn. A rectangle's
+// rows and an axis's taps against each pixel worked out alone. Both eight
+// pixels at a time and one at a time.
 
 #include "engine/SoftwareStampRaster.h"
 #include "engine/SoftwareStampRows.h"
@@ -75,7 +77,19 @@ double positionOf(std::mt19937& random, double from, double to) {
     }
 }
 
-TEST(SoftwareStampRasterTest, APlannedStampDrawsWhatItsQuadDraws) {
+// Each test runs with rows and taps taken eight pixels at a time (where the
+// processor can) and one at a time.
+class SoftwareStampRowsTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { setWideStampRowsForTesting(GetParam()); }
+    void TearDown() override { setWideStampRowsForTesting(true); }
+};
+
+std::string widthName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "EightAtATime" : "OneAtATime";
+}
+
+TEST_P(SoftwareStampRowsTest, APlannedStampDrawsWhatItsQuadDraws) {
     std::mt19937 random(7);
     const StampMipLevels mips = grainyTip(random);
     const StampBlendTables blend = arithmeticBlend();
@@ -161,7 +175,7 @@ TEST(SoftwareStampRasterTest, OnlyUnturnedStampsArePlanned) {
 // A rectangle's rows against each pixel worked out alone, for taps a texel
 // or less apart, up to three apart (wider than a shuffle reaches), running
 // backwards, edge-clamped, one or two levels, every short tail.
-TEST(SoftwareStampRowsTest, ARectangleDrawsEachPixelAsItsTapsSay) {
+TEST_P(SoftwareStampRowsTest, ARectangleDrawsEachPixelAsItsTapsSay) {
     std::mt19937 random(11);
     // Levels of random bytes: every texel read shows.
     StampMipLevels mips = grainyTip(random);
@@ -243,7 +257,7 @@ TEST(SoftwareStampRowsTest, ARectangleDrawsEachPixelAsItsTapsSay) {
 
 // Taps along an axis against each worked out alone: inside the level, off
 // either end (clamped to the edge pair), and on a level one texel long.
-TEST(SoftwareStampRowsTest, TapsFollowTheCoordinateOfEachPixel) {
+TEST_P(SoftwareStampRowsTest, TapsFollowTheCoordinateOfEachPixel) {
     struct Case {
         float a0, step;
         int first, count, size;
@@ -273,5 +287,7 @@ TEST(SoftwareStampRowsTest, TapsFollowTheCoordinateOfEachPixel) {
             EXPECT_EQ(taps[i], 0xdeadbeef);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, SoftwareStampRowsTest, ::testing::Bool(), widthName);
 
 } // namespace
