@@ -60,6 +60,10 @@ public:
     void run(const StampPixels& canvas, std::vector<uint8_t>& buffer,
              const std::vector<SmudgeStamp>& stamps);
 
+    // Whether the copy may take eight pixels at a time where the processor
+    // can (on unless switched off; both ways compute the same bytes).
+    static void setWideCopyForTesting(bool enabled);
+
 private:
     // A quad drawn as the triangles 0, 1, 2 and 2, 1, 3 of its corners, in
     // window coordinates less half a pixel (pixel centres at whole numbers).
@@ -104,5 +108,11 @@ private:
     std::vector<uint8_t> planeOf_;
     std::vector<float> columnU_[2], rowV_[2];
     bool separable_ = false;
+    // Per 2 × 2 quad whose four pixels lie in the buffer, are covered and
+    // read their previous texel at its own centre: 1 + the plane they
+    // share, or 3 when their planes differ; 0 for any other quad.
+    std::vector<uint8_t> plainQuads_;
     std::vector<uint8_t> before_;
+
+    friend struct SmudgeCopy;
 };

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Vertex positions are snapped to 1/256 of a pixel, pixel centres at whole
@@ -16,6 +20,16 @@ constexpr int64_t kSubpixels = int64_t(1) << kSubpixelBits;
 // An attribute at a pixel centre, as the renderer interpolates it.
 inline float interpolate(float a0, float dadx, float dady, int x, int y) {
     return std::fma(dady, float(y), std::fma(dadx, float(x), a0));
+}
+
+// Rounds to the nearest whole number, ties to even, as std::lrint does in
+// the default rounding mode (without a call).
+inline int64_t nearestInteger(double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+    return std::lrint(x);
+#endif
 }
 
 int64_t floorDiv(int64_t a, int64_t b) { // b > 0
@@ -74,14 +88,66 @@ SoftwareStampRaster::SoftwareStampRaster(int canvasWidth, int canvasHeight,
         zeroKeeps_ = zeroKeeps_ && blend.alpha[d * 256] == d && blend.colour[d * 256] == d;
 }
 
-float SoftwareStampRaster::windowX(float x) const {
+// Inlined where the processor has a fused multiply-add, so that it is one
+// instruction there rather than a call.
+#define STAMP_INLINE [[gnu::always_inline]] inline
+
+STAMP_INLINE float SoftwareStampRaster::windowX(float x) const {
     const float ndc = x * m0_ + m12_;
     return std::fma(ndc, halfWidth_, halfWidth_);
 }
 
-float SoftwareStampRaster::windowY(float y) const {
+STAMP_INLINE float SoftwareStampRaster::windowY(float y) const {
     const float ndc = y * m5_ + m13_;
     return std::fma(ndc, halfHeight_, halfHeight_);
+}
+
+STAMP_INLINE void SoftwareStampRaster::cornersOf(const Quad& quad, Corners& c) const {
+    for (int v = 0; v < 4; ++v) {
+        c.x[v] = windowX(quad[size_t(v) * 5]) - 0.5f;
+        c.y[v] = windowY(quad[size_t(v) * 5 + 1]) - 0.5f;
+        c.fx[v] = nearestInteger(double(c.x[v]) * double(kSubpixels));
+        c.fy[v] = nearestInteger(double(c.y[v]) * double(kSubpixels));
+    }
+}
+
+STAMP_INLINE void SoftwareStampRaster::trianglesOf(const Quad& quad, const Corners& c,
+                                                   Triangle (&tris)[2], bool (&present)[2]) const {
+    static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+    const float(&X)[4] = c.x;
+    const float(&Y)[4] = c.y;
+    for (int i = 0; i < 2; ++i) {
+        Triangle& tri = tris[i];
+        const int a = kTriangles[i][0], b = kTriangles[i][1], cc = kTriangles[i][2];
+        const int64_t area =
+            (c.fx[a] - c.fx[b]) * (c.fy[cc] - c.fy[a]) - (c.fx[cc] - c.fx[a]) * (c.fy[a] - c.fy[b]);
+        present[i] = area != 0;
+        if (!present[i]) continue;
+        // Counter-clockwise in these coordinates.
+        const int order[3] = {a, area > 0 ? cc : b, area > 0 ? b : cc};
+        for (int k = 0; k < 3; ++k) {
+            tri.x[k] = c.fx[order[k]];
+            tri.y[k] = c.fy[order[k]];
+        }
+        // The attribute planes, from the unsnapped positions of the
+        // triangle's own vertex order.
+        const float dx01 = X[a] - X[b], dy01 = Y[a] - Y[b];
+        const float dx20 = X[cc] - X[a], dy20 = Y[cc] - Y[a];
+        const float oneOverArea = 1.0f / (dx01 * dy20 - dx20 * dy01);
+        const auto plane = [&](int offset) {
+            const float va = quad[size_t(a) * 5 + size_t(offset)];
+            const float vb = quad[size_t(b) * 5 + size_t(offset)];
+            const float vc = quad[size_t(cc) * 5 + size_t(offset)];
+            const float da01 = va - vb, da20 = vc - va;
+            Plane p;
+            p.dadx = (da01 * dy20 - dy01 * da20) * oneOverArea;
+            p.dady = (dx01 * da20 - da01 * dx20) * oneOverArea;
+            p.a0 = va - (p.dadx * X[a] + p.dady * Y[a]);
+            return p;
+        };
+        tri.s = plane(2);
+        tri.t = plane(3);
+    }
 }
 
 bool SoftwareStampRaster::needsClipping(const Quad& quad) const {
@@ -376,14 +442,8 @@ void SoftwareStampRaster::drawTurned(const Triangle& tri, const TriangleDetail& 
 
 void SoftwareStampRaster::draw(const Quad& quad, const StampPixels& target, int rowBegin,
                                int rowEnd) const {
-    float X[4], Y[4];
-    int64_t fx[4], fy[4];
-    for (int v = 0; v < 4; ++v) {
-        X[v] = windowX(quad[size_t(v) * 5]) - 0.5f;
-        Y[v] = windowY(quad[size_t(v) * 5 + 1]) - 0.5f;
-        fx[v] = std::lrint(double(X[v]) * double(kSubpixels));
-        fy[v] = std::lrint(double(Y[v]) * double(kSubpixels));
-    }
+    Corners corners;
+    cornersOf(quad, corners);
     // The source alpha byte for each filtered texel, for this stamp's alpha;
     // kept while consecutive stamps share it.
     thread_local float sourcesAlpha = -1;
@@ -398,40 +458,9 @@ void SoftwareStampRaster::draw(const Quad& quad, const StampPixels& target, int 
                          std::max({0, target.y, rowBegin}),
                          std::min({height_ - 1, target.y + target.height - 1, rowEnd - 1})};
 
-    static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
     Triangle tris[2];
     bool present[2] = {false, false};
-    for (int i = 0; i < 2; ++i) {
-        Triangle& tri = tris[i];
-        const int a = kTriangles[i][0], b = kTriangles[i][1], c = kTriangles[i][2];
-        const int64_t area = (fx[a] - fx[b]) * (fy[c] - fy[a]) - (fx[c] - fx[a]) * (fy[a] - fy[b]);
-        if (area == 0) continue;
-        present[i] = true;
-        // Counter-clockwise in these coordinates.
-        const int order[3] = {a, area > 0 ? c : b, area > 0 ? b : c};
-        for (int k = 0; k < 3; ++k) {
-            tri.x[k] = fx[order[k]];
-            tri.y[k] = fy[order[k]];
-        }
-        // The attribute planes, from the unsnapped positions of the
-        // triangle's own vertex order.
-        const float dx01 = X[a] - X[b], dy01 = Y[a] - Y[b];
-        const float dx20 = X[c] - X[a], dy20 = Y[c] - Y[a];
-        const float oneOverArea = 1.0f / (dx01 * dy20 - dx20 * dy01);
-        const auto plane = [&](int offset) {
-            const float va = quad[size_t(a) * 5 + size_t(offset)];
-            const float vb = quad[size_t(b) * 5 + size_t(offset)];
-            const float vc = quad[size_t(c) * 5 + size_t(offset)];
-            const float da01 = va - vb, da20 = vc - va;
-            Plane p;
-            p.dadx = (da01 * dy20 - dy01 * da20) * oneOverArea;
-            p.dady = (dx01 * da20 - da01 * dx20) * oneOverArea;
-            p.a0 = va - (p.dadx * X[a] + p.dady * Y[a]);
-            return p;
-        };
-        tri.s = plane(2);
-        tri.t = plane(3);
-    }
+    trianglesOf(quad, corners, tris, present);
 
     thread_local AxisTaps taps[2];
     TriangleDetail details[2];
@@ -499,4 +528,126 @@ void SoftwareStampRaster::draw(const Quad& quad, const StampPixels& target, int 
                  taps[i].columns[levels - 1].data(), own.x0, taps[i].rows[0].data(),
                  taps[i].rows[levels - 1].data(), own.y0, alpha, sources.data(), target);
     }
+}
+
+// The plan's work, built twice: as it stands, and where the processor has
+// them with fused multiply-adds as single instructions (the same results:
+// a fused multiply-add is exact either way).
+struct StampPlanning {
+    STAMP_INLINE static bool plan(const SoftwareStampRaster& raster,
+                                  const SoftwareStampRaster::Quad& quad,
+                                  SoftwareStampRaster::Plan& plan, std::vector<uint32_t>& taps) {
+        using Raster = SoftwareStampRaster;
+        if (!raster.blend_.arithmetic) return false;
+        Raster::Corners c;
+        raster.cornersOf(quad, c);
+        // Upright: the corners share their columns and rows pairwise.
+        if (c.x[0] != c.x[2] || c.x[1] != c.x[3] || c.y[0] != c.y[1] || c.y[2] != c.y[3])
+            return false;
+        Raster::Triangle tris[2];
+        bool present[2] = {false, false};
+        raster.trianglesOf(quad, c, tris, present);
+        if (!present[0] || !present[1]) return false;
+        const auto& s0 = tris[0].s;
+        const auto& t0 = tris[0].t;
+        const auto& s1 = tris[1].s;
+        const auto& t1 = tris[1].t;
+        const bool samePlanes = s0.a0 == s1.a0 && s0.dadx == s1.dadx && s0.dady == s1.dady &&
+                                t0.a0 == t1.a0 && t0.dadx == t1.dadx && t0.dady == t1.dady;
+        const Raster::TriangleDetail d0 = raster.triangleDetail(tris[0]);
+        const Raster::TriangleDetail d1 = samePlanes ? d0 : raster.triangleDetail(tris[1]);
+        if (!d0.uniform || !d0.unturned || !d1.uniform || !d1.unturned ||
+            d0.detail.level != d1.detail.level || d0.detail.weight != d1.detail.weight)
+            return false;
+
+        // The pixels whose centres lie inside the snapped rectangle, its
+        // left and bottom edges included, its right and top edges not: the
+        // fill rule over the two triangles together.
+        const int64_t xa = std::min(c.fx[0], c.fx[1]), xb = std::max(c.fx[0], c.fx[1]);
+        const int64_t ya = std::min(c.fy[0], c.fy[2]), yb = std::max(c.fy[0], c.fy[2]);
+        plan.left = std::max(int((xa + kSubpixels - 1) >> kSubpixelBits), 0);
+        plan.right = std::min(int((xb + kSubpixels - 1) >> kSubpixelBits) - 1, raster.width_ - 1);
+        plan.bottom = std::max(int((ya + kSubpixels - 1) >> kSubpixelBits), 0);
+        plan.top = std::min(int((yb + kSubpixels - 1) >> kSubpixelBits) - 1, raster.height_ - 1);
+        plan.levels = d0.detail.weight < 0 ? 1 : 2;
+        plan.level = d0.detail.level;
+        plan.weight = d0.detail.weight;
+        plan.alpha = quad[4];
+        plan.taps = taps.size();
+        if (plan.empty()) return true;
+
+        const size_t columns = size_t(plan.right - plan.left + 1);
+        const size_t rows = size_t(plan.top - plan.bottom + 1);
+        const size_t levels = size_t(plan.levels);
+        const auto write = [&](const Raster::Triangle& tri, uint32_t* out) {
+            for (size_t l = 0; l < levels; ++l) {
+                const auto& L = raster.mips_.levels[size_t(plan.level) + l];
+                stampTaps(tri.s.a0, tri.s.dadx, plan.left, int(columns), L.width,
+                          out + l * columns);
+                stampTaps(tri.t.a0, tri.t.dady, plan.bottom, int(rows), L.height,
+                          out + levels * columns + l * rows);
+            }
+        };
+        const size_t count = levels * (columns + rows);
+        taps.resize(plan.taps + count);
+        write(tris[0], taps.data() + plan.taps);
+        if (samePlanes) return true;
+        // Planes a rounding apart usually still give the same taps.
+        thread_local std::vector<uint32_t> other;
+        other.resize(count);
+        write(tris[1], other.data());
+        if (std::equal(other.begin(), other.end(), taps.begin() + long(plan.taps))) return true;
+        taps.resize(plan.taps);
+        return false;
+    }
+
+#if defined(__x86_64__)
+    [[gnu::target("avx2,fma")]] static bool planFused(const SoftwareStampRaster& raster,
+                                                      const SoftwareStampRaster::Quad& quad,
+                                                      SoftwareStampRaster::Plan& plan,
+                                                      std::vector<uint32_t>& taps) {
+        return StampPlanning::plan(raster, quad, plan, taps);
+    }
+#endif
+    static bool planPlain(const SoftwareStampRaster& raster, const SoftwareStampRaster::Quad& quad,
+                          SoftwareStampRaster::Plan& plan, std::vector<uint32_t>& taps) {
+        return StampPlanning::plan(raster, quad, plan, taps);
+    }
+};
+
+bool SoftwareStampRaster::plan(const Quad& quad, Plan& plan, std::vector<uint32_t>& taps) const {
+#if defined(__x86_64__)
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (fused) return StampPlanning::planFused(*this, quad, plan, taps);
+#endif
+    return StampPlanning::planPlain(*this, quad, plan, taps);
+}
+
+void SoftwareStampRaster::drawPlan(const Plan& plan, const uint32_t* taps,
+                                   const StampPixels& target, int rowBegin, int rowEnd) const {
+    const int bottom = std::max({plan.bottom, rowBegin, target.y});
+    const int top = std::min({plan.top, rowEnd - 1, target.y + target.height - 1});
+    const int left = std::max(plan.left, target.x);
+    const int right = std::min(plan.right, target.x + target.width - 1);
+    if (bottom > top || left > right) return;
+    const size_t columns = size_t(plan.right - plan.left + 1);
+    const size_t rows = size_t(plan.top - plan.bottom + 1);
+    StampRect rect;
+    rect.stride = size_t(target.width) * 4;
+    rect.pixels =
+        target.pixels + size_t(bottom - target.y) * rect.stride + size_t(left - target.x) * 4;
+    rect.rows = top - bottom + 1;
+    rect.count = right - left + 1;
+    rect.levels = plan.levels;
+    rect.levelWeight = plan.weight;
+    rect.alpha = plan.alpha;
+    for (int l = 0; l < plan.levels; ++l) {
+        const auto& L = mips_.levels[size_t(plan.level + l)];
+        rect.columns[l] = taps + size_t(l) * columns + size_t(left - plan.left);
+        rect.rowTaps[l] =
+            taps + size_t(plan.levels) * columns + size_t(l) * rows + size_t(bottom - plan.bottom);
+        rect.texels[l] = L.alpha.data();
+        rect.width[l] = L.width;
+    }
+    drawStampRect(rect);
 }

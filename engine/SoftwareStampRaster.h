@@ -15,9 +15,10 @@
 #include <vector>
 
 // The levels of a mipmapped alpha texture (a power of two a side), level 0
-// first, each a row of bytes per texture row followed by kPadding bytes.
+// first, each a row of bytes per texture row followed by kPadding bytes (so
+// that sixteen bytes can be read from any texel).
 struct StampMipLevels {
-    static constexpr std::size_t kPadding = 4;
+    static constexpr std::size_t kPadding = 16;
     struct Level {
         int width = 0;
         int height = 0;
@@ -71,7 +72,29 @@ public:
     // The target must hold every pixel the quad covers in those rows.
     void draw(const Quad& quad, const StampPixels& target, int rowBegin, int rowEnd) const;
 
+    // An unturned stamp worked out once for every band of rows it reaches:
+    // the canvas pixels it covers (a rectangle: its two triangles together)
+    // and its taps.
+    struct Plan {
+        int left = 0, right = -1, bottom = 0, top = -1;
+        int levels = 1, level = 0, weight = -1;
+        float alpha = 0;
+        // Where its taps start in the list they were added to: each level's
+        // column taps, then each level's row taps.
+        std::size_t taps = 0;
+        [[nodiscard]] bool empty() const { return left > right || bottom > top; }
+    };
+    // The plan of an unturned stamp whose two triangles sample the texture
+    // alike, its taps added to `taps`; nothing (draw() then takes the quad)
+    // for any other.
+    [[nodiscard]] bool plan(const Quad& quad, Plan& plan, std::vector<uint32_t>& taps) const;
+    // Draws a planned stamp on canvas rows [rowBegin, rowEnd) only: the same
+    // bytes as draw() of its quad.
+    void drawPlan(const Plan& plan, const uint32_t* taps, const StampPixels& target, int rowBegin,
+                  int rowEnd) const;
+
 private:
+    friend struct StampPlanning;
     struct Plane {
         float a0, dadx, dady;
     };
@@ -95,6 +118,16 @@ private:
 
     [[nodiscard]] float windowX(float x) const;
     [[nodiscard]] float windowY(float y) const;
+    // The quad's corners in window coordinates less half a pixel (pixel
+    // centres at whole numbers), unsnapped and snapped.
+    struct Corners {
+        float x[4], y[4];
+        int64_t fx[4], fy[4];
+    };
+    void cornersOf(const Quad& quad, Corners& corners) const;
+    // Its triangles 0, 1, 2 and 2, 1, 3; those of zero area are not present.
+    void trianglesOf(const Quad& quad, const Corners& corners, Triangle (&triangles)[2],
+                     bool (&present)[2]) const;
     [[nodiscard]] TriangleDetail triangleDetail(const Triangle& triangle) const;
     // Rows of an unturned shape with one level of detail, from taps worked
     // out per column and per row.

@@ -7,6 +7,7 @@
 // pixels at a time where the processor can; both compute the same bytes.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -97,6 +98,33 @@ inline void blendStampPixel(uint8_t* pixel, int source) {
 
 // Draws the row.
 void drawStampRow(const StampRow& row);
+
+// The rows of an unturned stamp over the same columns, each row's pixels
+// computed as drawStampRow computes them.
+struct StampRect {
+    // The first pixel of the first row, and the bytes from one row to the next.
+    uint8_t* pixels = nullptr;
+    std::size_t stride = 0;
+    int rows = 0;
+    int count = 0;
+    // Per level: each column's tap, each row's tap (as stampTaps makes them)
+    // and the level's texels (a row of bytes per texture row, sixteen bytes
+    // readable from any of them).
+    const uint32_t* columns[2] = {nullptr, nullptr};
+    const uint32_t* rowTaps[2] = {nullptr, nullptr};
+    const uint8_t* texels[2] = {nullptr, nullptr};
+    int width[2] = {0, 0};
+    int levels = 1;
+    int levelWeight = 0;
+    float alpha = 1;
+};
+
+// Draws the rows with the renderer's 8-bit arithmetic blend.
+void drawStampRect(const StampRect& rect);
+
+// Whether rows and taps may take eight pixels at a time where the processor
+// can (on unless switched off; both ways compute the same bytes).
+void setWideStampRowsForTesting(bool enabled);
 
 // The taps of `count` consecutive pixels from `first` along one axis of a
 // level `size` texels long, the coordinate being a0 + step × pixel (one

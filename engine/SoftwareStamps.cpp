@@ -193,6 +193,8 @@ constexpr std::size_t kQuadRun = 4096;
 // where a helper may start late. The bands and their order are the same
 // either way, so are the pixels.
 constexpr std::size_t kInlineStampPixels = 96 * 1024;
+// A stamp drawn from its quad, not from a plan.
+constexpr uint32_t kUnplanned = ~uint32_t(0);
 
 } // namespace
 
@@ -335,10 +337,17 @@ bool SoftwareStamps::calibrate() {
     const SoftwareStampRaster raster(kWidth, kHeight, *levels, blend_);
     std::vector<uint8_t> drawnHere = start;
     const StampPixels target{drawnHere.data(), 0, 0, kWidth, kHeight};
+    // Each stamp the way a piece draws it: upright ones from their plans.
     SoftwareStampRaster::Quad quad;
+    SoftwareStampRaster::Plan plan;
+    std::vector<uint32_t> taps;
     for (std::size_t i = 0; i < points.size(); ++i) {
         writeStampQuads(points, sizes, angles, alphas, i, 1, false, quad.data());
-        raster.draw(quad, target, 0, kHeight);
+        taps.clear();
+        if (raster.plan(quad, plan, taps))
+            raster.drawPlan(plan, taps.data() + plan.taps, target, 0, kHeight);
+        else
+            raster.draw(quad, target, 0, kHeight);
     }
     std::size_t differing = 0;
     int largest = 0;
@@ -429,10 +438,11 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     const SoftwareStampRaster raster(canvasWidth, canvasHeight, *levels, blend_);
 
     quads_.resize(count);
-    std::vector<std::pair<int, int>> rows(count);
-    // The quads and their pixel spans, in runs of stamps on several threads
-    // when the piece is long (a whole stroke); the runs' extents are joined
-    // in order after.
+    plans_.resize(count);
+    rows_.resize(count);
+    // The quads, the plans of the unturned stamps and every stamp's pixel
+    // spans, in runs of stamps on several threads when the piece is long (a
+    // whole stroke); the runs' extents are joined in order after.
     struct Extent {
         int left = 0, right = -1, bottom = 0, top = -1;
         std::size_t stampPixels = 0;
@@ -440,11 +450,14 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
     };
     const std::size_t runCount = (count + kQuadRun - 1) / kQuadRun;
     quadBounds_.resize(count);
+    if (runTaps_.size() < runCount) runTaps_.resize(runCount);
     std::vector<Extent> extents(runCount);
     const auto layRun = [&](std::size_t run) {
         Extent& extent = extents[run];
         extent.left = canvasWidth;
         extent.bottom = canvasHeight;
+        auto& taps = runTaps_[run];
+        taps.clear();
         for (std::size_t i = run * kQuadRun; i < std::min(count, (run + 1) * kQuadRun); ++i) {
             auto& quad = quads_[i];
             quadBounds_[i] =
@@ -453,16 +466,27 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
                 extent.clipped = true;
                 return;
             }
-            int first = 0, last = 0;
-            raster.columnSpan(quad, first, last);
-            extent.left = std::min(extent.left, first);
-            extent.right = std::max(extent.right, last);
-            const int columns = std::max(last - first + 1, 0);
-            raster.rowSpan(quad, first, last);
-            extent.bottom = std::min(extent.bottom, first);
-            extent.top = std::max(extent.top, last);
-            extent.stampPixels += std::size_t(columns) * std::size_t(std::max(last - first + 1, 0));
-            rows[i] = {first, last};
+            auto& plan = plans_[i];
+            int left = 0, right = 0, bottom = 0, top = 0;
+            if (raster.plan(quad, plan.plan, taps)) {
+                plan.run = uint32_t(run);
+                left = plan.plan.left;
+                right = plan.plan.right;
+                bottom = plan.plan.bottom;
+                top = plan.plan.top;
+            } else {
+                plan.run = kUnplanned;
+                raster.columnSpan(quad, left, right);
+                raster.rowSpan(quad, bottom, top);
+            }
+            const bool covers = left <= right && bottom <= top;
+            rows_[i] = covers ? std::pair{bottom, top} : std::pair{0, -1};
+            if (!covers) continue;
+            extent.left = std::min(extent.left, left);
+            extent.right = std::max(extent.right, right);
+            extent.bottom = std::min(extent.bottom, bottom);
+            extent.top = std::max(extent.top, top);
+            extent.stampPixels += std::size_t(right - left + 1) * std::size_t(top - bottom + 1);
         }
     };
     if (runCount == 1)
@@ -531,23 +555,33 @@ SoftwareStamps::draw(const WDStrokePoints& points, const WDStrokeNumbers& sizes,
 
     // Each band draws, in order, the stamps that reach into its rows.
     const std::size_t bandCount = std::size_t((region.height + kBandRows - 1) / kBandRows);
-    std::vector<std::size_t> starts(bandCount + 1, 0);
-    for (const auto& [first, last] : rows)
+    starts_.assign(bandCount + 1, 0);
+    const auto bandsOf = [&](std::size_t i, auto&& visit) {
+        const auto [first, last] = rows_[i];
+        if (first > last) return;
         for (int b = (first - region.y) / kBandRows; b <= (last - region.y) / kBandRows; ++b)
-            ++starts[size_t(b) + 1];
-    for (std::size_t b = 0; b < bandCount; ++b)
-        starts[b + 1] += starts[b];
-    std::vector<uint32_t> members(starts.back());
-    std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
+            visit(std::size_t(b));
+    };
     for (std::size_t i = 0; i < count; ++i)
-        for (int b = (rows[i].first - region.y) / kBandRows;
-             b <= (rows[i].second - region.y) / kBandRows; ++b)
-            members[fill[size_t(b)]++] = uint32_t(i);
+        bandsOf(i, [&](std::size_t b) { ++starts_[b + 1]; });
+    for (std::size_t b = 0; b < bandCount; ++b)
+        starts_[b + 1] += starts_[b];
+    members_.resize(starts_.back());
+    fill_.assign(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < count; ++i)
+        bandsOf(i, [&](std::size_t b) { members_[fill_[b]++] = uint32_t(i); });
     const auto drawBand = [&](std::size_t band) {
         const int rowBegin = region.y + int(band) * kBandRows;
         const int rowEnd = std::min(rowBegin + kBandRows, region.y + region.height);
-        for (std::size_t m = starts[band]; m < starts[band + 1]; ++m)
-            raster.draw(quads_[members[m]], region, rowBegin, rowEnd);
+        for (std::size_t m = starts_[band]; m < starts_[band + 1]; ++m) {
+            const uint32_t i = members_[m];
+            const Planned& plan = plans_[i];
+            if (plan.run == kUnplanned)
+                raster.draw(quads_[i], region, rowBegin, rowEnd);
+            else
+                raster.drawPlan(plan.plan, runTaps_[plan.run].data() + plan.plan.taps, region,
+                                rowBegin, rowEnd);
+        }
     };
     if (stampPixels < kInlineStampPixels) {
         for (std::size_t band = 0; band < bandCount; ++band)

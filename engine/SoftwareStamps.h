@@ -103,6 +103,18 @@ private:
     std::vector<SoftwareStampRaster::Quad> quads_;
     std::vector<gfx::Rect> quadBounds_;
     std::vector<uint8_t> pixels_;
+    // Each stamp's plan and the run whose taps hold its taps (none: drawn
+    // from its quad), each run's taps, each stamp's rows, and the stamps of
+    // each band.
+    struct Planned {
+        SoftwareStampRaster::Plan plan;
+        uint32_t run = 0;
+    };
+    std::vector<Planned> plans_;
+    std::vector<std::vector<uint32_t>> runTaps_;
+    std::vector<std::pair<int, int>> rows_;
+    std::vector<std::size_t> starts_, fill_;
+    std::vector<uint32_t> members_;
     // Drawn into `target` over `region` and not yet uploaded (target 0:
     // nothing held); the rectangle's rows are in `pixels`.
     struct Held {
