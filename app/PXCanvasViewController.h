@@ -534,9 +534,12 @@ public:
 
     // ---- Launch prompts (+Prompts.cpp) and feedback mail (+Feedback.cpp) ----
     // What a launch shows, from the launches before it (n), whether the
-    // person rated and how often the program was recommended (t).
+    // person rated, how often the program was recommended (t) and whether
+    // the build has a store page to rate and recommend it by (without one
+    // neither request is made).
     enum class LaunchPrompt { Intro, Rating, TellFriend, Tip, Nothing };
-    [[nodiscard]] static LaunchPrompt launchPromptFor(int n, bool rated, int t);
+    [[nodiscard]] static LaunchPrompt launchPromptFor(int n, bool rated, int t,
+                                                      bool storePage = true);
     void tryRating();
     void rate();
     void shareApp();
