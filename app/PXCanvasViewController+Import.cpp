@@ -264,16 +264,21 @@ void PXCanvasViewController::imagePickerDoneWithImage(const gfx::ImagePtr& image
             index && current && *index >= 0 && uint64_t(*index) < current->layers().size();
         if (known && canvas_) {
             canvas_->setBackgroundLayerIndex(*index);
-            canvas_->beginPhotoPlacement(image);
+            placePicture(image);
         } else {
             sys::logf("Warning: no layer %lld to place the picture in",
                       static_cast<long long>(index.value_or(-1)));
         }
     } else if (imagePickerInfo.empty() && canvas_) {
         canvas_->setBackgroundLayerIndex(backgroundLayerIndex);
-        canvas_->beginPhotoPlacement(image);
+        placePicture(image);
     }
     imagePickerInfo.clear();
+}
+
+void PXCanvasViewController::placePicture(const gfx::ImagePtr& image) {
+    if (!canvas_->beginPhotoPlacement(image))
+        showTip(sys::localized("The picture could not be placed."));
 }
 
 // The picker shown on its own ------------------------------------------------------

@@ -581,6 +581,8 @@ public:
     void imageRequestDidAnswer(const PXImageRequestResult& result);
     void showImagePickerFail(const PXImageRequestResult& result);
     void imagePickerDoneWithImage(const gfx::ImagePtr& image);
+    // Starts the canvas's placement of the picture, or says it cannot.
+    void placePicture(const gfx::ImagePtr& image);
     // A picture's size brought within kMaxPickedSide, aspect kept.
     [[nodiscard]] static gfx::Size pickedPictureSize(gfx::Size size);
     [[nodiscard]] static gfx::ImagePtr scaledPickedPicture(const gfx::ImagePtr& image);

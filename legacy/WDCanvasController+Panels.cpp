@@ -223,7 +223,8 @@ void WDCanvasController::placePickedPhoto(const gfx::ImagePtr& image) {
         pickedPhotoSize({double(image->pixelWidth()), double(image->pixelHeight())});
     const int width = std::max(1, int(std::lround(size.width)));
     const int height = std::max(1, int(std::lround(size.height)));
-    canvas_->beginPhotoPlacement(image->resized(width, height));
+    if (!canvas_->beginPhotoPlacement(image->resized(width, height)))
+        showPictureFailure("Cannot Place Photo", "The picture could not be placed.");
 }
 
 void WDCanvasController::showMenu(std::shared_ptr<WDMenu>& menu,
