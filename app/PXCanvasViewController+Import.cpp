@@ -9,6 +9,7 @@
 #include "app/PXImportListener.h"
 #include "base/DeviceData.h"
 #include "base/PXData.h"
+#include "base/PictureChoice.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDPainting.h"
 #include "platform/sys/Localized.h"
@@ -118,22 +119,27 @@ void PXCanvasViewController::showPhotoBrowser() { showImagePicker(); }
 // the person's pictures folder otherwise.
 void PXCanvasViewController::showImagePicker() {
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    ui::PortalFileChooser::choosePicture(sys::localized("Import Picture"),
-                                         [weak](ui::PortalFileChooser::Outcome outcome,
-                                                const std::vector<std::filesystem::path>& files) {
-                                             auto self = weak.lock();
-                                             if (!self) return;
-                                             switch (outcome) {
-                                             case ui::PortalFileChooser::Outcome::Chosen:
-                                                 self->pictureFileChosen(files.front());
-                                                 break;
-                                             case ui::PortalFileChooser::Outcome::Cancelled:
-                                                 break;
-                                             case ui::PortalFileChooser::Outcome::Unavailable:
-                                                 self->showOwnImagePicker();
-                                                 break;
-                                             }
-                                         });
+    choosePictureShowingWait(view(), sys::localized("Import Picture"),
+                             [weak](ui::PortalFileChooser::Outcome outcome,
+                                    const std::vector<std::filesystem::path>& files) {
+                                 auto self = weak.lock();
+                                 if (!self) return;
+                                 switch (outcome) {
+                                 case ui::PortalFileChooser::Outcome::Chosen:
+                                     self->pictureFileChosen(files.front());
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Cancelled:
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Unavailable:
+                                     self->showOwnImagePicker();
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Failed:
+                                     self->showOwnImagePicker();
+                                     // Over the picker, which would cover the screen's own tip.
+                                     self->showSharedTip(sys::localized(kPictureChooserFailedTip));
+                                     break;
+                                 }
+                             });
 }
 
 void PXCanvasViewController::showOwnImagePicker() {

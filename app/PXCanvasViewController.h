@@ -569,6 +569,8 @@ public:
     void presentImportChoice(int64_t layerIndex, const gfx::ImagePtr& picture);
     void addReferenceFigure();
     void showPhotoBrowser();
+    // Asks the desktop's chooser, with a waiting panel meanwhile; our own
+    // picker where there is none, or (told) where it failed.
     void showImagePicker();
     void showOwnImagePicker();
     // A file the desktop's chooser returned.

@@ -2,6 +2,9 @@
 // operation records one change that one undo takes back, the step's name
 // over the canvas, and which menu and sheet rows are on.
 
+#include "app/PXMessageShower.h"
+#include "base/PictureChoice.h"
+#include "base/ProgressHUD.h"
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDAddLayer.h"
@@ -17,7 +20,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/testing/FindView.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 
 namespace legacytest {
 namespace {
@@ -409,6 +414,32 @@ TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
         EXPECT_EQ(pixels(), before);
     }
     ui::Clipboard::connectImages({});
+}
+
+// The desktop has a portal that never answers: Place Photo shows that it
+// waits, then the screen's own picker with a word on why, over it.
+TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPickerShows) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    openHalfPainted(padProfile());
+    ui::testing::PrivateSessionBus bus(true);
+    ASSERT_TRUE(bus.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    const auto root = screen->ui::ViewController::view();
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    EXPECT_EQ(ProgressHUD::allHUDsForView(root).size(), 1u);
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->popoverVisible(); }, 30));
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(root).empty());
+    auto tip = PXMessageShower::Shower().tipLabel();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), kPictureChooserFailedTip);
+    // Nothing of the window is drawn over the tip.
+    auto shownOn = tip->superview();
+    ASSERT_TRUE(shownOn);
+    EXPECT_EQ(shownOn->subviews().back(), tip);
+    EXPECT_EQ(shownOn->window()->subviews().back(), shownOn);
+    screen->hidePopovers();
 }
 
 } // namespace
