@@ -4,6 +4,7 @@
 #include "base/DefaultSettings.h"
 #include "base/DeviceData.h"
 #include "base/PXData.h"
+#include "base/SettingsResetNotice.h"
 #include "document/WDDocument.h"
 #include "platform/gfx/Image.h"
 #include "platform/sys/Log.h"
@@ -69,6 +70,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& /*application*/) {
     window_->setRootViewController(navigationController_);
     // The main screen's view loads here and opens or creates the painting.
     window_->makeKeyAndVisible();
+    tellIfSettingsWereReset();
     useStartDate_ = currentDate();
     return true;
 }

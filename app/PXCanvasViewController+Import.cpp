@@ -9,6 +9,7 @@
 #include "app/PXImportListener.h"
 #include "base/DeviceData.h"
 #include "base/PXData.h"
+#include "base/PictureChoice.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDPainting.h"
 #include "platform/gfx/PictureFile.h"
@@ -120,22 +121,27 @@ void PXCanvasViewController::showPhotoBrowser() { showImagePicker(); }
 // the person's pictures folder otherwise.
 void PXCanvasViewController::showImagePicker() {
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
-    ui::PortalFileChooser::choosePicture(sys::localized("Import Picture"),
-                                         [weak](ui::PortalFileChooser::Outcome outcome,
-                                                const std::vector<std::filesystem::path>& files) {
-                                             auto self = weak.lock();
-                                             if (!self) return;
-                                             switch (outcome) {
-                                             case ui::PortalFileChooser::Outcome::Chosen:
-                                                 self->pictureFileChosen(files.front());
-                                                 break;
-                                             case ui::PortalFileChooser::Outcome::Cancelled:
-                                                 break;
-                                             case ui::PortalFileChooser::Outcome::Unavailable:
-                                                 self->showOwnImagePicker();
-                                                 break;
-                                             }
-                                         });
+    choosePictureShowingWait(view(), sys::localized("Import Picture"),
+                             [weak](ui::PortalFileChooser::Outcome outcome,
+                                    const std::vector<std::filesystem::path>& files) {
+                                 auto self = weak.lock();
+                                 if (!self) return;
+                                 switch (outcome) {
+                                 case ui::PortalFileChooser::Outcome::Chosen:
+                                     self->pictureFileChosen(files.front());
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Cancelled:
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Unavailable:
+                                     self->showOwnImagePicker();
+                                     break;
+                                 case ui::PortalFileChooser::Outcome::Failed:
+                                     self->showOwnImagePicker();
+                                     // Over the picker, which would cover the screen's own tip.
+                                     self->showSharedTip(sys::localized(kPictureChooserFailedTip));
+                                     break;
+                                 }
+                             });
 }
 
 void PXCanvasViewController::showOwnImagePicker() {
@@ -279,16 +285,21 @@ void PXCanvasViewController::imagePickerDoneWithImage(const gfx::ImagePtr& image
             index && current && *index >= 0 && uint64_t(*index) < current->layers().size();
         if (known && canvas_) {
             canvas_->setBackgroundLayerIndex(*index);
-            canvas_->beginPhotoPlacement(image);
+            placePicture(image);
         } else {
             sys::logf("Warning: no layer %lld to place the picture in",
                       static_cast<long long>(index.value_or(-1)));
         }
     } else if (imagePickerInfo.empty() && canvas_) {
         canvas_->setBackgroundLayerIndex(backgroundLayerIndex);
-        canvas_->beginPhotoPlacement(image);
+        placePicture(image);
     }
     imagePickerInfo.clear();
+}
+
+void PXCanvasViewController::placePicture(const gfx::ImagePtr& image) {
+    if (!canvas_->beginPhotoPlacement(image))
+        showTip(sys::localized("The picture could not be placed."));
 }
 
 // The picker shown on its own ------------------------------------------------------

@@ -26,12 +26,15 @@ constexpr int64_t kTellFriendPrompt = 102;
 
 } // namespace
 
-PXCanvasViewController::LaunchPrompt PXCanvasViewController::launchPromptFor(int n, bool rated,
-                                                                             int t) {
+PXCanvasViewController::LaunchPrompt
+PXCanvasViewController::launchPromptFor(int n, bool rated, int t, bool storePage) {
     if (n <= 1) return LaunchPrompt::Intro;
-    if (!rated && n <= 119) {
+    // Both requests are there to lead to the store page: a build without
+    // one would offer what it cannot do, and feedback alone (the settings
+    // offer it) is not worth interrupting the painting for.
+    if (storePage && !rated && n <= 119) {
         if (n == 4 || n == 6 || n % 8 == 0) return LaunchPrompt::Rating;
-    } else if (t <= 1 && n % (10 * std::max(0, t) + 12) == 0 && n <= 299) {
+    } else if (storePage && t <= 1 && n % (10 * std::max(0, t) + 12) == 0 && n <= 299) {
         // t is tested first: the period grows with every recommendation.
         return LaunchPrompt::TellFriend;
     }
@@ -46,7 +49,7 @@ void PXCanvasViewController::tryRating() {
     defaults.setInteger(n == INT_MAX ? n : n + 1, kOpenNumber);
     defaults.synchronize();
 
-    switch (launchPromptFor(n, rated, t)) {
+    switch (launchPromptFor(n, rated, t, !PXSuggestions::storeURL().empty())) {
     case LaunchPrompt::Intro:
         showIntro();
         break;

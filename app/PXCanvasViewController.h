@@ -534,9 +534,12 @@ public:
 
     // ---- Launch prompts (+Prompts.cpp) and feedback mail (+Feedback.cpp) ----
     // What a launch shows, from the launches before it (n), whether the
-    // person rated and how often the program was recommended (t).
+    // person rated, how often the program was recommended (t) and whether
+    // the build has a store page to rate and recommend it by (without one
+    // neither request is made).
     enum class LaunchPrompt { Intro, Rating, TellFriend, Tip, Nothing };
-    [[nodiscard]] static LaunchPrompt launchPromptFor(int n, bool rated, int t);
+    [[nodiscard]] static LaunchPrompt launchPromptFor(int n, bool rated, int t,
+                                                      bool storePage = true);
     void tryRating();
     void rate();
     void shareApp();
@@ -566,6 +569,8 @@ public:
     void presentImportChoice(int64_t layerIndex, const gfx::ImagePtr& picture);
     void addReferenceFigure();
     void showPhotoBrowser();
+    // Asks the desktop's chooser, with a waiting panel meanwhile; our own
+    // picker where there is none, or (told) where it failed.
     void showImagePicker();
     void showOwnImagePicker();
     // A file the desktop's chooser returned.
@@ -578,6 +583,8 @@ public:
     void imageRequestDidAnswer(const PXImageRequestResult& result);
     void showImagePickerFail(const PXImageRequestResult& result);
     void imagePickerDoneWithImage(const gfx::ImagePtr& image);
+    // Starts the canvas's placement of the picture, or says it cannot.
+    void placePicture(const gfx::ImagePtr& image);
     // A picture's size brought within kMaxPickedSide, aspect kept.
     [[nodiscard]] static gfx::Size pickedPictureSize(gfx::Size size);
     [[nodiscard]] static gfx::ImagePtr scaledPickedPicture(const gfx::ImagePtr& image);

@@ -288,8 +288,9 @@ public:
     // Placement and transform modes (WDCanvasPlacement.cpp, the slice in
     // WDCanvasSlicePlacement.cpp). Each begin hides the main screen's
     // interface and shows the full transform overlay over the canvas; its
-    // Accept and Cancel end the mode.
-    void beginPhotoPlacement(const gfx::ImagePtr& image);
+    // Accept and Cancel end the mode. A photo is fitted to the texture
+    // limit; one that still cannot be drawn starts nothing (false).
+    bool beginPhotoPlacement(const gfx::ImagePtr& image);
     void beginTexturePlacement(const std::shared_ptr<WDTexture>& texture);
     void beginScissorCutSlicePlacement();
     void beginLayerTransformation();

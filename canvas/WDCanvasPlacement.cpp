@@ -8,6 +8,7 @@
 #include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDModifyLayer.h"
 #include "document/WDTransformLayer.h"
+#include "engine/TextureSize.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDPaintingChanges.h"
@@ -15,10 +16,9 @@
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPathTransformer.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/ui/NavigationBar.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 
@@ -44,13 +44,13 @@ ModeTexts textsOf(int mode) {
 
 gfx::Point centreOf(const gfx::Rect& r) { return {r.midX(), r.midY()}; }
 
-// A photo wider or taller than GL can hold is scaled down to fit, so that
-// placing it never clears the layer and then draws nothing.
+// A photo wider or taller than a texture may be (GL's limit, and never more
+// than the largest canvas side) is scaled down to fit, so that whatever
+// road it came by (a picker, a drop, the clipboard) it can be drawn.
 gfx::ImagePtr fitToTextureLimit(const gfx::ImagePtr& image) {
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    const int limit = int(maxTextureSide());
     const int w = image->pixelWidth(), h = image->pixelHeight();
-    if (limit <= 0 || (w <= limit && h <= limit)) return image;
+    if (w <= limit && h <= limit) return image;
     const double k = double(limit) / std::max(w, h);
     return image->resized(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
@@ -180,19 +180,29 @@ void WDCanvas::removeTransformOverlay(bool deferOnPhone) {
 
 // --- Photo and texture ---------------------------------------------------------
 
-void WDCanvas::beginPhotoPlacement(const gfx::ImagePtr& image) {
-    if (!painting_ || !image) return;
+bool WDCanvas::beginPhotoPlacement(const gfx::ImagePtr& image) {
+    if (!painting_ || !image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) return false;
     painting_->makeContextCurrent();
+    // Made before anything shows: a picture that cannot be drawn starts no
+    // placement, whose Accept would clear the layer and draw nothing.
+    auto photo = fitToTextureLimit(image);
+    auto texture = photo ? WDTexture::textureWithImage(photo) : nullptr;
+    if (!texture) {
+        sys::logf("Cannot place a %d x %d picture: it does not become a texture",
+                  image->pixelWidth(), image->pixelHeight());
+        return false;
+    }
     showTransformOverlay(Mode::Photo);
-    photo_ = fitToTextureLimit(image);
+    photo_ = std::move(photo);
     photoSize_ = photo_->size();
-    photoTexture_ = WDTexture::textureWithImage(photo_);
+    photoTexture_ = std::move(texture);
     photoTransform_ = rawPhotoTransform_ =
         aspectTransformForSize({double(photo_->pixelWidth()), double(photo_->pixelHeight())});
     setPivot(painting_->center());
     fullTransformOverlay_->configViewTransform(photoTransform_);
     photoPlacementMode_ = true;
     drawView();
+    return true;
 }
 
 void WDCanvas::beginTexturePlacement(const std::shared_ptr<WDTexture>& texture) {
@@ -213,7 +223,8 @@ void WDCanvas::photoTransformChanged(const WDFullTransformerOverlay* sender) {
 void WDCanvas::placePhoto() {
     const auto& layers = painting_ ? painting_->layers() : std::vector<std::shared_ptr<WDLayer>>{};
     // A texture placement has no photo to draw: nothing is recorded.
-    if (photo_ && backgroundLayerIndex_ >= 0 && uint64_t(backgroundLayerIndex_) < layers.size()) {
+    if (photo_ && photoTexture_ && backgroundLayerIndex_ >= 0 &&
+        uint64_t(backgroundLayerIndex_) < layers.size()) {
         const auto layer = layers[size_t(backgroundLayerIndex_)];
         WDPaintingChanges::record(*painting_, WDModifyLayer::modifyLayer(layer, 1));
         layer->renderImage(photo_, photoTransform_);

@@ -1,5 +1,6 @@
 #include "legacy/WDAppDelegate.h"
 
+#include "base/SettingsResetNotice.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
 #include "legacy/WDBrowserController.h"
@@ -69,6 +70,7 @@ bool WDAppDelegate::didFinishLaunching(ui::Application&) {
     window_->setBackgroundColour(ui::Colour::grey(0.95));
     window_->setRootViewController(navigationController_);
     window_->makeKeyAndVisible();
+    tellIfSettingsWereReset();
     return true;
 }
 

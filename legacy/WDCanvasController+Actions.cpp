@@ -16,12 +16,30 @@
 #include "legacy/widgets/WDMenu.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/UndoManager.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Clipboard.h"
 
 namespace {
 
 // The operations of the layer modification record.
 enum LayerOperation : int32_t { Clear = 1, Desaturate = 2, Invert = 3, FlipH = 4, FlipV = 5 };
+
+// Why the clipboard gave no picture, in the person's words.
+const char* pasteTroubleText(const sys::Error& error) {
+    if (error.domain == ui::Clipboard::kErrorDomain) {
+        switch (error.code) {
+        case ui::Clipboard::NoPicture:
+            return "There is no picture on the clipboard any more.";
+        case ui::Clipboard::NoAnswer:
+            return "The program that copied the picture did not hand it over.";
+        case ui::Clipboard::InPieces:
+            return "The picture on the clipboard is too large to paste.";
+        default:
+            break;
+        }
+    }
+    return "The picture on the clipboard could not be read.";
+}
 
 } // namespace
 
@@ -57,10 +75,22 @@ void WDCanvasController::duplicateLayer() {
 bool WDCanvasController::canPasteImage() const { return isEditing() && ui::Clipboard::hasImage(); }
 
 void WDCanvasController::pasteImage() {
-    const auto image = ui::Clipboard::image();
-    // A missing image, or one without pixels, is nothing to place.
-    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || !canvas_) return;
-    canvas_->beginPhotoPlacement(image);
+    if (!canvas_) return;
+    const auto image = ui::Clipboard::readImage();
+    if (!image) {
+        showPictureFailure("Cannot Paste Image", pasteTroubleText(image.error()));
+        return;
+    }
+    // A picture without pixels is nothing to place.
+    if (!*image || (*image)->pixelWidth() == 0 || (*image)->pixelHeight() == 0) return;
+    if (!canvas_->beginPhotoPlacement(*image))
+        showPictureFailure("Cannot Paste Image", "The picture could not be placed.");
+}
+
+void WDCanvasController::showPictureFailure(const char* title, const char* message) {
+    ui::AlertView::create(sys::localized(title), sys::localized(message), {}, sys::localized("OK"),
+                          {})
+        ->show();
 }
 
 void WDCanvasController::undo() {

@@ -1,6 +1,8 @@
 // Panels, pickers and menus of the older painting screen: one popover at a
 // time on a tablet, full-screen panels and action sheets on a phone.
 
+#include "app/PXMessageShower.h"
+#include "base/PictureChoice.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
 #include "engine/WDPainting.h"
@@ -143,16 +145,20 @@ void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
     // over the person's pictures folder otherwise.
     const std::weak_ptr<WDCanvasController> weak = self();
     const std::weak_ptr<ui::View> weakSender = sender;
-    ui::PortalFileChooser::choosePicture(
-        sys::localized("Place Photo"),
+    choosePictureShowingWait(
+        ui::ViewController::view(), sys::localized("Place Photo"),
         [weak, weakSender](ui::PortalFileChooser::Outcome outcome,
                            const std::vector<std::filesystem::path>& files) {
             auto strong = weak.lock();
             if (!strong) return;
-            if (outcome == ui::PortalFileChooser::Outcome::Unavailable) {
+            if (outcome == ui::PortalFileChooser::Outcome::Unavailable ||
+                outcome == ui::PortalFileChooser::Outcome::Failed) {
                 auto picker = std::make_shared<ui::ImagePickerController>(
                     std::weak_ptr<ui::ImagePickerControllerDelegate>(strong));
                 strong->showControllerFromBarButtonItem(picker, weakSender.lock(), true);
+                // Shown over the picker just put up.
+                if (outcome == ui::PortalFileChooser::Outcome::Failed)
+                    PXMessageShower::Shower().showTip(sys::localized(kPictureChooserFailedTip));
             } else if (outcome == ui::PortalFileChooser::Outcome::Chosen) {
                 auto image = gfx::Image::decodeFile(files.front());
                 if (image)
@@ -223,7 +229,8 @@ void WDCanvasController::placePickedPhoto(const gfx::ImagePtr& image) {
         pickedPhotoSize({double(image->pixelWidth()), double(image->pixelHeight())});
     const int width = std::max(1, int(std::lround(size.width)));
     const int height = std::max(1, int(std::lround(size.height)));
-    canvas_->beginPhotoPlacement(image->resized(width, height));
+    if (!canvas_->beginPhotoPlacement(image->resized(width, height)))
+        showPictureFailure("Cannot Place Photo", "The picture could not be placed.");
 }
 
 void WDCanvasController::showMenu(std::shared_ptr<WDMenu>& menu,

@@ -265,7 +265,11 @@ public:
     void transformLayer();
     void duplicateLayer();
     [[nodiscard]] bool canPasteImage() const;
+    // Places the clipboard's picture; tells the person when there is none
+    // to be had or it cannot be drawn.
     void pasteImage();
+    // An alert saying why a picture did not come in (texts are keys).
+    void showPictureFailure(const char* title, const char* message);
     void undo() override;
     void redo() override;
     void willUndo();

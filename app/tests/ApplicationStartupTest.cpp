@@ -15,6 +15,8 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/FindView.h"
 
 #include <sys/stat.h>
 
@@ -51,6 +53,10 @@ int launchAndReport(const fs::path& out, const std::string& argument) {
         report.set("alertMessage", alert->message());
         report.set("alertShown", alert->isVisible());
     }
+    for (const auto& window : ui::Application::shared().windows())
+        if (auto alert = ui::testing::findView<ui::AlertView>(window);
+            alert && alert->isVisible() && alert->title() == "Settings Reset")
+            report.set("settingsAlert", alert->message());
     report.set("saved", app.quit());
     report.set("storedName", PXData::Instance()->lastOpenDocumentName().value_or("(none)"));
     report.set("errors", errors);
@@ -187,6 +193,26 @@ TEST(ApplicationStartup, HostileFilesInTheLibraryOrTheSettingsStillReachTheFirst
     for (const auto& entry : fs::directory_iterator(home))
         setAside += entry.path().filename().string().starts_with("Preferences.plist.damaged-");
     EXPECT_EQ(setAside, 2u) << "both kept";
+}
+
+// Damaged settings are set aside and every setting starts from its
+// default: the window says so once, with where the damaged file is kept.
+TEST(ApplicationStartup, DamagedSettingsAreToldInTheWindowOnce) {
+    auto [home, out] = freshPlaces("damaged-settings");
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>OpenNumber</key>";
+    std::ofstream(home / "Preferences.plist") << damaged;
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "damaged.txt"), 0);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(home))
+        if (entry.path().filename().string().starts_with("Preferences.plist.damaged-"))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    const std::string told = readReport(out / "damaged.txt")["settingsAlert"];
+    EXPECT_NE(told.find("every setting is back to its default"), std::string::npos) << told;
+    EXPECT_NE(told.find(aside.front().string()), std::string::npos) << told;
+    // The next start reads the settings the first one wrote: nothing to say.
+    ASSERT_EQ(runInChild(home, "startup-launch", out, "next.txt"), 0);
+    EXPECT_EQ(readReport(out / "next.txt").count("settingsAlert"), 0u);
 }
 
 TEST(ApplicationStartup, NewPaintingsAreClampedTo4096ASideKeepingTheirShape) {

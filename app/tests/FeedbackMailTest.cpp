@@ -3,6 +3,8 @@
 
 #include "app/tests/LayersPanelFixture.h"
 
+#include "app/tests/FakeOpener.h"
+
 #include "base/DeviceData.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/MachineInfo.h"
@@ -113,6 +115,23 @@ TEST_F(FeedbackMailTest, WithoutAMailProgramOnlyTheNoAccountAlertShows) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->message(), sys::localized("No_Mail_Account", "setting"));
     EXPECT_EQ(alerts[0]->numberOfButtons(), 1);
+    EXPECT_EQ(app->window->rootViewController()->presentedViewController(), nullptr);
+    closeAlerts();
+}
+
+// A desktop whose opener runs but finds no mail program: the person is
+// told in the window that the mail could not be sent.
+TEST_F(FeedbackMailTest, AMailNoProgramTookIsToldInTheWindow) {
+    start(ui::DeviceProfile::pad());
+    FakeOpener opener(3);
+    screen->feedback();
+    host->advance(1);
+    ASSERT_TRUE(turnMainLoopUntil([] { return !shownAlerts().empty(); }, 20));
+    const auto alerts = shownAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), sys::localized("Send_Failed_Mail", "setting"));
+    EXPECT_EQ(opener.urls().size(), 1u);
+    host->advance(1);
     EXPECT_EQ(app->window->rootViewController()->presentedViewController(), nullptr);
     closeAlerts();
 }

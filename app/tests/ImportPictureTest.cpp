@@ -5,13 +5,17 @@
 #include "app/tests/LayersPanelFixture.h"
 
 #include "app/PXImageRequestResult.h"
+#include "base/PictureChoice.h"
+#include "base/ProgressHUD.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/Localized.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 #include "screens/PXImageReferenceView.h"
 
 #include <chrono>
@@ -406,6 +410,29 @@ TEST_F(ImportPictureTest, ADroppedFileThatDoesNotDecodeIsRefused) {
     EXPECT_EQ(choices->title(), sys::localized("Image Pick Failed"));
     EXPECT_TRUE(screen->imagePickerInfo.empty());
     EXPECT_TRUE(screen->imageReferenceFigureViews.empty());
+}
+
+// The desktop has a portal that never answers: while it is asked the screen
+// shows that it waits (and a second ask meanwhile starts nothing more);
+// then the screen's own picker comes, with a word on why.
+TEST_F(ImportPictureTest, WhileTheDesktopIsAskedTheScreenShowsItWaits) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    start(ui::DeviceProfile::pad());
+    ui::testing::PrivateSessionBus bus(true);
+    ASSERT_TRUE(bus.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    screen->addReferenceFigure();
+    EXPECT_EQ(ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
+    screen->addReferenceFigure();
+    EXPECT_EQ(ProgressHUD::allHUDsForView(screen->view()).size(), 1u) << "one wait, one ask";
+    EXPECT_EQ(shownPicker(), nullptr);
+
+    ASSERT_TRUE(turnMainLoopUntil([&] { return shownPicker() != nullptr; }, 30));
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(screen->view()).empty());
+    EXPECT_EQ(screen->lastTip(), sys::localized(kPictureChooserFailedTip));
+    shownPicker()->dismissViewControllerAnimated(false);
 }
 
 } // namespace

@@ -19,10 +19,11 @@ namespace {
 
 using Prompt = PXCanvasViewController::LaunchPrompt;
 
-std::set<int> launchesShowing(Prompt prompt, bool rated, int t, int last) {
+std::set<int> launchesShowing(Prompt prompt, bool rated, int t, int last, bool storePage = true) {
     std::set<int> found;
     for (int n = 0; n <= last; ++n)
-        if (PXCanvasViewController::launchPromptFor(n, rated, t) == prompt) found.insert(n);
+        if (PXCanvasViewController::launchPromptFor(n, rated, t, storePage) == prompt)
+            found.insert(n);
     return found;
 }
 
@@ -74,6 +75,19 @@ TEST(LaunchPromptsTest, AfterRatingTheRecommendationPeriodGrowsWithEachSheet) {
               (std::set<int>{10, 20, 30, 40, 50, 70, 80, 90}));
 }
 
+// A build without a store page never asks to rate or recommend; the short
+// tip keeps its launches, and takes those the requests would have had.
+TEST(LaunchPromptsTest, WithoutAStorePageNoRequestIsEverMade) {
+    for (const bool rated : {false, true})
+        for (const int t : {0, 1, 5}) {
+            for (const Prompt request : {Prompt::Rating, Prompt::TellFriend})
+                EXPECT_TRUE(launchesShowing(request, rated, t, 400, false).empty())
+                    << rated << " " << t;
+            EXPECT_EQ(launchesShowing(Prompt::Tip, rated, t, 400, false), multiplesOf(10, 10, 90));
+            EXPECT_EQ(launchesShowing(Prompt::Intro, rated, t, 400, false), (std::set<int>{0, 1}));
+        }
+}
+
 class LaunchPromptsScreenTest : public ToolBarScreenTest {
 protected:
     void SetUp() override {
@@ -119,25 +133,24 @@ TEST_F(LaunchPromptsScreenTest, EachLaunchCountsAndTheFirstOnesShowTheHelpPages)
     EXPECT_EQ(defaults.integerForKey("OpenNumber"), INT_MAX);
 }
 
-// A build names no store page unless it is told one: rating then says so
-// and is not remembered, so the request may come back.
-TEST_F(LaunchPromptsScreenTest, WithoutAStorePageRatingSaysSoAndIsNotRemembered) {
+// A build names no store page unless it is told one: the launches that
+// would ask to rate or recommend ask nothing, and rating (from the
+// settings) says so and is not remembered.
+TEST_F(LaunchPromptsScreenTest, WithoutAStorePageNothingIsAskedAndRatingSaysSo) {
     start(ui::DeviceProfile::pad());
     ASSERT_EQ(PXSuggestions::storeURL(), "") << "the default build names no page";
     FakeOpener opener(0);
     auto& defaults = sys::UserDefaults::standard();
-    auto alert = promptAfterLaunches(4);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->tag(), 101);
-    alert->dismissWithClickedButtonIndex(1, false);
+    for (const int n : {4, 6, 7, 8, 120})
+        EXPECT_EQ(promptAfterLaunches(n), nullptr) << n;
+    defaults.setBool(true, "Rating");
+    EXPECT_EQ(promptAfterLaunches(12), nullptr);
+    defaults.removeObjectForKey("Rating");
+    screen->rate();
     host->advance(0.5);
     EXPECT_TRUE(opener.urls().empty());
     EXPECT_EQ(screen->lastTip(), PXSuggestions::kNoStorePageTip);
     EXPECT_FALSE(defaults.boolForKey("Rating"));
-    auto again = promptAfterLaunches(6);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->tag(), 101) << "the request comes back";
-    again->dismissWithClickedButtonIndex(0, false);
 }
 
 // Handed to the desktop is not opened: "rated" is remembered only when the
@@ -180,9 +193,7 @@ TEST_F(LaunchPromptsScreenTest, RatingIsRememberedOnlyWhenTheStorePageOpened) {
 
 TEST_F(LaunchPromptsScreenTest, WithoutAStorePageRecommendingSaysSoAndCountsNothing) {
     start(ui::DeviceProfile::pad());
-    auto alert = promptAfterLaunches(4);
-    ASSERT_NE(alert, nullptr);
-    alert->dismissWithClickedButtonIndex(3, false);
+    screen->shareApp();
     host->advance(0.5);
     EXPECT_EQ(screen->shareAppPanel.lock(), nullptr);
     EXPECT_EQ(screen->lastTip(), PXSuggestions::kNoStorePageTip);
@@ -233,6 +244,7 @@ TEST_F(LaunchPromptsScreenTest, RecommendingPresentsIconURLAndTextAndCountsTheSh
 
 TEST_F(LaunchPromptsScreenTest, TheRecommendationRequestAfter120UnratedLaunches) {
     start(ui::DeviceProfile::pad());
+    PXSuggestions::setStoreURLForTesting("https://pentimo.example/store");
     auto alert = promptAfterLaunches(120);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->tag(), 102);

@@ -5,6 +5,7 @@
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "canvas/WDTransformOverlay.h"
+#include "engine/TextureSize.h"
 #include "engine/WDPaintingChanges.h"
 #include "engine/WDTexture.h"
 #include "engine/tests/PaintingTestSupport.h"
@@ -424,6 +425,28 @@ TEST_F(PhotoPlacementTest, PlacingAPhotoReplacesTheTargetLayer) {
     const auto bytes = layer->imageData();
     EXPECT_EQ(pixelAt(*bytes, 1024, 100, 100)[3], 0);
     EXPECT_EQ(pixelAt(*bytes, 1024, 500, 300), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+// A picture longer on a side than a texture may be (a 5000-pixel-wide
+// paste) is brought within the limit and placed; it never leaves the
+// target layer cleared and empty.
+TEST_F(PhotoPlacementTest, APictureLongerThanATextureIsFittedAndPlaced) {
+    auto layer = painting->layers()[0];
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    canvas->setBackgroundLayerIndex(0);
+    ASSERT_TRUE(canvas->beginPhotoPlacement(solidImage(5000, 300, 0, 0, 255, 255)));
+    ASSERT_TRUE(canvas->photoTexture());
+    const double w = maxTextureSide(), h = 300 * int(w) / 5000;
+    EXPECT_EQ(canvas->photo()->pixelWidth(), w);
+    EXPECT_EQ(canvas->photo()->pixelHeight(), h);
+    // Fitted to the painting's width, centred: y from about 353 to 415.
+    expectNear(canvas->photoTransform(), {1024 / w, 0, 0, 1024 / w, 0, (768 - 1024 * h / w) / 2},
+               1e-3);
+    canvas->fullTransformOverlay()->accept();
+    host->advance(1);
+    const auto bytes = layer->imageData();
+    EXPECT_EQ(pixelAt(*bytes, 1024, 500, 384), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(*bytes, 1024, 500, 100)[3], 0) << "the rest of the layer is replaced";
 }
 
 TEST(WDTransformOverlayTest, CleanAngleLandsWithinOneDegree) {

@@ -25,6 +25,7 @@ protected:
         WindowFixture::SetUp();
         auto& state = WDActiveState::sharedInstance();
         saved = state.brushes();
+        savedActive = state.indexOfActiveBrush();
         state.setBrushes(std::make_shared<WDBrushList>(*saved));
         list = std::make_shared<WDBrushesController>();
         window->addSubview(list->view());
@@ -35,7 +36,11 @@ protected:
     void TearDown() override {
         list->viewDidDisappear(false);
         list.reset();
-        WDActiveState::sharedInstance().setBrushes(saved);
+        // The brush a test added or chose goes too: later tests paint with
+        // the one that was active before.
+        auto& state = WDActiveState::sharedInstance();
+        state.setBrushes(saved);
+        state.selectBrushAtIndex(savedActive);
         WindowFixture::TearDown();
     }
     uint64_t active() { return WDActiveState::sharedInstance().indexOfActiveBrush(); }
@@ -45,6 +50,7 @@ protected:
     }
 
     std::shared_ptr<WDBrushList> saved;
+    uint64_t savedActive = 0;
     std::shared_ptr<WDBrushesController> list;
 };
 

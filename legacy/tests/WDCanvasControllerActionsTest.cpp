@@ -2,7 +2,11 @@
 // operation records one change that one undo takes back, the step's name
 // over the canvas, and which menu and sheet rows are on.
 
+#include "app/PXMessageShower.h"
+#include "base/PictureChoice.h"
+#include "base/ProgressHUD.h"
 #include "base/WDColor.h"
+#include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDAddLayer.h"
 #include "legacy/WDColorBalanceController.h"
 #include "legacy/WDHueSaturationController.h"
@@ -13,8 +17,12 @@
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PortalFileChooser.h"
+#include "platform/ui/testing/FindView.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 
 namespace legacytest {
 namespace {
@@ -339,6 +347,99 @@ TEST_F(CanvasControllerActionsTest, PastingPlacesAnImageAndIgnoresAnEmptyOne) {
     screen->pasteImage();
     EXPECT_TRUE(screen->canvas()->photoPlacementMode());
     screen->canvas()->cancelPhotoPlacement();
+}
+
+// The clipboard's picture is wider than a texture may be: it is fitted and
+// placed, and Accept leaves it in the layer instead of emptying it.
+TEST_F(CanvasControllerActionsTest, APastedPictureLongerThanATextureIsPlaced) {
+    openHalfPainted(padProfile());
+    gfx::Bitmap wide(5000, 400, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 5000; ++x) {
+            uint8_t* p = wide.pixel(x, y);
+            p[0] = 0, p[1] = 200, p[2] = 0, p[3] = 255;
+        }
+    ui::Clipboard::setImage(gfx::Image::create(std::move(wide)));
+    screen->pasteImage();
+    ASSERT_TRUE(screen->canvas()->photoPlacementMode());
+    EXPECT_TRUE(screen->canvas()->photoTexture());
+    const size_t before = records();
+    screen->canvas()->fullTransformOverlay()->accept();
+    host->advance(1);
+    EXPECT_GT(records(), before);
+    // The picture lies across the middle of the layer it was placed in.
+    const auto target = painting->layers()[size_t(screen->canvas()->backgroundLayerIndex())];
+    const sys::Data after = *target->imageData();
+    const auto width = size_t(painting->width()), height = size_t(painting->height());
+    const size_t centre = ((height / 2) * width + width / 2) * 4;
+    EXPECT_EQ(after[centre + 1], 200);
+    EXPECT_EQ(after[centre + 3], 255);
+}
+
+std::shared_ptr<ui::AlertView> shownAlert() {
+    for (const auto& window : ui::Application::shared().windows())
+        if (auto alert = ui::testing::findView<ui::AlertView>(window); alert && alert->isVisible())
+            return alert;
+    return nullptr;
+}
+
+// When the clipboard's picture cannot be had, the person is told why.
+TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
+    openHalfPainted(padProfile());
+    const struct {
+        ui::Clipboard::Trouble trouble;
+        const char* message;
+    } cases[] = {
+        {ui::Clipboard::InPieces, "The picture on the clipboard is too large to paste."},
+        {ui::Clipboard::DoesNotDecode, "The picture on the clipboard could not be read."},
+        {ui::Clipboard::NoAnswer, "The program that copied the picture did not hand it over."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui::Clipboard::connectImages({nullptr,
+                                      [&]() -> sys::Expected<gfx::ImagePtr> {
+                                          return ui::Clipboard::trouble(c.trouble, "test");
+                                      },
+                                      [] { return true; }});
+        const sys::Data before = pixels();
+        screen->pasteImage();
+        host->advance(0.5);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "Cannot Paste Image");
+        EXPECT_EQ(alert->message(), c.message);
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        host->advance(0.5);
+        EXPECT_EQ(pixels(), before);
+    }
+    ui::Clipboard::connectImages({});
+}
+
+// The desktop has a portal that never answers: Place Photo shows that it
+// waits, then the screen's own picker with a word on why, over it.
+TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPickerShows) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    openHalfPainted(padProfile());
+    ui::testing::PrivateSessionBus bus(true);
+    ASSERT_TRUE(bus.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    const auto root = screen->ui::ViewController::view();
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    EXPECT_EQ(ProgressHUD::allHUDsForView(root).size(), 1u);
+    ASSERT_TRUE(turnMainLoopUntil([&] { return screen->popoverVisible(); }, 30));
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(root).empty());
+    auto tip = PXMessageShower::Shower().tipLabel();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), kPictureChooserFailedTip);
+    // Nothing of the window is drawn over the tip.
+    auto shownOn = tip->superview();
+    ASSERT_TRUE(shownOn);
+    EXPECT_EQ(shownOn->subviews().back(), tip);
+    EXPECT_EQ(shownOn->window()->subviews().back(), shownOn);
+    screen->hidePopovers();
 }
 
 } // namespace

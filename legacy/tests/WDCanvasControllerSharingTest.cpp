@@ -7,6 +7,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/tests/FakeProgram.h"
 
@@ -94,6 +95,9 @@ TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePaintin
             EXPECT_GT(corner[1], 240);
             EXPECT_GT(corner[2], 240);
         }
+        // Answered once xdg-email has ended, or at the latest when the wait
+        // for it is over; then the composer goes.
+        host->advance(ui::MailComposeViewController::kHandOverWait);
         host->advance(1);
         EXPECT_FALSE(screen->presentedViewController()) << "the composer is dismissed";
     }

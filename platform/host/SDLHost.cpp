@@ -406,14 +406,15 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
                  else
                      sys::logf("Cannot offer the picture: %s", png.error().description().c_str());
              },
-             [clipboard]() -> gfx::ImagePtr {
+             [clipboard]() -> sys::Expected<gfx::ImagePtr> {
                  const auto png = clipboard->read();
-                 if (!png) return nullptr;
+                 if (!png) return png.error();
                  auto image = gfx::Image::decode(*png);
                  if (!image) {
                      sys::logf("The clipboard's picture does not decode: %s",
                                image.error().description().c_str());
-                     return nullptr;
+                     return ui::Clipboard::trouble(ui::Clipboard::DoesNotDecode,
+                                                   image.error().description());
                  }
                  return *image;
              },

@@ -3,6 +3,7 @@
 #include "platform/host/X11Clipboard.h"
 
 #include "platform/sys/Log.h"
+#include "platform/ui/Clipboard.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -119,10 +120,12 @@ struct X11Clipboard::Impl {
     }
 
     // The selection converted to `target` in our window's property: its
-    // type and bytes.
-    std::optional<std::pair<Atom, std::vector<uint8_t>>> convert(Atom target,
+    // type and bytes, or why not.
+    sys::Expected<std::pair<Atom, std::vector<uint8_t>>> convert(Atom target,
                                                                  double timeoutSeconds) {
-        if (XGetSelectionOwner(display, clipboard) == None) return std::nullopt;
+        using Trouble = ui::Clipboard::Trouble;
+        if (XGetSelectionOwner(display, clipboard) == None)
+            return ui::Clipboard::trouble(Trouble::NoPicture, "nothing is on the clipboard");
         XDeleteProperty(display, window, property);
         XConvertSelection(display, clipboard, target, property, window, CurrentTime);
         XFlush(display);
@@ -137,16 +140,17 @@ struct X11Clipboard::Impl {
         serve();
         if (!notified) {
             sys::log("The clipboard's owner did not answer in time");
-            return std::nullopt;
+            return ui::Clipboard::trouble(Trouble::NoAnswer, "the owner did not answer in time");
         }
-        if (notified->xselection.property == None) return std::nullopt;
+        if (notified->xselection.property == None)
+            return ui::Clipboard::trouble(Trouble::NoPicture, "the owner offers no such thing");
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType,
                                &type, &format, &count, &after, &data) != Success)
-            return std::nullopt;
+            return ui::Clipboard::trouble(Trouble::NoAnswer, "what the owner handed over is gone");
         std::vector<uint8_t> bytes;
         if (data) {
             // 32-bit items come as longs.
@@ -225,16 +229,21 @@ bool X11Clipboard::offersImage(double timeoutSeconds) {
     return false;
 }
 
-std::optional<std::vector<uint8_t>> X11Clipboard::read(double timeoutSeconds) {
+sys::Expected<std::vector<uint8_t>> X11Clipboard::read(double timeoutSeconds) {
+    using Trouble = ui::Clipboard::Trouble;
     Impl& c = *impl_;
-    if (c.owned) return c.offered;
+    if (c.owned) {
+        if (c.offered.empty()) return ui::Clipboard::trouble(Trouble::NoPicture, "nothing offered");
+        return c.offered;
+    }
     auto answer = c.convert(c.png, timeoutSeconds);
-    if (!answer) return std::nullopt;
+    if (!answer) return answer.error();
     if (answer->first == c.incr) {
         sys::log("The picture on the clipboard comes in pieces, which is not read");
-        return std::nullopt;
+        return ui::Clipboard::trouble(Trouble::InPieces, "the picture comes in pieces");
     }
-    if (answer->second.empty()) return std::nullopt;
+    if (answer->second.empty())
+        return ui::Clipboard::trouble(Trouble::DoesNotDecode, "the picture handed over is empty");
     return std::move(answer->second);
 }
 

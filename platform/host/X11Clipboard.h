@@ -5,6 +5,8 @@
 // its own on the display of the SDL window. Text stays with SDL's own
 // clipboard calls.
 
+#include "platform/sys/Error.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,9 +34,10 @@ public:
     // Whether the selection's owner offers "image/png" (asked of it, when
     // that is another program).
     [[nodiscard]] bool offersImage(double timeoutSeconds = 2.0);
-    // The PNG bytes the selection's owner hands over; nothing without an
-    // owner, without "image/png" or without an answer within the time.
-    [[nodiscard]] std::optional<std::vector<uint8_t>> read(double timeoutSeconds = 2.0);
+    // The PNG bytes the selection's owner hands over; without an owner,
+    // without "image/png", without an answer within the time or when they
+    // come in pieces, the reason (a ui::Clipboard trouble).
+    [[nodiscard]] sys::Expected<std::vector<uint8_t>> read(double timeoutSeconds = 2.0);
     // Answers what other programs asked of the selection meanwhile.
     void serve();
 

@@ -143,10 +143,17 @@ void UserDefaults::loadIfNeeded() const {
              "changes will not be saved",
              file_.c_str(), reason.c_str(), error.message().c_str());
     } else {
+        setAside_ = aside;
         logf("Warning: the preferences file was damaged (%s); it was moved to %s and the "
              "defaults are used",
              reason.c_str(), aside.c_str());
     }
+}
+
+std::optional<fs::path> UserDefaults::damagedFileSetAside() const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return setAside_;
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {

@@ -85,6 +85,10 @@ public:
 
     // The file the settings live in.
     [[nodiscard]] std::filesystem::path file() const;
+    // Where the settings file this run found damaged was moved (every
+    // setting then starts from its default); nothing when it was sound,
+    // absent or left in place.
+    [[nodiscard]] std::optional<std::filesystem::path> damagedFileSetAside() const;
 
 private:
     UserDefaults() = default;
@@ -105,6 +109,7 @@ private:
     // in memory for this run instead.
     mutable bool keepFile_ = false;
     mutable std::filesystem::path file_;
+    mutable std::optional<std::filesystem::path> setAside_;
     mutable Dictionary values_;
     Dictionary registered_;
     bool dirty_ = false;

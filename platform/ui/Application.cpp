@@ -254,4 +254,14 @@ bool Application::openURL(const std::string& url) {
     return true;
 }
 
+void Application::openURLWatched(const std::string& url,
+                                 std::function<void(bool opened)> completion) {
+    if (urlOpener_) {
+        const bool opened = isURLWithScheme(url) && urlOpener_(url);
+        if (completion) completion(opened);
+        return;
+    }
+    ui::openURLWatched(url, std::move(completion));
+}
+
 } // namespace ui

@@ -119,6 +119,10 @@ public:
     // through a shell. Refuses what is not a URL (no scheme, control
     // characters) and answers whether the opener could be started.
     bool openURL(const std::string& url);
+    // Hands the URL over as openURL does and answers whether something
+    // opened it: at once with a replaced opener, otherwise on the main queue
+    // once the opener ended (it fails when no program takes the URL).
+    void openURLWatched(const std::string& url, std::function<void(bool opened)> completion);
     // A URL from outside goes to the delegate; false without one.
     bool openIncomingURL(const std::string& url, const std::string& sourceApplication = {},
                          const sys::Value& annotation = {});

@@ -30,15 +30,27 @@ void Clipboard::setImage(gfx::ImagePtr image) {
     if (write) write(image);
 }
 
-gfx::ImagePtr Clipboard::image() {
+sys::Error Clipboard::trouble(Trouble kind, std::string description) {
+    return sys::Error::make(kErrorDomain, kind, std::move(description));
+}
+
+sys::Expected<gfx::ImagePtr> Clipboard::readImage() {
     Store& s = store();
-    std::function<gfx::ImagePtr()> read;
+    std::function<sys::Expected<gfx::ImagePtr>()> read;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.images.read) return s.image;
+        if (!s.images.read) {
+            if (!s.image) return trouble(NoPicture, "no picture on the clipboard");
+            return s.image;
+        }
         read = s.images.read;
     }
     return read();
+}
+
+gfx::ImagePtr Clipboard::image() {
+    auto picture = readImage();
+    return picture ? *picture : nullptr;
 }
 
 bool Clipboard::hasImage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/sys/Error.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,21 @@ namespace ui {
 // connects it); without a host both stay in the process.
 class Clipboard {
 public:
+    // Why no picture could be taken from the clipboard: the code of the
+    // error readImage answers, in the domain kErrorDomain.
+    static constexpr const char* kErrorDomain = "Clipboard";
+    enum Trouble : int {
+        NoPicture = 1, // nothing on the clipboard offers a picture
+        NoAnswer,      // the program that offers one did not hand it over
+        InPieces,      // it came in pieces, which are not read
+        DoesNotDecode, // what came is not a picture we can read
+    };
+    [[nodiscard]] static sys::Error trouble(Trouble kind, std::string description);
+
     static void setImage(gfx::ImagePtr image);
+    // The picture on the clipboard, or why there is none to be had.
+    [[nodiscard]] static sys::Expected<gfx::ImagePtr> readImage();
+    // The picture, or nothing whatever the reason.
     [[nodiscard]] static gfx::ImagePtr image();
     // Whether image() would answer a picture, without fetching it.
     [[nodiscard]] static bool hasImage();
@@ -27,7 +42,7 @@ public:
     // Empty ones go back to the process's own.
     struct ImageRoad {
         std::function<void(const gfx::ImagePtr&)> write;
-        std::function<gfx::ImagePtr()> read;
+        std::function<sys::Expected<gfx::ImagePtr>()> read;
         std::function<bool()> has;
     };
     static void connectImages(ImageRoad road);

@@ -4,7 +4,10 @@
 
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/MainQueue.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Queue.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/URLOpener.h"
 
@@ -54,7 +57,8 @@ void MailComposeViewController::addAttachmentData(std::vector<uint8_t> data, std
     attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
 }
 
-bool MailComposeViewController::handOverWithAttachments() const {
+bool MailComposeViewController::handOverWithAttachments(
+    std::function<void(bool taken)> ended) const {
     if (!isProgramOnPath("xdg-email")) {
         sys::log("Cannot send a mail with attachments: xdg-email is not installed");
         return false;
@@ -91,7 +95,12 @@ bool MailComposeViewController::handOverWithAttachments() const {
     }
     // Recipients go as one mailto: URI, so none can be read as an option.
     if (!to_.empty()) argv.push_back(mailtoRecipients());
-    auto launched = launchDetached(argv);
+    auto launched = launchWatched(argv, [ended](std::optional<int> status) {
+        const bool taken = status && *status == 0;
+        if (!taken)
+            sys::logf("xdg-email could not hand the mail over (status %d)", status.value_or(-1));
+        sys::Queue::main().async([ended, taken] { ended(taken); });
+    });
     if (!launched) {
         sys::logf("Cannot start xdg-email: %s", launched.error().description().c_str());
         return false;
@@ -157,11 +166,33 @@ void MailComposeViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     if (handedOver_) return;
     handedOver_ = true;
-    const bool opened = attachments_.empty() ? Application::shared().openURL(mailtoURL())
-                                             : handOverWithAttachments();
-    if (auto d = mailComposeDelegate())
-        d->mailComposeControllerDidFinishWithResult(*this, opened ? MailComposeResult::Saved
-                                                                  : MailComposeResult::Failed);
+    const std::weak_ptr<MailComposeViewController> weak =
+        std::static_pointer_cast<MailComposeViewController>(shared_from_this());
+    const auto answer = [weak](bool taken) {
+        if (auto self = weak.lock())
+            self->finish(taken ? MailComposeResult::Saved : MailComposeResult::Failed);
+    };
+    if (attachments_.empty()) {
+        Application::shared().openURLWatched(mailtoURL(), answer);
+    } else if (!handOverWithAttachments(answer)) {
+        answer(false);
+    }
+    if (finished_) return;
+    // Still at it after a while: the mail program has the message.
+    sys::RunLoop::main().performAfterDelay(this, "handOver", kHandOverWait, [weak] {
+        if (auto self = weak.lock()) self->finish(MailComposeResult::Saved);
+    });
+}
+
+void MailComposeViewController::finish(MailComposeResult result) {
+    if (finished_) return;
+    finished_ = true;
+    sys::RunLoop::main().cancelPerform(this, "handOver");
+    if (auto d = mailComposeDelegate()) d->mailComposeControllerDidFinishWithResult(*this, result);
+}
+
+MailComposeViewController::~MailComposeViewController() {
+    sys::RunLoop::main().cancelPerforms(this);
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +24,18 @@ public:
 // desktop's mail program (HTML bodies as plain text). Without attachments
 // it travels as a mailto: URL; with them, the files are written under their
 // names into a private temporary folder and handed to xdg-email, each
-// value its own argument, never through a shell. The result is "saved" when
-// the message was handed over and "failed" when the program is missing or
-// could not start; the message is never reported sent, since the person
+// value its own argument, never through a shell. The result comes when the
+// program that takes the message answers: "failed" when it is missing,
+// could not start or ended in failure (no mail program took the message),
+// "saved" when it took the message or is still at it after
+// kHandOverWait seconds (an opener may keep the mail program in front
+// until it closes). The message is never reported sent, since the person
 // still has to send it there.
 class MailComposeViewController : public ViewController {
 public:
+    static constexpr double kHandOverWait = 3;
+    ~MailComposeViewController() override;
+
     // Whether a mail program can be asked at all.
     [[nodiscard]] static bool canSendMail();
 
@@ -60,8 +67,11 @@ public:
 private:
     // "mailto:" and the recipients, percent-encoded.
     [[nodiscard]] std::string mailtoRecipients() const;
-    // Writes the attachments and starts xdg-email; false when it could not.
-    bool handOverWithAttachments() const;
+    // Writes the attachments and starts xdg-email, which answers `ended`
+    // when it ends; false, with no answer to come, when it could not start.
+    bool handOverWithAttachments(std::function<void(bool taken)> ended) const;
+    // Tells the delegate the result, once.
+    void finish(MailComposeResult result);
 
     std::vector<std::string> to_;
     std::vector<Attachment> attachments_;
@@ -69,6 +79,7 @@ private:
     std::string body_;
     std::weak_ptr<MailComposeViewControllerDelegate> delegate_;
     bool handedOver_ = false;
+    bool finished_ = false;
 };
 
 } // namespace ui

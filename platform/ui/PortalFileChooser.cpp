@@ -56,6 +56,7 @@ bool sessionBusKnown() {
 #ifdef PENTIMO_HAVE_LIBPORTAL
 
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 // How long the bus may take to accept us, and to say whether there is a
 // portal.
 constexpr unsigned kConnectTimeoutMs = 1500;
@@ -96,6 +97,26 @@ bool portalOnBus(GDBusConnection* bus) {
     return found;
 }
 
+// Whether the portal answers at all. One the bus only knows how to start
+// is started by this call; a portal that is started but never speaks
+// would otherwise hold the picture back for GLib's 25 seconds, waiting for
+// the chooser it was asked for.
+bool portalAnswers(GDBusConnection* bus) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.freedesktop.portal.FileChooser", "version"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, PortalFileChooser::kAnswerTimeoutMs, nullptr,
+        &error);
+    if (!reply) {
+        sys::logf("The desktop portal did not answer: %s", error->message);
+        g_error_free(error);
+        return false;
+    }
+    g_variant_unref(reply);
+    return true;
+}
+
 void deliver(const PortalFileChooser::Handler& handler, Outcome outcome,
              std::vector<std::filesystem::path> paths) {
     sys::Queue::main().async([handler, outcome, paths = std::move(paths)] {
@@ -124,7 +145,7 @@ void answered(GObject* source, GAsyncResult* result, gpointer data) {
     } else {
         const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         if (!cancelled) sys::logf("The desktop's file chooser failed: %s", error->message);
-        asking->outcome = cancelled ? Outcome::Cancelled : Outcome::Unavailable;
+        asking->outcome = cancelled ? Outcome::Cancelled : Outcome::Failed;
         g_error_free(error);
     }
     g_main_loop_quit(asking->loop);
@@ -184,7 +205,11 @@ Asking askPortal(const std::string& title) {
     }
     // GLib's shared connection would end the program when the bus goes.
     g_dbus_connection_set_exit_on_close(bus, FALSE);
-    if (portalOnBus(bus)) {
+    if (!portalOnBus(bus)) {
+        // No portal: our own picker, as without a bus.
+    } else if (!portalAnswers(bus)) {
+        asking.outcome = Outcome::Failed;
+    } else {
         asking.loop = g_main_loop_new(context, FALSE);
         XdpPortal* portal = xdp_portal_new();
         const std::string images = sys::localized("Images");
@@ -218,8 +243,10 @@ bool PortalFileChooser::isBuiltIn() {
 #endif
 }
 
+bool PortalFileChooser::willAsk() { return isEnabled() && isBuiltIn() && sessionBusKnown(); }
+
 void PortalFileChooser::choosePicture(const std::string& title, Handler handler) {
-    if (!isEnabled() || !isBuiltIn() || !sessionBusKnown()) {
+    if (!willAsk()) {
         if (handler) handler(Outcome::Unavailable, {});
         return;
     }

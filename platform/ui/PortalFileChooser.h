@@ -15,7 +15,9 @@ public:
     enum class Outcome {
         Chosen,      // the paths of the chosen files
         Cancelled,   // the person closed the chooser
-        Unavailable, // no portal answered: use a picker of our own
+        Unavailable, // no portal on the bus: use a picker of our own
+        Failed,      // a portal is there but did not answer in time or
+                     // failed: use a picker of our own, and say why
     };
     using Handler = std::function<void(Outcome, std::vector<std::filesystem::path>)>;
 
@@ -25,13 +27,19 @@ public:
     [[nodiscard]] static bool isEnabled();
     // Whether this build can talk to a portal at all.
     [[nodiscard]] static bool isBuiltIn();
+    // Whether choosePicture would ask the desktop (and so answer later)
+    // rather than answer Unavailable at once.
+    [[nodiscard]] static bool willAsk();
+    // How long the bus, and then the portal, may take to answer before the
+    // road gives up on it (the chooser the portal opens is not timed).
+    static constexpr int kAnswerTimeoutMs = 2000;
 
     // Asks the portal to let the person choose one PNG or JPEG picture. The
     // handler runs on the main queue; Unavailable comes at once (within this
     // call) when the road is off or there is no session bus to ask, and
-    // after a short wait when the bus has no portal that answers. The
-    // chooser itself is the desktop's: it may stay open as long as the
-    // person likes.
+    // after a short wait when the bus has no portal; a portal that does not
+    // answer within kAnswerTimeoutMs is Failed. The chooser itself is the
+    // desktop's: it may stay open as long as the person likes.
     static void choosePicture(const std::string& title, Handler handler);
     // Blocks until the requests made so far have been answered (their
     // handlers are then queued on the main queue).

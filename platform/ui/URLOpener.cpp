@@ -116,26 +116,38 @@ sys::Expected<bool> launchWatched(const std::vector<std::string>& argv,
     if (argv.empty() || argv[0].empty())
         return sys::Error::make("URLOpener", 1, "no program to start");
     std::vector<char*> args = argvPointers(argv);
+    // What the program writes is its own chatter (an opener lists every
+    // browser it tried): the caller hears how it ended and says so once.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     // The child reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec) without writing.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return sys::Error::make("URLOpener", 2, std::strerror(errno));
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        const int error = errno;
+        if (quiet >= 0) ::close(quiet);
+        return sys::Error::make("URLOpener", 2, std::strerror(error));
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
         ::close(report[0]);
         ::close(report[1]);
+        if (quiet >= 0) ::close(quiet);
         return sys::Error::make("URLOpener", 2, std::strerror(error));
     }
     if (child == 0) {
         ::setsid();
+        if (quiet >= 0) {
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+        }
         ::execvp(args[0], args.data());
         const int error = errno;
         [[maybe_unused]] auto n = ::write(report[1], &error, sizeof error);
         ::_exit(127);
     }
     ::close(report[1]);
+    if (quiet >= 0) ::close(quiet);
     if (const auto execError = readExecError(report[0])) {
         int status = 0;
         waitForChild(child, status);

@@ -23,10 +23,10 @@ namespace ui {
 sys::Expected<bool> launchDetached(const std::vector<std::string>& argv);
 
 // Starts a program found on PATH with exactly these arguments (argv[0]
-// first), no shell involved, and waits for it on a thread of its own: when
-// it ends, `exited` runs on that thread with its exit status (nothing when
-// it was killed). Answers an error, and never calls `exited`, when it could
-// not be started.
+// first), no shell involved, its output going nowhere, and waits for it on
+// a thread of its own: when it ends, `exited` runs on that thread with its
+// exit status (nothing when it was killed). Answers an error, and never
+// calls `exited`, when it could not be started.
 sys::Expected<bool> launchWatched(const std::vector<std::string>& argv,
                                   std::function<void(std::optional<int> status)> exited);
 

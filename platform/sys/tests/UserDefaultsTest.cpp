@@ -265,12 +265,14 @@ TEST_F(UserDefaultsTest, DamagedFileIsSetAside) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(*sys::FileIO::read(aside.front()), damaged) << "kept, not deleted";
         EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(defaults.damagedFileSetAside(), aside.front()) << "for the window to tell";
 
         // The next write starts a sound file that a restart reads.
         ASSERT_TRUE(defaults.setInteger(2048, "ImageResolution"));
         ASSERT_TRUE(defaults.synchronize());
         EXPECT_TRUE(fs::exists(file()));
         EXPECT_EQ(restart().integerForKey("ImageResolution"), 2048);
+        EXPECT_EQ(UserDefaults::standard().damagedFileSetAside(), std::nullopt);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/sys/testing/ScopedEnvironment.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -65,40 +67,18 @@ TEST_F(PortalFileChooserTest, WithoutTheRoadOrABusTheAnswerComesAtOnce) {
 // on it, and the road says so instead of waiting.
 TEST_F(PortalFileChooserTest, ABusWithoutAPortalFailsOverToOurOwnPicker) {
     if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (::access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
-    const fs::path socket = dir_ / "bus";
-    std::ofstream(dir_ / "bus.conf")
-        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig><type>session</type><listen>unix:path="
-        << socket.string()
-        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-           "<allow own=\"*\"/></policy></busconfig>\n";
-    const std::string command =
-        "/usr/bin/dbus-daemon --config-file=" + (dir_ / "bus.conf").string() +
-        " --fork --print-pid";
-    // The forking daemon prints its process id once it listens.
-    FILE* started = ::popen(command.c_str(), "r");
-    ASSERT_NE(started, nullptr);
-    long pid = 0;
-    const int read = std::fscanf(started, "%ld", &pid);
-    ::pclose(started);
-    ASSERT_EQ(read, 1);
-    ASSERT_GT(pid, 0);
+    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
 
-    PortalFileChooser::setEnabled(true);
-    {
-        ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.string());
-        std::optional<Outcome> outcome;
-        PortalFileChooser::choosePicture(
-            "Pick", [&](Outcome o, const std::vector<fs::path>&) { outcome = o; });
-        PortalFileChooser::waitForRequests();
-        EXPECT_FALSE(outcome) << "answered on the main queue";
-        advance(0);
-        EXPECT_EQ(outcome, Outcome::Unavailable);
-    }
-    ::kill(pid_t(pid), SIGTERM);
+    testing::PictureRoadOver road(bus);
+    std::optional<Outcome> outcome;
+    PortalFileChooser::choosePicture("Pick",
+                                     [&](Outcome o, const std::vector<fs::path>&) { outcome = o; });
+    PortalFileChooser::waitForRequests();
+    EXPECT_FALSE(outcome) << "answered on the main queue";
+    advance(0);
+    EXPECT_EQ(outcome, Outcome::Unavailable);
 }
 
 // A bus that takes the connection and then never speaks: the road gives up
@@ -123,6 +103,31 @@ TEST_F(PortalFileChooserTest, ABusThatNeverAnswersFailsOverToo) {
     advance(0);
     EXPECT_EQ(outcome, Outcome::Unavailable);
     ::close(silent);
+}
+
+// The bus knows how to start a portal, but the one it starts never speaks
+// (it never even takes its name): the road gives up on it within a couple
+// of seconds, not the bus's 25, and says that it failed.
+TEST_F(PortalFileChooserTest, APortalThatIsThereButNeverAnswersFailsWithinMoments) {
+    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    testing::PrivateSessionBus bus(true);
+    ASSERT_TRUE(bus.started());
+
+    testing::PictureRoadOver road(bus);
+    EXPECT_TRUE(PortalFileChooser::willAsk());
+    std::optional<Outcome> outcome;
+    const auto asked = std::chrono::steady_clock::now();
+    PortalFileChooser::choosePicture("Pick",
+                                     [&](Outcome o, const std::vector<fs::path>&) { outcome = o; });
+    PortalFileChooser::waitForRequests();
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    advance(0);
+    EXPECT_EQ(outcome, Outcome::Failed);
+    // About two seconds; far under the 25 a silent portal held it before,
+    // with room for a loaded machine.
+    EXPECT_LT(waited, std::chrono::seconds(15));
+    EXPECT_TRUE(bus.portalStarted()) << "the bus did start the portal";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/gfx/Bitmap.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CollectionView.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +25,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace ui {
@@ -296,6 +300,50 @@ public:
     }
 };
 
+// Turns the main loop, without moving its clock, until done() holds or 20
+// seconds of real time ran out: a program's end is heard from a thread.
+bool turnUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit)
+        if (!sys::RunLoop::main().runOnce()) std::this_thread::yield();
+    return done();
+}
+
+// A mail program stand-in first on PATH: it writes a few lines of its own
+// to stderr, then waits until the test lets it go (writing to its FIFO) or
+// ends at once, with the status it was made with.
+class ChattyProgram {
+public:
+    ChattyProgram(const std::string& name, int status, bool waits)
+        : dir_(fs::path(std::getenv("PENTIMO_HOME")) / ("chatty-" + name)),
+          oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        gate_ = dir_ / "gate";
+        EXPECT_EQ(::mkfifo(gate_.c_str(), 0600), 0);
+        std::ofstream script(dir_ / name);
+        script << "#!/bin/sh\nfor i in 1 2 3 4 5; do echo \"chatter $i\" >&2; done\n";
+        if (waits) script << "read line < '" << gate_.string() << "'\n";
+        script << "exit " << status << "\n";
+        script.close();
+        fs::permissions(dir_ / name, fs::perms::owner_all);
+        ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~ChattyProgram() {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    ChattyProgram(const ChattyProgram&) = delete;
+    ChattyProgram& operator=(const ChattyProgram&) = delete;
+    // Lets a waiting program end (blocks until it reads).
+    void release() const { std::ofstream(gate_) << "go\n"; }
+
+private:
+    fs::path dir_;
+    fs::path gate_;
+    std::string oldPath_;
+};
+
 TEST_F(StandInsTest, MailHandsOneMailtoToTheOpenerAndNeverSaysSent) {
     std::vector<std::string> opened;
     bool opens = true;
@@ -366,6 +414,7 @@ TEST_F(StandInsTest, MailWithAttachmentsGoesToXdgEmailAsArgumentsWithTheFilesUnd
         EXPECT_EQ(read(args[5]), std::string("\x01\x02\x03"));
         EXPECT_EQ(read(args[7]), std::string("\x04\x05"));
         EXPECT_EQ(read(args[9]), std::string("\x06"));
+        EXPECT_TRUE(turnUntil([&] { return !result->results.empty(); }));
         EXPECT_EQ(result->results, (std::vector<MailComposeResult>{MailComposeResult::Saved}));
         root->dismissViewControllerAnimated(false);
     }
@@ -379,6 +428,52 @@ TEST_F(StandInsTest, MailWithAttachmentsGoesToXdgEmailAsArgumentsWithTheFilesUnd
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(result->results.back(), MailComposeResult::Failed);
     EXPECT_TRUE(opened.empty());
+}
+
+// The desktop's opener starts but no mail program takes the message: the
+// mail failed, and what the opener wrote while trying stays off our
+// terminal. With attachments, xdg-email answers the same way.
+TEST_F(StandInsTest, AMailNoProgramTookFailsAndTheOpenersOwnOutputStaysOff) {
+    Application::shared().setURLOpener({});
+    for (const bool attached : {false, true}) {
+        ChattyProgram program(attached ? "xdg-email" : "xdg-open", 3, false);
+        auto result = std::make_shared<MailResult>();
+        auto mail = std::make_shared<MailComposeViewController>();
+        mail->setMailComposeDelegate(result);
+        mail->setToRecipients({"support@example.org"});
+        if (attached) mail->addAttachmentData({1}, "image/png", "A.png");
+        ::testing::internal::CaptureStderr();
+        root->presentViewController(mail, false);
+        const bool answered = turnUntil([&] { return !result->results.empty(); });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(answered) << attached;
+        EXPECT_EQ(result->results, (std::vector<MailComposeResult>{MailComposeResult::Failed}))
+            << attached;
+        EXPECT_EQ(said.find("chatter"), std::string::npos) << said;
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        root->dismissViewControllerAnimated(false);
+    }
+}
+
+// An opener that keeps the mail program in front until it closes: after a
+// while the message counts as handed over, and the late end changes nothing.
+TEST_F(StandInsTest, AMailProgramStillAtItAfterAWhileHasTheMessage) {
+    Application::shared().setURLOpener({});
+    ChattyProgram program("xdg-open", 3, true);
+    auto result = std::make_shared<MailResult>();
+    auto mail = std::make_shared<MailComposeViewController>();
+    mail->setMailComposeDelegate(result);
+    mail->setToRecipients({"support@example.org"});
+    root->presentViewController(mail, false);
+    advance(MailComposeViewController::kHandOverWait - 0.5);
+    EXPECT_TRUE(result->results.empty());
+    advance(1);
+    EXPECT_EQ(result->results, (std::vector<MailComposeResult>{MailComposeResult::Saved}));
+    root->dismissViewControllerAnimated(false);
+    program.release();
+    mail.reset();
+    advance(0);
+    EXPECT_EQ(result->results.size(), 1u);
 }
 
 } // namespace

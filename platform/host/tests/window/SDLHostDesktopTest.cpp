@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +167,72 @@ TEST(SDLHostDesktop, APictureCopiedInOneProcessIsPastedInAnother) {
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ((*pasted)->bitmap().pixel(x, y)[c], picture->bitmap().pixel(x, y)[c])
                     << x << "," << y << " channel " << c;
+}
+
+// Another program (xclip here) hands a larger picture over in pieces, which
+// are not read: the paste answers why, for the screen to tell the person.
+TEST(SDLHostDesktop, APictureInPiecesIsRefusedWithItsReason) {
+    if (!underVirtualServer())
+        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_pieces)";
+    if (::access("/usr/bin/xclip", X_OK) != 0) GTEST_SKIP() << "no xclip";
+    auto delegate = std::make_shared<OneWindow>();
+    auto window = openWindow(delegate);
+    ASSERT_TRUE(window);
+    // Noise does not compress: a PNG of some megabytes, larger than the
+    // pieces xclip sends.
+    gfx::Bitmap noise(1200, 900, gfx::PixelFormat::RGBA8);
+    uint32_t seed = 12345;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            uint8_t* p = noise.pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                p[c] = uint8_t(seed >> 24);
+            }
+            p[3] = 255;
+        }
+    const auto png = gfx::Image::create(std::move(noise))->encodePNG();
+    ASSERT_TRUE(png.ok());
+    ASSERT_GT(png->size(), size_t(2) << 20);
+    const fs::path file =
+        fs::temp_directory_path() / ("pentimo-pieces-" + std::to_string(getpid()) + ".png");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+
+    std::vector<std::string> variables = sys::testing::childEnvironment();
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = "/usr/bin/xclip";
+    std::vector<std::string> args = {program, "-quiet",    "-selection", "clipboard",
+                                     "-t",    "image/png", "-i",         file.string()};
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t offering = 0;
+    ASSERT_EQ(::posix_spawn(&offering, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
+              0);
+    struct Ended {
+        pid_t pid;
+        fs::path file;
+        ~Ended() {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            fs::remove(file);
+        }
+    } ended{offering, file};
+
+    // xclip takes the clipboard once it has read the file.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ui::Clipboard::hasImage() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_TRUE(ui::Clipboard::hasImage());
+    const auto pasted = ui::Clipboard::readImage();
+    ASSERT_FALSE(pasted.ok());
+    EXPECT_EQ(pasted.error().domain, ui::Clipboard::kErrorDomain);
+    EXPECT_EQ(pasted.error().code, ui::Clipboard::InPieces);
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+// Choosing a picture through the desktop's file chooser while the screen
+// shows that it waits: the desktop may take a moment to answer (a portal
+// started on first use, or one that never speaks), and a screen that
+// showed nothing meanwhile would look as if the tap was lost.
+
+#include "platform/ui/PortalFileChooser.h"
+#include "platform/ui/View.h"
+
+#include <string>
+
+// What a screen says when the desktop's chooser failed and its own picker
+// shows instead.
+inline constexpr const char* kPictureChooserFailedTip =
+    "The desktop's file chooser did not open, so your pictures folder is shown.";
+
+// Asks as ui::PortalFileChooser::choosePicture does. While the desktop is
+// asked, a waiting panel covers the view: the person sees that something is
+// under way, and taps meanwhile reach the panel. A request while another is
+// out is dropped, and its handler never called. Main thread only.
+void choosePictureShowingWait(const ui::ViewPtr& view, const std::string& title,
+                              ui::PortalFileChooser::Handler handler);
