@@ -34,14 +34,15 @@ void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double toler
 
 TEST_F(ToolBarScreenTest, PadLayout) {
     start(ui::DeviceProfile::pad());
-    // Top row: 66-point buttons at y 0, centred, with the portrait gap.
-    const float g = (768.0f - 6 * 66) / 7;
-    const float left = (1024.0f - (6 * 66 + 5 * g)) / 2;
+    // Top row: 66-point buttons at y 0 with the portrait gap, 53.143.
+    // Centred they would reach 842.857, under the layers panel shown from
+    // 804, so the row ends at 804.
+    const double xs[] = {142.286, 261.429, 380.571, 499.714, 618.857, 738.0};
     int k = 0;
     for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
                                screen->filterBtn, screen->layerBtn, screen->moreBtn}) {
         ASSERT_NE(button, nullptr);
-        expectRect(button->frame(), {left + k * (66 + g), 0, 66, 66});
+        expectRect(button->frame(), {xs[k], 0, 66, 66}, 1e-3);
         EXPECT_TRUE(screen->alphaHolders->containsView(button));
         ++k;
     }
@@ -78,6 +79,29 @@ TEST_F(ToolBarScreenTest, PadLayout) {
     ASSERT_NE(screen->colorFillModeSelectView, nullptr);
     expectRect(screen->colorFillModeSelectView->frame(), {(1024 - 135) / 2.0, 661, 135, 45});
     EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
+}
+
+TEST_F(ToolBarScreenTest, PadLayoutInTheSmallestWindow) {
+    ui::DeviceProfile profile = ui::DeviceProfile::pad();
+    profile.size = {720, 660};
+    start(profile);
+    // The layers panel shows from 500. The portrait gap, 37.714, would put
+    // the row's left end left of the window, so margin and gaps narrow
+    // alike to (500 - 6 x 66) / 6 = 17.333, and the row ends at 500.
+    const double xs[] = {17.333, 100.667, 184.0, 267.333, 350.667, 434.0};
+    int k = 0;
+    for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
+                               screen->filterBtn, screen->layerBtn, screen->moreBtn})
+        expectRect(button->frame(), {xs[k++], 0, 66, 66}, 1e-3);
+    // The bar, 660 - 280 = 380 wide with 40-point buttons, would centre at
+    // 170 and reach 550: it ends at 500 instead. Built at 620, shown at 618.
+    expectRect(screen->btmView->frame(), {120, 618, 380, 108});
+    expectRect(screen->colorBtn->frame(), {20 + 5 * 60.0 + 4, 6, 32, 32});
+    // Made wider, the window has room: the bar is centred again, as is the
+    // row, with its gap.
+    host->resize({1280, 660});
+    expectRect(screen->btmView->frame(), {450, 618, 380, 108});
+    expectRect(screen->undoBtn->frame(), {347.714, 0, 66, 66}, 1e-3);
 }
 
 TEST_F(ToolBarScreenTest, PhoneLayout) {
