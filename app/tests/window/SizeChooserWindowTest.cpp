@@ -31,13 +31,7 @@ namespace fs = std::filesystem;
 TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSize) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_size_chooser)";
-    const fs::path home =
-        fs::temp_directory_path() / ("pentimo-window-chooser-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("PENTIMO_HOME", home.c_str(), 1);
-
-    prepareApplicationProcess();
+    const fs::path home = windowtest::useFreshHome("chooser");
     host::SDLHostOptions options;
     options.title = "size chooser";
     auto made = host::SDLHost::create(options);

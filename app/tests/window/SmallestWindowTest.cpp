@@ -54,13 +54,7 @@ void click(host::SDLHost& host, const ui::View& view) {
 TEST(SmallestWindow, ChooserTabsAndTheButtonsBesideTheLayersPanelAnswerClicks) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_smallest)";
-    const fs::path home =
-        fs::temp_directory_path() / ("pentimo-window-smallest-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("PENTIMO_HOME", home.c_str(), 1);
-
-    prepareApplicationProcess();
+    const fs::path home = windowtest::useFreshHome("smallest");
     host::SDLHostOptions options;
     options.title = "smallest window";
     options.minimumSize = kMinimumWindowSize;

@@ -14,10 +14,27 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace windowtest {
+
+// A fresh home of the test's own, empty, which the process uses from now
+// on, and the process made ready for the application.
+inline std::filesystem::path useFreshHome(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path home =
+        fs::temp_directory_path() / ("pentimo-window-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ::setenv("PENTIMO_HOME", home.c_str(), 1);
+    prepareApplicationProcess();
+    return home;
+}
 
 // Calls `then` from the host's loop once the application is ready, with
 // its help pages closed as a person would close them, or with false after
