@@ -13,8 +13,6 @@
 #include "platform/ui/Label.h"
 #include "screens/PXSlider.h"
 
-#include <cmath>
-
 namespace apptest {
 namespace {
 
@@ -112,16 +110,16 @@ TEST_F(ToolBarScreenTest, PhoneLayout) {
                                screen->filterBtn, screen->layerBtn, screen->moreBtn})
         expectRect(button->frame(), {xs[k++], 39, 52, 52});
 
-    // Side inset 40, gap 10: a = 335, b = (335 - 70) / 6 in single precision.
-    const float b = (335.0f - 70) / 6;
+    // Side inset 40, gap 10: the bar is 335 wide with 44.167-point buttons,
+    // its top 34 above the foot less a button.
     rebuildBar(*screen, {375, 812});
-    expectRect(screen->btmView->frame(), {20, 812 - b - 34.0, 335, 68 + b});
-    expectRect(screen->brushTool->frame(), {10, 2, b, b});
-    expectRect(screen->colorBtn->frame(), {10 + 5 * (b + 10.0) + 4, 6, b - 8, b - 8});
+    expectRect(screen->btmView->frame(), {20, 733.833, 335, 112.167});
+    expectRect(screen->brushTool->frame(), {10, 2, 44.167, 44.167});
+    // Slot six less 4 on every side.
+    expectRect(screen->colorBtn->frame(), {284.833, 6, 36.167, 36.167});
     // The fill modes sit on the bar as the layout placed it.
     screen->loadUIWithInterfaceSize({375, 812});
-    expectRect(screen->colorFillModeSelectView->frame(),
-               {(375 - 108) / 2.0, 812 - 34 - (b + 2.0) - 38, 108, 36});
+    expectRect(screen->colorFillModeSelectView->frame(), {133.5, 693.833, 108, 36});
 }
 
 TEST_F(ToolBarScreenTest, SmallPhoneLayout) {
@@ -209,12 +207,11 @@ TEST_F(ToolBarScreenTest, ThePadsAlternativeBarHoldsATextButtonAndBothSliders) {
     screen->initIpadBottomBtns();
     ASSERT_NE(screen->btmView, oldBar);
     EXPECT_FALSE(oldBar->superview()) << "the new bar replaces the old";
-    const gfx::Size size = screen->view()->bounds().size;
-    const float a = float(size.width - 220);
-    const float b = (a / 2 - 140) / 6;
-    const float c = b + 20;
-    expectRect(screen->btmView->frame(), {110, size.height - c, a, 2 * c});
-    EXPECT_NEAR(screen->btmView->cornerRadius(), 0.45 * c, 1e-4);
+    // 1024 x 768: the bar is 804 wide with 43.667-point buttons, 63.667
+    // of it showing.
+    expectRect(screen->btmView->frame(), {110, 704.333, 804, 127.333});
+    EXPECT_NEAR(screen->btmView->cornerRadius(), 28.65, 1e-3);
+    const double xs[] = {20, 83.667, 147.333, 211, 274.667};
     int k = 0;
     for (const ui::ViewPtr& button :
          {ui::ViewPtr(screen->brushTool), ui::ViewPtr(screen->eraserTool),
@@ -222,32 +219,27 @@ TEST_F(ToolBarScreenTest, ThePadsAlternativeBarHoldsATextButtonAndBothSliders) {
           ui::ViewPtr(screen->textBtn)}) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->superview(), screen->btmView);
-        expectRect(button->frame(), {20 + k * (b + 20.0), c - b, b, b});
+        expectRect(button->frame(), {xs[k], 20, 43.667, 43.667});
         ++k;
     }
-    const double inset = std::trunc(b * 0.1);
-    expectRect(screen->colorBtn->frame(),
-               gfx::Rect{20 + 5 * (b + 20.0), c - b, b, b}.insetBy(inset, inset));
+    // Slot six less 4 on every side.
+    expectRect(screen->colorBtn->frame(), {342.333, 24, 35.667, 35.667});
     const auto assist = WDActiveState::sharedInstance().currentAssistTool();
     EXPECT_EQ(screen->rulerTool->tag(), assist ? assist->brushType() : 0);
     // The sliders right of the well, one above the other.
-    const double x = 20 + 5 * (b + 20.0) + b + 20;
-    const double hs = (c - 28) / 2;
     ASSERT_NE(screen->brushSizeSlider, nullptr);
     EXPECT_EQ(screen->brushSizeSlider->superview(), screen->btmView);
-    expectRect(screen->brushSizeSlider->frame(), {x, 16, a - (x + 20), hs});
-    expectRect(screen->brushAlphaSlider->frame(), {x, 16 + hs + 6, a - (x + 20), hs});
+    expectRect(screen->brushSizeSlider->frame(), {402, 16, 382, 17.833});
+    expectRect(screen->brushAlphaSlider->frame(), {402, 39.833, 382, 17.833});
 }
 
 TEST_F(ToolBarScreenTest, ThePhonesAlternativeBarPutsTheTextButtonInTheFifthSlot) {
     start(ui::DeviceProfile::phone());
     screen->initIphoneBottomBtns();
-    const gfx::Size size = screen->view()->bounds().size;
-    const float a = float(size.width - 20);
-    const float b = (a - 70) / 6;
-    const float c = b + 12;
-    expectRect(screen->btmView->frame(), {10, size.height - c, a, 2 * c});
-    expectRect(screen->textBtn->frame(), {10 + 4 * (b + 10.0), c - b, b, b});
+    // 375 x 812: the bar is 355 wide with 47.5-point buttons, 59.5 of it
+    // showing; the text button is the fifth.
+    expectRect(screen->btmView->frame(), {10, 752.5, 355, 119});
+    expectRect(screen->textBtn->frame(), {240, 12, 47.5, 47.5});
     EXPECT_TRUE(dynamic_cast<PXToolButton*>(screen->textBtn.get()));
     EXPECT_EQ(screen->colorBtn->superview(), screen->btmView);
     const auto& rulers = WDActiveState::sharedInstance().rulerTools();
