@@ -142,8 +142,12 @@ void PXCanvasViewController::showInterfaceAnim(bool force) {
     if ((AppSettings::Instance()->isAutoHide() || force) && handTag() != 1) showAnim();
 }
 
+// The wait is for undo data still being written. Bytes whose write failed
+// (a full disk, an unwritable folder) stay in memory for good, as their
+// fragments keep them; they are not waited for, so the wait ends once the
+// writes under way have ended, however they ended.
 bool PXCanvasViewController::checkMemoryInUsingFinish(std::function<void()> completion) {
-    if (WDPaintingFragment::totalMemAlloc() <= kUndoMemoryLimit) {
+    if (WDPaintingFragment::memoryAwaitingWrite() <= kUndoMemoryLimit) {
         if (completion) completion();
         return true;
     }
@@ -152,7 +156,7 @@ bool PXCanvasViewController::checkMemoryInUsingFinish(std::function<void()> comp
     hud->show(false);
     std::weak_ptr<ProgressHUD> weakHud = hud;
     sys::Queue::global(sys::Queue::Priority::Low).async([weakHud, completion] {
-        while (WDPaintingFragment::totalMemAlloc() > kUndoMemoryLimit)
+        while (WDPaintingFragment::memoryAwaitingWrite() > kUndoMemoryLimit)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         sys::Queue::main().async([weakHud, completion] {
             if (auto shown = weakHud.lock()) shown->hide(true);

@@ -103,8 +103,10 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
     if (btmView) {
         // Later layouts keep the bar's size and only centre it again.
         const gfx::Rect button = brushTool->frame();
-        btmView->setCenter({W / 2, H - (button.minY() + button.height()) - safeBottom +
-                                       btmView->bounds().height() / 2});
+        const double width = btmView->bounds().width();
+        btmView->setCenter(
+            {barLeft(size, width) + width / 2,
+             H - (button.minY() + button.height()) - safeBottom + btmView->bounds().height() / 2});
         return;
     }
 
@@ -116,7 +118,7 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
     // bar; the bar is as wide in landscape as in portrait.
     const float a = float(std::min(W, H) - inset);
     const float b = (a - 7 * float(gap)) / 6;
-    const float x = float((W - a) / 2);
+    const float x = float(barLeft(size, a));
 
     btmView = std::make_shared<PXOverTouchView>(
         gfx::Rect{x, H - b - safeBottom, a, std::max(safeBottom + 5, 68.0) + b});
@@ -150,6 +152,16 @@ void PXCanvasViewController::initBottomBtns(gfx::Size size) {
 
     colorBtn = makeColorWell(slot(5), b);
     btmView->addSubview(colorBtn);
+}
+
+double PXCanvasViewController::barLeft(gfx::Size size, double width) const {
+    const double centred = (size.width - width) / 2;
+    // Centred, unless the shown layers panel would then cover the bar's
+    // right end (the shape button and the colour well): then the bar ends
+    // where the panel begins. A bar wider than the room beside the panel
+    // stays centred.
+    const double panelLeft = shownLayersPanelLeft(size);
+    return width <= panelLeft ? std::min(centred, panelLeft - width) : centred;
 }
 
 void PXCanvasViewController::addToolButtons(PXOverTouchView& bar,

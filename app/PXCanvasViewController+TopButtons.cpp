@@ -46,15 +46,19 @@ void PXCanvasViewController::initTopBtns(gfx::Size size) {
     const float b = isPad() ? 66 : (isSmallPhone() ? 48 : 52);
     // Centred, with the gap of the portrait width in either orientation.
     float g = (float(std::min(size.width, size.height)) - 6 * b) / 7;
-    // In a tall window that gap spreads the row under the shown layers
-    // panel, which would cover its own toggle: the gaps narrow until the
-    // toggle (the fifth button, 2 b + 1.5 g right of the centre) stands
-    // clear of the panel. A screen too narrow for that even without gaps
-    // keeps the wide row.
-    const float clear = (float(shownLayersPanelLeft(size)) - float(size.width) / 2 - 2 * b) / 1.5f;
-    if (clear >= 0 && clear < g) g = clear;
+    float left = (float(size.width) - (6 * b + 5 * g)) / 2;
+    // In a window not much wider than tall that row runs under the shown
+    // layers panel, which would cover the last buttons. The row then ends
+    // where the panel begins, keeping its gaps while the margin left of it
+    // is at least a gap wide; closer to the window's edge the gaps narrow,
+    // margin and gaps alike. A screen too narrow for the buttons beside the
+    // panel keeps the centred row.
+    const float panelLeft = float(shownLayersPanelLeft(size));
+    if (panelLeft >= 6 * b && left + 6 * b + 5 * g > panelLeft) {
+        g = std::min(g, (panelLeft - 6 * b) / 6);
+        left = panelLeft - (6 * b + 5 * g);
+    }
     const float step = b + g;
-    const float left = (float(size.width) - (6 * b + 5 * g)) / 2;
     const float y = float(topUIOffsetYForSize(size));
     auto frameAt = [&](int k) { return gfx::Rect{left + float(k) * step, y, b, b}; };
 

@@ -777,6 +777,8 @@ public:
     // The brush, eraser, smudge and assist buttons into the bar's slots 0 to 3.
     void addToolButtons(PXOverTouchView& bar, const std::function<gfx::Rect(int)>& slot,
                         int64_t assistTag);
+    // Where the bar of this width starts in an interface of this size.
+    [[nodiscard]] double barLeft(gfx::Size size, double width) const;
     // The circular colour well in a slot of side b, with its gestures.
     [[nodiscard]] std::shared_ptr<ui::View> makeColorWell(const gfx::Rect& slot, double b);
     void buildAlternativeBar(bool pad);

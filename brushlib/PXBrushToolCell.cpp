@@ -30,20 +30,33 @@ std::shared_ptr<PXBrushToolCell> PXBrushToolCell::create(const gfx::Rect& frame)
 }
 
 PXBrushToolCell::PXBrushToolCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
-    const double width = frame.width();
-    const double height = frame.height();
-    const float side = std::min(static_cast<float>(width), static_cast<float>(height));
-    auto layout = BrushChooserLook::brushListLayout(side);
-    const double margin = (width - side) / 2;
-    layout->setSectionInset({0, margin, 0, margin});
-    brushesCollectionView_ =
-        std::make_shared<ui::CollectionView>(gfx::Rect{0, 0, width, height}, layout);
+    brushesCollectionView_ = std::make_shared<ui::CollectionView>(
+        gfx::Rect{{0, 0}, frame.size}, BrushChooserLook::brushListLayout(0));
+    fitListTo(frame.size);
     brushesCollectionView_->setTag(0);
     brushesCollectionView_->setBackgroundColour(BrushChooserLook::kBackground);
     brushesCollectionView_->setShowsVerticalScrollIndicator(false);
     brushesCollectionView_->setShowsHorizontalScrollIndicator(false);
     brushesCollectionView_->registerClass(
         kCellID, [](const gfx::Rect& cellFrame) { return PXBrushPreviewCell::create(cellFrame); });
+}
+
+void PXBrushToolCell::fitListTo(gfx::Size size) {
+    const float side = std::min(static_cast<float>(size.width), static_cast<float>(size.height));
+    const double margin = (size.width - side) / 2;
+    brushesCollectionView_->setFrame({{0, 0}, size});
+    if (auto layout = std::dynamic_pointer_cast<ui::FlowLayout>(
+            brushesCollectionView_->collectionViewLayout())) {
+        layout->setItemSize({side, BrushChooserLook::kRowHeight});
+        layout->setSectionInset({0, margin, 0, margin});
+    }
+}
+
+void PXBrushToolCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    // A page given another size (the chooser made shorter to fit the
+    // window) lists its brushes over the whole of it, no further.
+    if (brushesCollectionView_->frame().size != bounds().size) fitListTo(bounds().size);
 }
 
 void PXBrushToolCell::setBrushes(Brushes brushes) {

@@ -52,7 +52,13 @@ public:
     // chooser's pages.
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
+    void layoutSubviews() override;
+
 private:
+    // The list over the whole page, its rows as wide as the page's shorter
+    // side and centred.
+    void fitListTo(gfx::Size size);
+
     std::shared_ptr<ui::CollectionView> brushesCollectionView_;
     std::weak_ptr<PXBrushCellDelegate> brushDelegate_;
     std::optional<Brushes> brushes_;

@@ -49,22 +49,11 @@ void PXMBrushViewController::loadView() {
     navigationItem().setTitle(toolTitle_);
     BrushChooserLook::installCancelButton(*this);
 
-    const double width = root->bounds().width();
-    const double height = root->bounds().height();
-    const auto& device = *DeviceData::Instance();
-    const float barHeight = toolType_ == 0 ? static_cast<float>(kGroupBarHeight) : 0.0f;
-    const float bottom = static_cast<float>(device.safeAreaInsets().bottom) + barHeight;
-    const float top =
-        static_cast<float>(device.safeTouchInsets().top) + static_cast<float>(kNavigationBarHeight);
-    const double pageHeight = std::max(0.0, height - bottom - top);
-
     auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setItemSize({width, pageHeight});
     layout->setMinimumInteritemSpacing(0);
     layout->setMinimumLineSpacing(0);
     layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-    brushTypesCollectionView_ =
-        std::make_shared<ui::CollectionView>(gfx::Rect{0, top, width, pageHeight}, layout);
+    brushTypesCollectionView_ = std::make_shared<ui::CollectionView>(gfx::Rect{}, layout);
     brushTypesCollectionView_->setTag(0);
     brushTypesCollectionView_->setPagingEnabled(true);
     brushTypesCollectionView_->setShowsHorizontalScrollIndicator(false);
@@ -77,35 +66,54 @@ void PXMBrushViewController::loadView() {
         std::static_pointer_cast<ui::CollectionViewDataSource>(self));
     brushTypesCollectionView_->setDelegate(
         std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+
+    if (toolType_ == 0) buildGroupBar(*root);
+    layOutForSize(root->bounds().size);
     brushTypesCollectionView_->reloadData();
     brushTypesCollectionView_->setContentOffset({0, 0});
-
-    if (toolType_ == 0) buildGroupBar(*root, width, height, device.safeAreaInsets().bottom);
-    laidOutSize_ = root->bounds().size;
 }
 
-void PXMBrushViewController::buildGroupBar(ui::View& root, double width, double height,
-                                           double bottomInset) {
+void PXMBrushViewController::buildGroupBar(ui::View& root) {
+    groupBar_ = ui::View::create({});
+    groupBar_->setBackgroundColour(BrushChooserLook::kGroupBar);
+    root.addSubview(groupBar_);
+    typeBtns_.clear();
+    for (const auto& group : kGroups) {
+        std::weak_ptr<PXMBrushViewController> weakSelf =
+            std::static_pointer_cast<PXMBrushViewController>(shared_from_this());
+        auto button = BrushChooserLook::groupButton({}, group, [weakSelf](ui::Button& sender) {
+            if (auto self = weakSelf.lock()) self->clickBrushType(sender);
+        });
+        groupBar_->addSubview(button);
+        typeBtns_.push_back(button);
+    }
+}
+
+void PXMBrushViewController::layOutForSize(gfx::Size size) {
+    const double width = size.width;
+    const double height = size.height;
+    const auto& device = *DeviceData::Instance();
+    const double bottomInset = device.safeAreaInsets().bottom;
+    const float barHeight = toolType_ == 0 ? static_cast<float>(kGroupBarHeight) : 0.0f;
+    const float bottom = static_cast<float>(bottomInset) + barHeight;
+    const float top =
+        static_cast<float>(device.safeTouchInsets().top) + static_cast<float>(kNavigationBarHeight);
+    const double pageHeight = std::max(0.0, height - bottom - top);
+    if (auto layout = std::dynamic_pointer_cast<ui::FlowLayout>(
+            brushTypesCollectionView_->collectionViewLayout()))
+        layout->setItemSize({width, pageHeight});
+    brushTypesCollectionView_->setFrame({0, top, width, pageHeight});
+    laidOutSize_ = size;
+    if (!groupBar_) return;
+
     const double g = kGroupBarHeight;
-    auto bar = ui::View::create({0, height - g - bottomInset, width, bottomInset + g});
-    bar->setBackgroundColour(BrushChooserLook::kGroupBar);
-    root.addSubview(bar);
-    const double n = static_cast<double>(kGroups.size());
+    groupBar_->setFrame({0, height - g - bottomInset, width, bottomInset + g});
+    const double n = static_cast<double>(typeBtns_.size());
     const double gap = width > height ? 40 : 10;
     const double side = (width - gap * n) / n;
     const double y = (g - side) / 2;
-    typeBtns_.clear();
-    for (size_t i = 0; i < kGroups.size(); ++i) {
-        std::weak_ptr<PXMBrushViewController> weakSelf =
-            std::static_pointer_cast<PXMBrushViewController>(shared_from_this());
-        auto button = BrushChooserLook::groupButton(
-            {gap / 2 + static_cast<double>(i) * (gap + side), y, side, side}, kGroups[i],
-            [weakSelf](ui::Button& sender) {
-                if (auto self = weakSelf.lock()) self->clickBrushType(sender);
-            });
-        bar->addSubview(button);
-        typeBtns_.push_back(button);
-    }
+    for (size_t i = 0; i < typeBtns_.size(); ++i)
+        typeBtns_[i]->setFrame({gap / 2 + static_cast<double>(i) * (gap + side), y, side, side});
 }
 
 void PXMBrushViewController::viewWillLayoutSubviews() {
@@ -113,11 +121,13 @@ void PXMBrushViewController::viewWillLayoutSubviews() {
     // keep the page: the toolkit lays the view out again after changes
     // below it, and going back to the first page then would undo the
     // group the user chose.
+    // A new size is also where the pages and the group bar are placed
+    // again: a popover with too little room for the chooser's own size
+    // makes it shorter, and the group bar stays at its foot.
     const gfx::Size size = view()->bounds().size;
-    if (size == laidOutSize_) return;
-    laidOutSize_ = size;
-    if (brushTypesCollectionView_)
-        brushTypesCollectionView_->setContentOffsetAnimated({0, 0}, false);
+    if (size == laidOutSize_ || !brushTypesCollectionView_) return;
+    layOutForSize(size);
+    brushTypesCollectionView_->setContentOffsetAnimated({0, 0}, false);
 }
 
 void PXMBrushViewController::viewDidAppear(bool) {

@@ -78,7 +78,9 @@ public:
     void didSelectWithBrush(const std::shared_ptr<WDBrush>& brush) override;
 
 private:
-    void buildGroupBar(ui::View& root, double width, double height, double bottomInset);
+    void buildGroupBar(ui::View& root);
+    // Places the pages and the group bar for the view's size.
+    void layOutForSize(gfx::Size size);
     void selectOnlyButton(const ui::Button* button);
     [[nodiscard]] int64_t indexOfSelectedButton() const;
     void scrollPageToSelect(int64_t index);
@@ -88,5 +90,6 @@ private:
     std::string toolTitle_;
     std::weak_ptr<PXBrushChooserOwner> rootController_;
     std::shared_ptr<ui::CollectionView> brushTypesCollectionView_;
+    std::shared_ptr<ui::View> groupBar_;
     gfx::Size laidOutSize_;
 };

@@ -18,6 +18,8 @@
 namespace {
 
 std::atomic<int64_t> memoryInFragments{0};
+// The part of it kept in memory for good because its write failed.
+std::atomic<int64_t> memoryKeptUnwritten{0};
 std::atomic<uint32_t> nextFileNumber{0};
 
 // Background writes not finished yet, process-wide. Never destroyed: a
@@ -67,7 +69,12 @@ WDPaintingFragment::~WDPaintingFragment() {
         std::error_code ignored;
         std::filesystem::remove(*cachedFilename_, ignored);
     }
-    if (data_) memoryInFragments -= int64_t(data_->size());
+    if (data_) {
+        // In this order, and read the other way round, a fragment going
+        // never makes the bytes awaiting their write look fewer than they are.
+        if (writeFailed()) memoryKeptUnwritten -= int64_t(data_->size());
+        memoryInFragments -= int64_t(data_->size());
+    }
     wdgl::deleteTexture(textureName_);
 }
 
@@ -99,7 +106,11 @@ void WDPaintingFragment::startWrite(std::optional<std::filesystem::path> savePat
                                        compressed->size()));
             written = !error;
         }
-        if (!written) sys::logf("Fragment write failed: %s", path.c_str());
+        if (!written) {
+            sys::logf("Fragment write failed: %s", path.c_str());
+            // Counted before the fragment can go: it is held here.
+            memoryKeptUnwritten += int64_t(bytes->size());
+        }
         {
             std::lock_guard lock(state->mutex);
             state->done = true;
@@ -252,3 +263,8 @@ void WDPaintingFragment::freezen() {
 }
 
 int64_t WDPaintingFragment::totalMemAlloc() { return memoryInFragments.load(); }
+
+int64_t WDPaintingFragment::memoryAwaitingWrite() {
+    const int64_t held = memoryInFragments.load();
+    return held - memoryKeptUnwritten.load();
+}

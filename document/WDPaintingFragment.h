@@ -69,6 +69,10 @@ public:
 
     // Bytes that fragments hold in memory, process-wide.
     [[nodiscard]] static int64_t totalMemAlloc();
+    // Of those, the bytes still waiting for their file: being written, or
+    // written and not yet let go. Bytes kept because their write failed
+    // are not among them: nothing will let them go before the fragment.
+    [[nodiscard]] static int64_t memoryAwaitingWrite();
     // Blocks until the background write has finished (written or failed).
     void waitUntilWritten() const;
     // Blocks until every fragment's background write started so far has

@@ -1,6 +1,7 @@
 // The whole application, started twice on one home in fresh processes: the
-// first launch makes a painting, paints, undoes, redoes and quits; the
-// second finds the same painting with the same pixels.
+// first launch makes a painting, paints, undoes and redoes with the top
+// buttons and quits; the second finds the same painting with the same
+// pixels.
 
 #include "app/tests/ApplicationProcess.h"
 
@@ -29,22 +30,21 @@ std::string flattenedPixels(WDPainting& painting) {
     return data ? std::string(data->begin(), data->end()) : std::string();
 }
 
-// Taps the top button when the screen has it, else asks the controller
-// as the button would.
-void pressUndo(LaunchedApplication& app, bool redo) {
+// Taps the top button as a person would. Answers whether it could: the
+// button is on screen, shown, and a touch at its centre reaches it; when it
+// cannot be tapped nothing is done in its place.
+bool pressUndo(LaunchedApplication& app, bool redo) {
     auto& controller = app.controller();
     const auto& button = redo ? controller.redoBtn : controller.undoBtn;
-    if (button && !button->isHidden() && button->window()) {
-        const gfx::Rect bounds = button->bounds();
-        app.host().tap(button->convertPointToView(
-            {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2},
-            nullptr));
-    } else if (redo) {
-        controller.redo();
-    } else {
-        controller.undo();
-    }
+    const auto window = button ? button->window() : nullptr;
+    if (!window || button->isHidden() || button->alpha() <= 0.05) return false;
+    window->layoutIfNeeded();
+    const gfx::Point centre = button->convertRectToView(button->bounds(), nullptr).center();
+    const auto hit = window->hitTest(window->convertPointFromView(centre, nullptr), nullptr);
+    if (!hit || !(hit == button || hit->isDescendantOfView(button.get()))) return false;
+    app.host().tap(centre);
     app.host().advance(1);
+    return true;
 }
 
 int firstLaunch(const fs::path& out, const std::string&) {
@@ -75,10 +75,10 @@ int firstLaunch(const fs::path& out, const std::string&) {
     report.set("strokePainted", !stroke.empty() && stroke != blank);
 
     const int32_t beforeStep = painting->changeCount();
-    pressUndo(app, false);
+    report.set("undoTapped", pressUndo(app, false));
     report.set("undoIsBlank", layerPixels(*painting) == blank);
     report.set("undoChanges", painting->changeCount() - beforeStep);
-    pressUndo(app, true);
+    report.set("redoTapped", pressUndo(app, true));
     report.set("redoIsStroke", layerPixels(*painting) == stroke);
 
     const std::string flat = flattenedPixels(*painting);
@@ -128,8 +128,10 @@ TEST(ApplicationLaunch, PaintsUndoesRedoesAndFindsThePaintingAtTheNextStart) {
     EXPECT_EQ(first["emptyUndoTip"], "None!");
     EXPECT_EQ(first["emptyUndoChanges"], "0");
     EXPECT_EQ(first["strokePainted"], "1");
+    EXPECT_EQ(first["undoTapped"], "1") << "the undo button could not be tapped";
     EXPECT_EQ(first["undoIsBlank"], "1");
     EXPECT_EQ(first["undoChanges"], "1");
+    EXPECT_EQ(first["redoTapped"], "1") << "the redo button could not be tapped";
     EXPECT_EQ(first["redoIsStroke"], "1");
     EXPECT_EQ(first["saved"], "1");
 

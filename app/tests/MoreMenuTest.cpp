@@ -31,7 +31,9 @@ void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
 TEST_F(MoreMenuTest, OnAPadTheBubbleHangsUnderTheButtonAndFollowsItOnLayout) {
     start(ui::DeviceProfile::pad());
     auto& bubble = *screen->popperView;
-    expectRect(bubble.frame(), {709.857, 66, 200, 490});
+    // Centred under "…", which ends the top row at 804, where the shown
+    // layers panel begins: its centre is at 771.
+    expectRect(bubble.frame(), {671, 66, 200, 490});
     EXPECT_EQ(bubble.arrowPos(), (gfx::Point{0.8, 0}));
     EXPECT_EQ(screen->menuItems.size(), 7u);
     EXPECT_EQ(screen->menuItems[6], "layer_set_background");
@@ -42,7 +44,7 @@ TEST_F(MoreMenuTest, OnAPadTheBubbleHangsUnderTheButtonAndFollowsItOnLayout) {
 
     // A layout of the same size re-places the bubble about the button.
     screen->loadUIWithInterfaceSize({1024, 768});
-    EXPECT_NEAR(bubble.center().x, 809.857, 1e-3);
+    EXPECT_NEAR(bubble.center().x, 771, 1e-3);
     EXPECT_NEAR(bubble.center().y, 278, 1e-3);
     EXPECT_NEAR(bubble.arrowPos().x, 0.5, 1e-9);
     EXPECT_EQ(bubble.arrowPos().y, 0);

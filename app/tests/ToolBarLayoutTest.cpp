@@ -13,8 +13,6 @@
 #include "platform/ui/Label.h"
 #include "screens/PXSlider.h"
 
-#include <cmath>
-
 namespace apptest {
 namespace {
 
@@ -34,14 +32,15 @@ void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double toler
 
 TEST_F(ToolBarScreenTest, PadLayout) {
     start(ui::DeviceProfile::pad());
-    // Top row: 66-point buttons at y 0, centred, with the portrait gap.
-    const float g = (768.0f - 6 * 66) / 7;
-    const float left = (1024.0f - (6 * 66 + 5 * g)) / 2;
+    // Top row: 66-point buttons at y 0 with the portrait gap, 53.143.
+    // Centred they would reach 842.857, under the layers panel shown from
+    // 804, so the row ends at 804.
+    const double xs[] = {142.286, 261.429, 380.571, 499.714, 618.857, 738.0};
     int k = 0;
     for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
                                screen->filterBtn, screen->layerBtn, screen->moreBtn}) {
         ASSERT_NE(button, nullptr);
-        expectRect(button->frame(), {left + k * (66 + g), 0, 66, 66});
+        expectRect(button->frame(), {xs[k], 0, 66, 66}, 1e-3);
         EXPECT_TRUE(screen->alphaHolders->containsView(button));
         ++k;
     }
@@ -80,6 +79,29 @@ TEST_F(ToolBarScreenTest, PadLayout) {
     EXPECT_TRUE(screen->colorFillModeSelectView->isHidden());
 }
 
+TEST_F(ToolBarScreenTest, PadLayoutInTheSmallestWindow) {
+    ui::DeviceProfile profile = ui::DeviceProfile::pad();
+    profile.size = {720, 660};
+    start(profile);
+    // The layers panel shows from 500. The portrait gap, 37.714, would put
+    // the row's left end left of the window, so margin and gaps narrow
+    // alike to (500 - 6 x 66) / 6 = 17.333, and the row ends at 500.
+    const double xs[] = {17.333, 100.667, 184.0, 267.333, 350.667, 434.0};
+    int k = 0;
+    for (const auto& button : {screen->undoBtn, screen->redoBtn, screen->clearBtn,
+                               screen->filterBtn, screen->layerBtn, screen->moreBtn})
+        expectRect(button->frame(), {xs[k++], 0, 66, 66}, 1e-3);
+    // The bar, 660 - 280 = 380 wide with 40-point buttons, would centre at
+    // 170 and reach 550: it ends at 500 instead. Built at 620, shown at 618.
+    expectRect(screen->btmView->frame(), {120, 618, 380, 108});
+    expectRect(screen->colorBtn->frame(), {20 + 5 * 60.0 + 4, 6, 32, 32});
+    // Made wider, the window has room: the bar is centred again, as is the
+    // row, with its gap.
+    host->resize({1280, 660});
+    expectRect(screen->btmView->frame(), {450, 618, 380, 108});
+    expectRect(screen->undoBtn->frame(), {347.714, 0, 66, 66}, 1e-3);
+}
+
 TEST_F(ToolBarScreenTest, PhoneLayout) {
     start(ui::DeviceProfile::phone());
     const double xs[] = {9, 70, 131, 192, 253, 314};
@@ -88,16 +110,16 @@ TEST_F(ToolBarScreenTest, PhoneLayout) {
                                screen->filterBtn, screen->layerBtn, screen->moreBtn})
         expectRect(button->frame(), {xs[k++], 39, 52, 52});
 
-    // Side inset 40, gap 10: a = 335, b = (335 - 70) / 6 in single precision.
-    const float b = (335.0f - 70) / 6;
+    // Side inset 40, gap 10: the bar is 335 wide with 44.167-point buttons,
+    // its top 34 above the foot less a button.
     rebuildBar(*screen, {375, 812});
-    expectRect(screen->btmView->frame(), {20, 812 - b - 34.0, 335, 68 + b});
-    expectRect(screen->brushTool->frame(), {10, 2, b, b});
-    expectRect(screen->colorBtn->frame(), {10 + 5 * (b + 10.0) + 4, 6, b - 8, b - 8});
+    expectRect(screen->btmView->frame(), {20, 733.833, 335, 112.167});
+    expectRect(screen->brushTool->frame(), {10, 2, 44.167, 44.167});
+    // Slot six less 4 on every side.
+    expectRect(screen->colorBtn->frame(), {284.833, 6, 36.167, 36.167});
     // The fill modes sit on the bar as the layout placed it.
     screen->loadUIWithInterfaceSize({375, 812});
-    expectRect(screen->colorFillModeSelectView->frame(),
-               {(375 - 108) / 2.0, 812 - 34 - (b + 2.0) - 38, 108, 36});
+    expectRect(screen->colorFillModeSelectView->frame(), {133.5, 693.833, 108, 36});
 }
 
 TEST_F(ToolBarScreenTest, SmallPhoneLayout) {
@@ -185,12 +207,11 @@ TEST_F(ToolBarScreenTest, ThePadsAlternativeBarHoldsATextButtonAndBothSliders) {
     screen->initIpadBottomBtns();
     ASSERT_NE(screen->btmView, oldBar);
     EXPECT_FALSE(oldBar->superview()) << "the new bar replaces the old";
-    const gfx::Size size = screen->view()->bounds().size;
-    const float a = float(size.width - 220);
-    const float b = (a / 2 - 140) / 6;
-    const float c = b + 20;
-    expectRect(screen->btmView->frame(), {110, size.height - c, a, 2 * c});
-    EXPECT_NEAR(screen->btmView->cornerRadius(), 0.45 * c, 1e-4);
+    // 1024 x 768: the bar is 804 wide with 43.667-point buttons, 63.667
+    // of it showing.
+    expectRect(screen->btmView->frame(), {110, 704.333, 804, 127.333});
+    EXPECT_NEAR(screen->btmView->cornerRadius(), 28.65, 1e-3);
+    const double xs[] = {20, 83.667, 147.333, 211, 274.667};
     int k = 0;
     for (const ui::ViewPtr& button :
          {ui::ViewPtr(screen->brushTool), ui::ViewPtr(screen->eraserTool),
@@ -198,32 +219,27 @@ TEST_F(ToolBarScreenTest, ThePadsAlternativeBarHoldsATextButtonAndBothSliders) {
           ui::ViewPtr(screen->textBtn)}) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->superview(), screen->btmView);
-        expectRect(button->frame(), {20 + k * (b + 20.0), c - b, b, b});
+        expectRect(button->frame(), {xs[k], 20, 43.667, 43.667});
         ++k;
     }
-    const double inset = std::trunc(b * 0.1);
-    expectRect(screen->colorBtn->frame(),
-               gfx::Rect{20 + 5 * (b + 20.0), c - b, b, b}.insetBy(inset, inset));
+    // Slot six less 4 on every side.
+    expectRect(screen->colorBtn->frame(), {342.333, 24, 35.667, 35.667});
     const auto assist = WDActiveState::sharedInstance().currentAssistTool();
     EXPECT_EQ(screen->rulerTool->tag(), assist ? assist->brushType() : 0);
     // The sliders right of the well, one above the other.
-    const double x = 20 + 5 * (b + 20.0) + b + 20;
-    const double hs = (c - 28) / 2;
     ASSERT_NE(screen->brushSizeSlider, nullptr);
     EXPECT_EQ(screen->brushSizeSlider->superview(), screen->btmView);
-    expectRect(screen->brushSizeSlider->frame(), {x, 16, a - (x + 20), hs});
-    expectRect(screen->brushAlphaSlider->frame(), {x, 16 + hs + 6, a - (x + 20), hs});
+    expectRect(screen->brushSizeSlider->frame(), {402, 16, 382, 17.833});
+    expectRect(screen->brushAlphaSlider->frame(), {402, 39.833, 382, 17.833});
 }
 
 TEST_F(ToolBarScreenTest, ThePhonesAlternativeBarPutsTheTextButtonInTheFifthSlot) {
     start(ui::DeviceProfile::phone());
     screen->initIphoneBottomBtns();
-    const gfx::Size size = screen->view()->bounds().size;
-    const float a = float(size.width - 20);
-    const float b = (a - 70) / 6;
-    const float c = b + 12;
-    expectRect(screen->btmView->frame(), {10, size.height - c, a, 2 * c});
-    expectRect(screen->textBtn->frame(), {10 + 4 * (b + 10.0), c - b, b, b});
+    // 375 x 812: the bar is 355 wide with 47.5-point buttons, 59.5 of it
+    // showing; the text button is the fifth.
+    expectRect(screen->btmView->frame(), {10, 752.5, 355, 119});
+    expectRect(screen->textBtn->frame(), {240, 12, 47.5, 47.5});
     EXPECT_TRUE(dynamic_cast<PXToolButton*>(screen->textBtn.get()));
     EXPECT_EQ(screen->colorBtn->superview(), screen->btmView);
     const auto& rulers = WDActiveState::sharedInstance().rulerTools();

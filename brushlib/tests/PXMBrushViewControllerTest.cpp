@@ -143,6 +143,38 @@ TEST_P(PXMBrushViewControllerTest, OpensOnTheGroupOfTheCurrentBrushWithItInTheMi
     }
 }
 
+TEST_P(PXMBrushViewControllerTest, MadeShorterItKeepsTheGroupBarAtItsFootAndEveryBrushInReach) {
+    // A window with too little room for the chooser's own size gives it
+    // less: the group bar stays at the foot, and the pages and their lists
+    // end above it, so the last brush can still be scrolled to.
+    host->present(chooser);
+    const auto root = chooser->view();
+    const gfx::Rect before = root->frame();
+    root->setFrame({before.origin, {before.width(), before.height() - 120}});
+    host->settle();
+    const double height = root->bounds().height();
+    const double bottom = GetParam() ? 34 : 0;
+    const double top = GetParam() ? 88 : 44;
+    for (const auto& tab : chooser->typeBtns()) {
+        const auto bar = tab->superview();
+        EXPECT_EQ(bar->frame(), (gfx::Rect{0, height - 50 - bottom, before.width(), 50 + bottom}));
+        EXPECT_DOUBLE_EQ(tab->frame().midY(), 25);
+    }
+    const auto& pages = *chooser->brushTypesCollectionView();
+    EXPECT_EQ(pages.frame(), (gfx::Rect{0, top, before.width(), height - top - 50 - bottom}));
+
+    const auto first = page(0);
+    ASSERT_TRUE(first && first->brushes());
+    auto& list = *first->brushesCollectionView();
+    EXPECT_EQ(list.convertRectToView(list.bounds(), root.get()), pages.frame());
+    const int64_t last = static_cast<int64_t>(first->brushes()->size()) - 1;
+    const auto attributes = list.layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(last));
+    ASSERT_TRUE(attributes);
+    EXPECT_GE(list.contentSize().height, attributes->frame.maxY());
+    EXPECT_LE(list.contentSize().height - list.bounds().height(), attributes->frame.minY())
+        << "scrolled to its end, the list shows its last brush";
+}
+
 TEST_P(PXMBrushViewControllerTest, ASwipeSelectsTheGroupOfThePageShown) {
     host->present(chooser);
     auto& pages = *chooser->brushTypesCollectionView();

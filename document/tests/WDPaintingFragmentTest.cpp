@@ -90,4 +90,33 @@ TEST(WDPaintingFragmentTest, AFailedWriteKeepsTheBytes) {
     EXPECT_EQ(fragment->data()->size(), 16u);
 }
 
+TEST(WDPaintingFragmentTest, OnlyBytesStillBeingWrittenAwaitTheirWrite) {
+    WDPaintingFragment::waitUntilAllWritten();
+    sys::RunLoop::main().runUntilIdle();
+    const int64_t held = WDPaintingFragment::totalMemAlloc();
+    const int64_t awaiting = WDPaintingFragment::memoryAwaitingWrite();
+
+    // Written, its bytes await being let go on the main queue.
+    auto written = WDPaintingFragment::paintingFragmentWithData(pixels(48, 4), {0, 0, 4, 3});
+    written->waitUntilWritten();
+    ASSERT_FALSE(written->writeFailed());
+    EXPECT_EQ(WDPaintingFragment::memoryAwaitingWrite(), awaiting + 48);
+
+    // Not written, its bytes stay held for good and await nothing.
+    const auto missing = sys::Paths::temporary() / "missing-folder" / "y.data";
+    auto failed =
+        WDPaintingFragment::createWithDataBoundsSavePath(pixels(16, 5), {0, 0, 2, 2}, missing);
+    failed->waitUntilWritten();
+    ASSERT_TRUE(failed->writeFailed());
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), held + 48 + 16);
+    EXPECT_EQ(WDPaintingFragment::memoryAwaitingWrite(), awaiting + 48);
+
+    sys::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), held + 16);
+    EXPECT_EQ(WDPaintingFragment::memoryAwaitingWrite(), awaiting);
+    failed.reset();
+    EXPECT_EQ(WDPaintingFragment::totalMemAlloc(), held);
+    EXPECT_EQ(WDPaintingFragment::memoryAwaitingWrite(), awaiting);
+}
+
 } // namespace

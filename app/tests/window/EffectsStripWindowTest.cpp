@@ -27,13 +27,7 @@ using windowtest::mouseDrag;
 TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_effects)";
-    const fs::path home =
-        fs::temp_directory_path() / ("pentimo-window-effects-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("PENTIMO_HOME", home.c_str(), 1);
-
-    prepareApplicationProcess();
+    const fs::path home = windowtest::useFreshHome("effects");
     host::SDLHostOptions options;
     options.title = "effects";
     auto made = host::SDLHost::create(options);

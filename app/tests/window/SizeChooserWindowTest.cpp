@@ -31,13 +31,7 @@ namespace fs = std::filesystem;
 TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSize) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_size_chooser)";
-    const fs::path home =
-        fs::temp_directory_path() / ("pentimo-window-chooser-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("PENTIMO_HOME", home.c_str(), 1);
-
-    prepareApplicationProcess();
+    const fs::path home = windowtest::useFreshHome("chooser");
     host::SDLHostOptions options;
     options.title = "size chooser";
     auto made = host::SDLHost::create(options);
@@ -46,7 +40,7 @@ TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSiz
     auto delegate = std::make_shared<AppDelegate>();
     host.launch(delegate);
 
-    bool ready = false, shown = false, inside = false, created = false;
+    bool ready = false, shown = false, resized = false, inside = false, created = false;
     gfx::Rect createFrame;
     gfx::Size madeSize;
     std::shared_ptr<PXPaintingSizeSelectController> chooser;
@@ -55,38 +49,41 @@ TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSiz
         if (!ready) return host.close();
         auto& controller = *delegate->canvasViewController();
         controller.showPaintingSizesSelectMenu();
-        turnMainLoopUntil([] { return false; }, 0.5);
-        chooser = std::dynamic_pointer_cast<PXPaintingSizeSelectController>(
-            controller.navigationController()
-                ? controller.navigationController()->presentedViewController()
-                : controller.presentedViewController());
-        shown = chooser != nullptr;
+        shown = windowtest::waitInWindow(host, [&] {
+            chooser = std::dynamic_pointer_cast<PXPaintingSizeSelectController>(
+                controller.navigationController()
+                    ? controller.navigationController()->presentedViewController()
+                    : controller.presentedViewController());
+            return chooser && chooser->isViewLoaded() && chooser->view()->window() &&
+                   !ui::View::hasRunningAnimations();
+        });
         if (!shown) return host.close();
         chooser->customWidthInputField->setText("900");
         // The window shrinks through the X server, and its size comes back
-        // as the window events the host's loop handles.
+        // as window events: waited for until the chooser has its new size.
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), int(kMinimumWindowSize.width),
                           int(kMinimumWindowSize.height));
-        sys::RunLoop::main().postAfter(1.5, [&] {
-            [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
-            createFrame =
-                chooser->createBtn->convertRectToView(chooser->createBtn->bounds(), nullptr);
-            inside = gfx::Rect({0, 0}, kMinimumWindowSize).contains(createFrame);
-            windowtest::mouseDrag(host, createFrame.center(), createFrame.center(), 1);
-            created = turnMainLoopUntil(
-                [&] {
-                    const auto painting = delegate->canvasViewController()->painting();
-                    return painting && painting->dimensions().width == 900;
-                },
-                30);
-            if (const auto painting = delegate->canvasViewController()->painting())
-                madeSize = painting->dimensions();
-            host.close();
-        });
+        resized = windowtest::waitInWindow(
+            host, [&] { return chooser->view()->bounds().size == kMinimumWindowSize; });
+        if (!resized) return host.close();
+        [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
+        createFrame = chooser->createBtn->convertRectToView(chooser->createBtn->bounds(), nullptr);
+        inside = gfx::Rect({0, 0}, kMinimumWindowSize).contains(createFrame);
+        windowtest::mouseDrag(host, createFrame.center(), createFrame.center(), 1);
+        created = turnMainLoopUntil(
+            [&] {
+                const auto painting = delegate->canvasViewController()->painting();
+                return painting && painting->dimensions().width == 900;
+            },
+            30);
+        if (const auto painting = delegate->canvasViewController()->painting())
+            madeSize = painting->dimensions();
+        host.close();
     });
     EXPECT_EQ(host.run(), 0);
     EXPECT_TRUE(ready);
     EXPECT_TRUE(shown) << "the chooser did not show";
+    EXPECT_TRUE(resized) << "the chooser did not take the window's new size";
     EXPECT_TRUE(inside) << "Create at " << createFrame.minX() << ", " << createFrame.minY() << " "
                         << createFrame.width() << " x " << createFrame.height()
                         << " is outside the window";

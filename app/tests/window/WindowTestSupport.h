@@ -14,10 +14,27 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace windowtest {
+
+// A fresh home of the test's own, empty, which the process uses from now
+// on, and the process made ready for the application.
+inline std::filesystem::path useFreshHome(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path home =
+        fs::temp_directory_path() / ("pentimo-window-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ::setenv("PENTIMO_HOME", home.c_str(), 1);
+    prepareApplicationProcess();
+    return home;
+}
 
 // Calls `then` from the host's loop once the application is ready, with
 // its help pages closed as a person would close them, or with false after
@@ -30,7 +47,7 @@ inline void whenApplicationReady(std::shared_ptr<AppDelegate> delegate,
     constexpr int kLooks = 240 * 20;
     auto look = std::make_shared<std::function<void(int)>>();
     *look = [delegate, then = std::move(then), weakLook = std::weak_ptr(look)](int looks) {
-        const bool ready = isApplicationReady(*delegate);
+        bool ready = isApplicationReady(*delegate);
         if (!ready && looks < kLooks) {
             if (auto again = weakLook.lock())
                 sys::RunLoop::main().postAfter(0.05, [again, looks] { (*again)(looks + 1); });
@@ -38,13 +55,32 @@ inline void whenApplicationReady(std::shared_ptr<AppDelegate> delegate,
         }
         if (ready) {
             auto& controller = *delegate->canvasViewController();
+            auto introShown = [&controller] {
+                for (const auto& view : controller.view()->subviews())
+                    if (std::dynamic_pointer_cast<PXIntroView>(view)) return true;
+                return false;
+            };
             for (const auto& view : controller.view()->subviews())
                 if (auto pager = std::dynamic_pointer_cast<PXIntroView>(view)) pager->closeIntro();
-            turnMainLoopUntil([] { return false; }, 1);
+            // Closed pages fade out and then leave the view.
+            ready = turnMainLoopUntil([&] { return !introShown(); }, 30);
         }
         then(ready);
     };
     sys::RunLoop::main().post([look] { (*look)(0); });
+}
+
+// Turns the host's loop, handling the window's events as they come and
+// drawing frames, until `done` answers true (true) or the limit passes
+// (false).
+inline bool waitInWindow(host::SDLHost& host, const std::function<bool()>& done,
+                         double seconds = 60) {
+    return turnMainLoopUntil(
+        [&] {
+            [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
+            return done();
+        },
+        seconds);
 }
 
 inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
