@@ -87,7 +87,7 @@ void WDCanvasController::pasteImage() {
         showPictureFailure("Cannot Paste Image", "The picture could not be placed.");
 }
 
-void WDCanvasController::showPictureFailure(const char* title, const char* message) {
+void WDCanvasController::showPictureFailure(const char* title, const std::string& message) {
     ui::AlertView::create(sys::localized(title), sys::localized(message), {}, sys::localized("OK"),
                           {})
         ->show();

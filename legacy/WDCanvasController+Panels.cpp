@@ -13,6 +13,8 @@
 #include "legacy/WDHueSaturationController.h"
 #include "legacy/WDLayerController.h"
 #include "legacy/widgets/WDMenu.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -85,6 +87,17 @@ void WDCanvasController::dismissViewController(ui::ViewController& panel) {
 }
 
 namespace {
+
+// What the person is told of a chosen picture that does not decode: the
+// reason where the reader knows the format but does not read it (a CMYK
+// JPEG), else that it could not be read.
+std::string photoTroubleText(const sys::Error& error) {
+    if (error.domain == gfx::kImageCodecErrorDomain &&
+        error.code == int(gfx::ImageCodecError::Unsupported) &&
+        error.userInfo.contains("description"))
+        return sys::localized(error.userInfo.at("description")) + ".";
+    return sys::localized("The picture could not be read.");
+}
 
 template <typename Panel> bool isA(ui::ViewController& controller) {
     return dynamic_cast<Panel*>(&controller) != nullptr;
@@ -160,14 +173,23 @@ void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
                 if (outcome == ui::PortalFileChooser::Outcome::Failed)
                     PXMessageShower::Shower().showTip(sys::localized(kPictureChooserFailedTip));
             } else if (outcome == ui::PortalFileChooser::Outcome::Chosen) {
-                auto image = gfx::Image::decodeFile(files.front());
-                if (image)
-                    strong->placePickedPhoto(*image);
-                else
-                    sys::logf("Cannot place a picture that does not decode: %s",
-                              image.error().description().c_str());
+                strong->placePhotoFile(files.front());
             }
         });
+}
+
+void WDCanvasController::placePhotoFile(const std::filesystem::path& file) {
+    // Shrunk as it is read, to the side a placed photo keeps: a huge
+    // picture is never held at its full size.
+    const int side = int(kMaxPhotoSide);
+    auto image = gfx::decodePictureFileToFit(file, {side, side});
+    if (image) {
+        placePickedPhoto(*image);
+        return;
+    }
+    sys::logf("Cannot place a picture that does not decode: %s",
+              image.error().description().c_str());
+    showPictureFailure("Cannot Place Photo", photoTroubleText(image.error()));
 }
 
 // The floating panels are made on first use and run modally over the canvas

@@ -31,6 +31,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -235,6 +236,10 @@ public:
     // Resizes a photo (in pixels) and begins placing it; a missing photo or
     // one with a zero side is ignored.
     void placePickedPhoto(const gfx::ImagePtr& image);
+    // Reads a picture file the desktop's chooser gave, shrunk to the side a
+    // placed photo keeps, and begins placing it; one that does not decode
+    // is told, with the reason where the reader knows it.
+    void placePhotoFile(const std::filesystem::path& file);
     void showGearMenu(const ui::ViewPtr& sender);
     void showActionMenu(const ui::ViewPtr& sender);
     void showGearSheet();
@@ -269,7 +274,7 @@ public:
     // to be had or it cannot be drawn.
     void pasteImage();
     // An alert saying why a picture did not come in (texts are keys).
-    void showPictureFailure(const char* title, const char* message);
+    void showPictureFailure(const char* title, const std::string& message);
     void undo() override;
     void redo() override;
     void willUndo();

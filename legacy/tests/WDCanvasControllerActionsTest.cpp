@@ -11,9 +11,11 @@
 #include "legacy/WDColorBalanceController.h"
 #include "legacy/WDHueSaturationController.h"
 #include "legacy/tests/CanvasControllerFixture.h"
+#include "legacy/tests/CmykJpeg.h"
 #include "legacy/widgets/WDBlockingView.h"
 #include "legacy/widgets/WDMenu.h"
 #include "legacy/widgets/WDModalTitleBar.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
@@ -23,6 +25,8 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/testing/FindView.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+
+#include <fstream>
 
 namespace legacytest {
 namespace {
@@ -414,6 +418,58 @@ TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
         EXPECT_EQ(pixels(), before);
     }
     ui::Clipboard::connectImages({});
+}
+
+// A file the desktop's chooser gave: a large picture is read shrunk to the
+// side a placed photo keeps and placed; one that does not decode is told,
+// with the reason where the reader knows it, and changes nothing.
+TEST_F(CanvasControllerActionsTest, APhotoFileFromTheDesktopIsPlacedOrToldWhyNot) {
+    openHalfPainted(padProfile());
+    const auto folder = sys::Paths::temporary() / "place-photo-file";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    gfx::Bitmap tall(600, 3000, gfx::PixelFormat::RGBA8);
+    for (int y = 0; y < tall.height(); ++y)
+        for (int x = 0; x < tall.width(); ++x) {
+            uint8_t* p = tall.pixel(x, y);
+            p[0] = 0, p[1] = 0, p[2] = 200, p[3] = 255;
+        }
+    const auto png = gfx::Image::create(std::move(tall))->encodePNG();
+    ASSERT_TRUE(png);
+    screen->placePhotoFile(write("tall.png", std::string(png->begin(), png->end())));
+    ASSERT_TRUE(screen->canvas()->photoPlacementMode());
+    EXPECT_LE(screen->canvas()->photoSize().height, WDCanvasController::kMaxPhotoSide);
+    screen->canvas()->fullTransformOverlay()->cancel();
+    host->advance(1);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"print.jpg", legacytest::cmykJPEG(), "CMYK pictures are not supported."},
+        {"broken.png", "\x89PNG\r\n\x1a\n not really", "The picture could not be read."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const sys::Data before = pixels();
+        const size_t recordsBefore = records();
+        screen->placePhotoFile(write(c.name, c.bytes));
+        host->advance(0.5);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "Cannot Place Photo");
+        EXPECT_EQ(alert->message(), c.message);
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        host->advance(0.5);
+        EXPECT_EQ(pixels(), before);
+        EXPECT_EQ(records(), recordsBefore);
+    }
 }
 
 // The desktop has a portal that never answers: Place Photo shows that it

@@ -1,17 +1,13 @@
 #include "legacy/WDImportController.h"
 
 #include "legacy/tests/BrowserTestSupport.h"
+#include "legacy/tests/CmykJpeg.h"
 #include "legacy/widgets/WDActivityManager.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
-
-#include <cstdio>
-#include <cstdlib>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 namespace {
 
@@ -75,34 +71,6 @@ protected:
         const fs::path file = *ui::CloudSession::localPath(remote);
         fs::create_directories(file.parent_path());
         doctest::writeFile(file, bytes);
-    }
-    // A small CMYK JPEG, as programs for print write them.
-    static std::string cmykJPEG() {
-        jpeg_compress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&info, &out, &size);
-        info.image_width = 16;
-        info.image_height = 16;
-        info.input_components = 4;
-        info.in_color_space = JCS_CMYK;
-        jpeg_set_defaults(&info);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<JSAMPLE> row(16 * 4, 0);
-        for (size_t x = 0; x < 16; ++x)
-            row[x * 4] = JSAMPLE(x * 16); // cyan across
-        while (info.next_scanline < info.image_height) {
-            JSAMPROW pointer = row.data();
-            jpeg_write_scanlines(&info, &pointer, 1);
-        }
-        jpeg_finish_compress(&info);
-        std::string bytes(reinterpret_cast<const char*>(out), size);
-        std::free(out);
-        jpeg_destroy_compress(&info);
-        return bytes;
     }
     static std::string png(gfx::Size size) {
         auto context = gfx::Context::imageContext(size, 1);
@@ -209,7 +177,7 @@ TEST_F(ImportBrowserTest, OnlyKnownTypesTickAndTheButtonCountsThem) {
 TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
     put("/Daubery/Layers.PSD", "8BPS and the rest of a layered file");
     put("/Daubery/notes.txt", "words");
-    put("/Daubery/Print.jpg", cmykJPEG());
+    put("/Daubery/Print.jpg", legacytest::cmykJPEG());
     put("/Daubery/Empty.daubery", std::string(1024, '\0'));
     put("/Daubery/Nothing.daubery", "");
     auto folder = openListing(5);
