@@ -180,30 +180,47 @@ bool readUntil(const std::function<bool()>& done) {
 
 bool underVirtualServer() { return std::getenv("PENTIMO_WINDOW_TESTS") != nullptr; }
 
-TEST(SDLHostInputTimes, PointerEventsReadTogetherKeepTheTimesTheyWereMadeAt) {
-    if (!underVirtualServer())
-        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_input_times)";
-    auto app = std::make_shared<PressWindow>();
-    auto window = openWindow(app);
-    ASSERT_TRUE(window);
-    Pointer pointer;
-    ASSERT_TRUE(pointer.ready());
-    auto& loop = sys::RunLoop::main();
-    const auto clock = std::make_shared<sys::TestClock>(loop.now());
-    loop.setClock(clock);
+// A window with a long press on its view, the pointer of a second client,
+// and the loop on a test clock.
+class SDLHostInputTimes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!underVirtualServer())
+            GTEST_SKIP() << "runs under a virtual X server (ctest -R host_window_input)";
+        window = openWindow(app);
+        ASSERT_TRUE(window);
+        pointer = std::make_unique<Pointer>();
+        ASSERT_TRUE(pointer->ready());
+        clock = std::make_shared<sys::TestClock>(loop.now());
+        loop.setClock(clock);
+    }
+    void TearDown() override {
+        if (!window) return;
+        loop.setClock(nullptr);
+        window->close();
+        EXPECT_EQ(window->run(), 0);
+    }
 
+    std::shared_ptr<PressWindow> app = std::make_shared<PressWindow>();
+    std::unique_ptr<host::SDLHost> window;
+    std::unique_ptr<Pointer> pointer;
+    sys::RunLoop& loop = sys::RunLoop::main();
+    std::shared_ptr<sys::TestClock> clock;
+};
+
+TEST_F(SDLHostInputTimes, PointerEventsReadTogetherKeepTheTimesTheyWereMadeAt) {
     // The pointer comes over the window and is read at once.
-    const uint32_t start = pointer.serverTime();
-    pointer.move({50, 50}, start, false);
-    ASSERT_TRUE(pointer.sentAndWaiting(1));
+    const uint32_t start = pointer->serverTime();
+    pointer->move({50, 50}, start, false);
+    ASSERT_TRUE(pointer->sentAndWaiting(1));
     ui::Application::shared().readWaitingInput();
     // A press, two moves 0.4 s and 0.8 s into it and a lift at 0.9 s, all
     // read in one go a second later.
-    pointer.button(true, {50, 50}, start + 20);
-    pointer.move({60, 50}, start + 420, true);
-    pointer.move({70, 50}, start + 820, true);
-    pointer.button(false, {70, 50}, start + 920);
-    ASSERT_TRUE(pointer.sentAndWaiting(4));
+    pointer->button(true, {50, 50}, start + 20);
+    pointer->move({60, 50}, start + 420, true);
+    pointer->move({70, 50}, start + 820, true);
+    pointer->button(false, {70, 50}, start + 920);
+    ASSERT_TRUE(pointer->sentAndWaiting(4));
     clock->advance(1);
     ASSERT_TRUE(readUntil([&] {
         return !app->view->seen.empty() && app->view->seen.back().phase == ui::TouchPhase::Ended;
@@ -218,38 +235,23 @@ TEST(SDLHostInputTimes, PointerEventsReadTogetherKeepTheTimesTheyWereMadeAt) {
     // The lift came 0.9 s after the press, before the long press's time:
     // no long press, however late its events were read.
     EXPECT_TRUE(app->view->pressed.empty());
-
-    loop.setClock(nullptr);
-    window->close();
-    EXPECT_EQ(window->run(), 0);
 }
 
 // A slow stroke on a busy machine: the press is heard, then its moves wait
 // in the window's queue while the loop's clock passes the long press's
 // time. They were made within that time, so the press is no long press.
-TEST(SDLHostInputTimes, MovesWaitingInTheQueueWhenTheLongPressTimeComesAreHeardFirst) {
-    if (!underVirtualServer())
-        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_input_press)";
-    auto app = std::make_shared<PressWindow>();
-    auto window = openWindow(app);
-    ASSERT_TRUE(window);
-    Pointer pointer;
-    ASSERT_TRUE(pointer.ready());
-    auto& loop = sys::RunLoop::main();
-    const auto clock = std::make_shared<sys::TestClock>(loop.now());
-    loop.setClock(clock);
-
-    const uint32_t start = pointer.serverTime();
-    pointer.move({50, 50}, start, false);
-    pointer.button(true, {50, 50}, start);
-    ASSERT_TRUE(pointer.sentAndWaiting(2));
+TEST_F(SDLHostInputTimes, MovesWaitingInTheQueueWhenTheLongPressTimeComesAreHeardFirst) {
+    const uint32_t start = pointer->serverTime();
+    pointer->move({50, 50}, start, false);
+    pointer->button(true, {50, 50}, start);
+    ASSERT_TRUE(pointer->sentAndWaiting(2));
     ASSERT_TRUE(readUntil([&] { return !app->view->seen.empty(); }));
 
     // Moves made 0.1 s to 0.3 s into the press, 40 points away, still
     // unread when the loop comes round 1.5 s later.
     for (int i = 1; i <= 4; ++i)
-        pointer.move({50.0 + 10 * i, 50}, start + 75 * uint32_t(i), true);
-    ASSERT_TRUE(pointer.sentAndWaiting(4));
+        pointer->move({50.0 + 10 * i, 50}, start + 75 * uint32_t(i), true);
+    ASSERT_TRUE(pointer->sentAndWaiting(4));
     clock->advance(1.5);
     loop.runUntilIdle();
 
@@ -259,14 +261,10 @@ TEST(SDLHostInputTimes, MovesWaitingInTheQueueWhenTheLongPressTimeComesAreHeardF
     EXPECT_EQ(seen.back().phase, ui::TouchPhase::Moved);
     EXPECT_NEAR(seen.back().time - seen.front().time, 0.3, 1e-6);
 
-    pointer.button(false, {90, 50}, start + 1600);
-    ASSERT_TRUE(pointer.sentAndWaiting(1));
+    pointer->button(false, {90, 50}, start + 1600);
+    ASSERT_TRUE(pointer->sentAndWaiting(1));
     ASSERT_TRUE(readUntil([&] { return app->view->seen.back().phase == ui::TouchPhase::Ended; }));
     EXPECT_TRUE(app->view->pressed.empty());
-
-    loop.setClock(nullptr);
-    window->close();
-    EXPECT_EQ(window->run(), 0);
 }
 
 } // namespace
