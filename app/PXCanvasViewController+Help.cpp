@@ -35,6 +35,10 @@ void PXCanvasViewController::showPathHelping() {
         {PXIntroView::kIntroInfos,
          localizedArray({"Long press blank place to start or end path editing",
                          "Double click or long press to select any path"})}};
+    // The help comes up when the layers panel adds the first path; the
+    // panel goes away behind it, so that the first tap on the canvas once
+    // the help is closed is the pen's, not one that only closes the panel.
+    setIsLayersShow(false);
     auto pager = PXIntroView::create(view()->bounds(), pages);
     view()->addSubview(pager);
     pager->show();

@@ -364,8 +364,12 @@ private:
     // Touch routing steps.
     void touchesDown(const ui::TouchSet& touches);
     void touchesMove(const ui::TouchSet& touches);
-    void touchesUpEvent(const ui::TouchSet& touches, const ui::Event& event);
-    void touchesUp(const ui::TouchSet& touches);
+    // `cancelled`: the touches were cancelled (a gesture recogniser took
+    // them over, or the window lost them), not lifted. A touch cancelled
+    // for the canvas alone keeps its own phase, so the handler that heard
+    // it tells.
+    void touchesUpEvent(const ui::TouchSet& touches, const ui::Event& event, bool cancelled);
+    void touchesUp(const ui::TouchSet& touches, bool cancelled);
     std::shared_ptr<WDTouch> recordFor(const ui::Touch* touch) const;
     void cancelStroke();
     void scheduleShowInterface(bool checkShown);

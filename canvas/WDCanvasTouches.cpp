@@ -380,7 +380,7 @@ void WDCanvas::touchesMove(const ui::TouchSet& touches) {
 }
 
 void WDCanvas::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
-    touchesUpEvent(touches, event);
+    touchesUpEvent(touches, event, false);
     if (allTouches_.empty()) {
         const auto controller = controller_.lock();
         const bool transforming = painting_ && painting_->touchingTransform();
@@ -393,13 +393,13 @@ void WDCanvas::touchesEnded(const ui::TouchSet& touches, const ui::Event& event)
 }
 
 void WDCanvas::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
-    touchesUpEvent(touches, event);
+    touchesUpEvent(touches, event, true);
     if (allTouches_.empty() && activeBrushType() != 2040) scheduleShowInterface(false);
     ui::GLView::touchesCancelled(touches, event);
 }
 
-void WDCanvas::touchesUpEvent(const ui::TouchSet& touches, const ui::Event& event) {
-    touchesUp(touches);
+void WDCanvas::touchesUpEvent(const ui::TouchSet& touches, const ui::Event& event, bool cancelled) {
+    touchesUp(touches, cancelled);
     const auto forView = event.touchesForView(this);
     const bool allEnded = std::all_of(forView.begin(), forView.end(),
                                       [&](const auto& t) { return contains(touches, t.get()); });
@@ -441,10 +441,9 @@ void WDCanvas::touchesUpEvent(const ui::TouchSet& touches, const ui::Event& even
     if (allTouches_.empty()) clearAll();
 }
 
-void WDCanvas::touchesUp(const ui::TouchSet& touches) {
+void WDCanvas::touchesUp(const ui::TouchSet& touches, bool cancelled) {
     const auto controller = controller_.lock();
     if (touches.empty()) return;
-    const ui::TouchPhase phase = touches.front()->phase();
     if (isZooming_) nixMessageLabel();
     if (auto recogniser = twoFingerDoubleTap_.lock()) recogniser->setEnabled(true);
 
@@ -487,7 +486,7 @@ void WDCanvas::touchesUp(const ui::TouchSet& touches) {
         if (!isLayerShow_ || outOfSlop) {
             if (tool) {
                 const bool pen = std::dynamic_pointer_cast<WDPenTool>(tool) != nullptr;
-                const bool penCancelled = pen && phase == ui::TouchPhase::Cancelled;
+                const bool penCancelled = pen && cancelled;
                 // Outside the pen tool (which takes the long press itself), a
                 // press held until the long press took it over picks a
                 // colour: what the stroke laid so far is dropped, unrecorded.

@@ -467,7 +467,10 @@ void WDPenTool::touchCancel(WDCanvas& canvas, gfx::Point) {
     isClick_ = false;
     auto& state = *pathGestureState_;
     if (const auto touching = state.touchingPath()) touching->setTouched(false);
-    if (!longPressed_) {
+    // The long press takes the touch over (its start cancels the touch
+    // just before the press is told): the gesture goes on as the press,
+    // which may take back what the touch-down made, or keep it.
+    if (!longPressed_ && !canvas.longPressTookTouch()) {
         state.cancel();
         state.clear();
     }

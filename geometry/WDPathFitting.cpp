@@ -65,10 +65,16 @@ void WDPath::closeWithSmoothJoin() {
     const auto halfGapStart = static_cast<float>((d / 2).x * -q.x + (d / 2).y * -q.y) / length32(q);
     const auto halfGapEnd = static_cast<float>((-d / 2).x * -u.x + (-d / 2).y * -u.y) / length32(u);
 
-    first.setInPoint(
-        handleAlong(first.anchorPoint()->CGPoint(), -q, factorStart * std::fabs(halfGapStart)));
-    last.setOutPoint(
-        handleAlong(last.anchorPoint()->CGPoint(), -u, factorEnd * std::fabs(halfGapEnd)));
+    // The turn over the curvature is a length, and it grows without bound
+    // where an end runs nearly straight, or heads on past the other end
+    // (the turn then nears a half circle): such a handle would throw the
+    // join far off the outline. No closing handle reaches further than the
+    // ends lie apart, so the join bends across the gap, near the ends.
+    const float gap = length32(d);
+    first.setInPoint(handleAlong(first.anchorPoint()->CGPoint(), -q,
+                                 std::min(factorStart * std::fabs(halfGapStart), gap)));
+    last.setOutPoint(handleAlong(last.anchorPoint()->CGPoint(), -u,
+                                 std::min(factorEnd * std::fabs(halfGapEnd), gap)));
     first.updateReflectMode();
     last.updateReflectMode();
 }

@@ -12,6 +12,7 @@
 #include "geometry/WDPath.h"
 #include "screens/PXAreaCell.h"
 #include "screens/PXButton.h"
+#include "screens/PXIntroCell.h"
 #include "screens/PXIntroView.h"
 #include "screens/PXPathCell.h"
 
@@ -78,6 +79,36 @@ protected:
     }
 };
 
+// The first path ever added brings its help up over the layers panel;
+// once the help is closed, the first tap on the canvas is the pen's: it
+// starts the path, rather than closing a panel left open under the help.
+TEST_F(LayerListsTest, AfterThePathHelpTheFirstTapOnTheCanvasPlacesANode) {
+    startSmall();
+    openPanel();
+    showTab(1);
+    ShareData::Instance()->setHasShowPathHelping(false);
+    tapAt(rowCentre(0));
+    const auto help = findView<PXIntroView>(screen->view());
+    ASSERT_NE(help, nullptr);
+    host->advance(1);
+    help->collectionView()->layoutIfNeeded();
+    const auto pages = help->collectionView()->visibleCells();
+    ASSERT_FALSE(pages.empty());
+    const auto page = std::dynamic_pointer_cast<PXIntroCell>(pages.front());
+    ASSERT_TRUE(page && page->closeButton());
+    tapAt(centreOf(*page->closeButton()));
+    host->advance(1);
+    ASSERT_EQ(help->superview(), nullptr);
+
+    tapAt(onScreen({30, 30}));
+    host->advance(1);
+    const auto path = painting()->activePenPath();
+    ASSERT_TRUE(path);
+    ASSERT_EQ(path->subpathCount(), 1u);
+    EXPECT_EQ(path->subpaths()[0]->nodes()->size(), 1u);
+    EXPECT_FALSE(screen->isLayersShow());
+}
+
 TEST_F(LayerListsTest, TabsSwitchTheListAndRowsChooseItsItem) {
     startSmall();
     openPanel();
@@ -117,6 +148,10 @@ TEST_F(LayerListsTest, TabsSwitchTheListAndRowsChooseItsItem) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(ShareData::Instance()->hasShowPathHelping());
     help->removeFromSuperview();
+    // The panel went away behind the help; it opens again on the paths.
+    EXPECT_FALSE(s.isLayersShow());
+    openPanel();
+    EXPECT_EQ(s.layerMenuType_, 1);
     ASSERT_EQ(painting()->penPaths().size(), 3u);
     EXPECT_EQ(painting()->activePenPath(), painting()->penPaths()[1]);
     EXPECT_EQ(changes(), before + 1);

@@ -51,15 +51,20 @@ TEST_F(WDCanvasReactions, ALongPressPicksTheColourUnderTheFingerAndPaintsNothing
         std::shared_ptr<WDColor> color = WDActiveState::sharedInstance().paintColor();
         ~KeepPaintColor() { WDActiveState::sharedInstance().setPaintColor(color); }
     } keep;
-    // Blue paint under the finger, a magenta brush in the hand.
+    // Blue paint under the finger, off the painting's centre, red
+    // everywhere else (so a pick from a mirrored or swapped point finds red);
+    // a magenta brush in the hand.
+    const gfx::Point at{400, 300};
+    const gfx::Point under = canvas->convertPointToDocument(at);
     const auto layer = painting->activeLayer();
-    layer->fill(WDColor::colorWithRed(0, 0, 1, 1));
+    layer->fill(WDColor::colorWithRed(1, 0, 0, 1));
+    layer->fillRectWithColor({under.x - 20, under.y - 20, 40, 40},
+                             WDColor::colorWithRed(0, 0, 1, 1));
     painting->undoManager()->removeAllActions();
     host->runUntilIdle();
     const auto before = layer->imageData();
     const int32_t changes = painting->changeCount();
     state.setPaintColor(WDColor::colorWithRed(1, 0, 1, 1));
-    const gfx::Point at{512, 384};
     touch(1, ui::TouchPhase::Began, at);
     host->advance(1.4);
     ASSERT_TRUE(canvas->eyedropper());
@@ -77,6 +82,34 @@ TEST_F(WDCanvasReactions, ALongPressPicksTheColourUnderTheFingerAndPaintsNothing
     EXPECT_EQ(*layer->imageData(), *before);
     EXPECT_FALSE(painting->undoManager()->canUndo());
     EXPECT_EQ(painting->changeCount(), changes);
+}
+
+// A slow stroke on a busy machine: its moves wait in the host's queue while
+// the clock passes the long press's time. They were made within that time,
+// so the touch is a stroke, not a pick.
+TEST_F(WDCanvasReactions, AStrokeWhoseMovesArriveAfterTheLongPressTimeStillPaints) {
+    const auto tool = useRecordingTool();
+    const double start = host->clock().now();
+    touch(1, ui::TouchPhase::Began, {400, 300});
+    for (int i = 1; i <= 10; ++i) {
+        host->queueTouches({{1,
+                             ui::TouchPhase::Moved,
+                             {400.0 + 6 * i, 300},
+                             start + 0.08 * i,
+                             ui::TouchType::Direct,
+                             5}});
+    }
+    host->clock().advance(1.5); // the main thread was busy meanwhile
+    host->runUntilIdle();
+    touch(1, ui::TouchPhase::Ended, {460, 300});
+    host->advance(2);
+    EXPECT_FALSE(canvas->eyedropper());
+    EXPECT_FALSE(controller->pickedColor);
+    EXPECT_EQ(controller->count("hideInterface"), 0);
+    EXPECT_EQ(tool->count("began"), 1);
+    EXPECT_EQ(tool->count("moved"), 10);
+    EXPECT_EQ(tool->count("end"), 1);
+    EXPECT_EQ(tool->count("cancel"), 0);
 }
 
 TEST_F(WDCanvasReactions, WithThePenToolTheLongPressIsTheTools) {

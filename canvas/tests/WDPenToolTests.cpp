@@ -50,6 +50,15 @@ protected:
         }
         touch(1, TouchPhase::Ended, to);
     }
+    // A finger held still at a view point until the canvas's long press
+    // takes it over, then lifted.
+    void holdAt(gfx::Point view) {
+        host->advance(1);
+        touch(1, TouchPhase::Began, view);
+        host->advance(1.4);
+        touch(1, TouchPhase::Ended, view);
+        host->runUntilIdle();
+    }
     gfx::Point doc(gfx::Point view) const { return canvas->convertPointToDocument(view); }
     std::shared_ptr<WDCompoundPath> penPath() const { return painting->activePenPath(); }
     std::shared_ptr<WDPath> onlySubpath() const {
@@ -260,24 +269,30 @@ TEST_F(WDPenToolEditingTest, DraggingAnAnchorMovesItAndCancelTakesNothingBack) {
 
 TEST_F(WDPenToolEditingTest, ALongPressOnAnUnselectedNodeDeletesIt) {
     (*path->nodes())[1]->setSelected(false);
-    host->advance(1);
-    touch(1, TouchPhase::Began, {500, 200});
-    tool->longPressBegin(*canvas, doc({500, 200}));
-    tool->longPressEnd(*canvas, doc({500, 200}));
-    touch(1, TouchPhase::Cancelled, {500, 200});
+    holdAt({500, 200});
     EXPECT_EQ(path->nodes()->size(), 2u);
+    EXPECT_EQ(penPath()->subpathCount(), 1u);
 }
 
+// The long press on a blank place ends the editing that the touch-down
+// went on with: the node it added is taken back, and the path no longer
+// grows. The press's start cancels the touch first; the pen gesture goes
+// on as the press.
 TEST_F(WDPenToolEditingTest, ALongPressAfterAnExtendingTouchTakesTheNodeBack) {
     path->setGoForward(true);
     host->advance(1);
     touch(1, TouchPhase::Began, {700, 500});
     ASSERT_EQ(path->nodes()->size(), 4u);
-    tool->longPressBegin(*canvas, doc({700, 500}));
+    host->advance(1.4);
     EXPECT_EQ(path->nodes()->size(), 3u);
     EXPECT_FALSE(path->goForward());
-    tool->longPressEnd(*canvas, doc({700, 500}));
-    touch(1, TouchPhase::Cancelled, {700, 500});
+    touch(1, TouchPhase::Ended, {700, 500});
+    host->runUntilIdle();
+    EXPECT_EQ(path->nodes()->size(), 3u);
+    EXPECT_EQ(penPath()->subpathCount(), 1u) << "no new path started";
+    EXPECT_TRUE(path->hasAllNodesSelected());
+    // The next tap on a blank place adds nothing to it.
+    tapAt({700, 550});
     EXPECT_EQ(path->nodes()->size(), 3u);
 }
 
@@ -376,11 +391,7 @@ TEST_F(WDPenToolEditingTest, WhileNothingIsEditedATapDeselectsAndALongPressStart
     tapAt({800, 600});
     EXPECT_FALSE(path->selected());
     EXPECT_EQ(penPath()->subpathCount(), 1u);
-    host->advance(1);
-    touch(1, TouchPhase::Began, {800, 600});
-    tool->longPressBegin(*canvas, doc({800, 600}));
-    tool->longPressEnd(*canvas, doc({800, 600}));
-    touch(1, TouchPhase::Cancelled, {800, 600});
+    holdAt({800, 600});
     ASSERT_EQ(penPath()->subpathCount(), 2u);
     const auto& started = penPath()->editingPath();
     ASSERT_TRUE(started);

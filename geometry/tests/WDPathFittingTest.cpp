@@ -98,6 +98,34 @@ TEST(WDPathFittingTest, ForceClosed) {
     EXPECT_TRUE(allFinite(*lasso));
 }
 
+// A lasso drawn round and ended near its start: a little short of it, on
+// it, or a little past it (the end then heads on beyond the start). The
+// closing join bends across the gap near the ends; it never reaches out.
+TEST(WDPathFittingTest, TheClosingJoinStaysNearTheEnds) {
+    for (const double degrees : {340.0, 355.0, 360.0, 363.0, 370.0, 385.0}) {
+        std::vector<gfx::Point> drawn;
+        for (double a = 0; a <= degrees; a += 5)
+            drawn.push_back({500 + 120 * std::cos(a * std::numbers::pi / 180),
+                             400 + 120 * std::sin(a * std::numbers::pi / 180)});
+        const gfx::Point end{500 + 120 * std::cos(degrees * std::numbers::pi / 180),
+                             400 + 120 * std::sin(degrees * std::numbers::pi / 180)};
+        if (drawn.back() != end) drawn.push_back(end);
+        for (const bool fitted : {false, true}) {
+            auto lasso = pathThrough(drawn);
+            if (fitted) lasso->fittingFlatWithError(20, 0.4);
+            lasso->forceClosedWithSmooth();
+            ASSERT_TRUE(lasso->closed());
+            ASSERT_TRUE(allFinite(*lasso));
+            const gfx::Rect outline = lasso->pathRef()->tightBoundingBox();
+            const gfx::Rect circle{380, 280, 240, 240};
+            EXPECT_TRUE(circle.insetBy(-10, -10).contains(outline))
+                << degrees << "° " << (fitted ? "fitted" : "") << ": the outline reaches "
+                << outline.minX() << ", " << outline.minY() << " to " << outline.maxX() << ", "
+                << outline.maxY();
+        }
+    }
+}
+
 TEST(WDPathFittingTest, SuitableToClose) {
     EXPECT_TRUE(pathThrough(nearCircle(12, 5))->isSuitableToClose());
     EXPECT_FALSE(pathThrough(nearCircle(11, 5))->isSuitableToClose()) << "too few nodes";

@@ -18,6 +18,7 @@ HeadlessHost::HeadlessHost(const ui::DeviceProfile& profile)
       clock_(std::make_shared<sys::TestClock>(previousClock_ ? previousClock_->now() : 0)) {
     sys::RunLoop::main().setClock(clock_);
     ui::Application::shared().reset();
+    ui::Application::shared().setWaitingInputReader([this] { deliverWaitingTouches(); });
     ui::Screen::main().setProfile(profile);
 }
 
@@ -82,8 +83,24 @@ void HeadlessHost::endWheelGestureIfIdle() {
 
 void HeadlessHost::touches(const std::vector<ui::RawTouch>& changes) {
     if (changes.empty()) return;
+    // What waited in the queue happened first.
+    deliverWaitingTouches();
     application().dispatchTouches(changes);
     sys::RunLoop::main().runUntilIdle();
+}
+
+void HeadlessHost::queueTouches(std::vector<ui::RawTouch> changes) {
+    if (changes.empty()) return;
+    waitingTouches_.push_back(std::move(changes));
+    sys::RunLoop::main().post([this] { deliverWaitingTouches(); });
+}
+
+void HeadlessHost::deliverWaitingTouches() {
+    while (!waitingTouches_.empty()) {
+        const std::vector<ui::RawTouch> changes = std::move(waitingTouches_.front());
+        waitingTouches_.pop_front();
+        application().dispatchTouches(changes);
+    }
 }
 
 void HeadlessHost::tap(gfx::Point point, ui::TouchType type) {

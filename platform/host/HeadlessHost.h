@@ -10,6 +10,7 @@
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Screen.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -59,6 +60,12 @@ public:
     void scroll(gfx::Point pointer, double vertical, double horizontal);
     // Raw touch changes, dispatched as one moment of input.
     void touches(const std::vector<ui::RawTouch>& changes);
+    // Raw touch changes that reach the host while its run loop is busy
+    // (their times already passed): they wait in the host's queue and are
+    // handed on in a later turn, after the timers then due, as a window's
+    // input is; or at once when a decision on the clock asks for waiting
+    // input first.
+    void queueTouches(std::vector<ui::RawTouch> changes);
     void typeText(std::string_view text);
     void pressKey(ui::EditingKey key);
 
@@ -87,12 +94,14 @@ public:
 private:
     struct FrameTarget;
     void endWheelGestureIfIdle();
+    void deliverWaitingTouches();
 
     std::shared_ptr<sys::Clock> previousClock_;
     std::shared_ptr<sys::TestClock> clock_;
     FrameRequest frames_;
     WheelGesture wheel_;
     uint64_t nextTouch_ = 1;
+    std::deque<std::vector<ui::RawTouch>> waitingTouches_;
     std::unique_ptr<FrameTarget> frameTarget_;
 };
 

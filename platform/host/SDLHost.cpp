@@ -3,6 +3,7 @@
 #include "platform/gles/Context.h"
 #include "platform/host/DisplayConnection.h"
 #include "platform/host/FrameRequest.h"
+#include "platform/host/InputTimes.h"
 #include "platform/host/QuitSignals.h"
 #include "platform/host/SDLEventTranslator.h"
 #include "platform/host/X11Clipboard.h"
@@ -110,8 +111,12 @@ struct SDLHost::Impl {
     // Pictures on the desktop's clipboard, where the display is an X one.
     std::unique_ptr<X11Clipboard> clipboard;
     SDLEventTranslator translator;
+    InputTimes inputTimes;
     sys::RunLoop::ObserverId observer = 0;
     bool quit = false;
+    // Whether the queue is being read (a gesture's timer may ask for it
+    // while the touches it hands on are handled).
+    bool reading = false;
 
     // The watcher thread wakes the run loop when input reaches the display
     // connection; events the library read into its own queue meanwhile are
@@ -214,6 +219,8 @@ struct SDLHost::Impl {
     }
 
     void pump() {
+        if (reading) return;
+        reading = true;
         if (clipboard) clipboard->serve();
         // A quit signal is a close of the window.
         if (QuitSignals::takeArrived()) {
@@ -222,8 +229,12 @@ struct SDLHost::Impl {
             SDL_PushEvent(&quitEvent);
         }
         SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handle(translator.translate(event, now()));
+        inputTimes.beginRead();
+        while (SDL_PollEvent(&event)) {
+            const double readAt = now();
+            handle(translator.translate(event, inputTimes.timeOf(event, readAt)));
+        }
+        reading = false;
         if (const auto deadline = translator.nextDeadline()) {
             sys::RunLoop::main().performAfterDelay(this, "wheel",
                                                    std::max(0.001, *deadline - now()),
@@ -447,6 +458,11 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
     impl->frames = std::make_unique<FrameRequest>([] { sys::RunLoop::main().wake(); });
     impl->updateScreen();
     impl->observer = sys::RunLoop::main().addEndOfTurnObserver([raw] { raw->endOfTurn(); });
+    // The display server's stamp of each pointer event comes in the
+    // window-system event before it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // A decision on the clock hears first what waits in the queue.
+    ui::Application::shared().setWaitingInputReader([raw] { raw->pump(); });
     SDL_StartTextInput();
     return std::unique_ptr<SDLHost>(new SDLHost(std::move(impl)));
 }

@@ -28,6 +28,7 @@ void Application::reset() {
     key_.reset();
     touchWindows_.clear();
     urlOpener_ = nullptr;
+    waitingInputReader_ = nullptr;
     idleTimerDisabled_ = false;
     idleTimerHandler_ = nullptr;
     backgroundTasks_.clear();
@@ -219,6 +220,15 @@ void Application::cancelAllTouches(double timestamp) {
     for (WindowEntry& e : windows_)
         e.dispatcher->cancelAll(timestamp);
     touchWindows_.clear();
+}
+
+void Application::readWaitingInput() {
+    if (!waitingInputReader_ || readingWaitingInput_) return;
+    readingWaitingInput_ = true;
+    // The reader may be replaced by what it delivers.
+    const auto reader = waitingInputReader_;
+    reader();
+    readingWaitingInput_ = false;
 }
 
 size_t Application::activeTouchCount() const {

@@ -114,6 +114,15 @@ public:
     void dispatchTouches(const std::vector<RawTouch>& changes);
     void cancelAllTouches(double timestamp);
     [[nodiscard]] size_t activeTouchCount() const;
+    // Input that reached the host while the run loop was busy waits in the
+    // host's queue. A decision taken on the clock (a press held long enough)
+    // first asks for that input, so that what happened before the decision's
+    // time is heard before it. The host hands its reader over; asking hands
+    // the waiting input on at once. An ask made while reading does nothing.
+    void setWaitingInputReader(std::function<void()> reader) {
+        waitingInputReader_ = std::move(reader);
+    }
+    void readWaitingInput();
 
     // Hands the URL to the desktop (xdg-open) as one argument, never
     // through a shell. Refuses what is not a URL (no scheme, control
@@ -167,6 +176,8 @@ private:
     uint64_t nextOrder_ = 0;
     std::weak_ptr<Window> key_;
     URLOpener urlOpener_;
+    std::function<void()> waitingInputReader_;
+    bool readingWaitingInput_ = false;
     // Which window each live touch went to.
     std::vector<std::pair<uint64_t, std::weak_ptr<Window>>> touchWindows_;
 };

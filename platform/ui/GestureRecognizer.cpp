@@ -1,5 +1,6 @@
 #include "platform/ui/GestureRecognizer.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/LoopTime.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
@@ -280,6 +281,11 @@ void GestureRecognizer::startTimer(double delay, std::function<void()> work) {
     loop::after(delay, [weakSelf, generation, work = std::move(work)] {
         auto self = weakSelf.lock();
         if (!self || self->timerGeneration_ != generation) return;
+        // Touches that changed before this time may still wait in the
+        // host's queue (the run loop was busy): they are heard first, and
+        // may settle the gesture (or reset it) before the clock does.
+        Application::shared().readWaitingInput();
+        if (self->timerGeneration_ != generation) return;
         work();
         self->resetIfDone();
     });

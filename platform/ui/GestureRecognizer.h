@@ -95,7 +95,8 @@ protected:
     // holds the touches) and then leaves the recogniser failed or waiting.
     void setState(GestureState state);
     // Runs work after a delay on the run loop's clock unless the recogniser
-    // has been reset (or the timer restarted) meanwhile.
+    // has been reset (or the timer restarted) meanwhile, including by the
+    // input still waiting in the host's queue, which is read first.
     void startTimer(double delay, std::function<void()> work);
     void cancelTimer() { ++timerGeneration_; }
     // The centroid of the followed touches in root coordinates.

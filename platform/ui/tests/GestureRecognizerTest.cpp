@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -126,6 +128,67 @@ TEST_F(GestureTest, LongPressBeginsOnceThenChangesAndEnds) {
     touch(*dispatcher, 3, TouchPhase::Began, {150, 150});
     advance(0.5);
     touch(*dispatcher, 3, TouchPhase::Ended, {150, 150});
+    advance(2);
+    EXPECT_TRUE(actions.empty());
+}
+
+// Touches that waited in the host's queue while the run loop was busy reach
+// the recogniser late; it decides by the times they carry.
+TEST_F(GestureTest, ALongPressIsDecidedByTheTouchesOwnTimesNotByWhenTheyAreHeard) {
+    auto press = make<LongPressGestureRecognizer>("press");
+    press->setMinimumPressDuration(1.3);
+    std::vector<RawTouch> waiting;
+    Application::shared().setWaitingInputReader([&] {
+        const auto changes = std::exchange(waiting, {});
+        for (const RawTouch& change : changes)
+            dispatcher->dispatch({change});
+    });
+    struct ForgetReader {
+        ~ForgetReader() { Application::shared().setWaitingInputReader(nullptr); }
+    } forget;
+    auto busyFor = [&](double seconds) { clock_->advance(seconds); };
+    auto at = [](uint64_t id, TouchPhase phase, gfx::Point p, double time) {
+        return RawTouch{id, phase, p, time, TouchType::Direct, 5};
+    };
+
+    // Moved away 0.2 s into the press, heard only after its time: no press.
+    double start = now();
+    touch(*dispatcher, 1, TouchPhase::Began, {150, 150});
+    waiting = {at(1, TouchPhase::Moved, {165, 150}, start + 0.2),
+               at(1, TouchPhase::Moved, {190, 150}, start + 0.6)};
+    busyFor(1.5);
+    sys::RunLoop::main().runUntilIdle();
+    touch(*dispatcher, 1, TouchPhase::Ended, {190, 150});
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(waiting.empty());
+
+    // Held still for the whole time, its first move heard before the clock
+    // came round: the press began before that move.
+    start = now();
+    touch(*dispatcher, 2, TouchPhase::Began, {150, 150});
+    busyFor(1.5);
+    dispatcher->dispatch({at(2, TouchPhase::Moved, {190, 150}, start + 1.4)});
+    EXPECT_EQ(actions, (std::vector<std::string>{"press:began", "press:changed"}));
+    touch(*dispatcher, 2, TouchPhase::Ended, {190, 150});
+    advance(2);
+    EXPECT_EQ(actions.back(), "press:ended");
+
+    // Lifted after the time, heard first: a whole long press.
+    actions.clear();
+    start = now();
+    touch(*dispatcher, 3, TouchPhase::Began, {150, 150});
+    busyFor(1.5);
+    dispatcher->dispatch({at(3, TouchPhase::Ended, {150, 150}, start + 1.4)});
+    advance(2);
+    EXPECT_EQ(actions, (std::vector<std::string>{"press:began", "press:ended"}));
+
+    // Lifted before the time, heard after it: nothing.
+    actions.clear();
+    start = now();
+    touch(*dispatcher, 4, TouchPhase::Began, {150, 150});
+    waiting = {at(4, TouchPhase::Ended, {150, 150}, start + 0.5)};
+    busyFor(1.5);
+    sys::RunLoop::main().runUntilIdle();
     advance(2);
     EXPECT_TRUE(actions.empty());
 }
