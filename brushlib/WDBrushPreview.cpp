@@ -6,6 +6,7 @@
 #include "brush/WDProperty.h"
 #include "brush/WDRandom.h"
 #include "brush/WDStampGenerator.h"
+#include "brushlib/TipPicture.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
@@ -204,19 +205,14 @@ bool WDBrushPreview::laysSecondImage(const WDBrush& brush) {
 
 gfx::ImagePtr WDBrushPreview::tipImage(const WDBrush& brush) {
     WDStampGenerator& generator = *brush.generator();
-    const auto& names = generator.imageNames();
     // The painting lays a generator's images when it names them: the
     // catalogue's tips are pictures and their drawn stamps are blank. What
     // shows of a wet brush's stroke is its second stamping, in the second
     // image's shape when that pass is wet; the first image only fills its
-    // mask. A missing image gives way to the other.
-    const size_t first = laysSecondImage(brush) ? 1 : 0;
-    for (const size_t index : {first, 1 - first}) {
-        if (index >= names.size()) continue;
-        if (auto image = WDShaderTool::sharedShader()->recoverOilImageWithName(names[index]))
-            return downsampleWithMaxDimension(
-                image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
-    }
+    // mask.
+    if (auto image = tipPicture(generator, laysSecondImage(brush) ? 1 : 0))
+        return downsampleWithMaxDimension(
+            image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
     return generator.smallStamp();
 }
 

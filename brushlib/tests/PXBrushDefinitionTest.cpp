@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -53,6 +55,40 @@ TEST(PXBrushDefinitionTest, StampsAreBlankExceptWhereTheBaseDrawingIsKept) {
         generator->setSize({32, 32});
         EXPECT_THROW((void)generator->generateStamp(), sys::Exception) << name;
     }
+}
+
+// The previews show the tip the strokes lay, not the blank drawn stamp: the
+// black figure at most 64 points wide (the stamp picker's items), the white
+// one at the picture's size (the size bubble). Without any picture that
+// loads, the drawn stamp's previews stay.
+TEST(PXBrushDefinitionTest, PreviewsShowTheTipPicture) {
+    const auto coverage = [](const gfx::ImagePtr& image, int level) {
+        int covered = 0;
+        const gfx::Bitmap& pixels = image->bitmap();
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const uint8_t* p = pixels.pixel(x, y);
+                // Premultiplied: the grey level is p[0] ÷ p[3].
+                covered += p[3] > 128 && std::abs(p[0] * 255 / p[3] - level) < 40 ? 1 : 0;
+            }
+        return double(covered) / (pixels.width() * pixels.height());
+    };
+    for (const char* name : {"PXWritingPii", "PXMaobi", "PXShuixing", "PXPengqiang", "PXEraser"}) {
+        SCOPED_TRACE(name);
+        auto generator = PXBrushDefinition::generatorWithClassName(name);
+        const auto small = generator->preview();
+        ASSERT_TRUE(small);
+        EXPECT_LE(std::max(small->size().width, small->size().height), 64);
+        EXPECT_GT(coverage(small, 0), 0.05) << "a black figure";
+        const auto big = generator->bigPreview();
+        ASSERT_TRUE(big);
+        EXPECT_GT(coverage(big, 255), 0.05) << "a white figure";
+    }
+    auto without = PXBrushDefinition::generatorWithClassName("PXMaobi");
+    without->setImageNames({"no such picture"});
+    without->setSize({32, 32});
+    EXPECT_EQ(without->preview()->size(), (gfx::Size{32, 32}));
+    EXPECT_EQ(coverage(without->preview(), 0), 0);
 }
 
 TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsTheSame) {
