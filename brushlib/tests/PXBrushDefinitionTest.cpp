@@ -8,6 +8,7 @@
 #include "document/CodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,40 @@ TEST(PXBrushDefinitionTest, PreviewsShowTheTipPicture) {
     without->setSize({32, 32});
     EXPECT_EQ(without->preview()->size(), (gfx::Size{32, 32}));
     EXPECT_EQ(coverage(without->preview(), 0), 0);
+}
+
+// A brush given another definition is a brush of it, as if made on it and
+// configured by it, at the size it had (held in the new range): nothing of
+// the old medium stays. Listeners hear of it once, when it is whole.
+TEST(PXBrushDefinitionTest, ABrushGivenAnotherDefinitionBecomesABrushOfIt) {
+    auto brush = brushtest::definedBrush("PXPowderWiiii");
+    auto made = brushtest::definedBrush("PXShuixing");
+    const auto weight = brush->weight();
+    std::vector<std::string> heard;
+    std::vector<sys::NotificationCenter::Observation> listening;
+    for (const char* name :
+         {WDBrushPropertyChanged, WDBrushGeneratorChanged, WDBrushGeneratorReplaced})
+        listening.push_back(sys::NotificationCenter::defaultCenter().observe(
+            name, brush.get(), [&](const sys::Notification& n) { heard.push_back(n.name()); }));
+    auto tip = PXBrushDefinition::generatorWithClassName("PXShuixing");
+    brush->becomeBrushOf(tip, 70);
+    EXPECT_EQ(heard, (std::vector<std::string>{WDBrushGeneratorReplaced}));
+    EXPECT_EQ(brush->generator(), tip);
+    EXPECT_EQ(brush->weight(), weight) << "the same parameter objects";
+    EXPECT_EQ(brush->sizeProperty()->value(), 60);
+    EXPECT_EQ(brush->weight()->value(), 60);
+    EXPECT_EQ(brush->brushType(), made->brushType());
+    EXPECT_EQ(brush->isWetBrush(), made->isWetBrush());
+    EXPECT_EQ(brush->isShuiCaiBrush(), made->isShuiCaiBrush());
+    EXPECT_EQ(brush->maskAlpha(), made->maskAlpha());
+    EXPECT_EQ(brush->isTapStamps(), made->isTapStamps());
+    EXPECT_EQ(brush->dryEdge(), made->dryEdge());
+    EXPECT_EQ(brush->weightScale2(), made->weightScale2());
+    EXPECT_EQ(brush->alpha(), made->alpha());
+    EXPECT_EQ(brush->spaceDynamics()->value(), made->spaceDynamics()->value());
+    for (size_t i = 1; i < brush->allProperties().size(); ++i)
+        EXPECT_EQ(brush->allProperties()[i]->value(), made->allProperties()[i]->value()) << i;
+    EXPECT_EQ(*brush->name(), *made->name());
 }
 
 TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsTheSame) {

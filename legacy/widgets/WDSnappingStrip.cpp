@@ -146,7 +146,7 @@ void WDSnappingStrip::buildIndicatorImage() {
     gfx::Rect r =
         gfx::Rect{b.origin.x - 20, b.origin.y, b.size.width + 40, style_.panelHeight}.integral();
     r.origin.y += h;
-    const double n = 15 - h;
+    const double n = kNotchDepth - h;
     gfx::Path path;
     path.moveTo({r.minX(), r.minY() - style_.panelTopOffset});
     path.lineTo({r.maxX(), r.minY() - style_.panelTopOffset});

@@ -24,6 +24,8 @@ class ImageView;
 class WDSnappingStrip : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
+    // How far the pointer panel's notch reaches below the panel.
+    static constexpr double kNotchDepth = 15;
     using Action = std::function<void(WDSnappingStrip& sender)>;
 
     struct Style {
