@@ -112,7 +112,7 @@ void WDBrushController::selectGeneratorItem() {
                                : WDActiveState::kNotFound;
     // Silently: opening the editor must not replace the brush's generator.
     if (index == WDActiveState::kNotFound || index >= picker->buttons().size())
-        picker->setSelectedIndex(WDSnappingStrip::kNone);
+        picker->clearSelection();
     else
         picker->chooseItemAtIndexSilent(index);
 }

@@ -149,9 +149,11 @@ TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPrevie
     painting->configureBrush(brush);
     auto editor = open(brush);
     const auto& picker = editor->picker;
+    // Tapped where each shows in the strip: the writing brush, then the pen.
+    const gfx::Rect strip = picker->convertRectToView(picker->bounds(), nullptr);
     for (uint64_t tip : {1u, 2u}) {
         const auto& button = picker->buttons().at(tip);
-        tapAt(button->convertRectToView(button->bounds(), nullptr).center());
+        tapAt(button->convertRectToView(button->bounds(), nullptr).intersection(strip).center());
         advance(1);
     }
     ASSERT_EQ(picker->selectedIndex(), 2u);
@@ -183,6 +185,13 @@ TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem)
     advance(0.1);
     EXPECT_EQ(editor->picker->selectedIndex(), WDSnappingStrip::kNone);
     EXPECT_EQ(other->generator(), generator);
+    // The notch marks no stamp.
+    const double notch =
+        editor->picker->convertRectToView(editor->picker->bounds(), nullptr).midX();
+    for (const auto& button : editor->picker->buttons()) {
+        const gfx::Rect item = button->convertRectToView(button->bounds(), nullptr);
+        EXPECT_FALSE(item.minX() <= notch && notch <= item.maxX()) << button->tag();
+    }
 }
 
 TEST_F(WDBrushControllerTest, ABurstOfChangesCostsOnePreviewAtTheNextTurn) {
