@@ -94,3 +94,11 @@ gfx::ImagePtr relevantImageNamed(std::string_view name) {
         if (gfx::ImagePtr modern = bundleImageNamed(modernImageName(name))) return modern;
     return bundleImageNamed(name);
 }
+
+gfx::ImagePtr stretchedImage(const gfx::Image& image, gfx::Size size, const gfx::EdgeInsets& caps,
+                             double scale) {
+    auto context = gfx::Context::imageContext(size, scale);
+    if (!context) return nullptr;
+    context->drawImageWithCapInsets(image, {{0, 0}, size}, caps);
+    return context->makeImage();
+}

@@ -22,6 +22,10 @@ void drawToFillRect(gfx::Context& context, const gfx::Image& image, const gfx::R
 // Encoded as JPEG at the quality (0..1) and decoded again; nullptr when
 // either step fails.
 [[nodiscard]] gfx::ImagePtr JPEGify(const gfx::Image& image, float quality);
+// The image drawn over a size at the scale with its caps kept: only the
+// part between the insets stretches, as a stretchable image does.
+[[nodiscard]] gfx::ImagePtr stretchedImage(const gfx::Image& image, gfx::Size size,
+                                           const gfx::EdgeInsets& caps, double scale);
 // Whether the pixel format carries alpha at all.
 [[nodiscard]] bool hasAlpha(const gfx::Image& image);
 // Whether some pixel is not fully opaque.

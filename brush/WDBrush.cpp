@@ -29,16 +29,45 @@ std::shared_ptr<WDBrush> WDBrush::create() {
 void WDBrush::initWithGenerator(std::shared_ptr<WDStampGenerator> generator) {
     setGenerator(generator);
     buildProperties();
+    if (generator) takeIdentityOf(*generator);
+}
+
+void WDBrush::takeIdentityOf(WDStampGenerator& generator) {
+    toolType_ = generator.toolType();
+    brushType_ = generator.brushType();
+    subType_ = generator.subType();
+    sizeProperty_ = generator.brushSizeProperty()->copyProperty();
+    alphaProperty_ = generator.brushAlphaProperty()->copyProperty();
+    name_ = generator.name();
+    defaultColor_ = generator.defaultColor();
+    selectedColor_ = generator.selectedColor();
+    previewName_ = generator.previewName();
+}
+
+void WDBrush::becomeBrushOf(std::shared_ptr<WDStampGenerator> generator, float size) {
     if (!generator) return;
-    toolType_ = generator->toolType();
-    brushType_ = generator->brushType();
-    subType_ = generator->subType();
-    sizeProperty_ = generator->brushSizeProperty()->copyProperty();
-    alphaProperty_ = generator->brushAlphaProperty()->copyProperty();
-    name_ = generator->name();
-    defaultColor_ = generator->defaultColor();
-    selectedColor_ = generator->selectedColor();
-    previewName_ = generator->previewName();
+    // Nothing is reported until the brush is whole again: listeners see the
+    // new tip with its own values, never the old medium on the new tip.
+    suppressNotifications(true);
+    generator_ = std::move(generator);
+    generator_->setDelegate(self());
+    resetKind();
+    // What a brush made on the generator starts with: the values the build
+    // leaves alone too, which a definition's passes may read back.
+    wet_ = 0;
+    configureWeight_ = 0;
+    oilMode0_ = oilMode1_ = 0;
+    startAngle_ = uAngle_ = uWeight_ = 0;
+    isuAngle_ = isuWeight_ = false;
+    spaceDynamics_->setValue(1);
+    tapStamps_.clear();
+    takeIdentityOf(*generator_);
+    sizeProperty_->setValue(size);
+    generator_->configureBrush(*this);
+    suppressNotifications(false);
+    changedProperties_.reset();
+    clearIdentity();
+    post(WDBrushGeneratorReplaced, {{"generator", sys::Value(generator_)}});
 }
 
 std::shared_ptr<WDProperty> WDBrush::makeParameter(const char* title, float minimum, float maximum,
@@ -82,9 +111,14 @@ void WDBrush::buildProperties() {
     spaceDynamics_->setValue(1);
     spaceDynamics_->setDelegate(self());
 
+    resetKind();
+    selected_ = false;
+}
+
+void WDBrush::resetKind() {
     isPencil_ = isShuiCaiBrush_ = isWetBrush_ = isColorBrush_ = isDip_ = false;
     isCrayon_ = isNoiseBrush_ = isOilBrush_ = smudge_ = maskAlpha_ = false;
-    trueBlit_ = isTapStamps_ = selected_ = false;
+    trueBlit_ = isTapStamps_ = false;
     alpha_ = 1;
     weightScale1_ = 1;
     weightScale2_ = 1;

@@ -103,6 +103,12 @@ public:
     // Becomes the generator's delegate, clears the identifier and posts
     // "WDBrushGeneratorReplaced". The parameters are not rebuilt.
     void setGenerator(std::shared_ptr<WDStampGenerator> generator);
+    // Becomes a brush of another generator, as one made on it and configured
+    // by it: the generator's codes, size and opacity ranges, name and colours,
+    // its kind and medium, its parameter values; at the given size, held in
+    // the new size range. The parameter objects stay the brush's. Posts
+    // "WDBrushGeneratorReplaced" once, when all of it is done.
+    void becomeBrushOf(std::shared_ptr<WDStampGenerator> generator, float size);
     // Made on first read, kept until a change clears it.
     [[nodiscard]] const std::string& uuid() const;
     void setUuid(std::optional<std::string> uuid) { uuid_ = std::move(uuid); }
@@ -244,7 +250,11 @@ public:
 
 private:
     void initWithGenerator(std::shared_ptr<WDStampGenerator> generator);
+    // The codes, size and opacity controls, name and colours of the generator.
+    void takeIdentityOf(WDStampGenerator& generator);
     void buildProperties();
+    // The kind flags and medium values a build leaves (not `selected`).
+    void resetKind();
     [[nodiscard]] std::shared_ptr<WDProperty>
     makeParameter(const char* title, float minimum, float maximum, float factor, bool percentage);
     [[nodiscard]] std::shared_ptr<WDBrush> self();

@@ -130,10 +130,11 @@ public:
     // a mask filled with the grey level (white becomes the grey, black
     // transparent).
     [[nodiscard]] static gfx::ImagePtr previewWithImage(const gfx::Image& image, float brightness);
-    // The small stamp as a black figure, made anew on every call.
-    [[nodiscard]] gfx::ImagePtr preview();
+    // The small stamp as a black figure, made anew on every call. A
+    // generator whose strokes lay pictures instead of its stamp shows those.
+    [[nodiscard]] virtual gfx::ImagePtr preview();
     // The stamp as a white figure.
-    [[nodiscard]] gfx::ImagePtr bigPreview();
+    [[nodiscard]] virtual gfx::ImagePtr bigPreview();
 
     // --- Drawing aids --------------------------------------------------------
 

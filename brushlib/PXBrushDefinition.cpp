@@ -1,9 +1,11 @@
 #include "brushlib/PXBrushDefinition.h"
 
+#include "base/ImageAdditions.h"
 #include "base/WDColor.h"
 #include "brush/WDBrush.h"
 #include "brushlib/BrushDefinitionClasses.h"
 #include "brushlib/BrushRows.h"
+#include "brushlib/TipPicture.h"
 #include "platform/sys/Localized.h"
 #include "platform/sys/UserDefaults.h"
 
@@ -75,6 +77,18 @@ std::string PXBrushDefinition::nameOfRow() const {
         return row_->nameKey;
     }
     return {};
+}
+
+gfx::ImagePtr PXBrushDefinition::preview() {
+    const auto tip = tipPicture(*this);
+    if (!tip) return WDStampGenerator::preview();
+    const auto small = downsampleWithMaxDimension(tip, static_cast<float>(64.0 * screenScale()));
+    return small ? previewWithImage(*small, 0.0f) : nullptr;
+}
+
+gfx::ImagePtr PXBrushDefinition::bigPreview() {
+    const auto tip = tipPicture(*this);
+    return tip ? previewWithImage(*tip, 1.0f) : WDStampGenerator::bigPreview();
 }
 
 void PXBrushDefinition::buildProperties() {

@@ -30,6 +30,10 @@ public:
     // Blank: the brush's stamps come from its images. The few rows that keep
     // the base drawing raise, as the base does.
     void renderStamp(gfx::Context& context, WDRandom& randomizer) override;
+    // The tip picture the brush's strokes lay, as the black figure and the
+    // white one; the drawn stamp's when no image of the row loads.
+    [[nodiscard]] gfx::ImagePtr preview() override;
+    [[nodiscard]] gfx::ImagePtr bigPreview() override;
     // A pass the row lacks changes nothing.
     void configureBrush(WDBrush& brush) override;
     void configureWetBrush(WDBrush& brush) override;

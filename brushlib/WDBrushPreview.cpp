@@ -6,6 +6,7 @@
 #include "brush/WDProperty.h"
 #include "brush/WDRandom.h"
 #include "brush/WDStampGenerator.h"
+#include "brushlib/TipPicture.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
@@ -18,12 +19,15 @@
 #include "platform/gles/Context.h"
 #include "platform/sys/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr int kSampleNodes = 100;
+// The stamp size of the sample, in points (the path's limited brush size).
+constexpr double kNominalSize = 50;
 
 // The GL state a preview changes, saved on entry and put back on exit, so
 // that the shared context looks the same to its other users afterwards.
@@ -192,31 +196,13 @@ std::shared_ptr<WDShader> WDBrushPreview::brushShader() {
     return brushShader_;
 }
 
-bool WDBrushPreview::laysSecondImage(const WDBrush& brush) {
-    const auto& generator = brush.generator();
-    if (!brush.isWetBrush() || !generator || generator->imageNames().size() < 2) return false;
-    // Asked of a copy: the pass sets values the brush must keep.
-    const auto copy = brush.copyBrush();
-    if (!copy->generator()) return false;
-    copy->generator()->configureWetScreenBrush(*copy);
-    return copy->wet() > 0;
-}
-
 gfx::ImagePtr WDBrushPreview::tipImage(const WDBrush& brush) {
     WDStampGenerator& generator = *brush.generator();
-    const auto& names = generator.imageNames();
     // The painting lays a generator's images when it names them: the
-    // catalogue's tips are pictures and their drawn stamps are blank. What
-    // shows of a wet brush's stroke is its second stamping, in the second
-    // image's shape when that pass is wet; the first image only fills its
-    // mask. A missing image gives way to the other.
-    const size_t first = laysSecondImage(brush) ? 1 : 0;
-    for (const size_t index : {first, 1 - first}) {
-        if (index >= names.size()) continue;
-        if (auto image = WDShaderTool::sharedShader()->recoverOilImageWithName(names[index]))
-            return downsampleWithMaxDimension(
-                image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
-    }
+    // catalogue's tips are pictures and their drawn stamps are blank.
+    if (auto image = tipPicture(generator))
+        return downsampleWithMaxDimension(
+            image, static_cast<float>(64.0 * WDStampGenerator::screenScale()));
     return generator.smallStamp();
 }
 
@@ -273,16 +259,21 @@ void WDBrushPreview::buildPath() {
     path_->setLimitBrushSize(true);
 }
 
-gfx::ImagePtr WDBrushPreview::previewWithSize(gfx::Size size) {
-    const auto s = static_cast<float>(WDStampGenerator::screenScale());
-    const double width = size.width * s;
-    const double height = size.height * s;
-    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1) return nullptr;
-    if (!makeCurrent()) return nullptr;
+bool WDBrushPreview::fitsRenderTarget(double width, double height) {
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1) return false;
+    if (!makeCurrent()) return false;
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     const double limit = std::min(largest, kLargestSide);
-    if (width > limit || height > limit) return nullptr;
+    return width <= limit && height <= limit;
+}
+
+gfx::ImagePtr WDBrushPreview::previewWithSize(gfx::Size size) {
+    if (brush_ && brush_->isWetBrush() && brush_->generator()) return paintedPreviewWithSize(size);
+    const auto s = static_cast<float>(WDStampGenerator::screenScale());
+    const double width = size.width * s;
+    const double height = size.height * s;
+    if (!fitsRenderTarget(width, height)) return nullptr;
 
     SavedGLState saved;
     glDisable(GL_DITHER);
@@ -306,6 +297,76 @@ gfx::ImagePtr WDBrushPreview::previewWithSize(gfx::Size size) {
         if (const auto pattern = patternImage(*brush_->generator()))
             fillWithPattern(pixels_, *pattern, s);
     return gfx::Image::create(pixels_, s);
+}
+
+namespace {
+
+// A brush that paints as the brush does, for the engine to set up and
+// change at will: the definition's set-up (its medium) on a copy, with the
+// brush's own values and size.
+std::shared_ptr<WDBrush> standInFor(const WDBrush& brush) {
+    auto standIn = brush.copyBrush();
+    if (!standIn || !standIn->generator()) return nullptr;
+    if (brush.sizeProperty() && standIn->sizeProperty())
+        standIn->sizeProperty()->setValue(brush.sizeProperty()->value());
+    standIn->generator()->configureBrush(*standIn);
+    const auto mine = brush.allProperties();
+    const auto theirs = standIn->allProperties();
+    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+        theirs[i]->setValue(mine[i]->value());
+    return standIn;
+}
+
+} // namespace
+
+gfx::ImagePtr WDBrushPreview::paintedPreviewWithSize(gfx::Size size) {
+    const double s = WDStampGenerator::screenScale();
+    const double width = std::floor(size.width * s), height = std::floor(size.height * s);
+    if (!brush_ || !fitsRenderTarget(width, height)) return nullptr;
+    const auto standIn = standInFor(*brush_);
+    if (!standIn) return nullptr;
+    // A painting of its own for each picture: a stroke leaves wet and
+    // texture state behind that would show in the next brush's.
+    const auto painting = WDPainting::createPreview({width, height});
+    if (!painting || !painting->activeLayer()) return nullptr;
+    // The sample curve in pixels, scaled as a whole so that a stamp of the
+    // brush's size is as large as the stamp walk's nominal one.
+    const float size0 = standIn->weight()->value();
+    const float scale = static_cast<float>(kNominalSize * s) / std::max(size0, 1.0f);
+    auto path = pathOfPoints((width - 60 * s) / scale, 30 * s / scale, height / 2 / scale,
+                             10 * s / scale, false);
+    path->setScale(scale);
+    path->setBrush(standIn);
+    path->setColor(WDColor::blackColor());
+    path->setRemainder(0);
+
+    painting->makeContextCurrent();
+    SavedGLState saved;
+    const auto randomizer = path->newRandomizer();
+    if (!randomizer) return nullptr;
+    const gfx::Rect rect = painting->paintStroke(path, *randomizer, true);
+    // The stroke may have moved the painting onto its wet layer.
+    if (const auto layer = painting->activeLayer())
+        layer->commitStrokeColorEraseUndoable(rect, *WDColor::blackColor(), false, false);
+    painting->setActivePath(nullptr);
+    if (painting->isWet()) painting->commitWetToDry();
+    const auto image = painting->imageWithBackgroundColor(nullptr);
+    if (!image) return nullptr;
+    // The ink's cover in black, whatever colour painted it, its densest
+    // opaque: a watercolour's thin wash reads at a row's size as the shape
+    // and grain of its stroke.
+    gfx::Bitmap ink = image->bitmap();
+    int densest = 0;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            densest = std::max<int>(densest, ink.pixel(x, y)[3]);
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) {
+            uint8_t* p = ink.pixel(x, y);
+            p[0] = p[1] = p[2] = 0;
+            if (densest > 0) p[3] = uint8_t((p[3] * 255 + densest / 2) / densest);
+        }
+    return gfx::Image::create(std::move(ink), s);
 }
 
 gfx::ImagePtr WDBrushPreview::patternImage(WDStampGenerator& generator) {

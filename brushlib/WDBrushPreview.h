@@ -62,8 +62,15 @@ public:
 
     // The brush painted along the sample curve at a size in points, as an
     // image of that size at the screen scale; none for a size that is
-    // empty, not finite or too large for the render target.
+    // empty, not finite or too large for the render target. A wet brush is
+    // painted by the engine (paintedPreviewWithSize).
     [[nodiscard]] gfx::ImagePtr previewWithSize(gfx::Size size);
+    // The brush's own stroke along the sample curve, painted by the painting
+    // engine through a preview painting of its own, its stamps at the nominal
+    // size of the sample: a wet brush's stroke is two stampings folded into
+    // the layer through a mask and its edge, which one stamp walk cannot
+    // show. Ink in black over a transparent ground, as the stamp walk's.
+    [[nodiscard]] gfx::ImagePtr paintedPreviewWithSize(gfx::Size size);
 
     // The vell variant: takes the brush as it is (the stamp texture is the
     // painting's concern).
@@ -92,14 +99,10 @@ public:
     [[nodiscard]] std::shared_ptr<WDShader> brushShader();
     // The alpha texture of the generator's tip, made on first use.
     [[nodiscard]] std::shared_ptr<WDTexture> brushTexture();
-    // The tip a stroke of the brush shows, at most 64 points on its longer
-    // side, as in the painting: the image its visible stamping lays when its
-    // generator names images and that image loads, else its drawn stamp.
+    // The tip the stamp walk lays, at most 64 points on its longer side, as
+    // in the painting: the generator's tip picture when it names one that
+    // loads, else its drawn stamp.
     [[nodiscard]] static gfx::ImagePtr tipImage(const WDBrush& brush);
-    // Whether a stroke of the brush shows its second image: a wet brush
-    // whose second stamping (its wet screen pass) is wet lays that image's
-    // shape where the stroke shows.
-    [[nodiscard]] static bool laysSecondImage(const WDBrush& brush);
     // The pattern a mosaic-pattern brush lays inside its tip, or none.
     [[nodiscard]] static gfx::ImagePtr patternImage(WDStampGenerator& generator);
     // Colours a preview's coverage with the pattern tiled from its corner,
@@ -119,6 +122,9 @@ private:
     WDBrushPreview() = default;
     // Whether the context is current for drawing.
     bool makeCurrent();
+    // Whether a picture of the pixel size can be rendered (the context made
+    // current).
+    bool fitsRenderTarget(double width, double height);
     // The path's stamp walk lays the brush along the sample path.
     void paintPath();
 

@@ -544,7 +544,12 @@ void WDFullTransformerOverlay::buildNavigationBar() {
     tipLabel_ = std::make_shared<ui::Label>(gfx::Rect{(b.width() - e) / 2, barHeight, e, 80});
     tipLabel_->setFont(gfx::Font::systemFont(12));
     tipLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    tipLabel_->setTextColour({0.5, 0.5, 0.5, 1});
+    // On the dark rounded backing of the screens' other tips, so that it
+    // reads over whatever picture lies under it.
+    tipLabel_->setTextColour(ui::Colour::white());
+    tipLabel_->setBackgroundColour(gfx::Color{0, 0, 0, 0.5});
+    tipLabel_->setCornerRadius(9);
+    tipLabel_->setClipsToBounds(true);
     tipLabel_->setNumberOfLines(0);
     tipLabel_->setText(sys::localized("Gesture tips"));
     addSubview(tipLabel_);

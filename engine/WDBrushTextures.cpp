@@ -24,12 +24,18 @@ bool WDBrushTextures::isLastBrush(const std::shared_ptr<WDBrush>& brush) const {
     return last && last == brush;
 }
 
+bool WDBrushTextures::serves(const std::shared_ptr<WDBrush>& brush,
+                             const std::weak_ptr<WDStampGenerator>& madeFrom) const {
+    return isLastBrush(brush) && madeFrom.lock() == brush->generator();
+}
+
 std::shared_ptr<WDTexture> WDBrushTextures::brushTexture(const std::shared_ptr<WDBrush>& brush) {
     WDShaderTool::sharedShader()->makeCurrent();
-    if (brushTexture_ && isLastBrush(brush)) return brushTexture_;
+    if (brushTexture_ && serves(brush, stampMadeFrom_)) return brushTexture_;
     dropBrushTexture();
     if (brush && brush->generator())
         brushTexture_ = WDTexture::alphaTextureWithImage(brush->generator()->stamp());
+    stampMadeFrom_ = brush ? brush->generator() : nullptr;
     lastBrush_ = brush;
     return brushTexture_;
 }
@@ -46,11 +52,13 @@ WDBrushTextures::brushTextures(const std::shared_ptr<WDBrush>& brush, gfx::Size 
     const std::vector<std::string> noNames;
     const auto& names = generator ? generator->imageNames() : noNames;
     if (brushTexures_) {
-        if (isLastBrush(brush) && brushTexures_->size() == names.size()) return *brushTexures_;
+        if (serves(brush, imagesMadeFrom_) && brushTexures_->size() == names.size())
+            return *brushTexures_;
         brushTexures_->clear();
     } else {
         brushTexures_ = std::make_unique<TextureList>();
     }
+    imagesMadeFrom_ = generator;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto image = imageSource_(names[i]);
         const bool pattern = generator->isMasaicPattern() && i + 1 == names.size();
@@ -88,11 +96,11 @@ WDBrushTextures::StampTextures WDBrushTextures::stampTextures(const std::shared_
 }
 
 bool WDBrushTextures::holdsStampTextures(const std::shared_ptr<WDBrush>& brush) const {
-    if (!brush || !isLastBrush(brush) || !brushTexures_) return false;
+    if (!brush || !serves(brush, imagesMadeFrom_) || !brushTexures_) return false;
     const auto& generator = brush->generator();
     const std::size_t names = generator ? generator->imageNames().size() : 0;
     if (brushTexures_->size() != names) return false;
-    return names > 0 || brushTexture_ != nullptr;
+    return names > 0 || (brushTexture_ != nullptr && serves(brush, stampMadeFrom_));
 }
 
 gfx::ImagePtr patternImageWithImage(const gfx::ImagePtr& image, gfx::Size size) {

@@ -3,7 +3,8 @@
 // The textures a painting feeds its brush programs from: the generator's
 // stamp as an alpha texture, one texture per image name of the generator
 // (the last one a canvas-sized tiling for mosaic patterns), and the brush's
-// tap stamps. Both caches are valid only for the brush configured last.
+// tap stamps. Both caches are valid only for the brush configured last, and
+// only while that brush keeps the generator they were made from.
 // Main thread, with the shared context current.
 
 #include "engine/WDTexture.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class WDBrush;
+class WDStampGenerator;
 
 class WDBrushTextures {
 public:
@@ -26,10 +28,10 @@ public:
     WDBrushTextures();
 
     // The stamp texture: rebuilt (and lastBrush set) unless it was made for
-    // this very brush.
+    // this very brush on its present generator.
     std::shared_ptr<WDTexture> brushTexture(const std::shared_ptr<WDBrush>& brush);
-    // The image textures, reused while the brush is lastBrush and the
-    // generator has as many names; rebuilding also refills the brush's tap
+    // The image textures, reused while the brush is lastBrush on the
+    // generator they were made from; rebuilding also refills the brush's tap
     // stamps. A missing image is logged and left out.
     const TextureList& brushTextures(const std::shared_ptr<WDBrush>& brush, gfx::Size canvasSize);
 
@@ -55,10 +57,16 @@ public:
 
 private:
     [[nodiscard]] bool isLastBrush(const std::shared_ptr<WDBrush>& brush) const;
+    // Whether textures made from `madeFrom` still serve the brush.
+    [[nodiscard]] bool serves(const std::shared_ptr<WDBrush>& brush,
+                              const std::weak_ptr<WDStampGenerator>& madeFrom) const;
 
     std::shared_ptr<WDTexture> brushTexture_;
     std::unique_ptr<TextureList> brushTexures_;
     std::weak_ptr<WDBrush> lastBrush_;
+    // The generators the stamp texture and the image textures were made from:
+    // a brush whose tip was replaced needs new ones.
+    std::weak_ptr<WDStampGenerator> stampMadeFrom_, imagesMadeFrom_;
     ImageSource imageSource_;
 };
 

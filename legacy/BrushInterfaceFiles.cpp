@@ -79,18 +79,21 @@ ui::ViewPtr brushCellFile(WDBrushesController& owner) {
     return cell;
 }
 
-// The preview over the stamp picker over the table; on a phone all of it
-// below the top bar.
+// The stamp picker over the table, the preview on the picker's white panel,
+// whose notch points down at the chosen stamp in the strip below it; on a
+// phone all of it below the top bar.
 ui::ViewPtr brushFile(WDBrushController& owner) {
     const gfx::Size size = panelSize(WDBrushController::kSize);
     const double top = isPhoneIdiom() ? WDBarItem::kPortraitHeight : 0;
     auto root = rootView(size);
-    owner.preview = std::make_shared<ui::ImageView>(gfx::Rect{0, top, size.width, 110});
+    owner.preview =
+        std::make_shared<ui::ImageView>(gfx::Rect{0, top, size.width, WDStampPicker::kPanelHeight});
     owner.preview->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    owner.picker = WDStampPicker::create({0, top + 110, size.width, 125});
+    owner.picker = WDStampPicker::create({0, top, size.width, WDStampPicker::kHeight});
     owner.picker->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    const double below = top + WDStampPicker::kHeight;
     owner.propertyTable = std::make_shared<ui::TableView>(
-        gfx::Rect{0, top + 235, size.width, size.height - top - 235}, ui::TableViewStyle::Grouped);
+        gfx::Rect{0, below, size.width, size.height - below}, ui::TableViewStyle::Grouped);
     owner.propertyTable->setAutoresizingMask(kFlexibleSize);
     connectTable(*owner.propertyTable, owner);
     root->addSubview(owner.propertyTable);

@@ -16,11 +16,13 @@
 
 namespace {
 
-// The opacity bar: the slider and its label in one container, 64 high.
-ui::ViewPtr opacityBar(WDLayerController& owner, double y, double width, bool resizes) {
-    auto container = ui::View::create({0, y, width, 64});
-    owner.opacitySlider = WDColorSlider::create({10, 15, width - 90, 34});
-    owner.opacityLabel = std::make_shared<ui::Label>(gfx::Rect{width - 75, 15, 65, 34});
+// The opacity bar: the slider and its label in one container, the two
+// centred in its height.
+ui::ViewPtr opacityBar(WDLayerController& owner, const gfx::Rect& frame, bool resizes) {
+    const double width = frame.width(), y = (frame.height() - 34) / 2;
+    auto container = ui::View::create(frame);
+    owner.opacitySlider = WDColorSlider::create({10, y, width - 90, 34});
+    owner.opacityLabel = std::make_shared<ui::Label>(gfx::Rect{width - 75, y, 65, 34});
     if (resizes) {
         container->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
         owner.opacitySlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
@@ -42,16 +44,21 @@ std::shared_ptr<ui::TableView> layerTable(WDLayerController& owner, const gfx::R
     return table;
 }
 
-// The pad layout: the table over the opacity bar over the blend picker.
+// The pad layout: the table over the blend picker, whose light panel
+// carries the opacity bar and whose notch points down at the chosen mode in
+// the strip below it.
 ui::ViewPtr padPanel(WDLayerController& owner) {
     const gfx::Size size = WDLayerController::kSize;
     auto root = ui::View::create({{0, 0}, size});
-    owner.layerTable = layerTable(owner, {0, 0, size.width, size.height - 137});
-    auto container = opacityBar(owner, size.height - 137, size.width, false);
-    owner.blendModePicker = WDBlendModePicker::create({0, size.height - 73, size.width, 73});
+    const double picker = size.height - WDBlendModePicker::kHeight;
+    owner.layerTable = layerTable(owner, {0, 0, size.width, picker});
+    auto container =
+        opacityBar(owner, {0, picker, size.width, WDBlendModePicker::kPanelHeight}, false);
+    owner.blendModePicker =
+        WDBlendModePicker::create({0, picker, size.width, WDBlendModePicker::kHeight});
     root->addSubview(owner.layerTable);
-    root->addSubview(container);
     root->addSubview(owner.blendModePicker);
+    root->addSubview(container);
     return root;
 }
 
@@ -62,7 +69,7 @@ ui::ViewPtr phonePanel(WDLayerController& owner) {
     auto root = ui::View::create({{0, 0}, size});
     root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     owner.layerTable = layerTable(owner, {0, 0, size.width, size.height - 64});
-    auto container = opacityBar(owner, size.height - 64, size.width, true);
+    auto container = opacityBar(owner, {0, size.height - 64, size.width, 64}, true);
     root->addSubview(owner.layerTable);
     root->addSubview(container);
     return root;

@@ -50,6 +50,11 @@ void WDBrushCell::brushChanged(const sys::Notification* notification) {
     setNeedsLayout();
     previewDirty_ = true;
     if (!notification || !brush_) return;
+    // A new tip brings a size of its own.
+    if (notification->name() == WDBrushGeneratorReplaced) {
+        updateSizeLabel();
+        return;
+    }
     const auto property = notification->userInfo().get("property").objectAs<WDProperty>();
     if (property && (property == brush_->weight() || property == brush_->sizeProperty()))
         updateSizeLabel();

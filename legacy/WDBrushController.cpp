@@ -3,6 +3,7 @@
 #include "base/BundleImage.h"
 #include "base/DeviceTests.h"
 #include "legacy/BrushInterfaceFiles.h"
+#include "legacy/BrushSize.h"
 #include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
 #include "legacy/widgets/WDBar.h"
@@ -111,7 +112,7 @@ void WDBrushController::selectGeneratorItem() {
                                : WDActiveState::kNotFound;
     // Silently: opening the editor must not replace the brush's generator.
     if (index == WDActiveState::kNotFound || index >= picker->buttons().size())
-        picker->setSelectedIndex(WDSnappingStrip::kNone);
+        picker->clearSelection();
     else
         picker->chooseItemAtIndexSilent(index);
 }
@@ -130,7 +131,10 @@ void WDBrushController::takeGeneratorFrom(WDSnappingStrip& from) {
     const auto& generators = WDActiveState::sharedInstance().canonicalGenerators();
     const uint64_t index = from.selectedIndex();
     if (!b || index >= generators.size() || !generators[index]) return;
-    b->setGenerator(generators[index]->copyGenerator());
+    // The brush becomes a brush of the chosen tip at the size it had: its
+    // medium and set-up are the tip's own, so it paints as its preview shows
+    // (a new tip on the old medium would paint as neither).
+    b->becomeBrushOf(generators[index]->copyGenerator(), chosenBrushSize(*b));
 }
 
 void WDBrushController::enableRandomizeButton() {
@@ -256,6 +260,11 @@ int64_t WDBrushController::tableViewNumberOfRowsInSection(ui::TableView&, int64_
     if (!b || section < 0) return 0;
     const auto properties = b->propertiesForGroupAtIndex(uint64_t(section));
     return properties ? int64_t(properties->size()) : 0;
+}
+
+std::optional<double> WDBrushController::tableViewHeightForHeaderInSection(ui::TableView&,
+                                                                           int64_t) {
+    return isSystemVersion7OrLater() ? 20 : 10;
 }
 
 std::shared_ptr<ui::TableViewCell>

@@ -12,6 +12,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WDBrush;
@@ -62,6 +63,8 @@ public:
     int64_t tableViewNumberOfRowsInSection(ui::TableView& table, int64_t section) override;
     std::shared_ptr<ui::TableViewCell>
     tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    std::optional<double> tableViewHeightForHeaderInSection(ui::TableView& table,
+                                                            int64_t section) override;
 
     // Outlets of the interface files "Brush" and "PropertyCell" (or
     // "PropertyCell~iOS7"); the cell outlet is filled while a row's file

@@ -1,6 +1,7 @@
 #include "legacy/WDLayerCell.h"
 
 #include "base/BundleImage.h"
+#include "base/ImageAdditions.h"
 #include "base/ViewAdditions.h"
 #include "document/ChangeDocument.h"
 #include "document/ChangeRecordSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/sys/Localized.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,8 +26,12 @@ void WDLayerCell::setPaintingLayer(const std::shared_ptr<WDLayer>& layer) {
     paintingLayer_ = layer;
     if (thumbnail) thumbnail->setScalingFactor(0.5f);
     if (blendModeButton) {
+        // The pill keeps its rounded ends; only its middle stretches.
         if (auto image = bundleImageNamed("blend_button.png"))
-            blendModeButton->setBackgroundImage(image, ui::ControlStateNormal);
+            blendModeButton->setBackgroundImage(
+                stretchedImage(*image, blendModeButton->bounds().size, {0, 16, 0, 16},
+                               ui::Screen::main().scale()),
+                ui::ControlStateNormal);
         blendModeButton->setTitleColour(gfx::Color{0.25, 0.25, 0.25, 1}, ui::ControlStateNormal);
         blendModeButton->setBackgroundColour(std::nullopt);
     }

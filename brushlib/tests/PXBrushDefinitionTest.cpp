@@ -8,10 +8,13 @@
 #include "document/CodedClasses.h"
 #include "platform/sys/ClassRegistry.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -53,6 +56,74 @@ TEST(PXBrushDefinitionTest, StampsAreBlankExceptWhereTheBaseDrawingIsKept) {
         generator->setSize({32, 32});
         EXPECT_THROW((void)generator->generateStamp(), sys::Exception) << name;
     }
+}
+
+// The previews show the tip the strokes lay, not the blank drawn stamp: the
+// black figure at most 64 points wide (the stamp picker's items), the white
+// one at the picture's size (the size bubble). Without any picture that
+// loads, the drawn stamp's previews stay.
+TEST(PXBrushDefinitionTest, PreviewsShowTheTipPicture) {
+    const auto coverage = [](const gfx::ImagePtr& image, int level) {
+        int covered = 0;
+        const gfx::Bitmap& pixels = image->bitmap();
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const uint8_t* p = pixels.pixel(x, y);
+                // Premultiplied: the grey level is p[0] ÷ p[3].
+                covered += p[3] > 128 && std::abs(p[0] * 255 / p[3] - level) < 40 ? 1 : 0;
+            }
+        return double(covered) / (pixels.width() * pixels.height());
+    };
+    for (const char* name : {"PXWritingPii", "PXMaobi", "PXShuixing", "PXPengqiang", "PXEraser"}) {
+        SCOPED_TRACE(name);
+        auto generator = PXBrushDefinition::generatorWithClassName(name);
+        const auto small = generator->preview();
+        ASSERT_TRUE(small);
+        EXPECT_LE(std::max(small->size().width, small->size().height), 64);
+        EXPECT_GT(coverage(small, 0), 0.05) << "a black figure";
+        const auto big = generator->bigPreview();
+        ASSERT_TRUE(big);
+        EXPECT_GT(coverage(big, 255), 0.05) << "a white figure";
+    }
+    auto without = PXBrushDefinition::generatorWithClassName("PXMaobi");
+    without->setImageNames({"no such picture"});
+    without->setSize({32, 32});
+    EXPECT_EQ(without->preview()->size(), (gfx::Size{32, 32}));
+    EXPECT_EQ(coverage(without->preview(), 0), 0);
+}
+
+// A brush given another definition is a brush of it, as if made on it and
+// configured by it, at the size it had (held in the new range): nothing of
+// the old medium stays. Listeners hear of it once, when it is whole.
+TEST(PXBrushDefinitionTest, ABrushGivenAnotherDefinitionBecomesABrushOfIt) {
+    auto brush = brushtest::definedBrush("PXPowderWiiii");
+    auto made = brushtest::definedBrush("PXShuixing");
+    const auto weight = brush->weight();
+    std::vector<std::string> heard;
+    std::vector<sys::NotificationCenter::Observation> listening;
+    for (const char* name :
+         {WDBrushPropertyChanged, WDBrushGeneratorChanged, WDBrushGeneratorReplaced})
+        listening.push_back(sys::NotificationCenter::defaultCenter().observe(
+            name, brush.get(), [&](const sys::Notification& n) { heard.push_back(n.name()); }));
+    auto tip = PXBrushDefinition::generatorWithClassName("PXShuixing");
+    brush->becomeBrushOf(tip, 70);
+    EXPECT_EQ(heard, (std::vector<std::string>{WDBrushGeneratorReplaced}));
+    EXPECT_EQ(brush->generator(), tip);
+    EXPECT_EQ(brush->weight(), weight) << "the same parameter objects";
+    EXPECT_EQ(brush->sizeProperty()->value(), 60);
+    EXPECT_EQ(brush->weight()->value(), 60);
+    EXPECT_EQ(brush->brushType(), made->brushType());
+    EXPECT_EQ(brush->isWetBrush(), made->isWetBrush());
+    EXPECT_EQ(brush->isShuiCaiBrush(), made->isShuiCaiBrush());
+    EXPECT_EQ(brush->maskAlpha(), made->maskAlpha());
+    EXPECT_EQ(brush->isTapStamps(), made->isTapStamps());
+    EXPECT_EQ(brush->dryEdge(), made->dryEdge());
+    EXPECT_EQ(brush->weightScale2(), made->weightScale2());
+    EXPECT_EQ(brush->alpha(), made->alpha());
+    EXPECT_EQ(brush->spaceDynamics()->value(), made->spaceDynamics()->value());
+    for (size_t i = 1; i < brush->allProperties().size(); ++i)
+        EXPECT_EQ(brush->allProperties()[i]->value(), made->allProperties()[i]->value()) << i;
+    EXPECT_EQ(*brush->name(), *made->name());
 }
 
 TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsTheSame) {

@@ -7,6 +7,7 @@
 #include "brush/generators/WDRoundGenerator.h"
 #include "brush/generators/WDSplatGenerator.h"
 #include "brushlib/BrushLibraryServices.h"
+#include "brushlib/BrushSampleImages.h"
 #include "brushlib/PXBrushesCenter.h"
 #include "brushlib/tests/DefinedBrush.h"
 #include "engine/WDLayer.h"
@@ -85,7 +86,8 @@ TEST_F(WDBrushPreviewTest, APreviewIsRenderedAtTheScreenScale) {
 }
 
 TEST_F(WDBrushPreviewTest, TheTargetAndPathAreKeptWhileTheSizeStays) {
-    preview->setBrush(brushtest::definedBrush("PXPowderi"));
+    // A brush the stamp walk lays.
+    preview->setBrush(brushtest::definedBrush("PXWritingPii"));
     ASSERT_TRUE(preview->previewWithSize({100, 40}));
     const auto path = preview->path();
     const auto* buffer = preview->pixels().data();
@@ -112,7 +114,8 @@ TEST_F(WDBrushPreviewTest, SizesThatCannotBeRenderedGiveNoImageAndAllocateNothin
 }
 
 TEST_F(WDBrushPreviewTest, TheStampTextureFollowsTheGenerator) {
-    auto brush = brushtest::definedBrush("PXWatercolorDi");
+    // Brushes the stamp walk lays.
+    auto brush = brushtest::definedBrush("PXWritingSiiii");
     preview->setBrush(brush);
     ASSERT_TRUE(preview->previewWithSize({50, 20}));
     EXPECT_TRUE(preview->holdsBrushTexture());
@@ -132,7 +135,7 @@ TEST_F(WDBrushPreviewTest, TheStampTextureFollowsTheGenerator) {
     EXPECT_TRUE(preview->holdsBrushTexture());
 
     // A different definition, even with the same seed, drops it.
-    auto other = brushtest::definedBrush("PXWatercolorDii");
+    auto other = brushtest::definedBrush("PXWritingSv");
     other->generator()->setSeed(twin->generator()->seed());
     preview->setBrush(other);
     EXPECT_FALSE(preview->holdsBrushTexture());
@@ -333,30 +336,64 @@ template <typename Ink> double graininess(const gfx::Bitmap& bitmap, Ink ink) {
     return counted ? change / amount : 0;
 }
 
-// A wet brush's stroke shows its second stamping, in its second image's
-// shape where that pass is wet; the preview lays that image too, not the
-// first one that only fills the mask. Others lay their first image.
-TEST_F(WDBrushPreviewTest, AWetBrushPreviewsTheImageItsStrokeShows) {
-    struct Case {
-        const char* name;
-        bool second;
-    };
-    for (const Case& c :
-         {Case{"PXPowderWiii", true}, Case{"PXPowderv", true}, Case{"PXPowderi", false},
-          Case{"PXQibi", false}, Case{"PXPengqiang", false}}) {
-        SCOPED_TRACE(c.name);
-        const auto brush = brushtest::definedBrush(c.name);
-        EXPECT_EQ(WDBrushPreview::laysSecondImage(*brush), c.second);
+// The stamp walk lays the tip a generator's strokes lay: its first image.
+TEST_F(WDBrushPreviewTest, TheStampWalkLaysTheTipPicture) {
+    for (const char* name : {"PXQibi", "PXPengqiang", "PXWritingPii"}) {
+        SCOPED_TRACE(name);
+        const auto brush = brushtest::definedBrush(name);
         const auto& names = brush->generator()->imageNames();
         ASSERT_FALSE(names.empty());
         const auto expected = downsampleWithMaxDimension(
-            WDShaderTool::sharedShader()->recoverOilImageWithName(names[c.second ? 1 : 0]),
+            WDShaderTool::sharedShader()->recoverOilImageWithName(names[0]),
             static_cast<float>(64.0 * WDStampGenerator::screenScale()));
         const auto tip = WDBrushPreview::tipImage(*brush);
         ASSERT_TRUE(tip && expected);
         EXPECT_EQ(tip->bitmap(), expected->bitmap());
-        EXPECT_FALSE(brush->wet() > 0 && !c.second) << "the brush itself is left as it was";
     }
+}
+
+// How much two pictures' ink differs, as a share of the ink there is.
+double inkDifference(const gfx::Image& a, const gfx::Image& b) {
+    const gfx::Bitmap& first = a.bitmap();
+    const gfx::Bitmap& second = b.bitmap();
+    double differs = 0, ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const int p = first.pixel(x, y)[3], q = second.pixel(x, y)[3];
+            differs += std::abs(p - q);
+            ink += std::max(p, q);
+        }
+    return ink > 0 ? differs / ink : 0;
+}
+
+// A wet brush's stroke is two stampings folded into the layer through a
+// mask and its edge, which a stamp walk cannot show: its preview is its
+// stroke painted by the engine. Two watercolours on the same pictures that
+// paint differently (their passes differ) preview differently; the stamp
+// walk showed them alike.
+TEST_F(WDBrushPreviewTest, WetBrushesPreviewTheirOwnStrokes) {
+    const auto first = brushtest::definedBrush("PXWatercolorRiiii");
+    const auto second = brushtest::definedBrush("PXWatercolorRv");
+    second->generator()->setSeed(first->generator()->seed());
+    ASSERT_EQ(first->generator()->imageNames(), second->generator()->imageNames());
+    const auto paints = [](const std::shared_ptr<WDBrush>& brush) {
+        return BrushSampleImages::paintedStroke(brush);
+    };
+    const auto strokeA = paints(first), strokeB = paints(second);
+    ASSERT_TRUE(strokeA && strokeB);
+    EXPECT_GT(inkDifference(*strokeA, *strokeB), 0.1) << "distinct brushes";
+
+    const auto previewOf = [this](const std::shared_ptr<WDBrush>& brush) {
+        preview->setBrush(brush);
+        return preview->previewWithSize({180, 90});
+    };
+    const auto a = previewOf(first), b = previewOf(second), again = previewOf(first);
+    ASSERT_TRUE(a && b && again);
+    EXPECT_EQ(a->size(), (gfx::Size{180, 90}));
+    EXPECT_EQ(inkDifference(*a, *again), 0) << "one brush, one picture";
+    EXPECT_GT(inkDifference(*a, *b), 0.1) << "each shows its own";
+    EXPECT_EQ(first->weight()->value(), 70) << "the brush itself is left as it was";
+    EXPECT_FALSE(first->wet() > 0);
 
     // The speckled first tip of this powder fills only the mask: its stroke,
     // painted by the engine, is soft, and so is its preview.

@@ -13,12 +13,14 @@
 #include "geometry/WDPath.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -355,6 +357,40 @@ TEST_F(TransformOverlayTest, PenPathAndSelectionModesNeedTheirObject) {
     canvas->beginAreaTransformation();
     EXPECT_FALSE(canvas->fullTransformOverlay());
     EXPECT_EQ(controller->count("hideInterface"), 0);
+}
+
+// The gesture tip reads over a picture whose colour is close to its text's:
+// its light text lies on a dark backing of its own. Measured as the contrast
+// ratio of the text to what lies around it, the tip laid over a mid blue.
+TEST_F(TransformOverlayTest, TheGestureTipReadsOverABluePicture) {
+    auto overlay = beginLayerMode();
+    ASSERT_TRUE(overlay);
+    overlay->layoutSubviews();
+    const auto drawn = ui::renderToImage(*overlay->tipLabel());
+    ASSERT_TRUE(drawn.ok());
+    const gfx::Bitmap& tip = (*drawn)->bitmap();
+    // Relative luminance of a premultiplied pixel laid over the blue.
+    const double blue[3] = {60, 110, 200};
+    const auto luminance = [&](const uint8_t* p) {
+        double sum = 0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int c = 0; c < 3; ++c) {
+            const double v = (p[c] + blue[c] * (255 - p[3]) / 255) / 255;
+            sum += weights[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    // What lies around the text: the tip's first row, inside its corners.
+    const double around = luminance(tip.pixel(tip.width() / 2, 0));
+    double farthest = around;
+    for (int y = 0; y < tip.height(); ++y)
+        for (int x = 0; x < tip.width(); ++x) {
+            const double l = luminance(tip.pixel(x, y));
+            if (std::abs(l - around) > std::abs(farthest - around)) farthest = l;
+        }
+    const double ratio = (std::max(around, farthest) + 0.05) / (std::min(around, farthest) + 0.05);
+    EXPECT_GT(ratio, 4.5) << "the text stands out from its backing";
+    EXPECT_LT(around, 0.1) << "a dark backing";
 }
 
 TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {

@@ -63,6 +63,26 @@ TEST_F(BrushSetup, TexturesAreKeptForTheLastBrushOnly) {
     EXPECT_NE(textures.brushTexture(first), stamp) << "the stamp texture too";
 }
 
+// A brush given another tip (the older brush editor's stamp picker) stays
+// the same brush: what was made from its old generator is made again.
+TEST_F(BrushSetup, TexturesFollowTheBrushsGenerator) {
+    auto brush = brushWithImages({"a", "b"});
+    const gfx::Size canvas{16, 16};
+    textures.setLastBrush(brush);
+    const auto stamp = textures.brushTexture(brush);
+    EXPECT_EQ(textures.stampTextures(brush, canvas).t0->getWidth(), 6);
+    auto other = makeBrush()->generator();
+    other->setImageNames({"b", "a"});
+    brush->setGenerator(other);
+    EXPECT_FALSE(textures.holdsStampTextures(brush));
+    const auto t = textures.stampTextures(brush, canvas);
+    ASSERT_TRUE(t.t0 && t.t1);
+    EXPECT_EQ(t.t0->getWidth(), 3) << "the new tip";
+    EXPECT_EQ(t.t1->getWidth(), 6);
+    EXPECT_NE(textures.brushTexture(brush), stamp) << "the stamp texture too";
+    EXPECT_TRUE(textures.holdsStampTextures(brush));
+}
+
 TEST_F(BrushSetup, AMissingImageIsLeftOutAndTheStampIsTheLastResort) {
     auto brush = brushWithImages({"missing", "b"});
     auto t = textures.stampTextures(brush, {8, 8});

@@ -1,5 +1,8 @@
 #include "legacy/tests/LegacyTestSupport.h"
 
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brush/WDStampGenerator.h"
 #include "canvas/WDBrushSizeOverlay.h"
 #include "legacy/widgets/WDBarSlider.h"
 #include "platform/ui/Label.h"
@@ -134,6 +137,29 @@ TEST_F(WDBarSliderTest, WithAParentViewTheBubbleSitsInItsMiddle) {
     EXPECT_EQ(slider->overlay()->superview(), parent);
     EXPECT_EQ(slider->overlay()->frame(), (gfx::Rect{300, 150, 200, 200}));
     EXPECT_EQ(slider->overlay()->title()->text(), "1 px");
+}
+
+// The bubble previews the brush's tip, scaled with the value: the brushes of
+// the catalogue lay pictures, and their drawn stamps are blank.
+TEST_F(WDBarSliderTest, TheBubbleShowsTheCurrentBrushsTip) {
+    auto& state = WDActiveState::sharedInstance();
+    const uint64_t before = state.indexOfActiveBrush();
+    uint64_t ballPen = WDActiveState::kNotFound;
+    for (uint64_t i = 0; i < state.brushesCount(); ++i)
+        if (state.brushAtIndex(i)->generator()->className() == "PXShuixing") ballPen = i;
+    ASSERT_NE(ballPen, WDActiveState::kNotFound);
+    state.selectBrushAtIndex(ballPen);
+    slider->setValue(400);
+    slider->showOverlayAtPoint(thumbCentre());
+    ASSERT_TRUE(slider->overlay());
+    const auto bubble = picture(*slider->overlay());
+    // The square is black at half opacity; the tip is drawn white on it.
+    int tip = 0;
+    for (int y = 40; y < 190; ++y)
+        for (int x = 0; x < 200; ++x)
+            tip += pixel(bubble, x, y)[0] > 200 ? 1 : 0;
+    EXPECT_GT(tip, 400) << "the tip shows in the bubble";
+    if (before != WDActiveState::kNotFound) state.selectBrushAtIndex(before);
 }
 
 // A point inside the left end cap, off the minus sign and the track's line.

@@ -1,16 +1,28 @@
-// The older brush editor: its picker never replaces a generator on opening,
-// previews coalesce to one per run-loop turn, another stamp replaces the
-// generator by a copy at once.
+// The older brush editor: its picker shows every stamp below its panel and
+// never replaces a generator on opening, previews coalesce to one per
+// run-loop turn, another stamp makes the brush a brush of a copy of it at
+// once, which paints as its preview and its row show.
 
 #include "legacy/WDBrushController.h"
+#include "base/WDColor.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
+#include "brush/WDRandom.h"
 #include "brush/WDStampGenerator.h"
 #include "brush/generators/WDRoundGenerator.h"
+#include "brushlib/tests/DefinedBrush.h"
+#include "engine/WDLayer.h"
+#include "engine/WDPainting.h"
+#include "geometry/WDBezierNode.h"
+#include "geometry/WDNodeList.h"
+#include "geometry/WDPath.h"
+#include "legacy/BrushSize.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -44,6 +56,125 @@ TEST_F(WDBrushControllerTest, OpeningSelectsTheStampWithoutReplacingTheGenerator
     EXPECT_EQ(brush->generator(), generator);
 }
 
+// Every stamp the picker offers shows its picture in the strip below the
+// white panel, the chosen one centred under the panel's notch.
+TEST_F(WDBrushControllerTest, ThePickerShowsEveryStampBelowItsPanel) {
+    auto editor = open(stampBrush(1));
+    const auto& picker = editor->picker;
+    const gfx::Rect panel = picker->frame();
+    const double notchTip =
+        panel.minY() + WDStampPicker::kPanelHeight + WDSnappingStrip::kNotchDepth;
+    EXPECT_GE(editor->preview->frame().minY(), panel.minY());
+    EXPECT_LE(editor->preview->frame().maxY(), panel.minY() + WDStampPicker::kPanelHeight)
+        << "the preview lies on the panel";
+    EXPECT_GE(editor->propertyTable->frame().minY(), panel.maxY());
+    // The first parameter (the tip has none of its own) follows the two
+    // sections' 20-point headers.
+    ASSERT_EQ(editor->propertyTable->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(editor->propertyTable->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)).minY(), 40);
+    for (uint64_t i = 0; i < picker->buttons().size(); ++i) {
+        SCOPED_TRACE(i);
+        picker->chooseItemAtIndexSilent(i);
+        const auto& button = picker->buttons()[i];
+        const gfx::Rect item = button->convertRectToView(button->bounds(), editor->view().get());
+        EXPECT_GE(item.minY(), notchTip) << "below the notch";
+        EXPECT_NEAR(item.midX(), panel.midX(), 0.5) << "under the notch";
+        auto drawn = ui::renderToImage(*editor->view());
+        ASSERT_TRUE(drawn.ok());
+        int ink = 0;
+        for (int y = int(item.minY()); y < int(item.maxY()); ++y)
+            for (int x = int(item.minX()); x < int(item.maxX()); ++x)
+                ink += pixelAt(**drawn, x, y)[0] < 100 ? 1 : 0;
+        EXPECT_GT(ink, 150) << "the stamp's picture shows";
+    }
+}
+
+namespace {
+
+// How a picture's stroke runs along a line across it: the ink's height in
+// the middle column, and the columns between two x that have no ink.
+struct StrokeShape {
+    int thickness = 0;
+    int gaps = 0;
+};
+
+StrokeShape strokeShape(const gfx::Image& image, int from, int to) {
+    const gfx::Bitmap& pixels = image.bitmap();
+    const auto inked = [&](int x, int y) { return pixels.pixel(x, y)[3] > 100; };
+    StrokeShape shape;
+    for (int y = 0; y < pixels.height(); ++y)
+        shape.thickness += inked(pixels.width() / 2, y) ? 1 : 0;
+    for (int x = from; x < to; ++x) {
+        bool any = false;
+        for (int y = 0; y < pixels.height() && !any; ++y)
+            any = inked(x, y);
+        shape.gaps += any ? 0 : 1;
+    }
+    return shape;
+}
+
+// A straight stroke of the brush across a painting, as the screen paints
+// it: the brush already set up on the painting when it was chosen, pieces
+// through the painting's stroke road, committed in black.
+gfx::ImagePtr paintedLine(WDPainting& painting, const std::shared_ptr<WDBrush>& brush) {
+    painting.makeContextCurrent();
+    auto nodes = std::make_shared<WDNodeList>();
+    const gfx::Size size = painting.dimensions();
+    for (int i = 0; i <= 40; ++i)
+        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
+            WD3DPoint(float(40 + i * (size.width - 80) / 40), float(size.height / 2), 1)));
+    auto path = WDPath::pathWithNodes(nodes);
+    path->setBrush(brush);
+    path->setColor(WDColor::blackColor());
+    path->setRemainder(0);
+    auto randomizer = path->newRandomizer();
+    const gfx::Rect rect = painting.paintStroke(path, *randomizer, true);
+    painting.activeLayer()->commitStrokeColorEraseUndoable(rect, *WDColor::blackColor(), false,
+                                                           false);
+    return painting.imageWithBackgroundColor(nullptr);
+}
+
+} // namespace
+
+// A tip chosen in the picker makes the brush a brush of that tip: it paints
+// at the size its row shows, in the shape of its preview. A soft powder of
+// 70 pixels, already set up on the painting, is given the ball pen's tip:
+// a solid line, 60 pixels at most.
+TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPreview) {
+    auto brush = brushtest::definedBrush("PXPowderWiiii");
+    ASSERT_TRUE(brush);
+    auto painting = WDPainting::createPreview({400, 200});
+    ASSERT_TRUE(painting);
+    painting->makeContextCurrent();
+    painting->configureBrush(brush);
+    auto editor = open(brush);
+    const auto& picker = editor->picker;
+    // Tapped where each shows in the strip: the writing brush, then the pen.
+    const gfx::Rect strip = picker->convertRectToView(picker->bounds(), nullptr);
+    for (uint64_t tip : {1u, 2u}) {
+        const auto& button = picker->buttons().at(tip);
+        tapAt(button->convertRectToView(button->bounds(), nullptr).intersection(strip).center());
+        advance(1);
+    }
+    ASSERT_EQ(picker->selectedIndex(), 2u);
+    ASSERT_EQ(brush->generator()->className(), "PXShuixing");
+    EXPECT_FALSE(brush->isWetBrush()) << "the tip's own medium";
+    const float shown = chosenBrushSize(*brush);
+    EXPECT_EQ(shown, 60) << "70 held in the tip's range";
+
+    const auto painted = paintedLine(*painting, brush);
+    ASSERT_TRUE(painted);
+    const StrokeShape stroke = strokeShape(*painted, 80, 320);
+    EXPECT_NEAR(stroke.thickness, shown, 0.1 * shown) << "the size the row shows";
+    // The preview lays the same tip along its curve at a nominal 50 points.
+    const auto preview = brush->previewImageWithSize({300, 110});
+    ASSERT_TRUE(preview);
+    const StrokeShape previewed = strokeShape(*preview, 60, 240);
+    EXPECT_NEAR(stroke.thickness / shown, previewed.thickness / 50.0, 0.15) << "the same shape";
+    EXPECT_EQ(stroke.gaps, previewed.gaps) << "the same spacing";
+    EXPECT_EQ(stroke.gaps, 0);
+}
+
 TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem) {
     // A round generator is none of the picker's stamp classes.
     auto other = WDBrush::brushWithGenerator(WDStampGenerator::create<WDRoundGenerator>());
@@ -54,6 +185,13 @@ TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem)
     advance(0.1);
     EXPECT_EQ(editor->picker->selectedIndex(), WDSnappingStrip::kNone);
     EXPECT_EQ(other->generator(), generator);
+    // The notch marks no stamp.
+    const double notch =
+        editor->picker->convertRectToView(editor->picker->bounds(), nullptr).midX();
+    for (const auto& button : editor->picker->buttons()) {
+        const gfx::Rect item = button->convertRectToView(button->bounds(), nullptr);
+        EXPECT_FALSE(item.minX() <= notch && notch <= item.maxX()) << button->tag();
+    }
 }
 
 TEST_F(WDBrushControllerTest, ABurstOfChangesCostsOnePreviewAtTheNextTurn) {

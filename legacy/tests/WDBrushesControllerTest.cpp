@@ -6,6 +6,8 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "brushlib/PXBrushDefinition.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "legacy/BrushSize.h"
 #include "legacy/WDBrushCell.h"
 #include "legacy/widgets/WDBar.h"
@@ -170,6 +172,23 @@ TEST_F(WDBrushesControllerTest, ARowShowsTheSizeABrushPaintsAtWhateverItsStrokes
     EXPECT_EQ(cell->size->text(), "90 px");
     scaled->sizeProperty()->setValue(kept->sizeProperty()->value());
     scaled->weight()->setValue(kept->weight()->value());
+}
+
+// A brush given another tip in the editor brings that tip's size range: its
+// row shows the size it now paints at, and its stroke again.
+TEST_F(WDBrushesControllerTest, ARowFollowsItsBrushToAnotherTip) {
+    auto& state = WDActiveState::sharedInstance();
+    auto brushes = std::make_shared<WDBrushList>(*state.brushes());
+    auto powder = brushtest::definedBrush("PXPowderWiiii");
+    brushes->front() = powder;
+    state.setBrushes(brushes);
+    list->brushTable->reloadData();
+    auto cell = rowOf(*list, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->size->text(), "70 px");
+    powder->becomeBrushOf(PXBrushDefinition::generatorWithClassName("PXShuixing"), 70);
+    EXPECT_EQ(cell->size->text(), "60 px");
+    EXPECT_TRUE(cell->previewDirty());
 }
 
 // The widest size a row shows stays clear of the edit button that its

@@ -2,6 +2,7 @@
 // named undo step each, and its layout.
 
 #include "legacy/WDLayerCell.h"
+#include "base/BundleImage.h"
 #include "document/CodedClasses.h"
 #include "document/WDSynchronizer.h"
 #include "engine/WDLayer.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>
@@ -71,6 +73,30 @@ TEST_F(WDLayerCellTest, ShowsTheNumberFromOneAndTheLowerCasedBlendMode) {
     EXPECT_EQ(cell->blendModeButton->titleForState(ui::ControlStateNormal), "normal");
     cell->setPaintingLayer(painting->layers()[2]);
     EXPECT_EQ(cell->layerIndexLabel->text(), "3");
+}
+
+// The phone row's blend button stretches only the middle of its pill: both
+// rounded ends show as the picture has them, whatever the button's width.
+TEST_F(WDLayerCellTest, TheBlendButtonKeepsItsRoundedEnds) {
+    auto cell = loadRow({0, 0, 320, 110}, true);
+    cell->setPaintingLayer(painting->layers()[0]);
+    const auto pill = bundleImageNamed("blend_button.png");
+    ASSERT_TRUE(pill);
+    const auto drawn = ui::renderToImage(*cell->blendModeButton);
+    ASSERT_TRUE(drawn.ok());
+    const gfx::Bitmap& button = (*drawn)->bitmap();
+    const gfx::Bitmap& source = pill->bitmap();
+    ASSERT_EQ(button.height(), source.height());
+    ASSERT_GT(button.width(), source.width());
+    // The 16-pixel caps, left and right, by their coverage.
+    int differ = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int right = source.width() - 1 - x, drawnRight = button.width() - 1 - x;
+            differ += std::abs(button.pixel(x, y)[3] - source.pixel(x, y)[3]) > 40;
+            differ += std::abs(button.pixel(drawnRight, y)[3] - source.pixel(right, y)[3]) > 40;
+        }
+    EXPECT_LE(differ, 4) << "the ends are the picture's own";
 }
 
 TEST_F(WDLayerCellTest, EachToggleIsOneNamedUndoStepOfTheLiveLayer) {

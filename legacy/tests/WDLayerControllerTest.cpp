@@ -17,6 +17,8 @@
 #include "legacy/widgets/WDImageView.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewReorderControl.h"
@@ -242,6 +244,41 @@ TEST_F(WDLayerControllerTest, ThePickerSetsTheBlendModeAsOneNamedStep) {
     panel->setBlendModeForLayer(kWDBlendModeScreen, painting->layers()[0]);
     EXPECT_EQ(painting->layers()[0]->blendMode(), kWDBlendModeScreen);
     EXPECT_EQ(painting->activeLayer()->blendMode(), kWDBlendModeMultiply);
+}
+
+// Each blend mode, when chosen, shows whole below the notch of the picker's
+// light panel, under its point; the opacity bar lies on that panel.
+TEST_F(WDLayerControllerTest, TheChosenBlendModeShowsUnderTheNotchBelowTheOpacityBar) {
+    auto& picker = *panel->blendModePicker;
+    const auto root = panel->view();
+    const gfx::Rect frame = picker.convertRectToView(picker.bounds(), root.get());
+    const double panelBottom = frame.minY() + WDBlendModePicker::kPanelHeight;
+    const double notchTip = panelBottom + WDSnappingStrip::kNotchDepth;
+    EXPECT_LE(frame.maxY(), root->bounds().maxY());
+    const auto& slider = panel->opacitySlider;
+    const gfx::Rect bar = slider->convertRectToView(slider->bounds(), root.get());
+    EXPECT_GE(bar.minY(), frame.minY());
+    EXPECT_LE(bar.maxY(), panelBottom) << "the opacity bar lies on the panel";
+    EXPECT_LE(panel->layerTable->frame().maxY(), frame.minY());
+    const gfx::Color ink = WDBlendModePicker::titleColor();
+    for (uint64_t i = 0; i < picker.buttons().size(); ++i) {
+        SCOPED_TRACE(picker.titles()[i]);
+        picker.chooseItemAtIndexSilent(i);
+        const auto& button = picker.buttons()[i];
+        const gfx::Rect item = button->convertRectToView(button->bounds(), root.get());
+        EXPECT_GE(item.minY(), notchTip) << "below the notch";
+        EXPECT_NEAR(item.midX(), frame.midX(), 0.5) << "under its point";
+        const auto drawn = ui::renderToImage(*root);
+        ASSERT_TRUE(drawn.ok());
+        int title = 0;
+        for (int y = int(item.minY()); y < int(item.maxY()); ++y)
+            for (int x = int(item.minX()); x < int(item.maxX()); ++x) {
+                const auto p = pixelAt(**drawn, x, y);
+                title +=
+                    std::abs(p[0] - ink.red * 255) < 60 && std::abs(p[2] - ink.blue * 255) < 60;
+            }
+        EXPECT_GT(title, 40) << "the title shows";
+    }
 }
 
 TEST_F(WDLayerControllerTest, RowsFitHalfTheThumbnailWithAMinimumPerDevice) {

@@ -11,9 +11,9 @@
 namespace {
 
 const WDSnappingStrip::Style kStyle{
-    .stripHeight = 41,
+    .stripHeight = WDBlendModePicker::kStripHeight,
     .markerHeight = 73,
-    .panelHeight = 48,
+    .panelHeight = WDBlendModePicker::kPanelHeight,
     .panelWhite = 0.975f,
     .panelTopOffset = 0,
     .markerOverStrip = false,

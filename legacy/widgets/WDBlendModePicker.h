@@ -11,6 +11,13 @@
 
 class WDBlendModePicker : public WDSnappingStrip {
 public:
+    // The light panel at the top, its notch below it, and the strip of
+    // titles along the bottom: a picker of this height shows its titles
+    // whole below the notch, and the panel can carry a view of its own.
+    static constexpr double kPanelHeight = 48;
+    static constexpr double kStripHeight = 41;
+    static constexpr double kHeight = kPanelHeight + kNotchDepth + 5 + kStripHeight;
+
     static std::shared_ptr<WDBlendModePicker> create(const gfx::Rect& frame);
 
     [[nodiscard]] const std::vector<std::string>& titles() const { return titles_; }

@@ -66,6 +66,18 @@ void WDSnappingStrip::chooseItemAtIndexSilent(uint64_t index) {
     selectedIndex_ = *j;
 }
 
+void WDSnappingStrip::clearSelection() {
+    selectedIndex_ = kNone;
+    if (!buttonBounds_.empty()) scrollView_->setContentOffsetAnimated(restingOffset(), false);
+}
+
+gfx::Point WDSnappingStrip::restingOffset() const {
+    if (selectedIndex_ != kNone) return contentOffsetForIndex(selectedIndex_);
+    gfx::Point offset = contentOffsetForIndex(0);
+    if (!buttonBounds_.empty()) offset.x -= buttonBounds_.front().size.width;
+    return offset;
+}
+
 void WDSnappingStrip::snapToItem() {
     if (buttonBounds_.empty()) return;
     double x = scrollView_->contentOffset().x + (bounds().midX() - buttonBounds_.front().minX());
@@ -130,8 +142,7 @@ void WDSnappingStrip::setFrame(const gfx::Rect& frame) {
     if (!scrollView_ || (old == bounds().size && indicatorImageView_)) return;
     buildIndicatorImage();
     updateContentInsets();
-    if (selectedIndex_ != kNone && !buttonBounds_.empty())
-        scrollView_->setContentOffsetAnimated(contentOffsetForIndex(selectedIndex_), false);
+    if (!buttonBounds_.empty()) scrollView_->setContentOffsetAnimated(restingOffset(), false);
 }
 
 void WDSnappingStrip::buildIndicatorImage() {
@@ -146,7 +157,7 @@ void WDSnappingStrip::buildIndicatorImage() {
     gfx::Rect r =
         gfx::Rect{b.origin.x - 20, b.origin.y, b.size.width + 40, style_.panelHeight}.integral();
     r.origin.y += h;
-    const double n = 15 - h;
+    const double n = kNotchDepth - h;
     gfx::Path path;
     path.moveTo({r.minX(), r.minY() - style_.panelTopOffset});
     path.lineTo({r.maxX(), r.minY() - style_.panelTopOffset});

@@ -24,6 +24,8 @@ class ImageView;
 class WDSnappingStrip : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
+    // How far the pointer panel's notch reaches below the panel.
+    static constexpr double kNotchDepth = 15;
     using Action = std::function<void(WDSnappingStrip& sender)>;
 
     struct Style {
@@ -59,6 +61,9 @@ public:
     void chooseItemAtIndexAnimated(uint64_t index, bool animated);
     // The same move without animation and without the action.
     void chooseItemAtIndexSilent(uint64_t index);
+    // No item chosen: the strip rests with its first item past the middle,
+    // so that the notch points at none. Sends nothing.
+    void clearSelection();
     [[nodiscard]] gfx::Point contentOffsetForIndex(uint64_t index) const;
     // Centres the item under the picker's middle, if any.
     void snapToItem();
@@ -80,6 +85,8 @@ protected:
 private:
     void buildIndicatorImage();
     void updateContentInsets();
+    // Where the strip rests for the selection (or for none).
+    [[nodiscard]] gfx::Point restingOffset() const;
     [[nodiscard]] std::optional<size_t> clampedIndex(uint64_t index) const;
 
     Style style_;

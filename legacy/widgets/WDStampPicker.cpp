@@ -5,9 +5,9 @@
 namespace {
 
 const WDSnappingStrip::Style kStyle{
-    .stripHeight = 80,
+    .stripHeight = WDStampPicker::kStripHeight,
     .markerHeight = 125,
-    .panelHeight = 100,
+    .panelHeight = WDStampPicker::kPanelHeight,
     .panelWhite = 1.0f,
     .panelTopOffset = 1,
     .markerOverStrip = true,

@@ -10,6 +10,13 @@
 
 class WDStampPicker : public WDSnappingStrip {
 public:
+    // The white panel at the top, its notch below it, and the strip along
+    // the bottom: a picker of this height shows its strip whole below the
+    // notch, and the panel can carry a view of its own.
+    static constexpr double kPanelHeight = 100;
+    static constexpr double kStripHeight = 80;
+    static constexpr double kHeight = kPanelHeight + kNotchDepth + 5 + kStripHeight;
+
     static std::shared_ptr<WDStampPicker> create(const gfx::Rect& frame);
 
     [[nodiscard]] const std::vector<gfx::ImagePtr>& images() const { return images_; }

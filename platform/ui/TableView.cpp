@@ -217,6 +217,9 @@ void TableView::prepareIfNeeded() {
         const bool grouped = style_ == TableViewStyle::Grouped;
         section.headerHeight = grouped ? (title ? kGroupedHeaderWithTitle : kGroupedHeader)
                                        : (title ? kPlainHeaderWithTitle : 0);
+        if (d)
+            if (auto custom = d->tableViewHeightForHeaderInSection(*this, s))
+                section.headerHeight = std::max(0.0, *custom);
         auto header = std::make_shared<Label>();
         header->setText(title.value_or(std::string()));
         header->setFont(gfx::Font::systemFont(grouped ? 13 : 15));

@@ -40,6 +40,10 @@ public:
     virtual std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) {
         return std::nullopt;
     }
+    // None keeps the style's header height (with or without a title).
+    virtual std::optional<double> tableViewHeightForHeaderInSection(TableView&, int64_t) {
+        return std::nullopt;
+    }
     virtual void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
     // A tap on a row's detail disclosure button (it does not select).

@@ -89,6 +89,26 @@ TEST_F(TableViewTest, GroupedSectionsWithHeadersAccessoriesAndSelection) {
     EXPECT_EQ(settings->made, made);
 }
 
+// A delegate may give the headers a height of its own, empty sections' too.
+TEST_F(TableViewTest, TheDelegateSetsTheHeaderHeights) {
+    class Headers : public Settings {
+    public:
+        std::optional<double> tableViewHeightForHeaderInSection(TableView&, int64_t s) override {
+            if (s == 1) return std::nullopt;
+            return 20;
+        }
+    };
+    auto table = std::make_shared<TableView>(window->bounds(), TableViewStyle::Grouped);
+    auto headers = std::make_shared<Headers>();
+    window->addSubview(table);
+    table->setDataSource(headers);
+    table->setDelegate(headers);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).minY(), 20);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 1)).minY(), 20 + 44 + 55);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 2)).minY(), 20 + 44 + 55 + 88 + 20);
+}
+
 TEST_F(TableViewTest, ToolbarSharesFlexibleSpace) {
     auto bar = std::make_shared<Toolbar>(gfx::Rect{0, 724, 1024, 44});
     int cuts = 0;
