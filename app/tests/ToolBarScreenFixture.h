@@ -88,17 +88,20 @@ protected:
         host->tap({frame.midX(), frame.midY()});
         host->advance(0.5);
     }
+    // The brush list the popover shows, or none.
+    std::shared_ptr<PXBrushesViewController> shownBrushList() const {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+            screen->popoverController->contentViewController());
+        if (!navigation || navigation->viewControllers().empty()) return nullptr;
+        return std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
+    }
     // Opens the assist chooser and taps the row of the tool of that brush
     // type, as a person picks it.
     void tapAssistToolRow(int32_t brushType) {
         screen->showRulers();
         host->advance(0.5);
         ASSERT_TRUE(screen->popoverVisible());
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-            screen->popoverController->contentViewController());
-        ASSERT_NE(navigation, nullptr);
-        auto list =
-            std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
+        auto list = shownBrushList();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(host->renderFrame().ok());
         const auto& brushes = list->brushes();
