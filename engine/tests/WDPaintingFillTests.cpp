@@ -182,7 +182,9 @@ TEST_F(WDPaintingFillTest, TheLayerFillReadsTheUserLayerWhileTheWetLayerIsActive
     painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, fromUser.completion());
     EXPECT_EQ(fromUser.rect, gfx::Rect(0, 0, 30, 50));
 
-    // The canvas fill sees the canvas as it shows, not the blank wet layer.
+    // The canvas fill sees the canvas as it shows, not the blank wet layer,
+    // whatever the layer fill left cached.
+    painting->setFillData(nullptr);
     Handed fromCanvas;
     painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, fromCanvas.completion());
     EXPECT_EQ(fromCanvas.rect, gfx::Rect(0, 0, 30, 50));
