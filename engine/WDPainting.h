@@ -336,8 +336,9 @@ public:
     // fill), with the bounding rectangle of the filled pixels. The buffer is
     // the completion's; none with the zero rectangle when nothing was filled.
     using FillMaskCompletion = std::function<void(std::unique_ptr<uint8_t[]>, const gfx::Rect&)>;
-    // The pixels the fills sample: kept across fills, dropped by the canvas
-    // when the brush or fill type changes and renewed after a fill commits.
+    // The layer pixels the layer fill samples: kept across fills, dropped by
+    // the canvas when the brush or fill type changes and renewed after a fill
+    // commits. The canvas fills read the canvas afresh instead.
     [[nodiscard]] const std::shared_ptr<const sys::Data>& fillData() const { return fillData_; }
     void setFillData(std::shared_ptr<const sys::Data> data) { fillData_ = std::move(data); }
     void prepareFillColor();
@@ -350,7 +351,9 @@ public:
     void setColorFillTexture(std::shared_ptr<WDTexture> texture) {
         colorFillTexture_ = std::move(texture);
     }
-    // The completions run before these return.
+    // The completions run before these return. The canvas fills grow over
+    // the canvas as it shows (every visible layer, wet paint included), the
+    // layer fill over the user layer's own pixels.
     void fillMaskOfCanvasAtPoint(const gfx::Point& point, float strength, bool eraser,
                                  const FillMaskCompletion& complete);
     void fillMaskOfLayerAtPoint(const gfx::Point& point, float strength, bool eraser,

@@ -1,5 +1,6 @@
-// The painting's fill masks: the flood fill over the cached pixels of a
-// layer, and the mask over the whole canvas.
+// The painting's fill masks: the flood fill over the canvas as it shows or
+// over the cached pixels of the user layer, and the mask over the whole
+// canvas.
 
 #include "engine/WDPainting.h"
 
@@ -27,6 +28,14 @@ bool fillDataIsCurrent(const WDPainting& painting, const std::shared_ptr<const s
     return data && data->size() == canvasByteCount(painting);
 }
 
+// The canvas as it shows: every visible layer with its opacity and blending,
+// wet paint included, on no background. Read at each fill rather than
+// cached, since a change on any layer, or of a layer's visibility, alters it.
+std::shared_ptr<const sys::Data> canvasPixels(WDPainting& painting) {
+    auto bytes = painting.imageDataWithSize(painting.dimensions(), nullptr);
+    return bytes ? std::make_shared<const sys::Data>(std::move(*bytes)) : nullptr;
+}
+
 } // namespace
 
 void WDPainting::prepareFillColor() {
@@ -36,11 +45,11 @@ void WDPainting::prepareFillColor() {
 
 void WDPainting::fillMaskOfCanvasAtPoint(const gfx::Point& point, float strength, bool eraser,
                                          const FillMaskCompletion& complete) {
-    if (!fillDataIsCurrent(*this, fillData_)) prepareFillColor();
+    const auto canvas = canvasPixels(*this);
     std::unique_ptr<uint8_t[]> mask;
     const gfx::Rect rect = WDImageProcessTool::
         fillAreaColorForPixelsSizeAtPointColorOutputPixelsOutputAlphaThreshEraser(
-            bytesOf(fillData_), dimensions_, point, WDActiveState::sharedInstance().paintColor(),
+            bytesOf(canvas), dimensions_, point, WDActiveState::sharedInstance().paintColor(),
             &mask, false, strength, eraser);
     if (complete) complete(std::move(mask), rect);
 }
@@ -60,10 +69,10 @@ void WDPainting::fillMaskOfLayerAtPoint(const gfx::Point& point, float strength,
 
 void WDPainting::fillMaskOfCanvasAtPoint(const gfx::Point& point,
                                          const FillMaskCompletion& complete) {
-    if (!fillDataIsCurrent(*this, fillData_)) prepareFillColor();
+    const auto canvas = canvasPixels(*this);
     std::unique_ptr<uint8_t[]> mask;
     const gfx::Rect rect = WDImageProcessTool::fillAreaColorForPixels(
-        bytesOf(fillData_), dimensions_, point, WDActiveState::sharedInstance().paintColor(), &mask,
+        bytesOf(canvas), dimensions_, point, WDActiveState::sharedInstance().paintColor(), &mask,
         true);
     if (complete) complete(std::move(mask), rect);
 }

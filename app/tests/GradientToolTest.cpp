@@ -45,29 +45,7 @@ protected:
     }
     // Opens the assist chooser and taps the gradient's row.
     void pickGradient() {
-        screen->showRulers();
-        host->advance(0.5);
-        ASSERT_TRUE(screen->popoverVisible());
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-            screen->popoverController->contentViewController());
-        ASSERT_NE(navigation, nullptr);
-        auto list =
-            std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(host->renderFrame().ok());
-        const auto& brushes = list->brushes();
-        int64_t row = -1;
-        for (size_t i = 0; i < brushes.size(); ++i)
-            if (brushes[i]->brushType() == kGradientBrushType) row = int64_t(i);
-        ASSERT_GE(row, 0);
-        const auto& collection = list->brushesCollectionView();
-        collection->scrollToItemAtIndexPath(
-            ui::IndexPath::forItem(row), ui::CollectionViewScrollPositionCenteredVertically, false);
-        ASSERT_TRUE(host->renderFrame().ok());
-        auto cell = collection->cellForItemAtIndexPath(ui::IndexPath::forItem(row));
-        ASSERT_NE(cell, nullptr);
-        tapOn(cell);
-        host->advance(1);
+        tapAssistToolRow(kGradientBrushType);
         ASSERT_NE(screen->gradientBackgroundView, nullptr);
         ASSERT_FALSE(screen->gradientBackgroundView->isHidden());
     }

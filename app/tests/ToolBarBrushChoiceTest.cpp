@@ -202,11 +202,7 @@ TEST_F(BrushChoiceTest, TheAssistButtonOpensItsChooserInsteadOfReopeningTheGradi
     screen->rulerTool->setTag(2083);
     tapOn(screen->rulerTool);
     ASSERT_TRUE(screen->popoverVisible());
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-        screen->popoverController->contentViewController());
-    ASSERT_NE(navigation, nullptr);
-    auto list =
-        std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
+    auto list = shownBrushList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->toolTitle(), "Select Assistive Tool");
     EXPECT_EQ(list->toolType(), 3);

@@ -8,9 +8,14 @@
 #include "base/DeviceData.h"
 #include "base/PXData.h"
 #include "base/ShareData.h"
+#include "brush/WDActiveState.h"
+#include "brush/WDBrush.h"
+#include "brushlib/PXBrushesViewController.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +72,11 @@ protected:
         screen->view()->layoutIfNeeded();
     }
     void TearDown() override {
+        // The assist button stands for the tool tapped last, in every later
+        // test too; a start has the ruler.
+        WDActiveState& state = WDActiveState::sharedInstance();
+        if (assistToolTapped_ && !state.rulerTools().empty())
+            state.setCurrentAssistTool(state.rulerTools().front());
         if (screen) screen->hidePopovers();
         screen.reset();
         app.reset();
@@ -78,7 +88,39 @@ protected:
         host->tap({frame.midX(), frame.midY()});
         host->advance(0.5);
     }
+    // The brush list the popover shows, or none.
+    std::shared_ptr<PXBrushesViewController> shownBrushList() const {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+            screen->popoverController->contentViewController());
+        if (!navigation || navigation->viewControllers().empty()) return nullptr;
+        return std::dynamic_pointer_cast<PXBrushesViewController>(navigation->viewControllers()[0]);
+    }
+    // Opens the assist chooser and taps the row of the tool of that brush
+    // type, as a person picks it.
+    void tapAssistToolRow(int32_t brushType) {
+        screen->showRulers();
+        host->advance(0.5);
+        ASSERT_TRUE(screen->popoverVisible());
+        auto list = shownBrushList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(host->renderFrame().ok());
+        const auto& brushes = list->brushes();
+        int64_t row = -1;
+        for (size_t i = 0; i < brushes.size(); ++i)
+            if (brushes[i]->brushType() == brushType) row = int64_t(i);
+        ASSERT_GE(row, 0);
+        const auto& collection = list->brushesCollectionView();
+        collection->scrollToItemAtIndexPath(
+            ui::IndexPath::forItem(row), ui::CollectionViewScrollPositionCenteredVertically, false);
+        ASSERT_TRUE(host->renderFrame().ok());
+        auto cell = collection->cellForItemAtIndexPath(ui::IndexPath::forItem(row));
+        ASSERT_NE(cell, nullptr);
+        tapOn(cell);
+        assistToolTapped_ = true;
+        host->advance(1);
+    }
 
+    bool assistToolTapped_ = false;
     std::unique_ptr<host::HeadlessHost> host;
     std::shared_ptr<ToolBarScreenApp> app;
     std::shared_ptr<PXCanvasViewController> screen;

@@ -87,12 +87,12 @@ TEST_F(WDPaintingFillTest, TheFullMaskCoversTheCanvas) {
 TEST_F(WDPaintingFillTest, TheCachedPixelsServeUntilTheActiveLayerChanges) {
     paintRed({0, 0, 30, 50});
     Handed first;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, first.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, first.completion());
     EXPECT_EQ(first.rect, gfx::Rect(0, 0, 30, 50));
     ASSERT_TRUE(painting->fillData());
     const sys::Data* sampled = painting->fillData().get();
     Handed again; // the pixels have not changed: the same sample serves
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, again.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, again.completion());
     EXPECT_EQ(painting->fillData().get(), sampled);
 
     // Another layer's pixels are not the sample's.
@@ -107,7 +107,7 @@ TEST_F(WDPaintingFillTest, TheCachedPixelsServeUntilTheActiveLayerChanges) {
     paintRed({30, 0, 20, 50});
     EXPECT_FALSE(painting->fillData()) << "the active layer's paint drops the sample";
     Handed renewed;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, renewed.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, renewed.completion());
     EXPECT_EQ(renewed.rect, gfx::Rect(0, 0, 50, 50));
 }
 
@@ -121,7 +121,7 @@ TEST_F(WDPaintingFillTest, UndoRedoAndClearingDropTheSample) {
     ASSERT_TRUE(painting->canUndo());
     const auto fillRect = [&] {
         Handed handed;
-        painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, handed.completion());
+        painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, handed.completion());
         return handed.rect;
     };
     EXPECT_EQ(fillRect(), gfx::Rect(0, 0, 50, 50));
@@ -143,7 +143,7 @@ TEST_F(WDPaintingFillTest, CachedPixelsOfAnotherSizeAreReadAgain) {
     paintRed({0, 0, 30, 50});
     painting->setFillData(std::make_shared<const sys::Data>(sys::Data(16, 255)));
     Handed handed;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, handed.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, handed.completion());
     EXPECT_EQ(handed.rect, gfx::Rect(0, 0, 30, 50));
     EXPECT_EQ(painting->fillData()->size(), size_t(kWidth) * kHeight * 4);
 }
@@ -182,11 +182,12 @@ TEST_F(WDPaintingFillTest, TheLayerFillReadsTheUserLayerWhileTheWetLayerIsActive
     painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, fromUser.completion());
     EXPECT_EQ(fromUser.rect, gfx::Rect(0, 0, 30, 50));
 
-    // The canvas fill samples the active (wet, blank) layer instead.
+    // The canvas fill sees the canvas as it shows, not the blank wet layer,
+    // whatever the layer fill left cached.
     painting->setFillData(nullptr);
-    Handed fromWet;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, fromWet.completion());
-    EXPECT_EQ(fromWet.rect, gfx::Rect(0, 0, 100, 50));
+    Handed fromCanvas;
+    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, fromCanvas.completion());
+    EXPECT_EQ(fromCanvas.rect, gfx::Rect(0, 0, 30, 50));
 }
 
 TEST_F(WDPaintingFillTest, TheAlphaOnlyFillHandsOverOneBytePerPixel) {
@@ -210,29 +211,50 @@ TEST_F(WDPaintingFillTest, AFillAfterSwitchingLayersSamplesTheNewActiveLayer) {
     endTurn();
 
     Handed onFirst; // caches the first layer's pixels
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, onFirst.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, onFirst.completion());
     EXPECT_EQ(onFirst.rect, gfx::Rect(0, 0, 30, 50));
     ASSERT_TRUE(painting->fillData());
 
     painting->activateLayerAtIndex(1);
     EXPECT_FALSE(painting->fillData()) << "the first layer's pixels are dropped";
     Handed onOther;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, onOther.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, onOther.completion());
     EXPECT_EQ(onOther.rect, gfx::Rect(0, 0, 70, 50));
-    Handed layerFill;
-    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, layerFill.completion());
-    EXPECT_EQ(layerFill.rect, gfx::Rect(0, 0, 70, 50));
 
     // Deleting the active layer makes the first one active again.
     painting->deleteActiveLayer();
     ASSERT_EQ(painting->activeLayer(), layer);
     Handed back;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, back.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, back.completion());
     EXPECT_EQ(back.rect, gfx::Rect(0, 0, 30, 50));
 
     // A newly added layer is blank: the fill covers the whole canvas.
     painting->addLayer(layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0})));
     Handed added;
-    painting->fillMaskOfCanvasAtPoint({5, 5}, 0.01f, false, added.completion());
+    painting->fillMaskOfLayerAtPoint({5, 5}, 0.01f, false, added.completion());
     EXPECT_EQ(added.rect, gfx::Rect(0, 0, 100, 50));
+}
+
+// The canvas fill grows over what the canvas shows, whichever layer is
+// active: the paint of every visible layer as it is at the tap.
+TEST_F(WDPaintingFillTest, TheCanvasFillSeesEveryVisibleLayerAsItIsNow) {
+    paintRed({0, 0, 30, 50});
+    const auto other = layerWith(painting, solid(kWidth, kHeight, {0, 0, 0, 0}));
+    painting->insertLayer(other, 1);
+    painting->activateLayerAtIndex(1);
+    endTurn();
+    const auto canvasRect = [&](gfx::Point point) {
+        Handed handed;
+        painting->fillMaskOfCanvasAtPoint(point, 0.01f, false, handed.completion());
+        return handed.rect;
+    };
+    EXPECT_EQ(canvasRect({50, 5}), gfx::Rect(30, 0, 70, 50)) << "stops at the other layer's paint";
+
+    layer->fillRectWithColor({80, 0, 20, 50}, WDColor::colorWithRed(0, 0, 1, 1));
+    endTurn();
+    EXPECT_EQ(canvasRect({50, 5}), gfx::Rect(30, 0, 50, 50)) << "paint added since is seen";
+
+    layer->setVisible(false);
+    endTurn();
+    EXPECT_EQ(canvasRect({50, 5}), gfx::Rect(0, 0, 100, 50)) << "a hidden layer is not seen";
 }
