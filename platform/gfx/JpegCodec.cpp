@@ -185,7 +185,8 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     JSAMPROW first = job.firstRow.data();
     if (jpeg_read_scanlines(&job.info, &first, 1) != 1)
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "the first row cannot be read");
-    job.bitmap = Bitmap(int(job.info.output_width), int(job.info.output_height), format);
+    job.bitmap =
+        Bitmap::forOverwrite(int(job.info.output_width), int(job.info.output_height), format);
     std::memcpy(job.bitmap.row(0), job.firstRow.data(), job.firstRow.size());
     job.firstRow = {};
     while (job.info.output_scanline < job.info.output_height) {
