@@ -326,7 +326,7 @@ void GPUImageRenderFilter::newFrameReadyForStream(int64_t stream, int64_t) {
             std::vector<uint8_t> pixels(size_t(width) * 4 * size_t(height));
             glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             if (output->bits() & GPUImageRenderOutput::kImage) {
-                gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+                auto bitmap = gfx::Bitmap::forOverwrite(width, height, gfx::PixelFormat::RGBA8);
                 std::copy(pixels.begin(), pixels.end(), bitmap.data());
                 output->setImage(gfx::Image::create(std::move(bitmap)));
             }

@@ -142,24 +142,41 @@ gfx::ImagePtr renderImage(int width, int height, double scale, const std::functi
                           const char* failure) {
     if (width <= 0 || height <= 0) return nullptr;
     FramebufferScope scope;
-    GLuint framebuffer = 0, renderbuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    // One target kept for the next picture of the same size (the thumbnails
+    // of a layer whose opacity is being dragged come one per frame): a new
+    // render target's storage is cleared and faulted in by the driver,
+    // page by page, which costs more than drawing the picture. The target
+    // lives on the shared context, as the process does.
+    struct Target {
+        GLuint framebuffer = 0, renderbuffer = 0;
+        int width = 0, height = 0;
+    };
+    static Target kept;
+    if (kept.framebuffer == 0) {
+        glGenFramebuffers(1, &kept.framebuffer);
+        glGenRenderbuffers(1, &kept.renderbuffer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, kept.renderbuffer);
+    if (kept.width != width || kept.height != height) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  kept.renderbuffer);
+        kept.width = width;
+        kept.height = height;
+    }
     gfx::ImagePtr result;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && draw()) {
-        gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+        // The read-back writes every byte.
+        auto bitmap = gfx::Bitmap::forOverwrite(width, height, gfx::PixelFormat::RGBA8);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
         result = gfx::Image::create(std::move(bitmap), scale);
     } else {
         sys::log(failure);
+        // Storage that failed is asked for again next time.
+        kept.width = kept.height = 0;
     }
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &renderbuffer);
     return result;
 }
 

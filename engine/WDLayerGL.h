@@ -55,8 +55,9 @@ struct PixelRect {
 void deleteTexture(GLuint texture);
 void deleteFramebuffer(GLuint framebuffer);
 
-// Runs `draw` into a new width × height RGBA8 render target and reads the
-// pixels back (row 0 at the bottom of the target) as an image at `scale`.
+// Runs `draw` into a width × height RGBA8 render target (holding whatever
+// the last picture of that size left: `draw` clears or covers it) and reads
+// the pixels back (row 0 at the bottom of the target) as an image at `scale`.
 // When the target is incomplete or `draw` answers false, logs `failure` and
 // answers nullptr. The bound framebuffer and viewport are restored.
 [[nodiscard]] gfx::ImagePtr renderImage(int width, int height, double scale,

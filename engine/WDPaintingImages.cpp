@@ -241,7 +241,7 @@ gfx::ImagePtr WDPainting::imageForData(const sys::Data& bytes, const gfx::Size& 
     const auto pixels = imageSize(bytes.size(), size);
     if (!pixels) return nullptr;
     const auto [width, height] = *pixels;
-    gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+    auto bitmap = gfx::Bitmap::forOverwrite(width, height, gfx::PixelFormat::RGBA8);
     premultiply(bytes.data(), bitmap.data(), size_t(width) * height);
     return gfx::Image::create(std::move(bitmap));
 }

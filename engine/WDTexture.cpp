@@ -282,7 +282,7 @@ gfx::ImagePtr WDTexture::imageWithTexture(GLuint texture, const gfx::Size& size,
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glBindTexture(GL_TEXTURE_2D, 0);
 
-        gfx::Bitmap bitmap(width, height, gfx::PixelFormat::RGBA8);
+        auto bitmap = gfx::Bitmap::forOverwrite(width, height, gfx::PixelFormat::RGBA8);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());
         image = gfx::Image::create(std::move(bitmap));

@@ -1,6 +1,5 @@
 #include "geometry/FillMask.h"
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/sys/LargeData.h"
 
 #include <cmath>
@@ -20,20 +19,20 @@ std::optional<sys::Data> fillMaskWithSize(gfx::Size size,
         return std::nullopt;
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
-    gfx::Bitmap coverage(width, height, gfx::PixelFormat::Alpha8);
-    {
-        auto context = gfx::Context::bitmapContext(coverage);
-        draw(*context);
-        context->flush();
-    }
+    // The shapes are read where Cairo drew them, with no copy in between.
+    auto context = gfx::Context::coverageContext(width, height);
+    draw(*context);
+    const gfx::CairoSurface& coverage = context->drawnSurface();
+    const uint8_t* plane = coverage.data();
+    const size_t stride = coverage.stride();
     sys::Data rgba = sys::largeData(size_t(width) * size_t(height) * 4);
     uint8_t* out = rgba.data();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = coverage.row(y);
-        for (int x = 0; x < width; ++x, out += 4) {
+    for (int y = 0; y < height; ++y, out += size_t(width) * 4) {
+        const uint8_t* in = plane + stride * size_t(y);
+        for (int x = 0; x < width; ++x) {
             if (in[x] == 0) continue;
             const uint32_t grey = uint32_t(in[x]) * 0x01010101u;
-            std::memcpy(out, &grey, 4);
+            std::memcpy(out + size_t(x) * 4, &grey, 4);
         }
     }
     return rgba;

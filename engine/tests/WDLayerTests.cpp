@@ -467,6 +467,42 @@ TEST_F(WDLayerTest, ThumbnailSizesFollowTheDevice) {
     screen.setProfile(saved);
 }
 
+TEST_F(WDLayerTest, ThumbnailsShowTheLayerAtItsOpacityAndNothingOfTheOneBefore) {
+    // Thumbnails of one size are drawn one after another into the same
+    // target: each shows its own layer at its own opacity only.
+    auto red = addLayer(solid(8, 6, {255, 0, 0, 255}));
+    auto clear = addLayer(solid(8, 6, {0, 0, 0, 0}));
+    const auto centre = [](const gfx::ImagePtr& image) {
+        const uint8_t* p = image->bitmap().pixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    const auto full = red->thumbnail();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(centre(full), (Pixel{255, 0, 0, 255}));
+    const auto empty = clear->thumbnail();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), full->size());
+    EXPECT_EQ(centre(empty), (Pixel{0, 0, 0, 0}));
+
+    red->changedOpacity(0.5f);
+    const auto half = red->thumbnail();
+    ASSERT_TRUE(half);
+    EXPECT_NE(half, full);
+    const Pixel faded = centre(half);
+    EXPECT_NEAR(faded[0], 128, 1);
+    EXPECT_EQ(faded[1], 0);
+    EXPECT_NEAR(faded[3], 128, 1);
+    EXPECT_EQ(red->thumbnail(), half);
+
+    red->fill(WDColor::colorWithRed(0, 1, 0, 1));
+    const auto green = red->thumbnail();
+    ASSERT_TRUE(green);
+    EXPECT_NE(green, half);
+    EXPECT_EQ(centre(green)[0], 0);
+    EXPECT_NEAR(centre(green)[1], 128, 1);
+    EXPECT_EQ(centre(clear->thumbnail()), (Pixel{0, 0, 0, 0}));
+}
+
 TEST_F(WDLayerTest, DirtyRectOfTransparentLayerMarksItClear) {
     auto layer = addLayer(solid(8, 6, {0, 0, 0, 0}));
     layer->setDirty(true);

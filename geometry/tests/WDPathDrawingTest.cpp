@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,42 @@ TEST(WDPathDrawingTest, FillMasks) {
     open.draw(*pathOf({corner(0, 0), corner(50, 50), corner(0, 50)}), 0, kPixelCentres, kRedColor,
               true);
     EXPECT_TRUE(open.isBlank());
+}
+
+TEST(WDPathDrawingTest, FillMaskOfAShapeSmallerThanThePaintingIsTheShapeDrawnWhole) {
+    // The mask must hold what drawing the shape over a whole painting-sized
+    // plane of coverage and widening every byte gives, whatever part of
+    // the painting the shape covers: odd widths, edges, a shape outside.
+    struct Case {
+        gfx::Size size;
+        gfx::Rect oval;
+        gfx::AffineTransform transform;
+    };
+    const Case cases[] = {
+        {{37, 23}, {4.3, 5.1, 9.7, 6.2}, {}},
+        {{64, 48}, {50.5, 30.25, 30, 40}, {}},
+        {{33, 65}, {-10, -3, 20.5, 12}, {}},
+        {{29, 31}, {2, 3, 6, 5}, gfx::AffineTransform{1.5, 0.3, -0.2, 1.1, 4.25, 7.5}},
+        {{17, 19}, {40, 40, 5, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto oval = WDPath::pathWithOvalInRect(c.oval);
+        const int w = int(c.size.width), h = int(c.size.height);
+        gfx::Bitmap coverage(w, h, gfx::PixelFormat::Alpha8);
+        {
+            auto context = gfx::Context::bitmapContext(coverage);
+            oval->drawInContext(*context, gfx::Color::white(), true, c.transform, 0);
+        }
+        std::vector<uint8_t> expected(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                std::fill_n(expected.data() + (size_t(y) * w + x) * 4, 4, coverage.row(y)[x]);
+        const auto mask = oval->fillingImageWithSize(c.size, c.transform);
+        ASSERT_TRUE(mask) << w << "x" << h;
+        EXPECT_TRUE(
+            std::equal(mask->data(), mask->data() + mask->size(), expected.begin(), expected.end()))
+            << w << "x" << h;
+    }
 }
 
 } // namespace

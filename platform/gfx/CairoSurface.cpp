@@ -5,6 +5,7 @@
 #include "platform/sys/Exception.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace gfx {
@@ -84,10 +85,51 @@ CairoSurface::CairoSurface(int width, int height, cairo_format_t format)
         throw sys::Exception("Surface Error", "cannot make a surface of that size");
 }
 
+CairoSurface CairoSurface::forOverwrite(int width, int height, cairo_format_t format) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (stride < 0) throw sys::Exception("Surface Error", "cannot make a surface of that size");
+    const size_t bytes = size_t(stride) * size_t(height);
+    // Cairo's own surfaces are cleared when made; this one's memory is the
+    // caller's to fill, and goes with the surface.
+    auto* pixels = static_cast<unsigned char*>(std::malloc(std::max<size_t>(bytes, 1)));
+    if (!pixels) throw sys::Exception("Surface Error", "cannot make a surface of that size");
+    markUnset(pixels, bytes);
+    // Bytes past the last pixel of a row are nobody's to write: cleared.
+    const size_t used = size_t(width) * (format == CAIRO_FORMAT_A8 ? 1 : 4);
+    if (size_t(stride) > used)
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + size_t(stride) * size_t(y) + used, 0, size_t(stride) - used);
+    CairoSurface surface;
+    surface.surface_.reset(
+        cairo_image_surface_create_for_data(pixels, format, width, height, stride));
+    static const cairo_user_data_key_t kPixels{};
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface.get(), &kPixels, pixels, std::free) !=
+            CAIRO_STATUS_SUCCESS) {
+        surface.surface_.reset();
+        std::free(pixels);
+        throw sys::Exception("Surface Error", "cannot make a surface of that size");
+    }
+    return surface;
+}
+
+CairoSurface CairoSurface::sharingPixels(const CairoSurface& other) {
+    CairoSurface surface;
+    if (!other.isValid()) return surface;
+    surface.surface_.reset(cairo_image_surface_create_for_data(
+        other.data(), other.format(), other.width(), other.height(), int(other.stride())));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw sys::Exception("Surface Error", "cannot make a surface of that size");
+    return surface;
+}
+
 CairoSurface CairoSurface::fromBitmap(const Bitmap& bitmap) {
     const cairo_format_t format =
         bitmap.format() == PixelFormat::Alpha8 ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-    CairoSurface surface(bitmap.width(), bitmap.height(), format);
+    // Every pixel of the surface is written by the load.
+    CairoSurface surface = forOverwrite(bitmap.width(), bitmap.height(), format);
     surface.load(bitmap);
     return surface;
 }
@@ -180,7 +222,8 @@ void CairoSurface::store(Bitmap& bitmap) const {
 }
 
 Bitmap CairoSurface::toBitmap(PixelFormat format) const {
-    Bitmap bitmap(width(), height(), format);
+    // Every pixel of the bitmap is written by the store.
+    Bitmap bitmap = Bitmap::forOverwrite(width(), height(), format);
     store(bitmap);
     return bitmap;
 }

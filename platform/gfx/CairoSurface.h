@@ -25,6 +25,14 @@ public:
     CairoSurface() = default;
     // A cleared surface; ARGB32 or A8.
     CairoSurface(int width, int height, cairo_format_t format);
+    // A surface whose pixels are left unset, for a maker that writes every
+    // one of them before the surface is drawn or read.
+    static CairoSurface forOverwrite(int width, int height, cairo_format_t format);
+    // A second surface over `other`'s pixels, to draw from on one thread
+    // while another draws from `other` or another such surface (a surface
+    // object is not safe to share between threads; reading the same bytes
+    // is). `other` must outlive it and must not change while it is drawn.
+    static CairoSurface sharingPixels(const CairoSurface& other);
 
     // RGBA8 becomes ARGB32, Grey8 an opaque grey ARGB32, Alpha8 becomes A8.
     static CairoSurface fromBitmap(const Bitmap& bitmap);

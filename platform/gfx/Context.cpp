@@ -4,6 +4,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/sys/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gfx {
@@ -76,6 +77,23 @@ std::unique_ptr<Context> Context::imageContext(Size size, double scale) {
     CairoSurface surface(pw, ph, CAIRO_FORMAT_ARGB32);
     return std::unique_ptr<Context>(new Context(nullptr, std::move(surface), {w, h}, scale, false,
                                                 AffineTransform::scale(scale, scale)));
+}
+
+std::unique_ptr<Context> Context::coverageContext(int width, int height) {
+    constexpr int kMaxPixels = 32767;
+    if (width > kMaxPixels || height > kMaxPixels)
+        throw sys::Exception("Surface Error", "coverage context too large");
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    CairoSurface surface(width, height, CAIRO_FORMAT_A8);
+    const double h = height;
+    return std::unique_ptr<Context>(new Context(nullptr, std::move(surface), {double(width), h},
+                                                1.0, true, {1, 0, 0, -1, 0, h}));
+}
+
+const CairoSurface& Context::drawnSurface() {
+    cairo_surface_flush(surface_.get());
+    return surface_;
 }
 
 Context::~Context() {

@@ -8,6 +8,8 @@
 //    luminance, alpha composites over the grey.
 //  - an image context owns its pixels; its space is y down with the origin
 //    at the top-left, in points, `scale` pixels to a point.
+//  - a coverage context owns a cleared plane of one byte a pixel (how much
+//    of each pixel is covered); its space is a bitmap context's.
 // Drawing state (transform, clip, colours, line style, blend mode, shadow)
 // is saved and restored together.
 
@@ -67,6 +69,8 @@ public:
     // Throws sys::Exception "Surface Error" when the pixels would exceed
     // 32767 on a side. A scale that is not positive counts as 1.
     static std::unique_ptr<Context> imageContext(Size size, double scale = 1.0);
+    // Throws as imageContext does.
+    static std::unique_ptr<Context> coverageContext(int width, int height);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -76,6 +80,9 @@ public:
     // A snapshot of the pixels drawn so far, in the bitmap's format (RGBA8
     // for an image context) at the context's scale.
     [[nodiscard]] ImagePtr makeImage() const;
+    // The context's own pixels with everything drawn so far, to read in
+    // place (an A8 surface for a coverage context).
+    [[nodiscard]] const CairoSurface& drawnSurface();
 
     [[nodiscard]] Size size() const { return size_; }
     [[nodiscard]] double scale() const { return scale_; }

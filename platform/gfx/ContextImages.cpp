@@ -184,14 +184,16 @@ void Context::drawImageRegion(const CairoSurface& source, const Rect& pixels, co
 
 void Context::drawImage(const Image& image, const Rect& rect) {
     if (image.bitmap().isEmpty()) return;
-    const CairoSurface source = CairoSurface::fromBitmap(image.bitmap());
+    std::unique_ptr<CairoSurface> converted;
+    const CairoSurface& source = image.drawingSurface(converted);
     drawImageRegion(source, {0, 0, double(source.width()), double(source.height())}, rect);
 }
 
 void Context::drawImageWithCapInsets(const Image& image, const Rect& rect,
                                      const EdgeInsets& insets) {
     if (image.bitmap().isEmpty() || !drawable(rect)) return;
-    const CairoSurface source = CairoSurface::fromBitmap(image.bitmap());
+    std::unique_ptr<CairoSurface> converted;
+    const CairoSurface& source = image.drawingSurface(converted);
     const double pw = source.width(), ph = source.height();
     const double imageScale = image.scale();
     auto pixelsOf = [&](double points, double limit) {
@@ -235,7 +237,8 @@ void Context::drawImageWithCapInsets(const Image& image, const Rect& rect,
 
 void Context::drawTiledImage(const Image& image, const Rect& tile) {
     if (image.bitmap().isEmpty() || !drawable(tile)) return;
-    const CairoSurface source = CairoSurface::fromBitmap(image.bitmap());
+    std::unique_ptr<CairoSurface> converted;
+    const CairoSurface& source = image.drawingSurface(converted);
     const PatternPtr pattern = adopt(cairo_pattern_create_for_surface(source.get()));
     const cairo_matrix_t m = imageMatrix({0, 0, double(source.width()), double(source.height())},
                                          tile.standardized(), userSpaceFlipped());

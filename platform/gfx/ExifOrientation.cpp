@@ -59,7 +59,7 @@ Bitmap orientedBitmap(Bitmap stored, int orientation) {
     const bool swaps = orientationSwapsSides(orientation);
     const int outW = swaps ? h : w, outH = swaps ? w : h;
     const int bpp = bytesPerPixel(stored.format());
-    Bitmap out(outW, outH, stored.format());
+    Bitmap out = Bitmap::forOverwrite(outW, outH, stored.format());
     for (int y = 0; y < outH; ++y) {
         uint8_t* target = out.row(y);
         for (int x = 0; x < outW; ++x) {

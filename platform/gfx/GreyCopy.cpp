@@ -3,7 +3,7 @@
 namespace gfx {
 
 Bitmap greyCopy(const Bitmap& source) {
-    Bitmap result(source.width(), source.height(), PixelFormat::Grey8);
+    Bitmap result = Bitmap::forOverwrite(source.width(), source.height(), PixelFormat::Grey8);
     for (int y = 0; y < source.height(); ++y) {
         const uint8_t* in = source.row(y);
         uint8_t* out = result.row(y);

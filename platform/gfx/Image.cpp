@@ -1,5 +1,6 @@
 #include "platform/gfx/Image.h"
 
+#include "platform/gfx/CairoSurface.h"
 #include "platform/gfx/GreyCopy.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PictureFile.h"
@@ -25,6 +26,24 @@ uint8_t unitToByte(double value) {
 
 Image::Image(Bitmap bitmap, double scale)
     : bitmap_(std::move(bitmap)), scale_(sanitizedScale(scale)) {}
+
+Image::Image(const Image& other) : bitmap_(other.bitmap_), scale_(other.scale_) {}
+
+Image::~Image() = default;
+
+const CairoSurface& Image::drawingSurface(std::unique_ptr<CairoSurface>& converted) const {
+    if (size_t(bitmap_.width()) * size_t(bitmap_.height()) > kKeptDrawingPixels) {
+        converted = std::make_unique<CairoSurface>(CairoSurface::fromBitmap(bitmap_));
+        return *converted;
+    }
+    std::call_once(drawingOnce_, [this] {
+        drawing_ = std::make_unique<CairoSurface>(CairoSurface::fromBitmap(bitmap_));
+    });
+    // Each drawing gets its own surface object over the kept pixels: Cairo
+    // counts the uses of one surface without locking.
+    converted = std::make_unique<CairoSurface>(CairoSurface::sharingPixels(*drawing_));
+    return *converted;
+}
 
 ImagePtr Image::create(Bitmap bitmap, double scale) {
     return std::make_shared<const Image>(std::move(bitmap), scale);

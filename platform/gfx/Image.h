@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace gfx {
 
+class CairoSurface;
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
@@ -25,6 +27,10 @@ class Image {
 public:
     // A scale that is not a positive finite number counts as 1.
     explicit Image(Bitmap bitmap, double scale = 1.0);
+    ~Image();
+    // A copy has the pixels and scale; it makes its own drawing form.
+    Image(const Image& other);
+    Image& operator=(const Image&) = delete;
 
     static ImagePtr create(Bitmap bitmap, double scale = 1.0);
     // A 1 × 1 image of one colour; components are straight (not
@@ -66,9 +72,21 @@ public:
     // A Grey8 copy, luminance (76 R + 150 G + 29 B) / 255.
     [[nodiscard]] ImagePtr greyCopy() const;
 
+    // The pixels as a Cairo surface to draw from (CairoSurface::fromBitmap).
+    // A picture drawn again and again (a thumbnail, an icon) is converted
+    // once: up to kKeptDrawingPixels pixels the surface is made on the first
+    // call, from any thread, and kept while the image lives (its pixels
+    // never change). A larger one is converted for each call, so that it
+    // does not hold its pixels twice; `converted` then keeps that copy.
+    [[nodiscard]] const CairoSurface&
+    drawingSurface(std::unique_ptr<CairoSurface>& converted) const;
+    static constexpr size_t kKeptDrawingPixels = size_t{1} << 21;
+
 private:
     Bitmap bitmap_;
     double scale_ = 1.0;
+    mutable std::once_flag drawingOnce_;
+    mutable std::unique_ptr<CairoSurface> drawing_;
 };
 
 } // namespace gfx

@@ -139,7 +139,7 @@ ReadOutcome readPixels(ReadStructs& structs, GreyDecoding grey, ReadTarget& targ
         return ReadOutcome::Done;
     }
 
-    target.bitmap = Bitmap(int(width), int(height), format);
+    target.bitmap = Bitmap::forOverwrite(int(width), int(height), format);
     target.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         target.rows[y] = target.bitmap.row(int(y));

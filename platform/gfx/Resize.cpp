@@ -152,8 +152,9 @@ void resizeRows(const Bitmap& source, Bitmap& result, const std::vector<Taps>& c
 
 Bitmap resizeBitmapInBands(const Bitmap& source, int width, int height, int bands) {
     if (width < 1 || height < 1) return Bitmap(0, 0, source.format());
-    Bitmap result(width, height, source.format());
-    if (source.isEmpty()) return result;
+    if (source.isEmpty()) return Bitmap(width, height, source.format());
+    // Every output row is written below.
+    Bitmap result = Bitmap::forOverwrite(width, height, source.format());
 
     const std::vector<Taps> columns = tapsFor(source.width(), width);
     const std::vector<Taps> rows = tapsFor(source.height(), height);

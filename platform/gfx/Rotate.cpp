@@ -8,7 +8,7 @@ Bitmap rotateQuarterTurns(const Bitmap& source, int quarterTurns) {
     const int turns = ((quarterTurns % 4) + 4) % 4;
     const int w = source.width(), h = source.height();
     const bool swapsSides = turns % 2 == 1;
-    Bitmap result(swapsSides ? h : w, swapsSides ? w : h, source.format());
+    Bitmap result = Bitmap::forOverwrite(swapsSides ? h : w, swapsSides ? w : h, source.format());
     const size_t bpp = static_cast<size_t>(source.bytesPerPixel());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

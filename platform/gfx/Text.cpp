@@ -3,11 +3,72 @@
 #include "platform/gfx/PangoText.h"
 
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace gfx {
 
 namespace {
+
+// Sizes measured before, by what was measured. A label measures its text
+// several times for one drawing (its rectangle, whether it is cut, where
+// its line starts) and a list measures the same few strings in every row;
+// each measurement lays the text out afresh. The fonts installed do not
+// change while the process runs, so a size once measured stays true.
+class MeasuredSizes {
+public:
+    struct Key {
+        std::string text;
+        Font font;
+        bool wrapped;
+        double width;
+        LineMetrics metrics;
+        friend bool operator==(const Key& a, const Key& b) {
+            return a.text == b.text && a.font == b.font && a.wrapped == b.wrapped &&
+                   (a.width == b.width || (std::isnan(a.width) && std::isnan(b.width))) &&
+                   a.metrics.lineHeight == b.metrics.lineHeight &&
+                   a.metrics.lineSpacing == b.metrics.lineSpacing;
+        }
+    };
+
+    template <typename Measure> Size find(Key key, Measure measure) {
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+        }
+        const Size size = measure();
+        std::lock_guard lock(mutex_);
+        // Bounded: a program that measures ever new strings starts over.
+        if (sizes_.size() >= kMost) sizes_.clear();
+        sizes_.emplace(std::move(key), size);
+        return size;
+    }
+
+    static MeasuredSizes& shared() {
+        static auto* sizes = new MeasuredSizes;
+        return *sizes;
+    }
+
+private:
+    static constexpr size_t kMost = 4096;
+    struct Hash {
+        size_t operator()(const Key& key) const {
+            size_t h = std::hash<std::string>{}(key.text);
+            const auto mix = [&h](size_t v) {
+                h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            };
+            mix(std::hash<std::string>{}(key.font.name()));
+            mix(std::hash<double>{}(key.font.pointSize()));
+            mix(std::hash<int>{}(key.font.weight()));
+            mix(key.wrapped && !std::isnan(key.width) ? std::hash<double>{}(key.width) : 0);
+            return h;
+        }
+    };
+    std::mutex mutex_;
+    std::unordered_map<Key, Size, Hash> sizes_;
+};
 
 struct FontDescriptionFree {
     void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
@@ -104,15 +165,19 @@ Size layoutSize(PangoLayout* layout) {
 }
 
 Size measureText(std::string_view text, const Font& font) {
-    return layoutSize(makeMeasuringLayout(text, font, {}).get());
+    return MeasuredSizes::shared().find({std::string(text), font, false, 0, {}}, [&] {
+        return layoutSize(makeMeasuringLayout(text, font, {}).get());
+    });
 }
 
 Size measureTextInWidth(std::string_view text, const Font& font, double width,
                         const LineMetrics& metrics) {
-    TextBox box;
-    box.width = width;
-    box.metrics = metrics;
-    return layoutSize(makeMeasuringLayout(text, font, box).get());
+    return MeasuredSizes::shared().find({std::string(text), font, true, width, metrics}, [&] {
+        TextBox box;
+        box.width = width;
+        box.metrics = metrics;
+        return layoutSize(makeMeasuringLayout(text, font, box).get());
+    });
 }
 
 double lineHeight(const Font& font) { return measureText("Ag", font).height; }

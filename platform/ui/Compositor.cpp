@@ -1050,7 +1050,7 @@ sys::Expected<gfx::ImagePtr> Compositor::renderToImage(View& view, double scale)
     // Read straight into the image's own rows, tightly packed, and turned
     // upright in place: a second frame-sized buffer costs as much as the
     // read itself.
-    gfx::Bitmap bitmap(int(w), int(h), gfx::PixelFormat::RGBA8);
+    auto bitmap = gfx::Bitmap::forOverwrite(int(w), int(h), gfx::PixelFormat::RGBA8);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, int(w), int(h), GL_RGBA, GL_UNSIGNED_BYTE, bitmap.data());

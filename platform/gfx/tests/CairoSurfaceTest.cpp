@@ -63,6 +63,22 @@ TEST(CairoSurfaceTest, GreyAndAlphaFormats) {
     EXPECT_EQ(fromAlpha.toBitmap(PixelFormat::Alpha8), alpha);
 }
 
+TEST(CairoSurfaceTest, RowEndsOfASurfaceLeftToItsMakerAreCleared) {
+    // A8 rows are padded to four bytes: the padding is no pixel, so no
+    // load writes it, yet it must not hold whatever the memory held.
+    Bitmap alpha(5, 3, PixelFormat::Alpha8);
+    alpha.fill(200);
+    const CairoSurface loaded = CairoSurface::fromBitmap(alpha);
+    const CairoSurface unset = CairoSurface::forOverwrite(5, 3, CAIRO_FORMAT_A8);
+    for (const CairoSurface* surface : {&loaded, &unset}) {
+        ASSERT_EQ(surface->stride(), 8u);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 5; x < 8; ++x)
+                EXPECT_EQ(surface->data()[surface->stride() * y + x], 0) << x << "," << y;
+    }
+    EXPECT_EQ(loaded.toBitmap(PixelFormat::Alpha8), alpha);
+}
+
 TEST(CairoSurfaceTest, MismatchedBitmapIsRefused) {
     CairoSurface surface(4, 4, CAIRO_FORMAT_ARGB32);
     Bitmap small(3, 4, PixelFormat::RGBA8);

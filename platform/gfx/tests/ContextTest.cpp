@@ -6,6 +6,8 @@
 
 #include <array>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -430,6 +432,40 @@ TEST(ContextTest, ImagesDrawUprightInBothKinds) {
     const ImagePtr drawn = context->makeImage();
     EXPECT_EQ(at(drawn, 5, 0), kRed);
     EXPECT_EQ(at(drawn, 5, 19), kBlue);
+}
+
+TEST(ContextTest, AnImageDrawnAgainOrOnOtherThreadsDrawsTheSamePixels) {
+    // A small picture keeps its drawing form after the first drawing; a
+    // large one is converted for each. Either way every drawing, on any
+    // thread and at once, gives the pixels of the first.
+    for (const int side : {4, 1600}) {
+        Bitmap bitmap(side, side, PixelFormat::RGBA8);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                uint8_t* p = bitmap.pixel(x, y);
+                p[3] = uint8_t(x * 37 + y * 11);
+                p[0] = uint8_t(p[3] / 2);
+                p[1] = uint8_t(p[3] / 3);
+                p[2] = p[3];
+            }
+        const ImagePtr image = Image::create(std::move(bitmap));
+        const auto drawn = [&] {
+            auto context = Context::imageContext({6, 6});
+            context->drawImage(*image, {0.5, 0.5, 5, 5});
+            context->drawTiledImage(*image, {0, 0, 3, 3});
+            return context->makeImage();
+        };
+        const ImagePtr first = drawn();
+        std::vector<ImagePtr> others(4);
+        std::vector<std::thread> threads;
+        for (auto& other : others)
+            threads.emplace_back([&other, &drawn] { other = drawn(); });
+        for (auto& thread : threads)
+            thread.join();
+        others.push_back(drawn());
+        for (const auto& other : others)
+            EXPECT_EQ(other->bitmap(), first->bitmap()) << side;
+    }
 }
 
 TEST(ContextTest, NinePatchKeepsCapsAndStretchesTheRest) {
