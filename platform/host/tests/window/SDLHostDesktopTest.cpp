@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/SDLHost.h"
+#include "platform/host/tests/window/TestWindow.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/testing/ChildEnvironment.h"
@@ -52,17 +53,7 @@ public:
 };
 
 std::unique_ptr<host::SDLHost> openWindow(const std::shared_ptr<OneWindow>& delegate) {
-    host::SDLHostOptions options;
-    options.title = "desktop";
-    options.size = {320, 240};
-    auto made = host::SDLHost::create(options);
-    if (!made.ok()) {
-        ADD_FAILURE() << made.error().description();
-        return nullptr;
-    }
-    auto window = std::move(*made);
-    window->launch(delegate);
-    return window;
+    return host::testing::openTestWindow("desktop", delegate);
 }
 
 bool underVirtualServer() { return std::getenv("PENTIMO_WINDOW_TESTS") != nullptr; }

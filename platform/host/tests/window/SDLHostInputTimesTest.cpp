@@ -6,6 +6,7 @@
 // given them.
 
 #include "platform/host/SDLHost.h"
+#include "platform/host/tests/window/TestWindow.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/TestClock.h"
 #include "platform/ui/Application.h"
@@ -152,17 +153,7 @@ std::unique_ptr<host::SDLHost> openWindow(const std::shared_ptr<PressWindow>& ap
     // The window gets the focus while the first events are read; a click
     // that close to it would otherwise be taken as the one giving focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    host::SDLHostOptions options;
-    options.title = "input times";
-    options.size = {320, 240};
-    auto made = host::SDLHost::create(options);
-    if (!made.ok()) {
-        ADD_FAILURE() << made.error().description();
-        return nullptr;
-    }
-    auto window = std::move(*made);
-    window->launch(app);
-    return window;
+    return host::testing::openTestWindow("input times", app);
 }
 
 // Reads the window's waiting events and runs what they bring until `done`,
