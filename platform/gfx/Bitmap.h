@@ -36,12 +36,13 @@ using UnsetBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
 // Under the address sanitizer, bytes left unset are given a pattern that
 // no picture is likely to hold, so that a test which reads one before it
 // is written sees garbage rather than the zeros fresh memory often holds.
+// An empty buffer may have no memory at all, and is left alone.
 inline void markUnset([[maybe_unused]] uint8_t* bytes, [[maybe_unused]] size_t count) {
 #if defined(__SANITIZE_ADDRESS__)
-    std::memset(bytes, 0xA7, count);
+    if (count != 0) std::memset(bytes, 0xA7, count);
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    std::memset(bytes, 0xA7, count);
+    if (count != 0) std::memset(bytes, 0xA7, count);
 #endif
 #endif
 }
