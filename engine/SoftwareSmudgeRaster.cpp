@@ -1,6 +1,7 @@
 #include "engine/SoftwareSmudgeRaster.h"
 
 #include "engine/SoftwareStampRows.h"
+#include "engine/TrianglePlanes.h"
 #include "platform/sys/ConcurrentLoop.h"
 
 #include <algorithm>
@@ -138,20 +139,9 @@ SoftwareSmudgeRaster::setUp(const float (&x)[4], const float (&y)[4], int width,
             const int64_t dx = tri.x[n] - tri.x[e], dy = tri.y[n] - tri.y[e];
             tri.bias[e] = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : -1;
         }
-        const float dx01 = X[a] - X[b], dy01 = Y[a] - Y[b];
-        const float dx20 = X[c] - X[a], dy20 = Y[c] - Y[a];
-        const float oneOverArea = 1.0f / (dx01 * dy20 - dx20 * dy01);
-        const auto plane = [&](const float(&value)[4]) {
-            const float va = value[a], vb = value[b], vc = value[c];
-            const float da01 = va - vb, da20 = vc - va;
-            Plane p;
-            p.dadx = (da01 * dy20 - dy01 * da20) * oneOverArea;
-            p.dady = (dx01 * da20 - da01 * dx20) * oneOverArea;
-            p.a0 = va - (p.dadx * X[a] + p.dady * Y[a]);
-            return p;
-        };
-        tri.s = plane(kU);
-        tri.t = plane(kV);
+        const TrianglePlanes planes(X[a], Y[a], X[b], Y[b], X[c], Y[c]);
+        tri.s = planes.through<Plane>(kU[a], kU[b], kU[c]);
+        tri.t = planes.through<Plane>(kV[a], kV[b], kV[c]);
     }
     if (!quad.triangles[0].present && !quad.triangles[1].present) return quad;
     quad.left = std::max(int((minX + kSubpixels - 1) >> kSubpixelBits), 0);

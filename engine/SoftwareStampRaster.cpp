@@ -1,6 +1,7 @@
 #include "engine/SoftwareStampRaster.h"
 
 #include "engine/SoftwareStampRows.h"
+#include "engine/TrianglePlanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,19 +132,11 @@ STAMP_INLINE void SoftwareStampRaster::trianglesOf(const Quad& quad, const Corne
         }
         // The attribute planes, from the unsnapped positions of the
         // triangle's own vertex order.
-        const float dx01 = X[a] - X[b], dy01 = Y[a] - Y[b];
-        const float dx20 = X[cc] - X[a], dy20 = Y[cc] - Y[a];
-        const float oneOverArea = 1.0f / (dx01 * dy20 - dx20 * dy01);
+        const TrianglePlanes planes(X[a], Y[a], X[b], Y[b], X[cc], Y[cc]);
         const auto plane = [&](int offset) {
-            const float va = quad[size_t(a) * 5 + size_t(offset)];
-            const float vb = quad[size_t(b) * 5 + size_t(offset)];
-            const float vc = quad[size_t(cc) * 5 + size_t(offset)];
-            const float da01 = va - vb, da20 = vc - va;
-            Plane p;
-            p.dadx = (da01 * dy20 - dy01 * da20) * oneOverArea;
-            p.dady = (dx01 * da20 - da01 * dx20) * oneOverArea;
-            p.a0 = va - (p.dadx * X[a] + p.dady * Y[a]);
-            return p;
+            return planes.through<Plane>(quad[size_t(a) * 5 + size_t(offset)],
+                                         quad[size_t(b) * 5 + size_t(offset)],
+                                         quad[size_t(cc) * 5 + size_t(offset)]);
         };
         tri.s = plane(2);
         tri.t = plane(3);
