@@ -2,6 +2,7 @@
 
 #include "engine/SoftwareStampRows.h"
 #include "engine/TrianglePlanes.h"
+#include "engine/WideLanes.h"
 #include "platform/sys/ConcurrentLoop.h"
 
 #include <algorithm>
@@ -481,10 +482,7 @@ namespace {
 
 bool wideCopy = true;
 
-bool wideAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available && wideCopy;
-}
+bool wideAvailable() { return processorHasWideLanes() && wideCopy; }
 
 // Eight lanes are two quads side by side, one in each half: lanes 0 to 3
 // the pixels (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) of the first,

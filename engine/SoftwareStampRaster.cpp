@@ -2,6 +2,7 @@
 
 #include "engine/SoftwareStampRows.h"
 #include "engine/TrianglePlanes.h"
+#include "engine/WideLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -610,8 +611,7 @@ struct StampPlanning {
 
 bool SoftwareStampRaster::plan(const Quad& quad, Plan& plan, std::vector<uint32_t>& taps) const {
 #if defined(__x86_64__)
-    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (fused) return StampPlanning::planFused(*this, quad, plan, taps);
+    if (processorHasWideLanes()) return StampPlanning::planFused(*this, quad, plan, taps);
 #endif
     return StampPlanning::planPlain(*this, quad, plan, taps);
 }

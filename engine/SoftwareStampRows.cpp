@@ -1,5 +1,7 @@
 #include "engine/SoftwareStampRows.h"
 
+#include "engine/WideLanes.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -366,10 +368,7 @@ __attribute__((target("avx2,fma"))) void tapsWide(float a0, float step, int firs
 
 bool wideAllowed = true;
 
-bool wideAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return available && wideAllowed;
-}
+bool wideAvailable() { return processorHasWideLanes() && wideAllowed; }
 
 #endif
 
