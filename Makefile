@@ -48,7 +48,8 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DPENTIMO_SANITIZE=ON -DPENTIMO_FUZZ=ON >/dev/null
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	@ASAN_OPTIONS=intercept_tls_get_addr=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@scripts/run-sanitized $(SANITIZE_DIR) $(JOBS) $(FUZZ_SECONDS)
 
