@@ -96,6 +96,10 @@ void WDFullTransformerOverlay::setUp() {
     const double bottom = ui::Screen::main().safeAreaInsets().bottom;
     adjustmentView_->setCenter(
         {b.width() / 2, b.height() - adjustmentView_->bounds().height() / 2 - bottom - 10});
+    // Centred and kept off the bottom as the window's size changes.
+    adjustmentView_->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin |
+                                         ui::AutoresizingFlexibleRightMargin |
+                                         ui::AutoresizingFlexibleTopMargin);
     addSubview(adjustmentView_);
     addRecognizers();
 }
@@ -549,6 +553,8 @@ void WDFullTransformerOverlay::buildNavigationBar() {
     tipBacking_->setCornerRadius(9);
     tipBacking_->setClipsToBounds(true);
     tipBacking_->setUserInteractionEnabled(false);
+    tipBacking_->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin |
+                                     ui::AutoresizingFlexibleRightMargin);
     tipLabel_ = std::make_shared<ui::Label>(tipBacking_->bounds().insetBy(10, 5));
     tipLabel_->setBackgroundColour(std::nullopt);
     tipLabel_->setOpaque(false);

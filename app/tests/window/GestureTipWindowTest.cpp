@@ -1,11 +1,15 @@
 // The placing overlay's gesture tip in a real window under a virtual X
 // server, over a bright blue picture as a placed photo lies under it: its
 // light text lies on its dark backing with room to spare at both sides,
-// as the other tips' text does, instead of running to the backing's edges.
+// as the other tips' text does, instead of running to the backing's edges,
+// and the tip stays so, centred, when the window shrinks under it.
 // A program run of its own, since the window's GL context becomes the
 // process's shared one.
 
+#include "app/tests/window/WindowTestSupport.h"
+#include "base/WindowLimits.h"
 #include "canvas/WDFullTransformerOverlay.h"
+#include "canvas/WDPlaceStepAdjustmentView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/SDLHost.h"
 #include "platform/ui/Application.h"
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -46,6 +51,48 @@ struct Box {
     [[nodiscard]] bool empty() const { return maxX < 0; }
 };
 
+// The tip's dark backing and its light text across the band below the
+// bar where the tip lies, 80 points high, in the frame's pixels; empty
+// when the band shows no blue beside the tip.
+std::pair<Box, Box> measureTip(const gfx::Bitmap& pixels, const BluePictureWindow& app) {
+    const double scale = pixels.width() / app.window->bounds().width();
+    const int top = int(app.overlay->navigationBar()->frame().maxY() * scale) + 1;
+    const int bottom = std::min(pixels.height(), top + int(80 * scale) - 1);
+    if (top >= bottom) return {};
+    // The picture's own blue, at the band's left end, beside the tip.
+    const uint8_t* blue = pixels.pixel(2, (top + bottom) / 2);
+    if (blue[2] <= 200) return {};
+    Box backing, text;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const uint8_t* p = pixels.pixel(x, y);
+            if (p[0] > 150 && p[1] > 150)
+                text.add(x);
+            else if (p[2] < blue[2] * 3 / 4)
+                backing.add(x);
+        }
+    return {backing, text};
+}
+
+// The tip in the frame shown now: its text keeps off both edges of its
+// backing, which is centred in the window.
+void expectTipClearOfItsEdges(host::SDLHost& host, const BluePictureWindow& app) {
+    auto frame = host.drawFrameAndReadBack();
+    ASSERT_TRUE(frame.ok()) << frame.error().description();
+    const gfx::Bitmap& pixels = (*frame)->bitmap();
+    const auto [backing, text] = measureTip(pixels, app);
+    ASSERT_FALSE(backing.empty()) << "no dark backing under the tip beside the blue picture";
+    ASSERT_FALSE(text.empty()) << "no light text in the tip";
+    const double scale = pixels.width() / app.window->bounds().width();
+    const double room = 6 * scale;
+    EXPECT_GE(text.minX - backing.minX, room) << "the text starts at the backing's left edge ("
+                                              << text.minX << " against " << backing.minX << ")";
+    EXPECT_GE(backing.maxX - text.maxX, room) << "the text ends at the backing's right edge ("
+                                              << text.maxX << " against " << backing.maxX << ")";
+    EXPECT_NEAR(backing.minX, pixels.width() - 1 - backing.maxX, 2 * scale)
+        << "the tip is not centred in the window";
+}
+
 TEST(GestureTipWindow, TheTipsTextKeepsOffItsBackingsEdgesOverABluePicture) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_gesture_tip)";
@@ -59,35 +106,29 @@ TEST(GestureTipWindow, TheTipsTextKeepsOffItsBackingsEdgesOverABluePicture) {
     host.launch(app);
     ASSERT_TRUE(app->overlay);
     ASSERT_TRUE(host.drawFrameAndReadBack().ok());
-    auto frame = host.drawFrameAndReadBack();
-    ASSERT_TRUE(frame.ok()) << frame.error().description();
     ASSERT_TRUE(app->overlay->navigationBar());
+    {
+        SCOPED_TRACE("first size");
+        expectTipClearOfItsEdges(host, *app);
+    }
 
-    const gfx::Bitmap& pixels = (*frame)->bitmap();
-    const double scale = pixels.width() / app->window->bounds().width();
-    // The band below the bar where the tip lies, 80 points high.
-    const int top = int(app->overlay->navigationBar()->frame().maxY() * scale) + 1;
-    const int bottom = std::min(pixels.height(), top + int(80 * scale) - 1);
-    ASSERT_LT(top, bottom);
-    // The picture's own blue, at the band's left end, beside the tip.
-    const uint8_t* blue = pixels.pixel(2, (top + bottom) / 2);
-    ASSERT_GT(blue[2], 200) << "the blue picture shows beside the tip";
-    Box backing, text;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < pixels.width(); ++x) {
-            const uint8_t* p = pixels.pixel(x, y);
-            if (p[0] > 150 && p[1] > 150)
-                text.add(x);
-            else if (p[2] < blue[2] * 3 / 4)
-                backing.add(x);
-        }
-    ASSERT_FALSE(backing.empty()) << "no dark backing under the tip";
-    ASSERT_FALSE(text.empty()) << "no light text in the tip";
-    const double room = 6 * scale;
-    EXPECT_GE(text.minX - backing.minX, room) << "the text starts at the backing's left edge ("
-                                              << text.minX << " against " << backing.minX << ")";
-    EXPECT_GE(backing.maxX - text.maxX, room) << "the text ends at the backing's right edge ("
-                                              << text.maxX << " against " << backing.maxX << ")";
+    // The window shrunk to its smallest size while the overlay is up: the
+    // tip stays centred, and the step pad stays inside the window.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), int(kMinimumWindowSize.width),
+                      int(kMinimumWindowSize.height));
+    ASSERT_TRUE(windowtest::waitInWindow(host, [&] {
+        return app->window->bounds().size == kMinimumWindowSize;
+    })) << "the window did not take its smallest size";
+    {
+        SCOPED_TRACE("smallest size");
+        expectTipClearOfItsEdges(host, *app);
+    }
+    const auto& pad = app->overlay->adjustmentView();
+    const gfx::Rect padShown = pad->convertRectToView(pad->bounds(), nullptr);
+    EXPECT_TRUE(app->window->bounds().contains(padShown))
+        << "the step pad at y " << padShown.minY() << " to " << padShown.maxY()
+        << " leaves the window, " << app->window->bounds().height() << " high";
+    EXPECT_NEAR(padShown.center().x, app->window->bounds().center().x, 1);
     host.close();
 }
 
