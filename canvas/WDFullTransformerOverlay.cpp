@@ -96,6 +96,10 @@ void WDFullTransformerOverlay::setUp() {
     const double bottom = ui::Screen::main().safeAreaInsets().bottom;
     adjustmentView_->setCenter(
         {b.width() / 2, b.height() - adjustmentView_->bounds().height() / 2 - bottom - 10});
+    // Centred and kept off the bottom as the window's size changes.
+    adjustmentView_->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin |
+                                         ui::AutoresizingFlexibleRightMargin |
+                                         ui::AutoresizingFlexibleTopMargin);
     addSubview(adjustmentView_);
     addRecognizers();
 }
@@ -541,18 +545,26 @@ void WDFullTransformerOverlay::buildNavigationBar() {
     addSubview(navbar_);
 
     const double e = isPad() ? 480 : (smallScreen() ? 260 : 320);
-    tipLabel_ = std::make_shared<ui::Label>(gfx::Rect{(b.width() - e) / 2, barHeight, e, 80});
+    // On the dark rounded backing of the screens' other tips, so that it
+    // reads over whatever picture lies under it, with its text kept off
+    // the backing's edges as theirs is.
+    tipBacking_ = ui::View::create({(b.width() - e) / 2, barHeight, e, 80});
+    tipBacking_->setBackgroundColour(gfx::Color{0, 0, 0, 0.5});
+    tipBacking_->setCornerRadius(9);
+    tipBacking_->setClipsToBounds(true);
+    tipBacking_->setUserInteractionEnabled(false);
+    tipBacking_->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin |
+                                     ui::AutoresizingFlexibleRightMargin);
+    tipLabel_ = std::make_shared<ui::Label>(tipBacking_->bounds().insetBy(10, 5));
+    tipLabel_->setBackgroundColour(std::nullopt);
+    tipLabel_->setOpaque(false);
     tipLabel_->setFont(gfx::Font::systemFont(12));
     tipLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    // On the dark rounded backing of the screens' other tips, so that it
-    // reads over whatever picture lies under it.
     tipLabel_->setTextColour(ui::Colour::white());
-    tipLabel_->setBackgroundColour(gfx::Color{0, 0, 0, 0.5});
-    tipLabel_->setCornerRadius(9);
-    tipLabel_->setClipsToBounds(true);
     tipLabel_->setNumberOfLines(0);
     tipLabel_->setText(sys::localized("Gesture tips"));
-    addSubview(tipLabel_);
+    tipBacking_->addSubview(tipLabel_);
+    addSubview(tipBacking_);
 }
 
 void WDFullTransformerOverlay::buildToolbar() {

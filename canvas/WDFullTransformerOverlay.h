@@ -106,7 +106,9 @@ public:
         return navItem_;
     }
     [[nodiscard]] const std::shared_ptr<ui::Toolbar>& toolbar() const { return toolbar_; }
+    // The gesture tip's text, and the backing it lies on.
     [[nodiscard]] const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
+    [[nodiscard]] const ui::ViewPtr& tipBacking() const { return tipBacking_; }
     [[nodiscard]] const std::shared_ptr<ui::View>& transparentView() const {
         return transparentView_;
     }
@@ -151,6 +153,7 @@ private:
     std::function<void()> cancelBlock_, acceptBlock_;
     std::string prompt_, title_, scalingTitle_;
     std::shared_ptr<ui::Label> tipLabel_;
+    ui::ViewPtr tipBacking_;
     std::shared_ptr<ui::View> transparentView_;
     std::shared_ptr<WDPlaceStepAdjustmentView> adjustmentView_;
     std::shared_ptr<ui::ImageView> pivotView_;

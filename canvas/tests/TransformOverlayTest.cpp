@@ -12,6 +12,7 @@
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Text.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/Label.h"
@@ -366,7 +367,7 @@ TEST_F(TransformOverlayTest, TheGestureTipReadsOverABluePicture) {
     auto overlay = beginLayerMode();
     ASSERT_TRUE(overlay);
     overlay->layoutSubviews();
-    const auto drawn = ui::renderToImage(*overlay->tipLabel());
+    const auto drawn = ui::renderToImage(*overlay->tipBacking());
     ASSERT_TRUE(drawn.ok());
     const gfx::Bitmap& tip = (*drawn)->bitmap();
     // Relative luminance of a premultiplied pixel laid over the blue.
@@ -398,7 +399,49 @@ TEST_F(TransformOverlayTest, APadShowsNoPromptAndAWideTip) {
     ASSERT_TRUE(overlay);
     overlay->layoutSubviews();
     EXPECT_FALSE(overlay->navigationItem()->prompt());
-    EXPECT_EQ(overlay->tipLabel()->frame().width(), 480);
+    EXPECT_EQ(overlay->tipBacking()->frame().width(), 480);
+}
+
+// The tip's text wraps inside its backing, off the backing's edges, and
+// all of it fits, on each screen the overlay is laid out for: a pad, the
+// smallest desktop window, a phone and a phone whose smaller side is below
+// 321 points, where the tip is narrowest.
+TEST_F(TransformOverlayTest, TheGestureTipsTextWrapsAndFitsInsideItsBacking) {
+    struct Case {
+        const char* name;
+        ui::DeviceProfile profile;
+        gfx::Size size;
+        double width;
+    };
+    const Case cases[] = {
+        {"pad", ui::DeviceProfile::pad(), {1024, 768}, 480},
+        {"smallest window", ui::DeviceProfile::pad(), {720, 660}, 480},
+        {"phone", ui::DeviceProfile::phone(), {375, 812}, 320},
+        {"small phone", ui::DeviceProfile::phone(), {320, 568}, 260},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DeviceProfile profile = c.profile;
+        profile.size = c.size;
+        TearDown();
+        setUpWith(profile, {512, 512});
+        auto overlay = beginLayerMode();
+        ASSERT_TRUE(overlay);
+        overlay->layoutSubviews();
+        const auto& backing = overlay->tipBacking();
+        const auto& label = overlay->tipLabel();
+        EXPECT_EQ(backing->frame().width(), c.width);
+        EXPECT_EQ(label->superview(), backing);
+        const gfx::Rect text = label->frame();
+        EXPECT_GE(text.minX(), 10);
+        EXPECT_LE(text.maxX(), backing->bounds().width() - 10);
+        EXPECT_GE(text.minY(), 5);
+        EXPECT_LE(text.maxY(), backing->bounds().height() - 5);
+        const gfx::Size needed = label->sizeThatFits({text.width(), 0});
+        EXPECT_GT(needed.height, gfx::lineHeight(label->font()) * 1.5) << "the text wraps";
+        EXPECT_LE(needed.height, text.height()) << "all of the text fits";
+        EXPECT_FALSE(label->isTruncated());
+    }
 }
 
 class PhoneOverlayTest : public TransformOverlayTest {
