@@ -70,7 +70,7 @@ constexpr auto kWatchdog = std::chrono::seconds(240);
 // Steps of a stroke across the middle of the window, one per turn of the
 // loop a few hundredths of a second apart, then the word to the parent.
 void paintThenTellTheParent(AppDelegate& delegate, int readyFd, int step) {
-    auto again = [&delegate, readyFd, step](int next) {
+    auto again = [&delegate, readyFd](int next) {
         sys::RunLoop::main().postAfter(
             0.05, [&delegate, readyFd, next] { paintThenTellTheParent(delegate, readyFd, next); });
     };
