@@ -19,17 +19,24 @@ void WDEyedropper::setColor(const std::shared_ptr<WDColor>& color) {
 void WDEyedropper::setBorderWidth(float width) {
     borderWidth_ = width;
     const gfx::Rect outer = bounds().insetBy(10, 10);
-    // The ring, flipped about the centre as the shadow's layer is y-up.
+    const gfx::Point c = bounds().center();
+    const auto mirror = [c](double sx, double sy) {
+        return gfx::AffineTransform::translation(c.x, c.y).scaled(sx, sy).translated(-c.x, -c.y);
+    };
+    // A shadow is filled by the non-zero rule: the inner ellipse, mirrored
+    // left to right, runs the other way round from the outer one, so only
+    // the ring casts the shadow and the painting seen through the middle
+    // stays undimmed.
+    gfx::Path inner;
+    inner.addEllipseInRect(outer.insetBy(width, width));
     gfx::Path ring;
     ring.addEllipseInRect(outer);
-    ring.addEllipseInRect(outer.insetBy(width, width));
-    const gfx::Point c = bounds().center();
-    const auto flip =
-        gfx::AffineTransform::translation(c.x, c.y).scaled(1, -1).translated(-c.x, -c.y);
+    ring.addPath(inner.transformed(mirror(-1, 1)));
     setShadowOffset({0, 3});
     setShadowRadius(5);
     setShadowOpacity(0.4);
-    setShadowPath(std::make_shared<const gfx::Path>(ring.transformed(flip)));
+    // Flipped about the centre as the shadow's layer is y-up.
+    setShadowPath(std::make_shared<const gfx::Path>(ring.transformed(mirror(1, -1))));
     setNeedsDisplay();
 }
 

@@ -46,6 +46,20 @@ TEST(WDEyedropper, TheSameColourTwiceRedrawsOnceAndTouchesPassThrough) {
     EXPECT_FALSE(loupe.pointInside({80, 80}, nullptr));
 }
 
+TEST(WDEyedropper, OnlyTheRingCastsTheShadow) {
+    WDEyedropper loupe({0, 0, 160, 160});
+    loupe.setBorderWidth(20);
+    const auto& shadow = loupe.shadowPath();
+    ASSERT_NE(shadow, nullptr);
+    // Shadows are filled by the non-zero rule: the middle, where the
+    // painting shows through, must lie outside the shape.
+    for (gfx::Point middle : {gfx::Point{80, 80}, gfx::Point{104, 104}, gfx::Point{80, 35}})
+        EXPECT_FALSE(shadow->contains(middle, gfx::FillRule::NonZero))
+            << middle.x << "," << middle.y;
+    for (gfx::Point band : {gfx::Point{15, 80}, gfx::Point{80, 145}, gfx::Point{80, 25}})
+        EXPECT_TRUE(shadow->contains(band, gfx::FillRule::NonZero)) << band.x << "," << band.y;
+}
+
 TEST(PartView, FilledShapesAndTheUnsetScale) {
     PartView view({0, 0, 10, 10});
     for (int64_t type = 0; type <= 13; ++type) {
