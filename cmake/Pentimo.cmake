@@ -24,6 +24,18 @@ function(pentimo_test_timeout test seconds)
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
+# pentimo_window_test(NAME PROGRAM FILTER): the tests of PROGRAM that match
+# FILTER, run in a virtual X server of their own with the real window host
+# (one window and GL context a process, hence one entry per window test).
+function(pentimo_window_test name program filter)
+  add_test(NAME ${name}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+      $<TARGET_FILE:${program}> --gtest_brief=1 --gtest_filter=${filter})
+  pentimo_test_timeout(${name} 300)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;PENTIMO_WINDOW_TESTS=1")
+endfunction()
+
 # pentimo_tests(NAME DIR [SHARDS N] [LINKS ...]): one test executable for the
 # .cpp files in DIR/tests. One process per executable keeps start-up costs (a
 # GL context on the software renderer takes a while) paid once; a failure
