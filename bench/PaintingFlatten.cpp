@@ -1,6 +1,7 @@
-// Flattening a 4096 × 4096 painting of 10 visible layers, against the same
-// 10 blits and a glReadPixels done plainly into a new renderbuffer and
-// buffer; and the resident memory the painting holds against the raw RGBA
+// Flattening a 4096 × 4096 painting of 10 visible layers (all normal, then
+// nine of them multiply, screen and exclude), without a background, against
+// the same 10 blits and a glReadPixels done plainly into a new renderbuffer
+// and buffer; and the resident memory the painting holds against the raw RGBA
 // of its layers plus the scratch textures a painting of that size keeps,
 // measured (as the resident growth of a new empty painting of the size
 // beside it) rather than assumed.
@@ -77,6 +78,24 @@ void BM_Flatten(benchmark::State& state) {
     state.counters["memory_ratio"] = f.memoryRatio;
 }
 
+// The same painting with every layer above the bottom one set to multiply,
+// screen or exclude in turn, flattened without a background: each such layer
+// is laid once more wherever the pixels below it are not opaque.
+void BM_FlattenWithBlendModes(benchmark::State& state) {
+    auto& f = fixture();
+    const auto& layers = f.painting->layers();
+    const int32_t modes[] = {kWDBlendModeMultiply, kWDBlendModeScreen, kWDBlendModeExclude};
+    for (size_t i = 1; i < layers.size(); ++i)
+        layers[i]->setBlendMode(modes[i % 3]);
+    for (auto _ : state) {
+        auto bytes = f.painting->imageDataWithSize({kSide, kSide}, nullptr);
+        if (!bytes) state.SkipWithError("flatten failed");
+        benchmark::DoNotOptimize(bytes);
+    }
+    for (const auto& layer : layers)
+        layer->setBlendMode(kWDBlendModeNormal);
+}
+
 void BM_PlainBlitsAndRead(benchmark::State& state) {
     auto& f = fixture();
     auto& painting = *f.painting;
@@ -106,6 +125,11 @@ void BM_PlainBlitsAndRead(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Flatten)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_FlattenWithBlendModes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
 BENCHMARK(BM_PlainBlitsAndRead)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -116,6 +140,8 @@ int main(int argc, char** argv) {
     return benchreport::runAll(argc, argv, [](const benchreport::Reporter& reporter) {
         benchreport::printTimeRatio(reporter, "flatten / plain blits and read", "BM_Flatten",
                                     "BM_PlainBlitsAndRead");
+        benchreport::printTimeRatio(reporter, "flatten with blend modes / plain blits and read",
+                                    "BM_FlattenWithBlendModes", "BM_PlainBlitsAndRead");
         const Fixture& f = fixture();
         std::printf("layers %.0f MiB raw; scratch of a new empty painting %.0f MiB (%.2f "
                     "canvas-sized textures); the painting's growth %.0f MiB\n",

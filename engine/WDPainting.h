@@ -29,6 +29,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class WDLayer;
@@ -594,9 +595,13 @@ private:
     [[nodiscard]] uint64_t indexOfArea(const std::shared_ptr<WDLayer>& area) const;
     // Draws the visible layers, the wet layer after the stored active layer
     // when asked and wet; the replacement takes the stored active layer's
-    // place when given and not wet.
+    // place when given and not wet. `clearableTarget` (the bound target's
+    // width and height) says its pixels may not be opaque: layers of the
+    // other blend modes are then laid so that the result, over white, is
+    // what the painting shows over white.
     void drawLayers(const GLMatrix& matrix, bool withWet,
-                    const std::shared_ptr<WDLayer>& replacement);
+                    const std::shared_ptr<WDLayer>& replacement,
+                    std::optional<std::pair<int, int>> clearableTarget);
     std::optional<sys::Data> flatten(const gfx::Size& size,
                                      const std::shared_ptr<const WDColor>& background, bool withWet,
                                      const std::shared_ptr<WDLayer>& replacement);

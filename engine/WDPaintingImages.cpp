@@ -1,4 +1,5 @@
 #include "base/WDColor.h"
+#include "engine/FlattenBlender.h"
 #include "engine/GLQuad.h"
 #include "engine/WDLayer.h"
 #include "engine/WDLayerGL.h"
@@ -91,16 +92,25 @@ gfx::ImagePtr flattenedImage(sys::Data&& bytes, const gfx::Size& size) {
 } // namespace
 
 void WDPainting::drawLayers(const GLMatrix& matrix, bool withWet,
-                            const std::shared_ptr<WDLayer>& replacement) {
+                            const std::shared_ptr<WDLayer>& replacement,
+                            std::optional<std::pair<int, int>> clearableTarget) {
+    std::optional<FlattenBlender> blender;
+    if (clearableTarget) blender.emplace(clearableTarget->first, clearableTarget->second);
+    const auto lay = [&](WDLayer& layer) {
+        if (blender)
+            blender->blit(layer, matrix);
+        else
+            layer.basicBlit(matrix);
+    };
     for (const auto& layer : layers_) {
         if (!layer->visible()) continue;
         const bool stored = layer == storeActiveLayer_;
         if (stored && replacement && !isWet_) {
-            replacement->basicBlit(matrix);
+            lay(*replacement);
             continue;
         }
-        layer->basicBlit(matrix);
-        if (stored && withWet && isWet_) wetLayer()->basicBlit(matrix);
+        lay(*layer);
+        if (stored && withWet && isWet_) lay(*wetLayer());
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -129,7 +139,9 @@ WDPainting::flattenLater(const gfx::Size& size, const std::shared_ptr<const WDCo
         else
             glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawLayers(matrix, withWet, replacement);
+        const bool opaque = background && background->alpha() >= 1;
+        drawLayers(matrix, withWet, replacement,
+                   opaque ? std::nullopt : std::optional(std::pair{width, height}));
     };
     if (width != pixelWidth() || height != pixelHeight()) {
         RenderTarget target(0, width, height);
@@ -388,7 +400,7 @@ void WDPainting::copyToTextureWithMask(GLuint target, GLuint mask) {
     glViewport(0, 0, pixelWidth(), pixelHeight());
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawLayers(projection_, false, nullptr);
+    drawLayers(projection_, false, nullptr, std::pair{pixelWidth(), pixelHeight()});
     wet->copyToTextureWithMask(target, mask);
     glBindFramebuffer(GL_FRAMEBUFFER, reusableFramebuffer());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, wet->textureName(),

@@ -4,6 +4,7 @@
 
 #include "app/tests/LayersPanelFixture.h"
 #include "app/tests/PilReader.h"
+#include "engine/tests/BlendBandsPainting.h"
 
 #include "base/ProgressHUD.h"
 #include "document/WDDocument.h"
@@ -242,6 +243,21 @@ protected:
         tapAt({frame.midX(), frame.minY() + y});
         host->advance(0.5);
     }
+    // Taps the row at the height and saves what the sheet it opens offers
+    // into a fresh folder of the name; the sheet is then cancelled.
+    std::vector<fs::path> shareRowAt(double y, const std::string& folder) {
+        tapPanelAt(y);
+        auto sheet = shownSheet();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet) return {};
+        const fs::path shared = sys::Paths::temporary() / folder;
+        fs::remove_all(shared);
+        auto written = sheet->saveToFolder(shared);
+        EXPECT_TRUE(written.ok());
+        sheet->cancel();
+        host->advance(1);
+        return written.ok() ? written.value() : std::vector<fs::path>{};
+    }
 };
 
 void expectNear(const gfx::Rect& actual, const gfx::Rect& expected) {
@@ -312,20 +328,56 @@ TEST_F(SharePanelTest, OutsideClosesWithoutSharingAndRowZeroSharesOverWhite) {
     EXPECT_TRUE(libraryFiles().empty());
 
     openPanel();
-    tapPanelAt(60);
-    auto sheet = shownSheet();
-    ASSERT_NE(sheet, nullptr);
-    const fs::path shared = sys::Paths::temporary() / "shared-white";
-    fs::remove_all(shared);
-    auto written = sheet->saveToFolder(shared);
-    ASSERT_TRUE(written.ok());
-    const auto images = readWithPil(written.value(), {inBand(0), inBand(2)});
+    const auto images = readWithPil(shareRowAt(60, "shared-white"), {inBand(0), inBand(2)});
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 1u);
     EXPECT_EQ(images->front().minAlpha, 255);
     EXPECT_EQ(images->front().pixels[1], rgba(kBlue));
-    sheet->cancel();
+}
+
+// A transparent share, and its preview in the panel, laid over white are
+// what the canvas shows: a multiply, a screen and an exclude layer keep
+// their paint over a bottom layer that covers half the painting. Over the
+// bottom layer the pixels are those of the white share exactly.
+TEST_F(SharePanelTest, TheTransparentShareAndItsPreviewLaidOverWhiteAreWhatTheCanvasShows) {
+    start(ui::DeviceProfile::pad());
+    const auto samples = painttest::addBlendBands(painting());
     host->advance(1);
+    std::vector<std::pair<int, int>> points;
+    std::vector<Rgba> shown;
+    for (const auto& sample : samples) {
+        points.emplace_back(sample.x, sample.y);
+        shown.push_back(shownAt(onScreen({sample.x + 0.5, sample.y + 0.5})));
+    }
+
+    openPanel();
+    const auto preview = screen->shareRowImage(1);
+    ASSERT_TRUE(preview);
+    const auto images = readWithPil(shareRowAt(200, "shared-transparent"), points);
+    const auto white = painting()->imageWithBackgroundColor(WDColor::whiteColor());
+    ASSERT_TRUE(white);
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->size(), 1u);
+    for (size_t p = 0; p < samples.size(); ++p) {
+        const auto& sample = samples[p];
+        SCOPED_TRACE(testing::Message() << "(" << sample.x << ", " << sample.y << ")");
+        const uint8_t seen[4] = {uint8_t(shown[p].r), uint8_t(shown[p].g), uint8_t(shown[p].b),
+                                 uint8_t(shown[p].a)};
+        const auto& straight = images->front().pixels[p];
+        ASSERT_EQ(straight.size(), 4u);
+        uint8_t saved[4];
+        for (size_t c = 0; c < 4; ++c)
+            saved[c] = uint8_t(c == 3 ? straight[3] : (straight[c] * straight[3] + 127) / 255);
+        EXPECT_LE(painttest::largestDifference(painttest::overWhite(saved), seen), 3);
+        EXPECT_LE(painttest::largestDifference(
+                      painttest::overWhite(preview->bitmap().pixel(sample.x, sample.y)), seen),
+                  3);
+        const Rgba kept{saved[0], saved[1], saved[2], saved[3]};
+        if (sample.overBottom) {
+            EXPECT_TRUE(near(kept, pixelOf(*white, sample.x, sample.y), 0))
+                << kept << " against " << pixelOf(*white, sample.x, sample.y);
+        }
+    }
 }
 
 TEST_F(SharePanelTest, PhonePanelFrame) {

@@ -1,6 +1,8 @@
+#include "base/WDColor.h"
 #include "document/WDAddLayer.h"
 #include "document/tests/DocumentTestSupport.h"
-#include "engine/tests/PaintingTestSupport.h"
+#include "engine/tests/BlendBandsPainting.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/DurableFiles.h"
 #include "platform/sys/JSON.h"
@@ -240,6 +242,47 @@ TEST_F(DocumentTest, TypesAndMediaTypes) {
     EXPECT_EQ(DocumentContainer::extensionForType("com.varnel.pentimo"), "daubery");
     EXPECT_EQ(DocumentContainer::extensionForType("public.jpeg"), "jpg");
     EXPECT_EQ(WDDocument::mimeTypeForContentType("daubery"), "application/x-pentimo");
+}
+
+// The pictures a save writes beside the layers and the PNG export keep
+// every layer's paint: with a clear background colour stored, a multiply, a
+// screen and an exclude layer over a bottom layer that covers half the
+// painting, laid over white, are the painting over white.
+TEST_F(DocumentTest, SavedPicturesAndThePNGExportLaidOverWhiteAreThePaintingOverWhite) {
+    auto painting = WDPainting::create({48, 36});
+    const auto samples = painttest::addBlendBands(painting);
+    painting->setBgColor(WDColor::colorWithRed(0, 0, 0, 0));
+    const fs::path url = freshFolder("blends") / "Blends.pentimo_unpacked";
+    auto document = WDDocument::create(url, painting);
+    ASSERT_EQ(open(*document), true);
+    ASSERT_EQ(save(*document, Op::ForCreating), true);
+    auto exported = document->contentsForType("public.png");
+    ASSERT_TRUE(exported && exported->bytes);
+    const auto white = painting->imageWithBackgroundColor(WDColor::whiteColor());
+    ASSERT_TRUE(white);
+    const auto picture = [](sys::Expected<gfx::ImagePtr> image) {
+        return image.ok() ? *image : nullptr;
+    };
+    const std::pair<const char*, gfx::ImagePtr> pictures[] = {
+        {"image.png", picture(gfx::Image::decodeFile(url / "image.png"))},
+        {"thumbnail.png", picture(gfx::Image::decodeFile(url / "thumbnail.png"))},
+        {"PNG export", picture(gfx::Image::decode(*exported->bytes))},
+    };
+    for (const auto& [name, image] : pictures) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(image);
+        const auto expected = white->resized(image->pixelWidth(), image->pixelHeight());
+        ASSERT_TRUE(expected);
+        for (const auto& sample : samples) {
+            const int x = sample.x * image->pixelWidth() / 48;
+            const int y = sample.y * image->pixelHeight() / 36;
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            EXPECT_LE(
+                painttest::largestDifference(painttest::overWhite(image->bitmap().pixel(x, y)),
+                                             expected->bitmap().pixel(x, y)),
+                3);
+        }
+    }
 }
 
 TEST_F(DocumentTest, APackedArchiveReadsBackAsTheSamePainting) {

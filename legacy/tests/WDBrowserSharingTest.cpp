@@ -5,6 +5,7 @@
 #include "base/WDColor.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
+#include "engine/tests/BlendBandsPainting.h"
 #include "legacy/WDExportController.h"
 #include "legacy/WDImportController.h"
 #include "legacy/tests/BrowserTestSupport.h"
@@ -333,6 +334,63 @@ TEST_F(SharingTest, MailingAttachesEveryPaintingAndCallsTheMailerOnce) {
         ASSERT_TRUE(decoded && *decoded) << file;
         EXPECT_EQ((*decoded)->pixelWidth(), 15);
         EXPECT_EQ((*decoded)->pixelHeight(), 12);
+    }
+}
+
+// The browser's PNG exports, mailed and sent to the cloud folder, keep
+// every layer's paint: a multiply, a screen and an exclude layer over a
+// bottom layer that covers half the painting, laid over white, are the
+// painting over white; over the bottom layer they are those pixels exactly.
+TEST_F(SharingTest, PNGExportsLaidOverWhiteAreThePaintingOverWhite) {
+    auto painting = WDPainting::create({48, 36});
+    const auto samples = painttest::addBlendBands(painting);
+    changetest::endTurn();
+    painting->undoManager()->removeAllActions();
+    addPainting("A", 0, painting);
+    launch();
+    browser()->setEditing(true, false);
+    layoutWindows();
+    tap(*browser()->gridView()->visibleCellForIndex(0));
+    ASSERT_EQ(browser()->selectedPaintings(), (std::set<std::string>{"A"}));
+
+    FakeMailer mailer(documents / "mailer");
+    auto panel = openExportPanel();
+    ASSERT_NE(panel, nullptr);
+    tap(*panel->matrix()->cellViews()[3]); // PNG
+    panel->emailItem()->trigger();
+    ASSERT_TRUE(until([&] {
+        advance(0.1);
+        return !mailer.calls().empty() && browser()->activities()->count() == 0;
+    }));
+    advance(1);
+    std::vector<fs::path> files;
+    for (const auto& args : mailer.calls())
+        for (size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--attach") files.push_back(args[i + 1]);
+    ASSERT_EQ(files.size(), 1u);
+
+    panel = openExportPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->dropboxItem()->trigger();
+    ASSERT_TRUE(transfersEnd());
+    files.push_back(ui::CloudSession::accountFolder() / "Daubery" / "A.png");
+
+    const auto flat = flattened("A");
+    ASSERT_TRUE(flat);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        auto decoded = gfx::Image::decodeFile(file);
+        ASSERT_TRUE(decoded && *decoded);
+        ASSERT_EQ((*decoded)->pixelWidth(), 48);
+        for (const auto& sample : samples) {
+            SCOPED_TRACE(testing::Message() << "(" << sample.x << ", " << sample.y << ")");
+            const uint8_t* saved = (*decoded)->bitmap().pixel(sample.x, sample.y);
+            const uint8_t* white = flat->data() + (size_t(sample.y) * 48 + sample.x) * 4;
+            EXPECT_LE(painttest::largestDifference(painttest::overWhite(saved), white), 3);
+            if (sample.overBottom) {
+                EXPECT_TRUE(std::equal(saved, saved + 4, white));
+            }
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 // pasteboard, mail through a stand-in xdg-email, and duplicating.
 
 #include "legacy/tests/CanvasControllerFixture.h"
+
+#include "base/WDColor.h"
+#include "engine/tests/BlendBandsPainting.h"
 #include "legacy/widgets/WDMenu.h"
 #include "legacy/widgets/WDProgressView.h"
 #include "platform/gfx/Image.h"
@@ -101,6 +104,35 @@ TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePaintin
         host->advance(1);
         EXPECT_FALSE(screen->presentedViewController()) << "the composer is dismissed";
     }
+}
+
+// The mailed PNG keeps every layer's paint: a multiply, a screen and an
+// exclude layer over a bottom layer that covers half the painting, laid
+// over white, are the painting over white; over the bottom layer they are
+// those pixels exactly.
+TEST_F(CanvasControllerSharingTest, AMailedPNGLaidOverWhiteIsThePaintingOverWhite) {
+    openHarbour(0);
+    const auto samples = painttest::addBlendBands(screen->painting());
+    const auto white = screen->painting()->imageWithBackgroundColor(WDColor::whiteColor());
+    ASSERT_TRUE(white);
+    ui::testing::FakeProgram email("xdg-email");
+    screen->emailPNG();
+    host->advance(1);
+    const auto args = email.arguments();
+    ASSERT_EQ(args.size(), 6u);
+    const auto decoded = gfx::Image::decodeFile(args[5]);
+    ASSERT_TRUE(decoded.ok());
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(testing::Message() << "(" << sample.x << ", " << sample.y << ")");
+        const uint8_t* saved = (*decoded)->bitmap().pixel(sample.x, sample.y);
+        const uint8_t* over = white->bitmap().pixel(sample.x, sample.y);
+        EXPECT_LE(painttest::largestDifference(painttest::overWhite(saved), over), 3);
+        if (sample.overBottom) {
+            EXPECT_TRUE(std::equal(saved, saved + 4, over));
+        }
+    }
+    host->advance(ui::MailComposeViewController::kHandOverWait);
+    host->advance(1);
 }
 
 TEST_F(CanvasControllerSharingTest, MenuAndSheetOfferWhatTheDeviceCanDo) {
