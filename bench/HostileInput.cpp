@@ -473,6 +473,10 @@ int main(int argc, char** argv) {
         std::printf("\nmeasured %.0f %d\n", growth, asExpected ? 1 : 0);
         return 0;
     }
+    // Asked for the usage only: it is printed before any case's files are
+    // made, which takes long.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") return benchreport::runAll(argc, argv);
     Fixture f(true);
     benchmark::RegisterBenchmark("valid", runCase, &f.valid)->Unit(benchmark::kMillisecond);
     for (const auto& c : f.cases)
