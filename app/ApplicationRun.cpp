@@ -59,10 +59,12 @@ int renderOneFrame(host::SDLHost& host, AppDelegate& delegate, const std::filesy
     return 0;
 }
 
-// The private temporary folder every stroke's undo steps are written to,
-// made now (in Caches/ of the home when the system's temporary folder cannot
-// be used), so that a start where neither can be made says so instead of
-// failing at the first stroke.
+} // namespace
+
+void prepareApplicationProcess() { registerCodedClasses(); }
+
+sys::Expected<sys::FolderLock> holdHome() { return sys::FolderLock::acquire(sys::Paths::home()); }
+
 std::optional<sys::Error> prepareTemporaryFolder() {
     try {
         (void)sys::Paths::temporary();
@@ -74,24 +76,38 @@ std::optional<sys::Error> prepareTemporaryFolder() {
     }
 }
 
-} // namespace
-
-void prepareApplicationProcess() { registerCodedClasses(); }
-
-sys::Expected<sys::FolderLock> holdHome() { return sys::FolderLock::acquire(sys::Paths::home()); }
-
 std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& home) {
     return {sys::localized("Pentimo is already running"),
             sys::localized("Another copy of Pentimo is using this folder:") + "\n" + home.string() +
                 "\n" + sys::localized("Close it first, then start Pentimo again.")};
 }
 
-int refuseStart(const char* program, const sys::Error& error, bool showAlert) {
-    if (error.domain != sys::FolderLock::kErrorDomain) {
-        sys::logErrorf("%s: %s", program, error.description().c_str());
-        return 1;
+std::pair<std::string, std::string> startRefusedAlert(StartStep step, const sys::Error& error,
+                                                      const std::filesystem::path& home) {
+    if (step == StartStep::Home && error.domain == sys::FolderLock::kErrorDomain)
+        return homeInUseAlert(home);
+    // The reason in the words the system gave, without the log's error code.
+    const auto stated = error.userInfo.find("description");
+    const std::string reason = stated != error.userInfo.end() ? stated->second : error.reason();
+    std::string message;
+    switch (step) {
+    case StartStep::Home:
+        message = sys::localized("Pentimo cannot use its folder:") + "\n" + home.string() + "\n" +
+                  reason + "\n" +
+                  sys::localized("Make it a folder you can write to, then start Pentimo again.");
+        break;
+    case StartStep::TemporaryFolder:
+        message = sys::localized("Pentimo cannot make its temporary folder:") + "\n" + reason;
+        break;
+    case StartStep::Window:
+        message = sys::localized("Pentimo cannot open its window:") + "\n" + reason;
+        break;
     }
-    const auto [title, message] = homeInUseAlert(sys::Paths::home());
+    return {sys::localized("Pentimo cannot start"), message};
+}
+
+int refuseStart(const char* program, StartStep step, const sys::Error& error, bool showAlert) {
+    const auto [title, message] = startRefusedAlert(step, error, sys::Paths::home());
     sys::logErrorf("%s: %s\n%s", program, title.c_str(), message.c_str());
     if (showAlert) host::SDLHost::showStartupAlert(title, message);
     return 1;
@@ -138,21 +154,21 @@ bool saveBeforeExit(AppDelegate& delegate, double seconds) {
 }
 
 int runApplication(const ApplicationRunOptions& options) {
+    // A start run to draw one frame has nobody at the window to answer an
+    // alert: the terminal alone hears why it stops.
+    const bool showAlert = !options.renderOneFrame;
     // Held until the process ends, after the final save.
     auto home = holdHome();
-    if (!home) return refuseStart("pentimo", home.error(), !options.renderOneFrame);
+    if (!home) return refuseStart("pentimo", StartStep::Home, home.error(), showAlert);
     if (auto error = prepareTemporaryFolder())
-        return refuseStart("pentimo", *error, !options.renderOneFrame);
+        return refuseStart("pentimo", StartStep::TemporaryFolder, *error, showAlert);
     prepareApplicationProcess();
     DeviceData::setOrientationRequestHandler(refuseRotation);
     host::SDLHostOptions hostOptions;
     hostOptions.title = "Pentimo";
     hostOptions.minimumSize = kMinimumWindowSize;
     auto made = host::SDLHost::create(hostOptions);
-    if (!made) {
-        sys::logErrorf("pentimo: %s", made.error().description().c_str());
-        return 1;
-    }
+    if (!made) return refuseStart("pentimo", StartStep::Window, made.error(), showAlert);
     host::SDLHost& host = **made;
     auto delegate = std::make_shared<AppDelegate>();
     host.launch(delegate);

@@ -31,12 +31,24 @@ void prepareApplicationProcess();
 // for leftovers of a crash and remove them, so it is refused before it
 // touches anything there.
 [[nodiscard]] sys::Expected<sys::FolderLock> holdHome();
+// The private temporary folder every stroke's undo steps are written to,
+// made now (in Caches/ of the home when the system's temporary folder cannot
+// be used), so that a start where neither can be made says so instead of
+// failing at the first stroke.
+[[nodiscard]] std::optional<sys::Error> prepareTemporaryFolder();
+
+// The steps of the start that can refuse it, in their order.
+enum class StartStep { Home, TemporaryFolder, Window };
 // What the refused start tells the person: a title and a message.
 [[nodiscard]] std::pair<std::string, std::string> homeInUseAlert(const std::filesystem::path& home);
-// Tells the person why nothing starts (`error`, the refused hold or another
-// failure): on the terminal always, in a desktop alert when asked; answers
-// the exit status.
-int refuseStart(const char* program, const sys::Error& error, bool showAlert);
+// The same for any refusal: another copy holding the home, or the reason
+// the step failed (`error`, in the system's words).
+[[nodiscard]] std::pair<std::string, std::string>
+startRefusedAlert(StartStep step, const sys::Error& error, const std::filesystem::path& home);
+// Tells the person why nothing starts: on the terminal always, in a desktop
+// alert when asked (a person started it and waits at the screen; the alert
+// stays until they answer it); answers the exit status.
+int refuseStart(const char* program, StartStep step, const sys::Error& error, bool showAlert);
 
 // Runs the application in its desktop window until the window is closed;
 // answers the process's exit status.

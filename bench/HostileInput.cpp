@@ -13,6 +13,7 @@
 #include "bench/ProcessMemory.h"
 #include "bench/ScratchHome.h"
 #include "document/DataEncodings.h"
+#include "document/PaintingFileLimits.h"
 #include "document/PaintingLibraryFolder.h"
 #include "document/WDPaintingManager.h"
 #include "document/WDTar.h"
@@ -314,6 +315,19 @@ struct Fixture {
                                  return docbench::open(*document) && document->history().empty();
                              }});
         }
+        // history.json of one record more than a history may hold, within
+        // its size: ignored whole, never replayed in part.
+        if (const fs::path folder = copyOfGood("HistoryRecords", make); make) {
+            std::string records;
+            for (size_t i = 0; i <= PaintingFileLimits::kMostHistoryRecords; ++i)
+                records.append("\n{}\n", 4).push_back('\0');
+            writeBytes(folder / "history.json", records);
+        }
+        cases.push_back({"older browser: open, then a history.json of 50,001 records", [this] {
+                             auto document =
+                                 WDDocument::create(library->pathForName("HistoryRecords"));
+                             return docbench::open(*document) && document->history().empty();
+                         }});
 
         // A thumbnail.png of 200 MB (sparse), the listing's JPEG gone.
         if (const fs::path folder = copyOfGood("BigThumbnail", make); make) {
@@ -459,6 +473,10 @@ int main(int argc, char** argv) {
         std::printf("\nmeasured %.0f %d\n", growth, asExpected ? 1 : 0);
         return 0;
     }
+    // Asked for the usage only: it is printed before any case's files are
+    // made, which takes long.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") return benchreport::runAll(argc, argv);
     Fixture f(true);
     benchmark::RegisterBenchmark("valid", runCase, &f.valid)->Unit(benchmark::kMillisecond);
     for (const auto& c : f.cases)

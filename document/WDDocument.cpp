@@ -733,20 +733,38 @@ void WDDocument::recordChange(const std::shared_ptr<WDDocumentChange>& change) {
 
 fs::path WDDocument::historyFile() const { return fileURL() / "history.json"; }
 
-std::shared_ptr<WDDataProvider> WDDocument::historyData() const {
+sys::Data WDDocument::queuedHistoryRecords() const {
     sys::Data records;
-    {
-        std::lock_guard lock(queueMutex_);
-        for (const auto& entry : changeQueue_) {
-            records.push_back('\n');
-            records.insert(records.end(), entry.begin(), entry.end());
-            records.push_back('\n');
-            records.push_back(0);
-        }
+    std::lock_guard lock(queueMutex_);
+    for (const auto& entry : changeQueue_) {
+        records.push_back('\n');
+        records.insert(records.end(), entry.begin(), entry.end());
+        records.push_back('\n');
+        records.push_back(0);
     }
-    return WDFilePlusData::withPath(historyFile(), std::move(records),
+    return records;
+}
+
+std::shared_ptr<WDDataProvider> WDDocument::historyData() const {
+    return WDFilePlusData::withPath(historyFile(), queuedHistoryRecords(),
                                     std::string("application/json"));
 }
+
+namespace {
+
+// The records a history's bytes hold: the pieces between NUL bytes that
+// are not empty.
+size_t recordCount(const sys::Data& bytes) {
+    size_t count = 0;
+    bool inRecord = false;
+    for (const uint8_t byte : bytes) {
+        if (byte != 0 && !inRecord) ++count;
+        inRecord = byte != 0;
+    }
+    return count;
+}
+
+} // namespace
 
 std::vector<sys::Data> WDDocument::history() const {
     if (auto current = painting()) {
@@ -758,14 +776,26 @@ std::vector<sys::Data> WDDocument::history() const {
         for (const auto& value : current->undoneBrushes())
             if (auto brush = value.objectAs<WDBrush>()) state.addTemporaryBrush(brush);
     }
-    std::vector<sys::Data> entries;
-    const auto bytes = historyData()->data();
-    if (!bytes) return entries;
+    // The history file's bytes (none when it is past its size), then the
+    // records of this session. A file of more records than a history may
+    // hold is damaged or made to hurt: it is passed over whole, as one past
+    // its size is, since a replay of only its first part would show a
+    // painting that never was without saying so.
+    const auto file = WDFilePlusData::withPath(historyFile(), {}, std::nullopt)->data();
+    sys::Data bytes;
+    if (file && recordCount(*file) <= PaintingFileLimits::kMostHistoryRecords)
+        bytes = *file;
+    else if (file)
+        sys::logf("Warning: the history of %s holds more than %zu records and is ignored",
+                  fileURL().c_str(), PaintingFileLimits::kMostHistoryRecords);
+    const sys::Data queued = queuedHistoryRecords();
+    bytes.insert(bytes.end(), queued.begin(), queued.end());
     // An empty piece holds no record: it is passed over, never stored, so
     // that a file of NUL bytes costs no more than its own reading.
-    auto start = bytes->begin();
-    const auto end = bytes->end();
-    while (start != end && entries.size() < PaintingFileLimits::kMostHistoryRecords) {
+    std::vector<sys::Data> entries;
+    auto start = bytes.begin();
+    const auto end = bytes.end();
+    while (start != end) {
         const auto stop = std::find(start, end, uint8_t(0));
         if (stop != start) entries.emplace_back(start, stop);
         start = stop == end ? end : stop + 1;

@@ -119,6 +119,8 @@ private:
     [[nodiscard]] std::optional<sys::Error> readThumbnail(const std::filesystem::path& url);
     void usePlaceholder();
     [[nodiscard]] double now() const;
+    // The queued records, each framed as a history file holds it.
+    [[nodiscard]] sys::Data queuedHistoryRecords() const;
 
     std::atomic<bool> gesture_{false};
     std::optional<double> lastAutosave_;

@@ -58,8 +58,9 @@ bool commitFillMask(WDPainting& painting, int32_t type, const gfx::Rect& bounds,
     painting.makeContextCurrent();
     if (type == kEraseFill) {
         layer->clearWithMask(texture->textureName(), bounds, undoable);
-        // The next fill samples the cleared pixels, as after a colour fill.
-        painting.prepareFillColor();
+        // The next fill that samples the layer reads the cleared pixels, as
+        // after a colour fill.
+        painting.setFillData(nullptr);
     } else {
         const auto paint = color ? color : WDColor::colorWithRed(0, 0, 0, 1);
         layer->commitFillColorStroke(bounds, *paint, false, undoable);

@@ -400,8 +400,9 @@ void WDLayer::commitFillColorStroke(const gfx::Rect& rect, const WDColor& color,
                });
     clearScratch(*owner, owner->activePaintTexture());
     owner->setColorFillTexture(nullptr);
-    // The next fill samples the pixels as they are now.
-    owner->prepareFillColor();
+    // The sampled pixels are out of date: the next fill that reads them
+    // reads the layer again, and a fill that does not costs no read-back.
+    owner->setFillData(nullptr);
 }
 
 void WDLayer::smudgeCommitWithMask(GLuint mask, const gfx::Rect& bounds, bool undoable) {

@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/PhotoLibrary.h"
@@ -416,8 +417,8 @@ TEST_F(ImportPictureTest, ADroppedFileThatDoesNotDecodeIsRefused) {
 // shows that it waits (and a second ask meanwhile starts nothing more);
 // then the screen's own picker comes, with a word on why.
 TEST_F(ImportPictureTest, WhileTheDesktopIsAskedTheScreenShowsItWaits) {
-    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(ui::PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(ui::testing::PrivateSessionBus::available(), "dbus-daemon");
     start(ui::DeviceProfile::pad());
     ui::testing::PrivateSessionBus bus(true);
     ASSERT_TRUE(bus.started());

@@ -89,7 +89,7 @@ protected:
 
 constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kClear{0, 0, 0, 0};
 
-TEST_F(FillStrokeTest, ABucketTapFillsTheConnectedRegionUndoesAndRenewsTheSample) {
+TEST_F(FillStrokeTest, ABucketTapFillsTheConnectedRegionAndUndoes) {
     WDActiveState::sharedInstance().selectBrush(brushOfType(2002, 0.01f));
     const auto before = layer->imageData();
     tapAtDocument({400, 256});
@@ -105,8 +105,7 @@ TEST_F(FillStrokeTest, ABucketTapFillsTheConnectedRegionUndoesAndRenewsTheSample
     EXPECT_EQ(changed, (kSide - 200) * kSide) << "exactly the filled pixels";
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_FALSE(painting->colorFillTexture()) << "the commit consumed the fill texture";
-    ASSERT_TRUE(painting->fillData());
-    EXPECT_EQ(*painting->fillData(), *after) << "the next fill samples the filled pixels";
+    EXPECT_FALSE(painting->fillData()) << "the canvas fill reads no layer back afterwards";
 
     // A second fill sees the first: the red band and the green fill differ,
     // so a tap on the band fills the band alone.
@@ -119,6 +118,26 @@ TEST_F(FillStrokeTest, ABucketTapFillsTheConnectedRegionUndoesAndRenewsTheSample
     painting->undo();
     painting->undo();
     EXPECT_EQ(*layer->imageData(), *before) << "undo restores byte for byte";
+}
+
+// The layer fill samples the layer when it fills, not after each fill: a
+// commit reads nothing back, and the next fill still sees what the last one
+// laid. The second fill here joins the band only because the first one
+// painted the rest of the sheet in the band's colour.
+TEST_F(FillStrokeTest, TheLayerFillReadsTheLayerWhenItFillsNotAfterEachFill) {
+    auto& state = WDActiveState::sharedInstance();
+    state.setColorFillType(2);
+    state.selectBrush(brushOfType(2002, 0.01f));
+    state.setPaintColor(WDColor::colorWithRed(1, 0, 0, 1));
+    tapAtDocument({400, 256});
+    ASSERT_EQ(at(400, 256), kRed);
+    EXPECT_FALSE(painting->fillData()) << "the commit read nothing back";
+
+    state.setPaintColor(WDColor::colorWithRed(0, 0, 1, 1));
+    tapAtDocument({50, 50});
+    EXPECT_EQ(at(50, 50), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(at(400, 256), (Pixel{0, 0, 255, 255})) << "the fill saw the first fill's red";
+    EXPECT_FALSE(painting->fillData());
 }
 
 TEST_F(FillStrokeTest, AnyOtherFillTypeFillsTheWholeLayer) {
@@ -141,8 +160,7 @@ TEST_F(FillStrokeTest, TheErasingFillClearsTheRegionAndRefusesATransparentSeed) 
     EXPECT_EQ(at(100, 256)[3], 0);
     EXPECT_EQ(at(199, 0)[3], 0);
     EXPECT_EQ(at(300, 256), kClear);
-    ASSERT_TRUE(painting->fillData());
-    EXPECT_EQ(*painting->fillData(), *layer->imageData()) << "sampled again after the erase";
+    EXPECT_FALSE(painting->fillData()) << "the erased pixels are read only by the next fill";
     painting->undo();
     EXPECT_EQ(at(100, 256), kRed);
 }

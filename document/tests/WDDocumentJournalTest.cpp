@@ -173,14 +173,22 @@ TEST_F(JournalTest, TheHistoryFileComesFirstAndEmptyPiecesAreSkipped) {
 }
 
 // A history file that reached the folder from elsewhere (a packed painting)
-// is read within its limits: past its size it is not read at all, NUL bytes
-// cost nothing, and no more records are taken than the limit.
+// is read within its limits: past its size or its number of records it is
+// not taken at all (never replayed in part), NUL bytes cost nothing, and the
+// records of this session always follow.
 TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
     auto change = WDAnyChange::anyChange();
     changeDocument(*document->painting(), change);
     const sys::Data queued = document->history().back();
     ASSERT_EQ(std::string(queued.begin(), queued.end()), framed(changetest::coded(change)));
     const fs::path file = document->historyFile();
+    // A file of `count` one-byte records.
+    const auto records = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text.append("x", 1).push_back('\0');
+        return text;
+    };
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -194,14 +202,11 @@ TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
          },
          0},
         {"a million NUL bytes", [&] { writeFile(file, std::string(1 << 20, '\0')); }, 0},
-        {"more records than the limit",
-         [&] {
-             std::string text;
-             for (size_t i = 0; i < PaintingFileLimits::kMostHistoryRecords + 10; ++i)
-                 text.append("x", 1).push_back('\0');
-             writeFile(file, text);
-         },
+        {"as many records as the limit",
+         [&] { writeFile(file, records(PaintingFileLimits::kMostHistoryRecords)); },
          PaintingFileLimits::kMostHistoryRecords},
+        {"one record more than the limit",
+         [&] { writeFile(file, records(PaintingFileLimits::kMostHistoryRecords + 1)); }, 0},
         {"a link to a sound history",
          [&] {
              const fs::path elsewhere = file.parent_path().parent_path() / "elsewhere.json";
@@ -215,11 +220,8 @@ TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
         SCOPED_TRACE(c.name);
         c.make();
         const auto history = document->history();
-        const size_t expected = std::min(c.records + 1, PaintingFileLimits::kMostHistoryRecords);
-        ASSERT_EQ(history.size(), expected);
-        if (c.records < PaintingFileLimits::kMostHistoryRecords) {
-            EXPECT_EQ(history.back(), queued);
-        }
+        ASSERT_EQ(history.size(), c.records + 1);
+        EXPECT_EQ(history.back(), queued);
         fs::remove(file);
     }
 }

@@ -261,8 +261,7 @@ TEST_F(LayerCommit, AColourFillChangesExactlyTheFilledPixelsAndUndoes) {
     const auto paint = live();
     EXPECT_TRUE(std::all_of(paint.begin(), paint.end(), [](uint8_t b) { return b == 0; }))
         << "the live paint is cleared";
-    ASSERT_TRUE(painting->fillData());
-    EXPECT_EQ(*painting->fillData(), after) << "the next fill samples the filled pixels";
+    EXPECT_FALSE(painting->fillData()) << "the stale sample is dropped, and nothing read back";
 
     endTurn();
     painting->undo();

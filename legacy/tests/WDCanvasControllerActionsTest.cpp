@@ -18,6 +18,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Clipboard.h"
@@ -475,8 +476,8 @@ TEST_F(CanvasControllerActionsTest, APhotoFileFromTheDesktopIsPlacedOrToldWhyNot
 // The desktop has a portal that never answers: Place Photo shows that it
 // waits, then the screen's own picker with a word on why, over it.
 TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPickerShows) {
-    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(ui::PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(ui::testing::PrivateSessionBus::available(), "dbus-daemon");
     openHalfPainted(padProfile());
     ui::testing::PrivateSessionBus bus(true);
     ASSERT_TRUE(bus.started());

@@ -51,7 +51,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -211,30 +210,25 @@ int main(int argc, char** argv) {
     // Held until the process ends: the older interface works on the
     // person's library, which a second program on the home would disturb.
     std::optional<sys::FolderLock> home;
+    // Only a person who started the older interface itself waits at the
+    // screen for an alert.
+    const bool showAlert = !pages && !renderPath && !everyBrushPath;
     if (pages) {
         useOwnHome();
     } else {
         auto held = holdHome();
-        if (!held) return refuseStart("legacyui", held.error(), !renderPath && !everyBrushPath);
+        if (!held) return refuseStart("legacyui", StartStep::Home, held.error(), showAlert);
         home.emplace(std::move(held.value()));
         // The undo steps of every stroke go to the private temporary folder:
         // a start where it cannot be made says so.
-        try {
-            (void)sys::Paths::temporary();
-        } catch (const std::system_error& error) {
-            return refuseStart("legacyui",
-                               sys::Error::make("Paths", error.code().value(), error.what()),
-                               !renderPath && !everyBrushPath);
-        }
+        if (auto error = prepareTemporaryFolder())
+            return refuseStart("legacyui", StartStep::TemporaryFolder, *error, showAlert);
         prepareApplicationProcess();
     }
     host::SDLHostOptions options;
     options.title = pages ? "Pentimo older interface pages" : "Pentimo older interface";
     auto made = host::SDLHost::create(options);
-    if (!made) {
-        std::fprintf(stderr, "legacyui: %s\n", made.error().description().c_str());
-        return 1;
-    }
+    if (!made) return refuseStart("legacyui", StartStep::Window, made.error(), showAlert);
     host::SDLHost& host = **made;
     auto app = std::make_shared<WDAppDelegate>();
     if (pages)

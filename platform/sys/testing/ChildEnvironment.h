@@ -5,11 +5,11 @@
 // would otherwise make the child run nothing when the chosen test falls in
 // another shard than the parent's.
 
+#include <unistd.h> // environ
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace sys::testing {
 

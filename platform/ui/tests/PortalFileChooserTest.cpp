@@ -1,4 +1,5 @@
 #include "platform/ui/PortalFileChooser.h"
+#include "platform/sys/testing/RequiredTool.h"
 #include "platform/sys/testing/ScopedEnvironment.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -66,8 +67,8 @@ TEST_F(PortalFileChooserTest, WithoutTheRoadOrABusTheAnswerComesAtOnce) {
 // A session bus of our own, with no services to start: no portal answers
 // on it, and the road says so instead of waiting.
 TEST_F(PortalFileChooserTest, ABusWithoutAPortalFailsOverToOurOwnPicker) {
-    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(testing::PrivateSessionBus::available(), "dbus-daemon");
     testing::PrivateSessionBus bus(false);
     ASSERT_TRUE(bus.started());
 
@@ -84,7 +85,7 @@ TEST_F(PortalFileChooserTest, ABusWithoutAPortalFailsOverToOurOwnPicker) {
 // A bus that takes the connection and then never speaks: the road gives up
 // within a moment instead of holding the picker back.
 TEST_F(PortalFileChooserTest, ABusThatNeverAnswersFailsOverToo) {
-    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    PENTIMO_REQUIRE_TEST_TOOL(PortalFileChooser::isBuiltIn(), "libportal, built in");
     const fs::path path = dir_ / "silent";
     const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(silent, 0);
@@ -109,8 +110,8 @@ TEST_F(PortalFileChooserTest, ABusThatNeverAnswersFailsOverToo) {
 // (it never even takes its name): the road gives up on it within a couple
 // of seconds, not the bus's 25, and says that it failed.
 TEST_F(PortalFileChooserTest, APortalThatIsThereButNeverAnswersFailsWithinMoments) {
-    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(testing::PrivateSessionBus::available(), "dbus-daemon");
     testing::PrivateSessionBus bus(true);
     ASSERT_TRUE(bus.started());
 

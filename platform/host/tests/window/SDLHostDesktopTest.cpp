@@ -9,6 +9,7 @@
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/testing/ChildEnvironment.h"
+#include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileURL.h"
@@ -165,7 +166,7 @@ TEST(SDLHostDesktop, APictureCopiedInOneProcessIsPastedInAnother) {
 TEST(SDLHostDesktop, APictureInPiecesIsRefusedWithItsReason) {
     if (!underVirtualServer())
         GTEST_SKIP() << "runs under a virtual X server (ctest host_window_pieces)";
-    if (::access("/usr/bin/xclip", X_OK) != 0) GTEST_SKIP() << "no xclip";
+    PENTIMO_REQUIRE_TEST_TOOL(::access("/usr/bin/xclip", X_OK) == 0, "xclip");
     auto delegate = std::make_shared<OneWindow>();
     auto window = openWindow(delegate);
     ASSERT_TRUE(window);
