@@ -18,13 +18,16 @@
 #include "geometry/WDNodeList.h"
 #include "geometry/WDPath.h"
 #include "legacy/BrushSize.h"
+#include "legacy/WDPropertyCell.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -221,6 +224,59 @@ TEST_F(WDBrushControllerTest, AnotherStampReplacesTheGeneratorByACopyAtOnce) {
     const auto params = brush->propertiesForGroupAtIndex(0);
     EXPECT_EQ(editor->propertyTable->numberOfRowsInSection(0),
               params ? int64_t(params->size()) : 0);
+}
+
+// A row's slider follows the pointer for the whole drag, as on a list
+// that could scroll: value = minimum + (maximum - minimum) x the knob's
+// place along the track. Beside the track's ends its steps show.
+TEST_F(WDBrushControllerTest, ARowsKnobFollowsThePointerAndItsStepsShow) {
+    auto brush = stampBrush(1);
+    auto editor = open(brush);
+    struct Case {
+        const char* what;
+        int64_t row;
+        std::shared_ptr<WDProperty> property;
+        float start;
+        double dx;
+    };
+    const Case cases[] = {
+        {"Angle 140 points to the right", 1, brush->angle(), 0, 140},
+        {"Intensity 100 points to the left", 0, brush->intensity(), 1, -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.property->setValue(c.start);
+        layoutWindows();
+        auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
+            editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(c.row, 1)));
+        ASSERT_TRUE(cell && cell->property() == c.property);
+        const auto& slider = cell->slider;
+        const gfx::Rect thumb = slider->thumbRect();
+        const gfx::Point from = slider->convertPointToView(thumb.center(), nullptr);
+        dragAlong(from, from + gfx::Point{c.dx, 0}, 20);
+        advance(1);
+        const double span = slider->bounds().width() - thumb.width();
+        const double range = c.property->maximumValue() - c.property->minimumValue();
+        EXPECT_NEAR(c.property->value(), c.start + range * c.dx / span, range * 1e-4);
+        EXPECT_NEAR(slider->thumbRect().midX(), thumb.midX() + c.dx, 0.01) << "under the pointer";
+        EXPECT_EQ(cell->value->text(), WDPropertyCell::valueText(*c.property));
+        EXPECT_EQ(editor->propertyTable->contentOffset().y, 0) << "the list stayed";
+    }
+
+    auto drawn = ui::renderToImage(*editor->view());
+    ASSERT_TRUE(drawn.ok());
+    auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
+        editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
+    ASSERT_TRUE(cell);
+    for (const auto& step : {cell->decrementButton, cell->incrementButton}) {
+        SCOPED_TRACE(*step->currentTitle());
+        const gfx::Rect shown = step->convertRectToView(step->bounds(), editor->view().get());
+        int ink = 0;
+        for (int y = int(shown.minY()); y < int(shown.maxY()); ++y)
+            for (int x = int(shown.minX()); x < int(shown.maxX()); ++x)
+                ink += pixelAt(**drawn, x, y)[0] < 160 ? 1 : 0;
+        EXPECT_GT(ink, 10) << "the step shows beside the track";
+    }
 }
 
 } // namespace
