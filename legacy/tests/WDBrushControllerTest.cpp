@@ -1,7 +1,8 @@
 // The older brush editor: its picker shows every stamp below its panel and
 // never replaces a generator on opening, previews coalesce to one per
-// run-loop turn, another stamp makes the brush a brush of a copy of it at
-// once, which paints as its preview and its row show.
+// run-loop turn, another stamp gives the brush a copy of it at once and
+// only its size range and spacing, so that it paints as its preview and its
+// row show; the rows' knobs follow the pointer.
 
 #include "legacy/WDBrushController.h"
 #include "base/WDColor.h"
@@ -139,10 +140,10 @@ gfx::ImagePtr paintedLine(WDPainting& painting, const std::shared_ptr<WDBrush>& 
 
 } // namespace
 
-// A tip chosen in the picker makes the brush a brush of that tip: it paints
-// at the size its row shows, in the shape of its preview. A soft powder of
-// 70 pixels, already set up on the painting, is given the ball pen's tip:
-// a solid line, 60 pixels at most.
+// A tip chosen in the picker paints at the size the brush's row shows, in
+// the shape of its preview. A soft powder of 70 pixels, already set up on
+// the painting, is given the ball pen's tip: a solid line, 60 pixels at
+// most, in the pen's medium.
 TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPreview) {
     auto brush = brushtest::definedBrush("PXPowderWiiii");
     ASSERT_TRUE(brush);
@@ -176,6 +177,51 @@ TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPrevie
     EXPECT_NEAR(stroke.thickness / shown, previewed.thickness / 50.0, 0.15) << "the same shape";
     EXPECT_EQ(stroke.gaps, previewed.gaps) << "the same spacing";
     EXPECT_EQ(stroke.gaps, 0);
+}
+
+// A tip chosen in the picker changes the tip, not the brush: the soft
+// 100 px eraser, edited, given the air brush's tip and then the writing
+// brush's keeps its name, type, colours and the person's values; it takes
+// the tips' size ranges (100 px held at the writing brush's 60) and
+// spacing, and its rows show it.
+TEST_F(WDBrushControllerTest, AChosenTipKeepsThePersonsBrush) {
+    auto brush = brushtest::definedBrush("PXEraser");
+    ASSERT_TRUE(brush);
+    brush->intensity()->setValue(0.45f);
+    brush->rotationalScatter()->setValue(0.2f);
+    brush->angleDynamics()->setValue(-0.5f);
+    const auto before = std::static_pointer_cast<WDBrush>(brush->copy());
+    ASSERT_EQ(chosenBrushSize(*brush), 100);
+    auto editor = open(brush);
+    const auto& picker = editor->picker;
+    const gfx::Rect strip = picker->convertRectToView(picker->bounds(), nullptr);
+    struct Case {
+        uint64_t tip;
+        const char* className;
+        float size, spacing;
+    };
+    const Case cases[] = {{3, "PXPengqiang", 100, 0.3f}, {1, "PXMaobi", 60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const auto& button = picker->buttons().at(c.tip);
+        tapAt(button->convertRectToView(button->bounds(), nullptr).intersection(strip).center());
+        advance(1);
+        ASSERT_EQ(brush->generator()->className(), c.className);
+        EXPECT_EQ(chosenBrushSize(*brush), c.size);
+        EXPECT_FLOAT_EQ(brush->spacing()->value(), c.spacing);
+        EXPECT_EQ(brush->name(), before->name());
+        EXPECT_EQ(brush->brushType(), 2000) << "still the eraser, remembered as one";
+        EXPECT_TRUE(brush->selectedColor()->isEqual(*before->selectedColor()));
+        EXPECT_FLOAT_EQ(brush->intensity()->value(), 0.45f);
+        EXPECT_FLOAT_EQ(brush->rotationalScatter()->value(), 0.2f);
+        EXPECT_FLOAT_EQ(brush->angleDynamics()->value(), -0.5f);
+        EXPECT_EQ(brush->angle()->value(), before->angle()->value());
+        layoutWindows();
+        auto intensityRow = std::dynamic_pointer_cast<WDPropertyCell>(
+            editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+        ASSERT_TRUE(intensityRow);
+        EXPECT_EQ(intensityRow->value->text(), "45");
+    }
 }
 
 TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem) {

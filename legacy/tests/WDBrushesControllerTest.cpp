@@ -312,7 +312,7 @@ TEST_F(WDBrushesControllerTest, ARowFollowsItsBrushToAnotherTip) {
     auto cell = rowOf(*list, 0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->size->text(), "70 px");
-    powder->becomeBrushOf(PXBrushDefinition::generatorWithClassName("PXShuixing"), 70);
+    powder->takeTip(PXBrushDefinition::generatorWithClassName("PXShuixing"), 70);
     EXPECT_EQ(cell->size->text(), "60 px");
     EXPECT_TRUE(cell->previewDirty());
 }
