@@ -20,6 +20,7 @@
 #include "geometry/WDPath.h"
 #include "legacy/BrushSize.h"
 #include "legacy/WDPropertyCell.h"
+#include "legacy/tests/EditorRowDrags.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
@@ -278,18 +279,7 @@ TEST_F(WDBrushControllerTest, AnotherStampReplacesTheGeneratorByACopyAtOnce) {
 TEST_F(WDBrushControllerTest, ARowsKnobFollowsThePointerAndItsStepsShow) {
     auto brush = stampBrush(1);
     auto editor = open(brush);
-    struct Case {
-        const char* what;
-        int64_t row;
-        std::shared_ptr<WDProperty> property;
-        float start;
-        double dx;
-    };
-    const Case cases[] = {
-        {"Angle 140 points to the right", 1, brush->angle(), 0, 140},
-        {"Intensity 100 points to the left", 0, brush->intensity(), 1, -100},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : editortest::rowDrags(*brush)) {
         SCOPED_TRACE(c.what);
         c.property->setValue(c.start);
         layoutWindows();

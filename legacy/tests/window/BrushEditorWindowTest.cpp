@@ -12,6 +12,7 @@
 #include "brush/WDStampGenerator.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPropertyCell.h"
+#include "legacy/tests/EditorRowDrags.h"
 #include "platform/host/SDLHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -94,18 +95,7 @@ private:
 };
 
 TEST_F(BrushEditorWindow, ARowsKnobStaysUnderThePointerForTheWholeDrag) {
-    struct Case {
-        const char* what;
-        int64_t row;
-        std::shared_ptr<WDProperty> property;
-        float start;
-        double dx;
-    };
-    const Case cases[] = {
-        {"Angle 140 points to the right", 1, app->brush->angle(), 0, 140},
-        {"Intensity 100 points to the left", 0, app->brush->intensity(), 1, -100},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : editortest::rowDrags(*app->brush)) {
         SCOPED_TRACE(c.what);
         c.property->setValue(c.start);
         settle();

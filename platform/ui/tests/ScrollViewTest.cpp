@@ -274,12 +274,6 @@ TEST_F(ContentTouchTest, TheHooksDecideWhetherTheContentOrTheDragGetsTheTouch) {
     EXPECT_GT(scroll->contentOffset().y, 30);
 }
 
-} // namespace
-} // namespace ui
-
-namespace ui {
-namespace {
-
 // A slider on a scrolling list: its thumb follows the finger for the whole
 // drag, whichever way the finger strays, and the list stays where it was;
 // a drag that starts on the track away from the thumb still scrolls.
