@@ -132,8 +132,8 @@ void WDBrushController::takeGeneratorFrom(WDSnappingStrip& from) {
     const uint64_t index = from.selectedIndex();
     if (!b || index >= generators.size() || !generators[index]) return;
     // Only the tip changes: the brush stays the person's, at the size it had
-    // where the tip's range holds it, with the tip's spacing, so that it
-    // paints at the size and spacing its row and preview show.
+    // where the tip's range holds it, with the spacing and medium the tip
+    // sets up, so that it paints as its row and preview show.
     b->takeTip(generators[index]->copyGenerator(), chosenBrushSize(*b));
 }
 
