@@ -44,30 +44,58 @@ void WDBrush::takeIdentityOf(WDStampGenerator& generator) {
     previewName_ = generator.previewName();
 }
 
-void WDBrush::becomeBrushOf(std::shared_ptr<WDStampGenerator> generator, float size) {
+void WDBrush::takeTip(std::shared_ptr<WDStampGenerator> generator, float size) {
     if (!generator) return;
+    // What the tip sets up at that size: a brush made on a copy of it and
+    // configured by it, whose size is held in the tip's range.
+    const auto probe = brushWithGenerator(generator->copyGenerator());
+    probe->sizeProperty()->setValue(size);
+    probe->generator()->configureBrush(*probe);
     // Nothing is reported until the brush is whole again: listeners see the
-    // new tip with its own values, never the old medium on the new tip.
+    // new tip with the size and spacing it paints at.
     suppressNotifications(true);
     generator_ = std::move(generator);
     generator_->setDelegate(self());
-    resetKind();
-    // What a brush made on the generator starts with: the values the build
-    // leaves alone too, which a definition's passes may read back.
-    wet_ = 0;
-    configureWeight_ = 0;
-    oilMode0_ = oilMode1_ = 0;
-    startAngle_ = uAngle_ = uWeight_ = 0;
-    isuAngle_ = isuWeight_ = false;
-    spaceDynamics_->setValue(1);
+    // Tap stamps are pictures of the old tip.
     tapStamps_.clear();
-    takeIdentityOf(*generator_);
-    sizeProperty_->setValue(size);
-    generator_->configureBrush(*this);
+    takeMediumOf(*probe);
+    sizeProperty_ = probe->sizeProperty()->copyProperty();
+    weight_->setValue(probe->weight()->value());
+    spacing_->setValue(probe->spacing()->value());
     suppressNotifications(false);
     changedProperties_.reset();
     clearIdentity();
     post(WDBrushGeneratorReplaced, {{"generator", sys::Value(generator_)}});
+}
+
+void WDBrush::takeMediumOf(const WDBrush& other) {
+    isPencil_ = other.isPencil_;
+    isShuiCaiBrush_ = other.isShuiCaiBrush_;
+    isWetBrush_ = other.isWetBrush_;
+    isColorBrush_ = other.isColorBrush_;
+    isCrayon_ = other.isCrayon_;
+    isNoiseBrush_ = other.isNoiseBrush_;
+    isOilBrush_ = other.isOilBrush_;
+    smudge_ = other.smudge_;
+    maskAlpha_ = other.maskAlpha_;
+    trueBlit_ = other.trueBlit_;
+    isTapStamps_ = other.isTapStamps_;
+    isuAngle_ = other.isuAngle_;
+    isuWeight_ = other.isuWeight_;
+    isDip_ = other.isDip_;
+    wet_ = other.wet_;
+    configureWeight_ = other.configureWeight_;
+    weightScale1_ = other.weightScale1_;
+    weightScale2_ = other.weightScale2_;
+    alpha_ = other.alpha_;
+    dryEdge_ = other.dryEdge_;
+    edgeMode_ = other.edgeMode_;
+    maskWet_ = other.maskWet_;
+    oilMode0_ = other.oilMode0_;
+    oilMode1_ = other.oilMode1_;
+    startAngle_ = other.startAngle_;
+    uAngle_ = other.uAngle_;
+    uWeight_ = other.uWeight_;
 }
 
 std::shared_ptr<WDProperty> WDBrush::makeParameter(const char* title, float minimum, float maximum,

@@ -103,12 +103,15 @@ public:
     // Becomes the generator's delegate, clears the identifier and posts
     // "WDBrushGeneratorReplaced". The parameters are not rebuilt.
     void setGenerator(std::shared_ptr<WDStampGenerator> generator);
-    // Becomes a brush of another generator, as one made on it and configured
-    // by it: the generator's codes, size and opacity ranges, name and colours,
-    // its kind and medium, its parameter values; at the given size, held in
-    // the new size range. The parameter objects stay the brush's. Posts
-    // "WDBrushGeneratorReplaced" once, when all of it is done.
-    void becomeBrushOf(std::shared_ptr<WDStampGenerator> generator, float size);
+    // Paints with another generator (a tip) and takes from it only what
+    // painting with it as its previews show needs: its size range, the size
+    // given held in that range (and the weight the tip sets up for it), the
+    // tip's spacing, and the kind and medium its set-up gives (which every
+    // stroke set-up, copy and preview takes from the tip again). The name,
+    // codes, colours, opacity and every other parameter stay the brush's,
+    // as do the parameter objects. Posts "WDBrushGeneratorReplaced" once,
+    // when all of it is done.
+    void takeTip(std::shared_ptr<WDStampGenerator> generator, float size);
     // Made on first read, kept until a change clears it.
     [[nodiscard]] const std::string& uuid() const;
     void setUuid(std::optional<std::string> uuid) { uuid_ = std::move(uuid); }
@@ -255,6 +258,8 @@ private:
     void buildProperties();
     // The kind flags and medium values a build leaves (not `selected`).
     void resetKind();
+    // The kind flags and medium values of another brush.
+    void takeMediumOf(const WDBrush& other);
     [[nodiscard]] std::shared_ptr<WDProperty>
     makeParameter(const char* title, float minimum, float maximum, float factor, bool percentage);
     [[nodiscard]] std::shared_ptr<WDBrush> self();

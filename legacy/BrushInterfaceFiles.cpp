@@ -102,6 +102,19 @@ ui::ViewPtr brushFile(WDBrushController& owner) {
     return root;
 }
 
+// A step beside the slider's track, in the slider's tint; a button's own
+// white title would vanish on the white row and leave an unseen button
+// right past the track's end.
+std::shared_ptr<ui::Button> stepButton(const gfx::Rect& frame, const char* title) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title, ui::ControlStateNormal);
+    button->titleLabel()->setFont(gfx::Font::systemFont(22));
+    button->setTitleColour(ui::Colour{0, 0.478, 1, 1}, ui::ControlStateNormal);
+    button->setTitleColour(ui::Colour{0, 0.478, 1, 0.3}, ui::ControlStateHighlighted);
+    button->setTitleColour(ui::Colour::grey(0.8), ui::ControlStateDisabled);
+    return button;
+}
+
 // The title and the value on top; below them the slider between the steps
 // down and up, stretching with the row.
 ui::ViewPtr propertyCellFile(WDBrushController& owner) {
@@ -119,10 +132,8 @@ ui::ViewPtr propertyCellFile(WDBrushController& owner) {
     cell->value = std::make_shared<ui::Label>(gfx::Rect{w - 95, 4, 80, 22});
     cell->value->setTextAlignment(gfx::TextAlignment::Right);
     cell->value->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    cell->decrementButton = std::make_shared<ui::Button>(gfx::Rect{6, h - 34, 30, 30});
-    cell->decrementButton->setTitle("-", ui::ControlStateNormal);
-    cell->incrementButton = std::make_shared<ui::Button>(gfx::Rect{w - 36, h - 34, 30, 30});
-    cell->incrementButton->setTitle("+", ui::ControlStateNormal);
+    cell->decrementButton = stepButton({6, h - 34, 30, 30}, "\u2212");
+    cell->incrementButton = stepButton({w - 36, h - 34, 30, 30}, "+");
     cell->incrementButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
     cell->slider = std::make_shared<ui::Slider>(gfx::Rect{42, h - 34, w - 84, 30});
     cell->slider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);

@@ -131,10 +131,10 @@ void WDBrushController::takeGeneratorFrom(WDSnappingStrip& from) {
     const auto& generators = WDActiveState::sharedInstance().canonicalGenerators();
     const uint64_t index = from.selectedIndex();
     if (!b || index >= generators.size() || !generators[index]) return;
-    // The brush becomes a brush of the chosen tip at the size it had: its
-    // medium and set-up are the tip's own, so it paints as its preview shows
-    // (a new tip on the old medium would paint as neither).
-    b->becomeBrushOf(generators[index]->copyGenerator(), chosenBrushSize(*b));
+    // Only the tip changes: the brush stays the person's, at the size it had
+    // where the tip's range holds it, with the spacing and medium the tip
+    // sets up, so that it paints as its row and preview show.
+    b->takeTip(generators[index]->copyGenerator(), chosenBrushSize(*b));
 }
 
 void WDBrushController::enableRandomizeButton() {

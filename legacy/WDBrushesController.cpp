@@ -7,6 +7,7 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "legacy/BrushInterfaceFiles.h"
+#include "legacy/BrushListRows.h"
 #include "legacy/BrushSize.h"
 #include "legacy/InterfaceFile.h"
 #include "legacy/PhoneBars.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <algorithm>
 
 WDBrushesController::WDBrushesController() {
     registerBrushInterfaceFiles();
@@ -150,9 +153,19 @@ bool WDBrushesController::deleteEnabled() {
     return button && button->isEnabled();
 }
 
+namespace {
+
+// The brush in use has a row: a tool the main screen chose has none, and
+// the list neither deletes nor copies what it does not show.
+bool activeBrushShown() {
+    return rowOfBrushIndex(WDActiveState::sharedInstance().indexOfActiveBrush()).has_value();
+}
+
+} // namespace
+
 void WDBrushesController::enableDeleteButton() {
     if (auto button = navigationItem().leftBarButtonItem())
-        button->setEnabled(WDActiveState::sharedInstance().canDeleteBrush());
+        button->setEnabled(WDActiveState::sharedInstance().canDeleteBrush() && activeBrushShown());
 }
 
 void WDBrushesController::addBrush() {
@@ -161,11 +174,14 @@ void WDBrushesController::addBrush() {
 
 void WDBrushesController::duplicateBrush() {
     auto& state = WDActiveState::sharedInstance();
+    if (!activeBrushShown()) return;
     if (const auto active = state.brushAtIndex(state.indexOfActiveBrush()))
         state.addBrush(active->copyBrush());
 }
 
-void WDBrushesController::deleteBrush() { WDActiveState::sharedInstance().deleteActiveBrush(); }
+void WDBrushesController::deleteBrush() {
+    if (activeBrushShown()) WDActiveState::sharedInstance().deleteActiveBrush();
+}
 
 void WDBrushesController::done() {
     if (auto d = delegate()) d->dismissViewController(*this);
@@ -190,6 +206,7 @@ void WDBrushesController::viewDidAppear(bool) {
             if (auto s = weak.lock()) {
                 s->selectActiveBrush();
                 s->updateSizeSlider();
+                s->enableDeleteButton();
             }
         }));
     for (const char* name : {WDBrushAddedNotification, WDBrushDeletedNotification}) {
@@ -207,18 +224,22 @@ void WDBrushesController::viewDidDisappear(bool) { observations_.clear(); }
 
 void WDBrushesController::brushListChanged(const sys::Notification& notification, bool added) {
     // The row fades in or out; the new active row is selected on the next
-    // turn, once the active state has settled.
+    // turn, once the active state has settled. A brush without a row
+    // changes no row.
     const std::optional<uint64_t> index = notification.userInfo().get("index").uint64Value();
-    const uint64_t count = WDActiveState::sharedInstance().brushesCount();
-    if (index && *index < count + (added ? 0 : 1)) {
-        const std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(int64_t(*index), 0)};
+    const std::vector<uint64_t> shown = shownBrushIndices();
+    const int64_t change = int64_t(shown.size()) - brushTable->numberOfRowsInSection(0);
+    if (index && change == (added ? 1 : -1)) {
+        // The row is (or was) the one after the rows of the brushes before it.
+        const auto row = std::lower_bound(shown.begin(), shown.end(), *index) - shown.begin();
+        const std::vector<ui::IndexPath> rows{ui::IndexPath::forRow(int64_t(row), 0)};
         brushTable->beginUpdates();
         if (added)
             brushTable->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
         else
             brushTable->deleteRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Fade);
         brushTable->endUpdates();
-    } else {
+    } else if (change != 0) {
         brushTable->reloadData();
     }
     const std::weak_ptr<WDBrushesController> weak =
@@ -231,9 +252,13 @@ void WDBrushesController::brushListChanged(const sys::Notification& notification
 
 void WDBrushesController::selectActiveBrush() {
     if (!isViewLoaded()) return;
-    const uint64_t active = WDActiveState::sharedInstance().indexOfActiveBrush();
-    if (active >= WDActiveState::sharedInstance().brushesCount()) return;
-    const auto path = ui::IndexPath::forRow(int64_t(active), 0);
+    const auto row = rowOfBrushIndex(WDActiveState::sharedInstance().indexOfActiveBrush());
+    if (!row) {
+        if (const auto selected = brushTable->indexPathForSelectedRow())
+            brushTable->deselectRowAtIndexPath(*selected, false);
+        return;
+    }
+    const auto path = ui::IndexPath::forRow(int64_t(*row), 0);
     if (brushTable->indexPathForSelectedRow() == path) {
         scrollToSelectedRowIfNotVisible();
         return;
@@ -254,11 +279,16 @@ void WDBrushesController::tableViewMoveRowAtIndexPathToIndexPath(ui::TableView&,
                                                                  const ui::IndexPath& from,
                                                                  const ui::IndexPath& to) {
     if (from == to || from.row() < 0 || to.row() < 0) return;
-    WDActiveState::sharedInstance().moveBrushAtIndex(uint64_t(from.row()), uint64_t(to.row()));
+    // Taken out at its place and put in at the place of the brush whose row
+    // it takes: before it when moved up, after it when moved down, the
+    // brushes without rows keeping theirs.
+    const auto source = brushIndexOfRow(uint64_t(from.row()));
+    const auto target = brushIndexOfRow(uint64_t(to.row()));
+    if (source && target) WDActiveState::sharedInstance().moveBrushAtIndex(*source, *target);
 }
 
 int64_t WDBrushesController::tableViewNumberOfRowsInSection(ui::TableView&, int64_t) {
-    return int64_t(WDActiveState::sharedInstance().brushesCount());
+    return int64_t(shownBrushIndices().size());
 }
 
 std::shared_ptr<ui::TableViewCell>
@@ -268,21 +298,25 @@ WDBrushesController::tableViewCellForRowAtIndexPath(ui::TableView& table,
         table.dequeueReusableCellWithIdentifier(WDBrushCell::kReuseIdentifier));
     if (!cell) cell = InterfaceFile::loadCell("BrushCell", *this, &WDBrushesController::brushCell);
     if (!cell) return nullptr;
-    cell->setBrush(WDActiveState::sharedInstance().brushAtIndex(uint64_t(path.row())));
+    const auto index = path.row() >= 0 ? brushIndexOfRow(uint64_t(path.row())) : std::nullopt;
+    cell->setBrush(index ? WDActiveState::sharedInstance().brushAtIndex(*index) : nullptr);
     cell->setTable(std::static_pointer_cast<ui::TableView>(table.shared_from_this()));
     return cell;
 }
 
 void WDBrushesController::tableViewDidSelectRowAtIndexPath(ui::TableView&,
                                                            const ui::IndexPath& path) {
-    WDActiveState::sharedInstance().selectBrushAtIndex(uint64_t(path.row()));
+    if (const auto index = path.row() >= 0 ? brushIndexOfRow(uint64_t(path.row())) : std::nullopt)
+        WDActiveState::sharedInstance().selectBrushAtIndex(*index);
 }
 
 void WDBrushesController::tableViewAccessoryButtonTappedForRowWithIndexPath(
     ui::TableView&, const ui::IndexPath& path) {
+    const auto index = path.row() >= 0 ? brushIndexOfRow(uint64_t(path.row())) : std::nullopt;
+    if (!index) return;
     auto& state = WDActiveState::sharedInstance();
-    state.selectBrushAtIndex(uint64_t(path.row()));
+    state.selectBrushAtIndex(*index);
     auto editor = std::make_shared<WDBrushController>();
-    editor->setBrush(state.brushAtIndex(uint64_t(path.row())));
+    editor->setBrush(state.brushAtIndex(*index));
     if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The older brush list: every brush of the active state in list order, one
-// row each with a stroke preview and the size, the active brush's row
-// selected. Add, duplicate and delete go to the active state, whose
-// notifications the list follows while it is on screen; the edit button of
-// a row opens the brush editor.
+// The older brush list: every brush of the active state the older screen
+// can paint with (BrushListRows.h), in list order, one row each with a
+// stroke preview and the size, the active brush's row selected. Add, duplicate and delete go to the
+// active state, whose notifications the list follows while it is on screen; the edit button of a
+// row opens the brush editor.
 
 #include "legacy/WDBrushCell.h"
 #include "platform/sys/NotificationCenter.h"

@@ -92,38 +92,82 @@ TEST(PXBrushDefinitionTest, PreviewsShowTheTipPicture) {
     EXPECT_EQ(coverage(without->preview(), 0), 0);
 }
 
-// A brush given another definition is a brush of it, as if made on it and
-// configured by it, at the size it had (held in the new range): nothing of
-// the old medium stays. Listeners hear of it once, when it is whole.
-TEST(PXBrushDefinitionTest, ABrushGivenAnotherDefinitionBecomesABrushOfIt) {
-    auto brush = brushtest::definedBrush("PXPowderWiiii");
-    auto made = brushtest::definedBrush("PXShuixing");
-    const auto weight = brush->weight();
-    std::vector<std::string> heard;
-    std::vector<sys::NotificationCenter::Observation> listening;
-    for (const char* name :
-         {WDBrushPropertyChanged, WDBrushGeneratorChanged, WDBrushGeneratorReplaced})
-        listening.push_back(sys::NotificationCenter::defaultCenter().observe(
-            name, brush.get(), [&](const sys::Notification& n) { heard.push_back(n.name()); }));
-    auto tip = PXBrushDefinition::generatorWithClassName("PXShuixing");
-    brush->becomeBrushOf(tip, 70);
-    EXPECT_EQ(heard, (std::vector<std::string>{WDBrushGeneratorReplaced}));
-    EXPECT_EQ(brush->generator(), tip);
-    EXPECT_EQ(brush->weight(), weight) << "the same parameter objects";
-    EXPECT_EQ(brush->sizeProperty()->value(), 60);
-    EXPECT_EQ(brush->weight()->value(), 60);
-    EXPECT_EQ(brush->brushType(), made->brushType());
-    EXPECT_EQ(brush->isWetBrush(), made->isWetBrush());
-    EXPECT_EQ(brush->isShuiCaiBrush(), made->isShuiCaiBrush());
-    EXPECT_EQ(brush->maskAlpha(), made->maskAlpha());
-    EXPECT_EQ(brush->isTapStamps(), made->isTapStamps());
-    EXPECT_EQ(brush->dryEdge(), made->dryEdge());
-    EXPECT_EQ(brush->weightScale2(), made->weightScale2());
-    EXPECT_EQ(brush->alpha(), made->alpha());
-    EXPECT_EQ(brush->spaceDynamics()->value(), made->spaceDynamics()->value());
-    for (size_t i = 1; i < brush->allProperties().size(); ++i)
-        EXPECT_EQ(brush->allProperties()[i]->value(), made->allProperties()[i]->value()) << i;
-    EXPECT_EQ(*brush->name(), *made->name());
+// A brush given another tip stays the person's brush: its name, codes,
+// colours, opacity and parameters. It takes from the tip only what painting
+// with it needs: the tip's size range (the size kept where the range holds
+// it, else held to it, and the weight with it), its spacing, and the kind
+// and medium its set-up gives, which every stroke set-up, copy and preview
+// of the brush takes from the tip again. Listeners hear of it once, when it
+// is whole.
+TEST(PXBrushDefinitionTest, ABrushGivenAnotherTipTakesOnlyWhatPaintingWithItNeeds) {
+    struct Case {
+        const char* brush;
+        const char* tip;
+        float size, keptSize, spacing, minimum, maximum;
+    };
+    // The eraser's soft tip, 100 px, given the air brush's (10..340) and
+    // the writing brush's (6..60); a wet powder given the dry colour's.
+    const Case cases[] = {
+        {"PXEraser", "PXPengqiang", 100, 100, 0.3f, 10, 340},
+        {"PXEraser", "PXMaobi", 100, 60, 0, 6, 60},
+        {"PXPowderWiiii", "PXWritingPii", 3, 3, 0.7f, 1, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.brush) + " given " + c.tip);
+        auto brush = brushtest::definedBrush(c.brush);
+        const auto made = brushtest::definedBrush(c.tip);
+        const auto before = std::static_pointer_cast<WDBrush>(brush->copy());
+        const int32_t type = brush->brushType(), toolType = brush->toolType(),
+                      subType = brush->subType();
+        brush->setName("Mine");
+        brush->intensity()->setValue(0.45f);
+        brush->angle()->setValue(30);
+        brush->positionalScatter()->setValue(0.25f);
+        brush->weightDynamics()->setValue(-1.5f);
+        brush->alphaProperty()->setValue(0.6f);
+        const auto edited = std::static_pointer_cast<WDBrush>(brush->copy());
+        const auto selected = brush->selectedColor();
+        const auto weight = brush->weight();
+        std::vector<std::string> heard;
+        std::vector<sys::NotificationCenter::Observation> listening;
+        for (const char* name :
+             {WDBrushPropertyChanged, WDBrushGeneratorChanged, WDBrushGeneratorReplaced})
+            listening.push_back(sys::NotificationCenter::defaultCenter().observe(
+                name, brush.get(), [&](const sys::Notification& n) { heard.push_back(n.name()); }));
+
+        auto tip = PXBrushDefinition::generatorWithClassName(c.tip);
+        brush->takeTip(tip, c.size);
+        EXPECT_EQ(heard, (std::vector<std::string>{WDBrushGeneratorReplaced}));
+        EXPECT_EQ(brush->generator(), tip);
+        EXPECT_EQ(brush->weight(), weight) << "the same parameter objects";
+        // From the tip: its size range, the size held in it, its spacing,
+        // its kind and medium.
+        EXPECT_EQ(brush->sizeProperty()->minimumValue(), c.minimum);
+        EXPECT_EQ(brush->sizeProperty()->maximumValue(), c.maximum);
+        EXPECT_EQ(brush->sizeProperty()->value(), c.keptSize);
+        EXPECT_EQ(brush->weight()->value(), c.keptSize);
+        EXPECT_FLOAT_EQ(brush->spacing()->value(), c.spacing);
+        EXPECT_EQ(brush->isWetBrush(), made->isWetBrush());
+        EXPECT_EQ(brush->isShuiCaiBrush(), made->isShuiCaiBrush());
+        EXPECT_EQ(brush->isTapStamps(), made->isTapStamps());
+        EXPECT_EQ(brush->alpha(), made->alpha());
+        EXPECT_EQ(brush->weightScale2(), made->weightScale2());
+        // The rest is the person's brush as it was.
+        EXPECT_EQ(brush->name(), std::optional<std::string>("Mine"));
+        EXPECT_EQ(brush->brushType(), type);
+        EXPECT_EQ(brush->toolType(), toolType);
+        EXPECT_EQ(brush->subType(), subType);
+        EXPECT_EQ(brush->selectedColor(), selected);
+        EXPECT_TRUE(brush->defaultColor()->isEqual(*before->defaultColor()));
+        EXPECT_EQ(brush->alphaProperty()->minimumValue(), before->alphaProperty()->minimumValue());
+        EXPECT_FLOAT_EQ(brush->alphaProperty()->value(), 0.6f);
+        const auto mine = brush->allProperties();
+        const auto theirs = edited->allProperties();
+        for (size_t i = 0; i < mine.size(); ++i) {
+            if (mine[i] == brush->weight() || mine[i] == brush->spacing()) continue;
+            EXPECT_EQ(mine[i]->value(), theirs[i]->value()) << *mine[i]->title();
+        }
+    }
 }
 
 TEST(PXBrushDefinitionTest, DefinitionsWithEqualSeedsAreEqualOnlyWhenTheClassIsTheSame) {

@@ -1,7 +1,8 @@
 // The older brush editor: its picker shows every stamp below its panel and
 // never replaces a generator on opening, previews coalesce to one per
-// run-loop turn, another stamp makes the brush a brush of a copy of it at
-// once, which paints as its preview and its row show.
+// run-loop turn, another stamp gives the brush a copy of it at once and
+// only its size range and spacing, so that it paints as its preview and its
+// row show; the rows' knobs follow the pointer.
 
 #include "legacy/WDBrushController.h"
 #include "base/WDColor.h"
@@ -18,13 +19,17 @@
 #include "geometry/WDNodeList.h"
 #include "geometry/WDPath.h"
 #include "legacy/BrushSize.h"
+#include "legacy/WDPropertyCell.h"
+#include "legacy/tests/EditorRowDrags.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
 #include "legacy/widgets/WDStampPicker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -136,10 +141,10 @@ gfx::ImagePtr paintedLine(WDPainting& painting, const std::shared_ptr<WDBrush>& 
 
 } // namespace
 
-// A tip chosen in the picker makes the brush a brush of that tip: it paints
-// at the size its row shows, in the shape of its preview. A soft powder of
-// 70 pixels, already set up on the painting, is given the ball pen's tip:
-// a solid line, 60 pixels at most.
+// A tip chosen in the picker paints at the size the brush's row shows, in
+// the shape of its preview. A soft powder of 70 pixels, already set up on
+// the painting, is given the ball pen's tip: a solid line, 60 pixels at
+// most, in the pen's medium.
 TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPreview) {
     auto brush = brushtest::definedBrush("PXPowderWiiii");
     ASSERT_TRUE(brush);
@@ -173,6 +178,51 @@ TEST_F(WDBrushControllerTest, AChosenTipPaintsAtTheSizeItsRowShowsAndAsItsPrevie
     EXPECT_NEAR(stroke.thickness / shown, previewed.thickness / 50.0, 0.15) << "the same shape";
     EXPECT_EQ(stroke.gaps, previewed.gaps) << "the same spacing";
     EXPECT_EQ(stroke.gaps, 0);
+}
+
+// A tip chosen in the picker changes the tip, not the brush: the soft
+// 100 px eraser, edited, given the air brush's tip and then the writing
+// brush's keeps its name, type, colours and the person's values; it takes
+// the tips' size ranges (100 px held at the writing brush's 60) and
+// spacing, and its rows show it.
+TEST_F(WDBrushControllerTest, AChosenTipKeepsThePersonsBrush) {
+    auto brush = brushtest::definedBrush("PXEraser");
+    ASSERT_TRUE(brush);
+    brush->intensity()->setValue(0.45f);
+    brush->rotationalScatter()->setValue(0.2f);
+    brush->angleDynamics()->setValue(-0.5f);
+    const auto before = std::static_pointer_cast<WDBrush>(brush->copy());
+    ASSERT_EQ(chosenBrushSize(*brush), 100);
+    auto editor = open(brush);
+    const auto& picker = editor->picker;
+    const gfx::Rect strip = picker->convertRectToView(picker->bounds(), nullptr);
+    struct Case {
+        uint64_t tip;
+        const char* className;
+        float size, spacing;
+    };
+    const Case cases[] = {{3, "PXPengqiang", 100, 0.3f}, {1, "PXMaobi", 60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const auto& button = picker->buttons().at(c.tip);
+        tapAt(button->convertRectToView(button->bounds(), nullptr).intersection(strip).center());
+        advance(1);
+        ASSERT_EQ(brush->generator()->className(), c.className);
+        EXPECT_EQ(chosenBrushSize(*brush), c.size);
+        EXPECT_FLOAT_EQ(brush->spacing()->value(), c.spacing);
+        EXPECT_EQ(brush->name(), before->name());
+        EXPECT_EQ(brush->brushType(), 2000) << "still the eraser, remembered as one";
+        EXPECT_TRUE(brush->selectedColor()->isEqual(*before->selectedColor()));
+        EXPECT_FLOAT_EQ(brush->intensity()->value(), 0.45f);
+        EXPECT_FLOAT_EQ(brush->rotationalScatter()->value(), 0.2f);
+        EXPECT_FLOAT_EQ(brush->angleDynamics()->value(), -0.5f);
+        EXPECT_EQ(brush->angle()->value(), before->angle()->value());
+        layoutWindows();
+        auto intensityRow = std::dynamic_pointer_cast<WDPropertyCell>(
+            editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+        ASSERT_TRUE(intensityRow);
+        EXPECT_EQ(intensityRow->value->text(), "45");
+    }
 }
 
 TEST_F(WDBrushControllerTest, ABrushOnAnotherGeneratorKeepsItAndHasNoPickerItem) {
@@ -221,6 +271,48 @@ TEST_F(WDBrushControllerTest, AnotherStampReplacesTheGeneratorByACopyAtOnce) {
     const auto params = brush->propertiesForGroupAtIndex(0);
     EXPECT_EQ(editor->propertyTable->numberOfRowsInSection(0),
               params ? int64_t(params->size()) : 0);
+}
+
+// A row's slider follows the pointer for the whole drag, as on a list
+// that could scroll: value = minimum + (maximum - minimum) x the knob's
+// place along the track. Beside the track's ends its steps show.
+TEST_F(WDBrushControllerTest, ARowsKnobFollowsThePointerAndItsStepsShow) {
+    auto brush = stampBrush(1);
+    auto editor = open(brush);
+    for (const auto& c : editortest::rowDrags(*brush)) {
+        SCOPED_TRACE(c.what);
+        c.property->setValue(c.start);
+        layoutWindows();
+        auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
+            editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(c.row, 1)));
+        ASSERT_TRUE(cell && cell->property() == c.property);
+        const auto& slider = cell->slider;
+        const gfx::Rect thumb = slider->thumbRect();
+        const gfx::Point from = slider->convertPointToView(thumb.center(), nullptr);
+        dragAlong(from, from + gfx::Point{c.dx, 0}, 20);
+        advance(1);
+        const double span = slider->bounds().width() - thumb.width();
+        const double range = c.property->maximumValue() - c.property->minimumValue();
+        EXPECT_NEAR(c.property->value(), c.start + range * c.dx / span, range * 1e-4);
+        EXPECT_NEAR(slider->thumbRect().midX(), thumb.midX() + c.dx, 0.01) << "under the pointer";
+        EXPECT_EQ(cell->value->text(), WDPropertyCell::valueText(*c.property));
+        EXPECT_EQ(editor->propertyTable->contentOffset().y, 0) << "the list stayed";
+    }
+
+    auto drawn = ui::renderToImage(*editor->view());
+    ASSERT_TRUE(drawn.ok());
+    auto cell = std::dynamic_pointer_cast<WDPropertyCell>(
+        editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
+    ASSERT_TRUE(cell);
+    for (const auto& step : {cell->decrementButton, cell->incrementButton}) {
+        SCOPED_TRACE(*step->currentTitle());
+        const gfx::Rect shown = step->convertRectToView(step->bounds(), editor->view().get());
+        int ink = 0;
+        for (int y = int(shown.minY()); y < int(shown.maxY()); ++y)
+            for (int x = int(shown.minX()); x < int(shown.maxX()); ++x)
+                ink += pixelAt(**drawn, x, y)[0] < 160 ? 1 : 0;
+        EXPECT_GT(ink, 10) << "the step shows beside the track";
+    }
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "brush/generators/WDRoundGenerator.h"
 #include "brushlib/PXBrushDefinition.h"
 #include "brushlib/tests/DefinedBrush.h"
+#include "canvas/WDTool.h"
+#include "legacy/BrushListRows.h"
 #include "legacy/BrushSize.h"
 #include "legacy/WDBrushCell.h"
 #include "legacy/widgets/WDBar.h"
@@ -56,12 +59,138 @@ protected:
     std::shared_ptr<WDBrushesController> list;
 };
 
-TEST_F(WDBrushesControllerTest, ListsEveryBrushWithTheActiveOneSelected) {
+// The row of the brush at a list position, in view and laid out.
+std::shared_ptr<WDBrushCell> rowOf(WDBrushesController& list, uint64_t index) {
+    const auto row = rowOfBrushIndex(index);
+    if (!row) return nullptr;
+    const auto path = ui::IndexPath::forRow(int64_t(*row), 0);
+    list.brushTable->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Middle, false);
+    list.brushTable->layoutIfNeeded();
+    return std::dynamic_pointer_cast<WDBrushCell>(list.brushTable->cellForRowAtIndexPath(path));
+}
+
+// The brush types the older list leaves out.
+constexpr int32_t kMainScreenTools[] = {2080, 2081, 2002, 2001, 2021, 2040, 2083, 2070, 2060};
+
+TEST_F(WDBrushesControllerTest, ListsEveryBrushItCanPaintWithTheActiveOneSelected) {
     auto& state = WDActiveState::sharedInstance();
-    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), int64_t(state.brushesCount()));
-    EXPECT_EQ(selectedRow(), int64_t(active()));
+    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0),
+              int64_t(state.brushesCount() - std::size(kMainScreenTools)));
+    EXPECT_EQ(selectedRow(), int64_t(*rowOfBrushIndex(active())));
     state.selectBrushAtIndex(2);
     EXPECT_EQ(selectedRow(), 2);
+}
+
+// The list position of the catalogue's brush of a type.
+uint64_t indexOfType(int32_t type) {
+    const auto& state = WDActiveState::sharedInstance();
+    for (uint64_t i = 0; i < state.brushesCount(); ++i)
+        if (state.brushAtIndex(i)->brushType() == type) return i;
+    return WDActiveState::kNotFound;
+}
+
+// The tools only the main screen can steer have no row: on the older
+// screen they painted nothing or flooded the layer at the first stroke.
+// The rows around them show the brushes on either side, in list order.
+TEST_F(WDBrushesControllerTest, TheMainScreensToolsHaveNoRow) {
+    auto& state = WDActiveState::sharedInstance();
+    for (const int32_t type : kMainScreenTools) {
+        SCOPED_TRACE(type);
+        const uint64_t index = indexOfType(type);
+        ASSERT_LT(index, state.brushesCount());
+        EXPECT_FALSE(rowOfBrushIndex(index));
+    }
+    // The eraser keeps its row, which turns the eraser tool on.
+    const uint64_t eraser = indexOfType(2000);
+    const auto row = rowOfBrushIndex(eraser);
+    ASSERT_TRUE(row);
+    list->tableViewDidSelectRowAtIndexPath(*list->brushTable,
+                                           ui::IndexPath::forRow(int64_t(*row), 0));
+    EXPECT_EQ(state.brush(), state.brushAtIndex(eraser));
+    EXPECT_EQ(state.activeTool(), state.tools().at(1)) << "the eraser tool";
+    EXPECT_EQ(selectedRow(), int64_t(*row));
+    // Every row's brush, in list order, and no row past them.
+    const int64_t rows = list->brushTable->numberOfRowsInSection(0);
+    uint64_t previous = 0;
+    for (int64_t r = 0; r < rows; ++r) {
+        const auto index = brushIndexOfRow(uint64_t(r));
+        ASSERT_TRUE(index);
+        EXPECT_TRUE(olderScreenSteers(*state.brushAtIndex(*index)));
+        EXPECT_TRUE(r == 0 || *index > previous);
+        previous = *index;
+    }
+    EXPECT_FALSE(brushIndexOfRow(uint64_t(rows)));
+    auto cell = rowOf(*list, eraser);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->brush(), state.brushAtIndex(eraser));
+}
+
+// Rows moved, added and deleted across the tools that have none keep each
+// row on its brush.
+TEST_F(WDBrushesControllerTest, RowsStayOnTheirBrushesAcrossTheToolsLeftOut) {
+    auto& state = WDActiveState::sharedInstance();
+    const auto rowsMatchTheList = [&] {
+        const std::vector<uint64_t> shown = shownBrushIndices();
+        EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), int64_t(shown.size()));
+        const auto path = list->brushTable->indexPathForSelectedRow();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(state.brushAtIndex(shown.at(size_t(path->row()))), state.brush());
+    };
+    // The last brush before the tools, moved to just after the eraser.
+    const uint64_t eraser = indexOfType(2000);
+    const uint64_t before = *brushIndexOfRow(*rowOfBrushIndex(eraser) - 1);
+    const auto moved = state.brushAtIndex(before);
+    const auto afterEraser = state.brushAtIndex(*brushIndexOfRow(*rowOfBrushIndex(eraser) + 1));
+    const uint64_t from = *rowOfBrushIndex(before);
+    const auto typesWithoutRows = [&] {
+        std::vector<int32_t> types;
+        for (uint64_t i = 0; i < state.brushesCount(); ++i)
+            if (!rowOfBrushIndex(i)) types.push_back(state.brushAtIndex(i)->brushType());
+        return types;
+    };
+    const std::vector<int32_t> toolsBefore = typesWithoutRows();
+    state.selectBrushAtIndex(before);
+    advance(0.01);
+    list->tableViewMoveRowAtIndexPathToIndexPath(*list->brushTable,
+                                                 ui::IndexPath::forRow(int64_t(from), 0),
+                                                 ui::IndexPath::forRow(int64_t(from + 2), 0));
+    EXPECT_EQ(state.brushAtIndex(*brushIndexOfRow(from)), state.brushWithType(2000));
+    EXPECT_EQ(state.brushAtIndex(*brushIndexOfRow(from + 1)), afterEraser);
+    EXPECT_EQ(state.brushAtIndex(*brushIndexOfRow(from + 2)), moved);
+    EXPECT_EQ(typesWithoutRows(), toolsBefore) << "the tools keep their order";
+
+    // Added at the eraser's place, then deleted again.
+    state.selectBrushAtIndex(indexOfType(2000));
+    advance(0.01);
+    const int64_t eraserRow = *selectedRow();
+    list->addBrush();
+    advance(0.01);
+    EXPECT_EQ(selectedRow(), eraserRow);
+    rowsMatchTheList();
+    list->deleteBrush();
+    advance(0.01);
+    EXPECT_EQ(state.brush(), state.brushWithType(2000));
+    rowsMatchTheList();
+}
+
+// A tool the main screen made the brush in use has no row: none is
+// selected, and the list's delete and duplicate leave it alone.
+TEST_F(WDBrushesControllerTest, ABrushInUseWithoutARowIsNeitherDeletedNorCopied) {
+    auto& state = WDActiveState::sharedInstance();
+    state.selectBrushAtIndex(indexOfType(2002));
+    advance(0.01);
+    EXPECT_FALSE(selectedRow());
+    EXPECT_FALSE(list->deleteEnabled());
+    const uint64_t count = state.brushesCount();
+    list->deleteBrush();
+    list->duplicateBrush();
+    advance(0.01);
+    EXPECT_EQ(state.brushesCount(), count);
+    EXPECT_EQ(state.brush(), state.brushWithType(2002));
+    state.selectBrushAtIndex(0);
+    advance(0.01);
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_TRUE(list->deleteEnabled());
 }
 
 TEST_F(WDBrushesControllerTest, AddAndDuplicateInsertAtTheActiveBrushAndBecomeActive) {
@@ -69,13 +198,14 @@ TEST_F(WDBrushesControllerTest, AddAndDuplicateInsertAtTheActiveBrushAndBecomeAc
     state.selectBrushAtIndex(3);
     const auto before = state.brushAtIndex(3);
     const uint64_t count = state.brushesCount();
+    const int64_t rows = list->brushTable->numberOfRowsInSection(0);
     list->addBrush();
     advance(0.01);
     EXPECT_EQ(state.brushesCount(), count + 1);
     EXPECT_EQ(active(), 3u);
     EXPECT_EQ(state.brushAtIndex(4), before);
     EXPECT_EQ(selectedRow(), 3);
-    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), int64_t(count + 1));
+    EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), rows + 1);
 
     const auto added = state.brushAtIndex(3);
     list->duplicateBrush();
@@ -102,26 +232,22 @@ TEST_F(WDBrushesControllerTest, OneBrushLeftDisablesDelete) {
     EXPECT_EQ(list->brushTable->numberOfRowsInSection(0), 1);
 }
 
-// The row of a brush in view, laid out.
-std::shared_ptr<WDBrushCell> rowOf(WDBrushesController& list, uint64_t index) {
-    list.brushTable->scrollToRowAtIndexPath(ui::IndexPath::forRow(int64_t(index), 0),
-                                            ui::TableViewScrollPosition::Middle, false);
-    list.brushTable->layoutIfNeeded();
-    return std::dynamic_pointer_cast<WDBrushCell>(
-        list.brushTable->cellForRowAtIndexPath(ui::IndexPath::forRow(int64_t(index), 0)));
-}
-
-// The first brush of the list whose set-up takes its weight from its size
-// (or, with `follows` NO, does not), and its index.
-std::pair<uint64_t, std::shared_ptr<WDBrush>> firstBrush(bool follows) {
+// A brush whose size is its weight, made the first of the list (every
+// catalogue brush with a row takes its weight from a size of its own), and
+// its list position.
+std::pair<uint64_t, std::shared_ptr<WDBrush>> firstBrushSizedByWeight(WDBrushesController& list) {
     auto& state = WDActiveState::sharedInstance();
-    for (uint64_t i = 0; i < state.brushesCount(); ++i)
-        if (weightFollowsSize(*state.brushAtIndex(i)) == follows) return {i, state.brushAtIndex(i)};
-    return {0, nullptr};
+    auto brushes = std::make_shared<WDBrushList>(*state.brushes());
+    auto brush = WDBrush::brushWithGenerator(WDStampGenerator::create<WDRoundGenerator>());
+    brush->weight()->setValue(20);
+    brushes->insert(brushes->begin(), brush);
+    state.setBrushes(brushes);
+    list.brushTable->reloadData();
+    return {0, brush};
 }
 
 TEST_F(WDBrushesControllerTest, AWeightChangeRewritesTheSizeOfThatRow) {
-    const auto [index, brush] = firstBrush(false);
+    const auto [index, brush] = firstBrushSizedByWeight(*list);
     ASSERT_TRUE(brush);
     auto cell = rowOf(*list, index);
     ASSERT_TRUE(cell);
@@ -186,7 +312,7 @@ TEST_F(WDBrushesControllerTest, ARowFollowsItsBrushToAnotherTip) {
     auto cell = rowOf(*list, 0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->size->text(), "70 px");
-    powder->becomeBrushOf(PXBrushDefinition::generatorWithClassName("PXShuixing"), 70);
+    powder->takeTip(PXBrushDefinition::generatorWithClassName("PXShuixing"), 70);
     EXPECT_EQ(cell->size->text(), "60 px");
     EXPECT_TRUE(cell->previewDirty());
 }
@@ -195,7 +321,7 @@ TEST_F(WDBrushesControllerTest, ARowFollowsItsBrushToAnotherTip) {
 // selected row shows beside it.
 TEST_F(WDBrushesControllerTest, ASelectedRowsSizeClearsItsEditButton) {
     auto& state = WDActiveState::sharedInstance();
-    const auto [index, brush] = firstBrush(false);
+    const auto [index, brush] = firstBrushSizedByWeight(*list);
     ASSERT_TRUE(brush);
     const float before = brush->weight()->value();
     const uint64_t wasActive = active();

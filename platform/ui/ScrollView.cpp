@@ -5,6 +5,7 @@
 #include "platform/ui/AnimationCurve.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Slider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,11 @@ bool ScrollView::scrollWheelAt(gfx::Point screenPoint, double vertical, double h
 }
 
 // Dragging ---------------------------------------------------------------------------
+
+bool ScrollView::touchesShouldCancelInContentView(View& view) {
+    const auto* slider = dynamic_cast<const Slider*>(&view);
+    return !(slider && slider->isTracking());
+}
 
 bool ScrollView::mayScrollContentTouches() {
     for (const auto& touch : pan_->touches()) {

@@ -109,7 +109,8 @@ public:
     // cancels that view's touch) only when content touches may be cancelled
     // (or the view has not had the touch yet) and
     // touchesShouldCancelInContentView agrees; by default it does for every
-    // view. With delaysContentTouches (off by default) a touch reaches the
+    // view but a slider following its thumb, which keeps the finger however
+    // it strays. With delaysContentTouches (off by default) a touch reaches the
     // view inside only after resting kContentTouchDelay, or when it lifts
     // first, unless a drag took it. touchesShouldBegin is asked as a touch
     // is about to reach a view inside; a refusal keeps it from that view.
@@ -121,7 +122,7 @@ public:
                                     View& /*contentView*/) {
         return true;
     }
-    virtual bool touchesShouldCancelInContentView(View& /*view*/) { return true; }
+    virtual bool touchesShouldCancelInContentView(View& view);
 
     void didMoveToSuperview() override;
 

@@ -435,7 +435,8 @@ std::optional<IndexPath> TableView::reorderDestination() const {
 
 bool TableView::touchesShouldCancelInContentView(View& view) {
     // A finger on a grip drags its row, never the list.
-    return dynamic_cast<TableViewReorderControl*>(&view) == nullptr;
+    return dynamic_cast<TableViewReorderControl*>(&view) == nullptr &&
+           ScrollView::touchesShouldCancelInContentView(view);
 }
 
 bool TableView::reorderBegan(TableViewCell& cell, gfx::Point windowPoint) {

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,63 @@ TEST_F(ContentTouchTest, TheHooksDecideWhetherTheContentOrTheDragGetsTheTouch) {
     dragAlong({300, 250}, {300, 180}, 5, 3);
     advance(0.5);
     EXPECT_TRUE(events.empty());
+    EXPECT_GT(scroll->contentOffset().y, 30);
+}
+
+// A slider on a scrolling list: its thumb follows the finger for the whole
+// drag, whichever way the finger strays, and the list stays where it was;
+// a drag that starts on the track away from the thumb still scrolls.
+class SliderInScrollTest : public testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        scroll = std::make_shared<ScrollView>(gfx::Rect{100, 100, 400, 300});
+        scroll->setContentSize({400, 1000});
+        window->addSubview(scroll);
+        slider = std::make_shared<Slider>(gfx::Rect{50, 40, 300, 30});
+        slider->setMaximumValue(360);
+        scroll->addSubview(slider);
+        slider->addTarget(
+            "value", [this](Control&, const Event*) { ++reports; }, ControlEventValueChanged);
+    }
+    // The slider's point at x along its middle, in the window.
+    gfx::Point onSlider(double x) const {
+        return slider->convertPointToView({x, 15}, window.get());
+    }
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<Slider> slider;
+    int reports = 0;
+};
+
+TEST_F(SliderInScrollTest, TheThumbFollowsTheWholeDragAndTheListStays) {
+    const double half = Slider::kThumbSize / 2, span = 300 - Slider::kThumbSize;
+    struct Case {
+        const char* what;
+        double from, to, wobble;
+    };
+    const Case cases[] = {
+        {"140 points to the right", half, half + 140, 0},
+        {"100 points back to the left", half + 140, half + 40, 0},
+        {"wandering up and down on the way", half + 40, half + 200, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports = 0;
+        const gfx::Point from = onSlider(c.from);
+        const gfx::Point to = onSlider(c.to) + gfx::Point{0, c.wobble};
+        dragAlong(from, to, 12);
+        advance(1);
+        EXPECT_NEAR(slider->value(), 360 * (c.to - half) / span, 1e-6);
+        EXPECT_NEAR(slider->thumbRect().midX(), c.to, 1e-6) << "the thumb under the finger";
+        EXPECT_GT(reports, 5);
+        EXPECT_EQ(scroll->contentOffset().y, 0);
+    }
+}
+
+TEST_F(SliderInScrollTest, ADragBesideTheThumbScrollsTheList) {
+    dragAlong(onSlider(250), onSlider(250) + gfx::Point{0, -80}, 8);
+    advance(1);
+    EXPECT_EQ(slider->value(), 0);
     EXPECT_GT(scroll->contentOffset().y, 30);
 }
 
