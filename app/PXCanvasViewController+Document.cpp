@@ -3,6 +3,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "app/FailureReason.h"
 #include "app/FilledFormat.h"
 #include "app/PXViewHolder.h"
 #include "base/DeviceData.h"
@@ -346,17 +347,17 @@ void PXCanvasViewController::saveBeforeQuitting(std::function<void(bool)> reply)
 
 void PXCanvasViewController::showOpenFailure(const std::shared_ptr<WDDocument>& document) {
     if (!document) return;
-    // The alert names the painting only; the log says which file and why.
+    // The alert names the painting and says why; the log adds which file.
     std::string file = document->fileURL().string();
     std::string reason = "no reason was given";
-    if (const auto error = document->lastError()) {
+    const auto error = document->lastError();
+    if (error) {
         if (auto found = error->userInfo.find("path"); found != error->userInfo.end())
             file = found->second;
         reason = error->reason();
     }
     sys::logErrorf("Could not open the painting %s: %s", file.c_str(), reason.c_str());
-    const std::string message = filledFormat(
-        sys::localized("There was a problem opening \u201c%@\u201d."), {document->displayName()});
+    const std::string message = openFailureMessage(document->displayName(), error);
     auto alert = ui::AlertView::create(sys::localized("Could Not Open Painting"), message, {},
                                        sys::localized("OK"), {});
     openFailureAlert_ = alert;

@@ -127,6 +127,76 @@ struct Fixture {
         return defaults && fs::exists(kept) && !fs::exists(file);
     }
 
+    // Packed paintings handed over: a FIFO, and a sound painting with one
+    // entry added that nothing names or that is past its own limit, each
+    // made sparse (a hole where the entry's bytes lie). An import that
+    // succeeds is taken off again, so that every run imports afresh.
+    void addPackedPaintingCases(bool make) {
+        const fs::path fifo = homePath / "Fifo.daubery";
+        if (make) mkfifo(fifo.c_str(), 0600);
+        cases.push_back({"import: a packed painting that is a FIFO", [this, fifo] {
+                             std::optional<sys::Error> error;
+                             return !library->installPaintingFromURL(fifo, &error) && error;
+                         }});
+        cases.push_back({"picture: a FIFO, as imported", [fifo] {
+                             return !gfx::decodePictureFileForFit(fifo, {4096, 4096}).ok();
+                         }});
+        // The sound painting's files, and one more entry of `size` bytes.
+        const auto packedWithEntry = [this](const fs::path& file, const std::string& added,
+                                            uint64_t size) {
+            WDTar::FileMap files;
+            for (const auto& entry : fs::directory_iterator(good)) {
+                const std::string name = entry.path().filename().string();
+                if (name == added) continue;
+                const std::string bytes = readBytes(entry.path());
+                files[name] = WDTypedData::dataMediaType(
+                    std::make_shared<const sys::Data>(bytes.begin(), bytes.end()), std::nullopt);
+            }
+            sys::MemoryOutputStream stream;
+            if (WDTar::writeTarToStream(stream, &files, {}, {})) std::abort();
+            const sys::Data& archive = stream.data();
+            WDTar::Header header;
+            if (WDTar::prepareHeader(header, added, size, 0)) std::abort();
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(archive.data()),
+                      std::streamsize(archive.size() - 2 * WDTar::kBlockSize));
+            out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+            const uint64_t padded =
+                (size + WDTar::kBlockSize - 1) / WDTar::kBlockSize * WDTar::kBlockSize;
+            out.seekp(std::streamoff(padded), std::ios::cur);
+            const std::string end(2 * WDTar::kBlockSize, '\0');
+            out.write(end.data(), std::streamsize(end.size()));
+        };
+        // Imported, without the entry left out.
+        const auto importsAndGoes = [this](const fs::path& file, const std::string& leftOut) {
+            std::optional<sys::Error> error;
+            const auto name = library->installPaintingFromURL(file, &error);
+            if (!name) return false;
+            const fs::path folder = library->pathForName(*name);
+            const bool kept = fs::exists(folder / "painting.json") && !fs::exists(folder / leftOut);
+            library->deletePaintings({*name});
+            return kept;
+        };
+        const fs::path sound = homePath / "Sound.daubery";
+        if (make) {
+            const auto bytes = PaintingLibraryFolder::packed(good);
+            if (!bytes) std::abort();
+            writeBytes(sound, std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                               bytes->size()));
+        }
+        cases.push_back({"import: a sound packed painting (for comparison)",
+                         [importsAndGoes, sound] { return importsAndGoes(sound, "notes.bin"); }});
+        const fs::path extra = homePath / "Extra.daubery";
+        if (make) packedWithEntry(extra, "notes.bin", uint64_t(1536) << 20);
+        cases.push_back({"import: a sound packed painting with a 1.5 GB entry it does not name",
+                         [importsAndGoes, extra] { return importsAndGoes(extra, "notes.bin"); }});
+        const fs::path thumbnail = homePath / "Thumbnail.daubery";
+        if (make) packedWithEntry(thumbnail, "thumbnail.png", uint64_t(200) << 20);
+        cases.push_back(
+            {"import: a sound packed painting with a 200 MB thumbnail.png",
+             [importsAndGoes, thumbnail] { return importsAndGoes(thumbnail, "thumbnail.png"); }});
+    }
+
     // `make`: write every file into a new scratch home; otherwise use the
     // files already in PENTIMO_HOME.
     explicit Fixture(bool make) {
@@ -422,6 +492,8 @@ struct Fixture {
                              std::optional<sys::Error> error;
                              return !library->installPaintingFromURL(many, &error) && error;
                          }});
+
+        addPackedPaintingCases(make);
         sys::RunLoop::main().runUntilIdle();
     }
 };

@@ -1,13 +1,13 @@
 #include "document/DataEncodings.h"
 
 #include "platform/sys/Base64.h"
+#include "platform/sys/InputStream.h"
 #include "platform/sys/LargeData.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
 #include <span>
 
@@ -201,47 +201,40 @@ std::optional<sys::Data> decompressExactly(const sys::Data& bytes, size_t limit)
 }
 
 std::optional<sys::Data> decompressFile(const std::filesystem::path& file, size_t limit) {
-    // Opening a FIFO would wait for a writer; a device may never end.
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0) return std::nullopt;
+    // Only a regular file opens: a FIFO would wait for a writer, a device
+    // may never end.
+    auto opened = sys::FileInputStream::open(file);
+    if (!opened) return std::nullopt;
+    sys::InputStream& in = **opened;
+    const uint64_t size = in.remaining();
     // Checked before a byte is read: a file longer than its inflated bytes
     // could ever take compressed is not what it claims to be.
-    if (uintmax_t(size) > largestCompressedSize(limit)) return std::nullopt;
+    if (size > largestCompressedSize(limit)) return std::nullopt;
+    if (size == 0) return sys::Data{};
+    sys::Data piece(std::min(kInflatePiece, size_t(size)));
+    // The next piece of the file; empty at its end or where it cannot be read.
+    const auto next = [&] {
+        const size_t part = size_t(std::min<uint64_t>(piece.size(), in.remaining()));
+        if (part == 0 || in.readExactly(std::span(piece.data(), part)))
+            return std::span<const uint8_t>();
+        return std::span<const uint8_t>(piece.data(), part);
+    };
     std::array<uint8_t, 3> head{};
     std::array<uint8_t, 4> tail{};
     std::optional<size_t> length;
-    if (size_t(size) >= kSmallestGzip) {
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(head.data()), head.size());
-        in.seekg(size - std::streamoff(tail.size()));
-        in.read(reinterpret_cast<char*>(tail.data()), tail.size());
-        in.seekg(0);
-        if (in) length = statedGzipLength(head, tail, limit);
-    }
-    if (length) {
+    if (size >= kSmallestGzip && !in.readExactly(head) && !in.seek(size - tail.size()) &&
+        !in.readExactly(tail))
+        length = statedGzipLength(head, tail, limit);
+    if (length && !in.seek(0)) {
         sys::Data out = sys::largeData(*length);
-        sys::Data piece(std::min(kInflatePiece, size_t(size)));
-        const Inflated outcome = inflateExactlyInto(out, [&] {
-            in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
-            return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
-        });
+        const Inflated outcome = inflateExactlyInto(out, next);
         if (outcome == Inflated::Exactly) return out;
         if (outcome == Inflated::Overflowed) return std::nullopt;
     }
     // Inflated as it is read, a piece at a time: the compressed bytes are
     // never held whole, and reading stops where the stream fails or ends.
-    if (size == 0) return sys::Data{};
-    in.clear();
-    in.seekg(0);
-    sys::Data piece(std::min(kInflatePiece, size_t(size)));
-    return inflateWithin(limit, size_t(size), [&] {
-        in.read(reinterpret_cast<char*>(piece.data()), std::streamsize(piece.size()));
-        return std::span<const uint8_t>(piece.data(), size_t(in.gcount()));
-    });
+    if (in.seek(0)) return std::nullopt;
+    return inflateWithin(limit, size_t(size), next);
 }
 
 size_t largestCompressedSize(size_t inflated) { return inflated + inflated / 8 + kMostGzipFraming; }

@@ -163,21 +163,9 @@ void PaintingLibraryFolder::removeName(const std::string& name) { std::erase(nam
 
 std::optional<WDJSONCoder::FileMap>
 PaintingLibraryFolder::readArchive(const fs::path& url, std::optional<sys::Error>* error) {
-    auto entries = WDTar::readTar(url, error);
-    if (!entries) return std::nullopt;
-    // A readable archive without a single file (nothing, or only its end
-    // blocks) is as broken as a damaged one, and says so.
-    if (entries->empty()) {
-        if (error) {
-            *error = sys::Error::make("WDPaintingManager", 1, "the packed painting holds no files");
-            (*error)->userInfo["path"] = url.string();
-        }
-        return std::nullopt;
-    }
-    WDJSONCoder::FileMap files;
-    for (auto& [entry, bytes] : *entries)
-        files[entry] = WDTypedData::dataMediaType(
-            std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
+    auto files = PackedPainting::read(url, error);
+    if (!files && error && *error && !(*error)->userInfo.contains("path"))
+        (*error)->userInfo["path"] = url.string();
     return files;
 }
 
@@ -192,16 +180,16 @@ std::optional<sys::Error> PaintingLibraryFolder::installArchive(const WDJSONCode
     };
     // No painting holds anywhere near this many files: one past it was made
     // to cost threads, memory and time.
-    if (files.size() > kMostArchiveEntries)
-        return failed(sys::Error::make("WDPaintingManager", 1,
-                                       "the packed painting holds " + std::to_string(files.size()) +
-                                           " files, more than " +
-                                           std::to_string(kMostArchiveEntries)));
+    if (files.size() > kMostArchiveEntries) {
+        const std::string reason = "the packed painting holds " + std::to_string(files.size()) +
+                                   " files, more than " + std::to_string(kMostArchiveEntries);
+        auto error = sys::Error::make("WDPaintingManager", 1, reason);
+        error.userInfo["reason"] = reason;
+        return failed(std::move(error));
+    }
     try {
         auto document = WDDocument::create(folder);
-        if (auto refused =
-                document->loadFromContents(files, std::string(DocumentContainer::kPackedType)))
-            return failed(std::move(*refused));
+        if (auto refused = document->checkContents(files)) return failed(std::move(*refused));
         // Written as a save writes a new folder: into a hidden sibling, made
         // durable, then renamed. An import cut short leaves only the sibling,
         // which the next start removes.

@@ -8,6 +8,7 @@
 // Every name that reaches a path (from the order file, an import, a rename)
 // is a plain file name, never hidden; names with dots are kept whole.
 
+#include "document/PackedPainting.h"
 #include "document/WDJSONCoder.h"
 #include "platform/sys/Error.h"
 #include "platform/sys/Value.h"
@@ -54,17 +55,18 @@ public:
     [[nodiscard]] static std::string cleanPrefix(const std::string& name,
                                                  EmptyLastWord rule = EmptyLastWord::KeepsTheName);
 
-    // The archive's files, or nothing for a missing, damaged or empty
-    // archive: the reader's error passed out, or for an archive without
-    // files the library's own (code 1).
+    // The files of the archive that its painting uses (PackedPainting), or
+    // nothing for a missing, damaged or empty archive, or one that is no
+    // regular file: the reader's error passed out, naming the archive under
+    // "path".
     [[nodiscard]] static std::optional<WDJSONCoder::FileMap>
     readArchive(const std::filesystem::path& url, std::optional<sys::Error>* error);
     // The most files a packed painting may hold (a painting holds a few
     // dozen at most).
-    static constexpr std::size_t kMostArchiveEntries = 1000;
-    // Writes the files as a new painting folder, after reading them exactly
-    // as an open reads them, so that nothing the library cannot open lands
-    // in it. The error is under the library's domain "WDPaintingManager",
+    static constexpr std::size_t kMostArchiveEntries = PackedPainting::kMostEntries;
+    // Writes the files as a new painting folder, after reading its painting
+    // exactly as an open reads it (its thumbnail aside), so that nothing the
+    // library cannot open lands in it. The error is under the library's domain "WDPaintingManager",
     // code 1; nothing is left behind on failure.
     [[nodiscard]] static std::optional<sys::Error>
     installArchive(const WDJSONCoder::FileMap& files, const std::filesystem::path& folder);

@@ -3,10 +3,10 @@
 #include "base/DeviceData.h"
 #include "base/Identifiers.h"
 #include "base/WDColor.h"
-#include "base/WDTypedData.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "document/ChangeDocument.h"
+#include "document/PackedPainting.h"
 #include "document/PaintingFileLimits.h"
 #include "document/WDCodingProgress.h"
 #include "document/WDDeferredImage.h"
@@ -26,6 +26,7 @@
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/sys/RunLoop.h"
 
 #include <algorithm>
@@ -204,17 +205,13 @@ std::optional<sys::Error> WDDocument::readFromURL(const fs::path& url) {
         } else if (type == kFolderType) {
             result = readFolder(url);
         } else if (type == kPackedType) {
+            // Only the files a painting uses are read.
             std::optional<sys::Error> archiveError;
-            auto entries = WDTar::readTar(url, &archiveError);
-            if (!entries) {
+            auto files = PackedPainting::read(url, &archiveError);
+            if (!files)
                 result = archiveError ? *archiveError : documentError(1, "path", url.string());
-            } else {
-                FileMap files;
-                for (auto& [name, bytes] : *entries)
-                    files[name] = WDTypedData::dataMediaType(
-                        std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
-                sys::Queue::main().sync([&] { result = loadFromContents(files, type); });
-            }
+            else
+                sys::Queue::main().sync([&] { result = loadFromContents(*files, type); });
         } else {
             // Only the folder and the archive are documents.
             result = documentError(1, "type", type);
@@ -228,30 +225,37 @@ std::optional<sys::Error> WDDocument::readFromURL(const fs::path& url) {
 std::optional<sys::Error> WDDocument::readFolder(const fs::path& url) {
     FileMap files;
     std::error_code code;
-    bool oversized = false;
+    // Why painting.json cannot be read at all, found before a byte of it is.
+    std::optional<std::string> rootRefusal;
     for (fs::directory_iterator it(url, code), end; !code && it != end; it.increment(code)) {
         std::error_code ignored;
         const std::string name = it->path().filename().string();
         // Links and folders never enter the map: a save would copy what a
         // link names into the painting.
-        if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) {
+            if (name != kRootName) continue;
+            if (it->is_symlink(ignored))
+                rootRefusal = std::string(kRootName) + " is a link, not a file of the painting's";
+            else if (auto opened = sys::openRegularFile(it->path()); !opened)
+                rootRefusal = std::string(kRootName) + ": " + opened.error().reason();
+            continue;
+        }
         if (!sys::Paths::isPlainFileName(name)) continue;
         // Checked before anything is read: a painting.json past the limit
         // is refused without being read whole.
         if (name == kRootName) {
             const auto size = it->file_size(ignored);
-            if (!ignored && size > PaintingFileLimits::kMostRootBytes) oversized = true;
+            if (!ignored && size > PaintingFileLimits::kMostRootBytes)
+                rootRefusal = std::string(kRootName) + " is larger than " +
+                              std::to_string(PaintingFileLimits::kMostRootBytes) + " bytes";
         }
         files[name] = WDFileData::withPath(it->path(), std::nullopt);
     }
     std::optional<sys::Error> result;
     sys::Queue::main().sync([&] {
-        if (oversized) {
+        if (rootRefusal) {
             usePlaceholder();
-            result =
-                documentError(1, "exception",
-                              "Error in JSON data: " + std::string(kRootName) + " is larger than " +
-                                  std::to_string(PaintingFileLimits::kMostRootBytes) + " bytes");
+            result = documentError(1, "exception", "Error in JSON data: " + *rootRefusal);
             result->userInfo["path"] = (url / std::string(kRootName)).string();
             return;
         }
@@ -328,12 +332,21 @@ gfx::ImagePtr decodedThumbnail(const std::shared_ptr<const sys::Data>& bytes) {
 } // namespace
 
 std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, const std::string&) {
+    return loadFiles(files, true);
+}
+
+std::optional<sys::Error> WDDocument::checkContents(const FileMap& files) {
+    return loadFiles(files, false);
+}
+
+std::optional<sys::Error> WDDocument::loadFiles(const FileMap& files, bool withThumbnail) {
     progress_->reset();
     // The thumbnail a save writes is decoded on a worker beside the layers,
     // not after them; it is used only if the painting names that same file.
     std::shared_ptr<WDDataProvider> early;
     std::future<gfx::ImagePtr> earlyThumbnail;
-    if (const auto found = files.find("thumbnail.png"); found != files.end() && found->second) {
+    if (const auto found = files.find("thumbnail.png");
+        withThumbnail && found != files.end() && found->second) {
         early = found->second;
         try {
             earlyThumbnail = std::async(
@@ -358,17 +371,19 @@ std::optional<sys::Error> WDDocument::loadFromContents(const FileMap& files, con
                                      "damaged layer file " + *layer->decodingError());
         }
         setPainting(painting);
-        gfx::ImagePtr thumbnail;
-        const sys::Value stored = members->get("thumbnail");
-        if (early && stored.objectAs<WDDataProvider>() == early)
-            thumbnail = earlyThumbnail.get();
-        else if (const auto* inlined = stored.data())
-            thumbnail = inlined->size() <= PaintingFileLimits::kMostThumbnailBytes
-                            ? decodedThumbnail(std::make_shared<const sys::Data>(*inlined))
-                            : nullptr;
-        else
-            thumbnail = decodedThumbnail(thumbnailBytes(stored.objectAs<WDDataProvider>()));
-        setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
+        if (withThumbnail) {
+            gfx::ImagePtr thumbnail;
+            const sys::Value stored = members->get("thumbnail");
+            if (early && stored.objectAs<WDDataProvider>() == early)
+                thumbnail = earlyThumbnail.get();
+            else if (const auto* inlined = stored.data())
+                thumbnail = inlined->size() <= PaintingFileLimits::kMostThumbnailBytes
+                                ? decodedThumbnail(std::make_shared<const sys::Data>(*inlined))
+                                : nullptr;
+            else
+                thumbnail = decodedThumbnail(thumbnailBytes(stored.objectAs<WDDataProvider>()));
+            setThumbnail(thumbnail ? thumbnail : painting->thumbnailImage());
+        }
         readFailed_ = false;
     } catch (const sys::Exception& exception) {
         result = documentError(1, "exception", exception.name() + ": " + exception.reason());

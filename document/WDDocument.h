@@ -74,6 +74,10 @@ public:
     // makes its textures).
     [[nodiscard]] std::optional<sys::Error> loadFromContents(const FileMap& files,
                                                              const std::string& type);
+    // Reads the files as loadFromContents does, but makes no thumbnail:
+    // what an import checks before it writes them, where nothing shows the
+    // thumbnail and a missing one would be drawn for nothing.
+    [[nodiscard]] std::optional<sys::Error> checkContents(const FileMap& files);
     [[nodiscard]] std::optional<sys::Error> writeFileData(const FileMap& files,
                                                           const std::filesystem::path& url,
                                                           std::set<std::string>& alreadySaved);
@@ -117,6 +121,7 @@ private:
                          const std::vector<sys::Data>& covered);
     [[nodiscard]] std::optional<sys::Error> readFolder(const std::filesystem::path& url);
     [[nodiscard]] std::optional<sys::Error> readThumbnail(const std::filesystem::path& url);
+    [[nodiscard]] std::optional<sys::Error> loadFiles(const FileMap& files, bool withThumbnail);
     void usePlaceholder();
     [[nodiscard]] double now() const;
     // The queued records, each framed as a history file holds it.

@@ -692,7 +692,7 @@ std::optional<sys::Data> WDJSONCoder::dataFrom(const sys::Value& value) {
 
 sys::Value WDJSONCoder::decodeText(std::string_view text) {
     auto parsed = sys::JSON::parse(text);
-    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
+    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().reason());
     checkStoredLimits(*parsed);
     return reconstructJoined(*parsed, nullptr);
 }
@@ -703,7 +703,7 @@ sys::Value WDJSONCoder::decodeRoot(std::string_view rootName, const FileMap& fil
     if (!bytes) throw sys::Exception("Error in JSON data", "no root file " + std::string(rootName));
     auto parsed = PaintingFileLimits::parseRoot(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
+    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().reason());
     checkStoredLimits(*parsed);
     return reconstructJoined(*parsed, &files);
 }
@@ -740,7 +740,7 @@ void WDJSONCoder::update(sys::Object& target, const sys::Object& source) {
     sourceCoding->encodeWithWDCoder(coder, false);
     coder.text_ += "}";
     auto parsed = sys::JSON::parse(coder.jsonString());
-    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().description());
+    if (!parsed) throw sys::Exception("Error in JSON data", parsed.error().reason());
     sys::Dictionary members;
     if (const auto* dictionary = parsed->dictionary()) {
         for (const auto& [key, value] : *dictionary)

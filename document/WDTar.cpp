@@ -29,7 +29,9 @@ constexpr size_t kTypeOffset = 156;
 constexpr uint64_t kMaxFieldValue = (uint64_t(1) << 33) - 1;
 
 sys::Error tarError(const std::string& name, std::string message) {
-    sys::Error error = sys::Error::make("WDTar", 1, name.empty() ? message : name + ": " + message);
+    std::string said = name.empty() ? message : name + ": " + message;
+    sys::Error error = sys::Error::make("WDTar", 1, said);
+    error.userInfo["reason"] = std::move(said);
     error.userInfo["message"] = std::move(message);
     error.userInfo["name"] = name;
     return error;
@@ -188,63 +190,95 @@ std::optional<sys::Error> WDTar::writeTarToFile(const fs::path& file, const File
                                                                     : file.parent_path());
 }
 
-bool WDTar::readEntryFrom(sys::InputStream& stream, Entries& into,
-                          std::optional<sys::Error>* error) {
-    Header header;
-    if (stream.remaining() < kBlockSize) {
+namespace {
+
+// The next header: its entry's name and size, an empty name for the end
+// records, or nothing with the reason in `error`. The stream stands at the
+// entry's bytes, whose size (and padding) is checked to lie within it.
+std::optional<std::pair<std::string, uint64_t>> readHeader(sys::InputStream& stream,
+                                                           std::optional<sys::Error>* error) {
+    WDTar::Header header;
+    if (stream.remaining() < WDTar::kBlockSize) {
         setError(error, tarError("", "the archive ends inside a header"));
-        return false;
+        return std::nullopt;
     }
     if (auto failure = stream.readExactly(header)) {
         setError(error, *failure);
-        return false;
+        return std::nullopt;
     }
 
     size_t nameLength = 0;
     while (nameLength < kNameWidth && header[kNameOffset + nameLength] != 0 &&
            !std::isspace(header[kNameOffset + nameLength]))
         ++nameLength;
-    const std::string name(reinterpret_cast<const char*>(header.data()) + kNameOffset, nameLength);
-    if (name.empty()) return true;
+    std::string name(reinterpret_cast<const char*>(header.data()) + kNameOffset, nameLength);
+    if (name.empty()) return std::pair{std::string(), uint64_t(0)};
 
     const auto stored = readOctal(header, kChecksumOffset, kChecksumWidth);
     if (!stored || *stored != checksumOf(header)) {
         sys::Error mismatch = tarError(name, "");
         mismatch.userInfo["description"] = name + ": the header's checksum does not match";
+        mismatch.userInfo["reason"] = mismatch.userInfo["description"];
         setError(error, std::move(mismatch));
-        return false;
+        return std::nullopt;
     }
     // Entries become files of one folder: nothing may name a path.
     if (!sys::Paths::isPlainFileName(name)) {
         setError(error, tarError(name, "not a plain file name"));
-        return false;
+        return std::nullopt;
     }
     if (header[kTypeOffset] != 0 && header[kTypeOffset] != '0') {
         setError(error, tarError(name, "not a regular file"));
-        return false;
+        return std::nullopt;
     }
     const auto size = readOctal(header, kSizeOffset, kSizeWidth);
     if (!size) {
         setError(error, tarError(name, "the size is not an octal number"));
-        return false;
+        return std::nullopt;
     }
     // Checked before anything is allocated: the size must lie within the
     // rest of the archive, padding included.
     const uint64_t padding = paddingFor(*size);
     if (*size > stream.remaining() || padding > stream.remaining() - *size) {
         setError(error, tarError(name, "the archive ends inside the entry"));
-        return false;
+        return std::nullopt;
     }
-    sys::Data data(static_cast<size_t>(*size));
+    return std::pair{std::move(name), *size};
+}
+
+} // namespace
+
+bool WDTar::readEntryFrom(sys::InputStream& stream, Entries& into,
+                          std::optional<sys::Error>* error) {
+    auto header = readHeader(stream, error);
+    if (!header) return false;
+    auto& [name, size] = *header;
+    if (name.empty()) return true;
+    sys::Data data(static_cast<size_t>(size));
     if (auto failure = stream.readExactly(data)) {
         setError(error, *failure);
         return false;
     }
-    if (auto failure = stream.skip(padding)) {
+    if (auto failure = stream.skip(paddingFor(size))) {
         setError(error, *failure);
         return false;
     }
     into.insert_or_assign(name, std::move(data));
+    return true;
+}
+
+bool WDTar::readPlacementFrom(sys::InputStream& stream, std::vector<Placement>& into,
+                              std::optional<sys::Error>* error) {
+    auto header = readHeader(stream, error);
+    if (!header) return false;
+    auto& [name, size] = *header;
+    if (name.empty()) return true;
+    const uint64_t offset = stream.position();
+    if (auto failure = stream.skip(size + paddingFor(size))) {
+        setError(error, *failure);
+        return false;
+    }
+    into.push_back({std::move(name), offset, size});
     return true;
 }
 

@@ -69,6 +69,17 @@ public:
     // header with an empty name (the end records) reads nothing more.
     static bool readEntryFrom(sys::InputStream& stream, Entries& into,
                               std::optional<sys::Error>* error);
+
+    // Where an entry's bytes lie in the archive.
+    struct Placement {
+        std::string name;
+        uint64_t offset = 0;
+        uint64_t size = 0;
+    };
+    // As readEntryFrom, but only the header is read: the entry's place is
+    // appended to `into` and its bytes are passed over unread.
+    static bool readPlacementFrom(sys::InputStream& stream, std::vector<Placement>& into,
+                                  std::optional<sys::Error>* error);
     // The bytes of one entry, or nothing; why is not reported.
     static std::optional<sys::Data> readEntry(const std::string& name,
                                               const std::filesystem::path& tar);

@@ -1,12 +1,12 @@
 // Arbitrary bytes installed as a packed painting into the library, as an
-// import does: the archive is read, the painting it holds is read exactly as
-// an open reads it, and only then written as a new painting folder. Either
-// the folder is there and opens, or the import failed with an error and
-// left nothing in the library (no folder, no hidden temporary).
-#include "base/WDTypedData.h"
+// import does: the files of the archive that its painting uses are read, the
+// painting is read exactly as an open reads it, and only then written as a
+// new painting folder. Either the folder is there and opens, or the import
+// failed with an error and left nothing in the library (no folder, no
+// hidden temporary).
 #include "document/CodedClasses.h"
+#include "document/PackedPainting.h"
 #include "document/PaintingLibraryFolder.h"
-#include "document/WDTar.h"
 #include "engine/WDShaderTool.h"
 #include "platform/sys/InputStream.h"
 #include "platform/sys/Paths.h"
@@ -28,14 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     sys::MemoryInputStream stream(std::span(data, size));
     std::optional<sys::Error> error;
-    auto entries = WDTar::readTarFromStream(stream, &error);
-    if (!entries) return 0;
-    WDJSONCoder::FileMap files;
-    for (auto& [name, bytes] : *entries)
-        files[name] = WDTypedData::dataMediaType(
-            std::make_shared<const sys::Data>(std::move(bytes)), std::nullopt);
+    auto files = PackedPainting::read(stream, &error);
+    if (!files) return 0;
     const fs::path folder = library / "Imported.pentimo_unpacked";
-    const auto failed = PaintingLibraryFolder::installArchive(files, folder);
+    const auto failed = PaintingLibraryFolder::installArchive(*files, folder);
     std::error_code ignored;
     size_t left = 0;
     for (const auto& entry : fs::directory_iterator(library, ignored)) {

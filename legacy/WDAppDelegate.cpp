@@ -1,5 +1,6 @@
 #include "legacy/WDAppDelegate.h"
 
+#include "app/FailureReason.h"
 #include "base/SettingsResetNotice.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -90,16 +91,20 @@ bool WDAppDelegate::openURL(ui::Application&, const std::string& url, const std:
         }
         return true;
     }
-    // Only files install, and only through the library's checked reader.
+    // Only files install, and only through the library's checked reader,
+    // whose reason for a refusal the alert tells.
     std::optional<std::string> name;
-    if (auto path = ui::pathForFileURL(url)) {
-        std::optional<sys::Error> error;
-        name = library().installPaintingFromURL(*path, &error);
-    }
+    std::optional<sys::Error> error;
+    if (auto path = ui::pathForFileURL(url)) name = library().installPaintingFromURL(*path, &error);
     if (!name) {
-        ui::AlertView::create(sys::localized("Broken Painting"),
-                              sys::localized("Daubery could not open the requested painting."), {},
-                              sys::localized("OK"), {})
+        const std::string reason = error ? reasonInSentence(*error) : std::string();
+        ui::AlertView::create(
+            sys::localized("Broken Painting"),
+            reason.empty()
+                ? sys::localized("Daubery could not open the requested painting.")
+                : filledFormat(sys::localized("Pentimo could not open the requested painting: %@."),
+                               {reason}),
+            {}, sys::localized("OK"), {})
             ->show();
         return false;
     }

@@ -2,6 +2,7 @@
 // marked paintings, downloading and importing from the cloud folder, the
 // transfer indicator and the camera.
 
+#include "app/FailureReason.h"
 #include "app/FilledFormat.h"
 #include "base/DeviceTests.h"
 #include "document/DocumentContainer.h"
@@ -343,7 +344,7 @@ void WDBrowserController::downloadFinished(const std::string& path) {
             if (error->code == 2)
                 showImportTooLargeMessage(name);
             else
-                showImportErrorMessage(name);
+                showImportFailure(name, *error);
         }
     } else if (WDImportController::canImportType(extension)) {
         std::optional<sys::Error> error;
@@ -369,10 +370,18 @@ void WDBrowserController::cloudClientLoadFileFailedWithError(ui::CloudClient&,
     activities_->removeActivityWithFilepath(destination);
     std::error_code ignored;
     if (!destination.empty()) fs::remove(destination, ignored);
-    showProblem("Download Problem",
-                "There was a problem downloading \u201c%@\u201d. Check your network connection "
-                "and try again.",
-                lastComponent(destination));
+    // A file the account's folder holds but that cannot be read is no
+    // network failure: the reason says what it is.
+    const std::optional<sys::Error> local =
+        error.userInfo.contains("reason") ? std::optional(error) : std::nullopt;
+    ui::AlertView::create(
+        sys::localized("Download Problem"),
+        nameAndReason("There was a problem downloading \u201c%@\u201d: %@.",
+                      "There was a problem downloading \u201c%@\u201d. Check your network "
+                      "connection and try again.",
+                      lastComponent(destination), local),
+        {}, sys::localized("OK"), {})
+        ->show();
 }
 
 void WDBrowserController::showImportErrorMessage(const std::string& name) {
@@ -380,6 +389,17 @@ void WDBrowserController::showImportErrorMessage(const std::string& name) {
                 "Daubery could not import \u201c%@\u201d. It may be corrupt or in a format that's "
                 "not supported.",
                 name);
+}
+
+void WDBrowserController::showImportFailure(const std::string& name, const sys::Error& error) {
+    const std::string reason = reasonInSentence(error);
+    if (reason.empty()) return showImportErrorMessage(name);
+    ui::AlertView::create(
+        sys::localized("Import Problem"),
+        filledFormat(sys::localized("Pentimo could not import \u201c%@\u201d: %@."),
+                     {name, reason}),
+        {}, sys::localized("OK"), {})
+        ->show();
 }
 
 void WDBrowserController::showImportUnsupportedMessage(const std::string& name,

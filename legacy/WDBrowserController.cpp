@@ -1,6 +1,6 @@
 #include "legacy/WDBrowserController.h"
 
-#include "app/FilledFormat.h"
+#include "app/FailureReason.h"
 #include "base/DeviceTests.h"
 #include "base/ViewAdditions.h"
 #include "document/WDDocument.h"
@@ -354,11 +354,10 @@ void WDBrowserController::openDocument(const std::shared_ptr<WDDocument>& docume
 }
 
 void WDBrowserController::showOpenFailure(const std::shared_ptr<WDDocument>& document) {
-    ui::AlertView::create(
-        sys::localized("Could Not Open Painting"),
-        filledFormat(sys::localized("There was a problem opening \u201c%@\u201d."),
-                     {document ? document->displayName() : std::string()}),
-        self(), sys::localized("OK"), {})
+    ui::AlertView::create(sys::localized("Could Not Open Painting"),
+                          openFailureMessage(document ? document->displayName() : std::string(),
+                                             document ? document->lastError() : std::nullopt),
+                          self(), sys::localized("OK"), {})
         ->show();
 }
 

@@ -158,6 +158,9 @@ public:
     void showImportErrorMessage(const std::string& name);
     // The reason is the reader's own sentence, without its full stop.
     void showImportUnsupportedMessage(const std::string& name, const std::string& reason);
+    // The reason the library gave for refusing the file, else the general
+    // message.
+    void showImportFailure(const std::string& name, const sys::Error& error);
     void showImportTooLargeMessage(const std::string& name);
     void showImportMemoryWarningMessage(const std::string& name);
     void activityCountChanged();

@@ -159,14 +159,14 @@ void WDCanvasController::turnReplayIntoEditing() {
     setInterfaceMode(Loading);
     replayScale_ = replay_->scale();
     const auto weak = weakSelf();
-    document->openWithCompletionHandler([weak, name](bool opened) {
-        sys::Queue::main().async([weak, name, opened] {
+    document->openWithCompletionHandler([weak, name, document](bool opened) {
+        sys::Queue::main().async([weak, name, document, opened] {
             auto strong = weak.lock();
             if (!strong) return;
             if (!opened) {
                 // Nothing saves the replay's painting: editing it would lose
                 // the work, so the screen says so and leaves.
-                strong->failFlow(name);
+                strong->failFlow(name, document->lastError());
                 return;
             }
             strong->setInterfaceMode(Editing);

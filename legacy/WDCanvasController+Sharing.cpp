@@ -118,9 +118,9 @@ void WDCanvasController::showActionSheet() {
     shareSheet_ = showSheet(rows);
 }
 
-void WDCanvasController::failFlow(const std::string& name) {
+void WDCanvasController::failFlow(const std::string& name, const std::optional<sys::Error>& error) {
     if (progressIndicator_) progressIndicator_->setHidden(true);
-    showOpenFailure(name);
+    showOpenFailure(name, error);
 }
 
 void WDCanvasController::duplicatePainting() {
@@ -148,7 +148,7 @@ void WDCanvasController::duplicatePainting() {
             auto screen = weak.lock();
             if (!screen) return;
             if (!opened) {
-                screen->failFlow(copy->displayName());
+                screen->failFlow(copy->displayName(), copy->lastError());
                 return;
             }
             screen->progressIndicator().setProgress(0.9f);

@@ -1,5 +1,6 @@
 #include "legacy/WDCanvasController.h"
 
+#include "app/FailureReason.h"
 #include "base/DeviceTests.h"
 #include "base/ViewAdditions.h"
 #include "brush/WDActiveState.h"
@@ -405,12 +406,12 @@ void WDCanvasController::setUserInteractionEnabled(bool enabled) {
     bottomBar().setUserInteractionEnabled(enabled);
 }
 
-void WDCanvasController::showOpenFailure(const std::string& name) {
+void WDCanvasController::showOpenFailure(const std::string& name,
+                                         const std::optional<sys::Error>& error) {
     setUserInteractionEnabled(true);
-    openFailureAlert_ = ui::AlertView::create(
-        sys::localized("Could Not Open Painting"),
-        fillFormat(sys::localized("There was a problem opening “%@”."), name, 0), weakSelf(),
-        sys::localized("OK"), {});
+    openFailureAlert_ = ui::AlertView::create(sys::localized("Could Not Open Painting"),
+                                              openFailureMessage(name, error), weakSelf(),
+                                              sys::localized("OK"), {});
     openFailureAlert_->show();
 }
 

@@ -23,6 +23,7 @@
 #include "legacy/widgets/WDActionSheet.h"
 #include "legacy/widgets/WDBar.h"
 #include "platform/gfx/Image.h"
+#include "platform/sys/Error.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImagePickerController.h"
@@ -169,7 +170,9 @@ public:
     [[nodiscard]] std::shared_ptr<ui::View> view() const override;
     using ui::ViewController::view;
     // What failed flows show: an alert whose dismissal leaves the screen.
-    void showOpenFailure(const std::string& name);
+    // Names the painting, and says why when the error does.
+    void showOpenFailure(const std::string& name,
+                         const std::optional<sys::Error>& error = std::nullopt);
     [[nodiscard]] const std::shared_ptr<ui::AlertView>& openFailureAlert() const {
         return openFailureAlert_;
     }
@@ -352,7 +355,7 @@ private:
     void refreshLayerItem();
     // Floating adjustment panels that stick out of the view come back inside.
     void bringPanelsOnScreen();
-    void failFlow(const std::string& name);
+    void failFlow(const std::string& name, const std::optional<sys::Error>& error = std::nullopt);
     void turnReplayIntoEditing();
     // The canvas shows the replay's painting, fitted.
     void showReplayPainting();

@@ -178,6 +178,10 @@ TEST(ApplicationStartup, HostileFilesInTheLibraryOrTheSettingsStillReachTheFirst
     ASSERT_EQ(runInChild(home, "startup-launch", out, "library.txt"), 0);
     Report report = readReport(out / "library.txt");
     EXPECT_EQ(report["alertTitle"], "Could Not Open Painting");
+    EXPECT_NE(report["alertMessage"].find(
+                  "painting.json: it is a FIFO (a named pipe), not a regular file."),
+              std::string::npos)
+        << report["alertMessage"];
     EXPECT_EQ(report["saved"], "1");
     EXPECT_FALSE(fs::exists(outside / "thumbnail.jpg")) << "nothing written outside the library";
 
@@ -256,8 +260,12 @@ TEST(ApplicationStartup, APaintingThatCannotBeOpenedAlertsAndStartsANewOneLeavin
     ASSERT_EQ(runInChild(home, "startup-launch", out, "after.txt"), 0);
     Report after = readReport(out / "after.txt");
     EXPECT_EQ(after["alertTitle"], "Could Not Open Painting");
-    EXPECT_EQ(after["alertMessage"],
-              "There was a problem opening \u201c" + made["name"] + "\u201d.");
+    // The alert says why, as the reader knew it.
+    const std::string message = after["alertMessage"];
+    const std::string opening =
+        "There was a problem opening \u201c" + made["name"] + "\u201d: Error in JSON data";
+    EXPECT_EQ(message.rfind(opening, 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(".") && !message.ends_with("..")) << message;
     EXPECT_EQ(after["alertShown"], "1");
     EXPECT_EQ(after["isFromOpen"], "0");
     EXPECT_NE(after["name"], made["name"]);

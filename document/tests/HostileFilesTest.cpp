@@ -14,7 +14,9 @@
 #include "platform/gfx/PngCodec.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
+#include "platform/sys/testing/FifoWatch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -310,6 +312,94 @@ TEST_F(HostileFilesTest, APackedPaintingWithTooManyFilesIsRefusedBeforeItIsWritt
     EXPECT_NE(error->description().find("more than 1000"), std::string::npos)
         << error->description();
     EXPECT_EQ(snapshot(manager->paintingPath()), before);
+}
+
+// A packed painting handed over as a FIFO nobody writes to: every reader of
+// packed paintings refuses it at once, saying what it is, and leaves
+// nothing behind. Before, each waited in its open for a writer, for good.
+TEST_F(HostileFilesTest, APackedPaintingThatIsAFifoIsRefusedAtOnce) {
+    auto manager = library("fifo-archive");
+    const fs::path fifo = freshFolder("fifo-archive-file") / "Gift.daubery";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto before = snapshot(manager->paintingPath());
+    const auto names = manager->paintingNames();
+    struct Reader {
+        const char* label;
+        std::function<std::optional<sys::Error>()> read;
+    };
+    const Reader readers[] = {
+        {"the import",
+         [&] {
+             std::optional<sys::Error> error;
+             EXPECT_EQ(manager->installPaintingFromURL(fifo, &error), std::nullopt);
+             return error;
+         }},
+        {"the archive alone",
+         [&] {
+             std::optional<sys::Error> error;
+             EXPECT_FALSE(PaintingLibraryFolder::readArchive(fifo, &error));
+             return error;
+         }},
+        {"a document of the packed type",
+         [&] {
+             auto document = WDDocument::create(fifo);
+             document->setSavingFileType(std::string(DocumentContainer::kPackedType));
+             EXPECT_EQ(open(*document), false);
+             return document->lastError();
+         }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.label);
+        sys::testing::FifoWatch watch(fifo);
+        const auto error = reader.read();
+        EXPECT_FALSE(watch.finish()) << "waited for a writer";
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason(), "it is a FIFO (a named pipe), not a regular file");
+    }
+    EXPECT_EQ(manager->paintingNames(), names);
+    EXPECT_EQ(snapshot(manager->paintingPath()), before);
+    // A layer file that is a FIFO is refused by its own reader as well.
+    {
+        sys::testing::FifoWatch watch(fifo);
+        EXPECT_FALSE(decompressFile(fifo));
+        EXPECT_FALSE(watch.finish());
+    }
+}
+
+// An import writes only the files its painting uses: an entry nothing
+// names, and a thumbnail past its own limit, stay out of the library.
+TEST_F(HostileFilesTest, AnImportKeepsOnlyTheFilesItsPaintingUses) {
+    auto manager = library("import-extras");
+    const fs::path source = freshFolder("import-extras-source") / "Source.pentimo_unpacked";
+    createSaved(source);
+    WDJSONCoder::FileMap files;
+    std::vector<std::string> painting;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = sys::FileIO::read(entry.path()).value();
+        files[name] = WDTypedData::dataMediaType(
+            std::make_shared<const sys::Data>(bytes.begin(), bytes.end()), std::nullopt);
+        if (name != "thumbnail.png") painting.push_back(name);
+    }
+    files["notes.bin"] = WDTypedData::dataMediaType(
+        std::make_shared<const sys::Data>(256 * 1024, 'n'), std::nullopt);
+    files["thumbnail.png"] = WDTypedData::dataMediaType(
+        std::make_shared<const sys::Data>(PaintingFileLimits::kMostThumbnailBytes + 1, 't'),
+        std::nullopt);
+    sys::MemoryOutputStream stream;
+    ASSERT_FALSE(WDTar::writeTarToStream(stream, &files, {}, {}));
+    const fs::path file = freshFolder("import-extras-file") / "Gift.daubery";
+    writeFile(file, std::string(stream.data().begin(), stream.data().end()));
+
+    std::optional<sys::Error> error;
+    ASSERT_EQ(manager->installPaintingFromURL(file, &error), "Gift")
+        << (error ? error->description() : "");
+    std::sort(painting.begin(), painting.end());
+    EXPECT_EQ(names(snapshot(manager->pathForName("Gift"))), painting);
+    auto document = manager->paintingWithName("Gift");
+    ASSERT_EQ(open(*document), true);
+    EXPECT_EQ(document->painting()->layers().size(), 2u);
+    EXPECT_TRUE(document->thumbnail()) << "the painting's own, drawn from its layers";
 }
 
 } // namespace

@@ -205,8 +205,9 @@ TEST_F(LibraryImportChild, ImportCutShort) {
 TEST_F(LibraryTest, AnImportCutShortLeavesNothingTheLibraryLists) {
     auto manager = library("cut");
     const auto before = listing(manager->paintingPath());
+    // Its history, a file the painting keeps, is past the child's limit.
     auto entries = WDTar::readTar(packed("Garden.pentimo"), nullptr).value();
-    entries["zz-notes.bin"] = sys::Data(2 * kFileSizeLimit, 'n');
+    entries["history.json"] = sys::Data(2 * kFileSizeLimit, 'n');
     const fs::path archive = freshFolder("cut-archive") / "Garden.pentimo";
     writeFile(archive, archiveOf(entries));
 

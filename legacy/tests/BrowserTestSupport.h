@@ -4,14 +4,17 @@
 // folder of the test's own, a shown window on a test clock, and taps on
 // views, alerts and sheets.
 
+#include "document/PackedPainting.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
+#include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "legacy/WDAppDelegate.h"
 #include "legacy/WDBrowserController.h"
 #include "legacy/WDPaintingScreen.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/OutputStream.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -177,6 +180,21 @@ protected:
         EXPECT_TRUE(bytes);
         doctest::writeFile(scratch / file, std::string(bytes->begin(), bytes->end()));
         return scratch / file;
+    }
+    // The packed form of a library painting with more small entries after
+    // its own files than a packed painting may hold.
+    std::string crowdedPacking(const std::string& name) {
+        auto bytes = library->packedPainting(name);
+        EXPECT_TRUE(bytes);
+        if (!bytes) return {};
+        // Its end blocks go after the added entries.
+        bytes->resize(bytes->size() - 2 * WDTar::kBlockSize);
+        sys::MemoryOutputStream more;
+        for (size_t i = 0; i < PackedPainting::kMostEntries; ++i)
+            EXPECT_FALSE(WDTar::writeFile(sys::Data(1, 'x'), more, "extra" + std::to_string(i), 0));
+        EXPECT_FALSE(more.writeZeros(2 * WDTar::kBlockSize));
+        bytes->insert(bytes->end(), more.data().begin(), more.data().end());
+        return std::string(bytes->begin(), bytes->end());
     }
     std::shared_ptr<WDAppDelegate> delegate;
     std::vector<std::string> logged;

@@ -6,8 +6,14 @@
 #include "legacy/tests/BrowserTestSupport.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/testing/FifoWatch.h"
 #include "platform/ui/CloudSession.h"
 #include "platform/ui/FileURL.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,19 +123,37 @@ TEST_F(AppDelegateTest, APackedPaintingHandedOverInstallsAndOpens) {
     EXPECT_EQ(screens.size(), 1u);
 }
 
-TEST_F(AppDelegateTest, WhatCannotBeInstalledIsABrokenPainting) {
+TEST_F(AppDelegateTest, WhatCannotBeInstalledIsABrokenPaintingThatSaysWhy) {
     addPainting("A");
     launch();
     const fs::path junk = documents / "junk.daubery";
     doctest::writeFile(junk, "not an archive");
-    for (const std::string& url :
-         {ui::fileURLForPath(junk), std::string("https://example.invalid/A.daubery"),
-          ui::fileURLForPath(documents / "missing.daubery")}) {
-        EXPECT_FALSE(host->openURL(url)) << url;
+    // A sound painting and more files than any painting holds.
+    const fs::path crowded = documents / "crowded.daubery";
+    doctest::writeFile(crowded, crowdedPacking("A"));
+    // A FIFO nobody writes to: before, the window waited in its open.
+    const fs::path fifo = documents / "fifo.daubery";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string unopened = "Pentimo could not open the requested painting";
+    const std::pair<std::string, std::string> cases[] = {
+        {ui::fileURLForPath(junk), unopened + ": the archive ends inside a header."},
+        {ui::fileURLForPath(crowded),
+         unopened + ": the packed painting holds more than 1000 files."},
+        {ui::fileURLForPath(fifo), unopened + ": it is a FIFO (a named pipe), not a regular file."},
+        {ui::fileURLForPath(documents / "missing.daubery"),
+         unopened + ": " + std::strerror(ENOENT) + "."},
+        // Not a file: the library was never asked, and there is no reason.
+        {"https://example.invalid/A.daubery", unopened + "."},
+    };
+    for (const auto& [url, message] : cases) {
+        SCOPED_TRACE(url);
+        sys::testing::FifoWatch watch(fifo);
+        EXPECT_FALSE(host->openURL(url));
+        EXPECT_FALSE(watch.finish()) << "waited for a writer";
         auto alert = shownAlert();
-        ASSERT_NE(alert, nullptr) << url;
+        ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), "Broken Painting");
-        EXPECT_EQ(alert->message(), "Daubery could not open the requested painting.");
+        EXPECT_EQ(alert->message(), message);
         answer(alert, "OK");
     }
     EXPECT_EQ(library->paintingNames(), (std::vector<std::string>{"A"}));

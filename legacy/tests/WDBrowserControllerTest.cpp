@@ -369,7 +369,11 @@ TEST_F(BrowserScreenTest, APaintingThatFailsToOpenShowsTheAlertWhichReturnsToThe
     ASSERT_EQ(screens.size(), 1u);
     ASSERT_TRUE(until([&] { return shownAlert() != nullptr; }));
     EXPECT_EQ(shownAlert()->title(), "Could Not Open Painting");
-    EXPECT_EQ(shownAlert()->message(), "There was a problem opening \u201cBroken\u201d.");
+    // It says why, as the reader knew it.
+    const std::string message = shownAlert()->message();
+    EXPECT_EQ(
+        message.rfind("There was a problem opening \u201cBroken\u201d: Error in JSON data", 0), 0u)
+        << message;
     answer(shownAlert(), "OK");
     advance(1);
     EXPECT_EQ(nav->topViewController(), browser);

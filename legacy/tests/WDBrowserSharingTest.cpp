@@ -322,7 +322,7 @@ TEST_F(SharingTest, MailingAttachesEveryPaintingAndCallsTheMailerOnce) {
     const auto& args = calls[0];
     ASSERT_GE(args.size(), 3u);
     EXPECT_EQ(args[0], "--utf8");
-    EXPECT_EQ(args[2], "Daubery Paintings");
+    EXPECT_EQ(args[2], "Pentimo Paintings");
     std::vector<fs::path> attached;
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--attach") attached.push_back(args[i + 1]);
@@ -408,6 +408,35 @@ TEST_F(SharingTest, AMailStoppedByAMissingPaintingCallsNothingAndLeavesNoTransfe
     advance(2);
     EXPECT_TRUE(mailer.calls().empty());
     EXPECT_EQ(browser()->activityIndicator(), nullptr);
+}
+
+// Every import alert names the program as Pentimo.
+TEST_F(SharingTest, ImportAlertsNameTheProgram) {
+    launch();
+    const std::vector<std::pair<void (WDBrowserController::*)(const std::string&), std::string>>
+        alerts = {
+            {&WDBrowserController::showImportErrorMessage,
+             "It may be corrupt or in a format that's not supported."},
+            {&WDBrowserController::showImportTooLargeMessage,
+             "The resolution is too high for this device."},
+            {&WDBrowserController::showImportMemoryWarningMessage,
+             "There is not enough available memory."},
+        };
+    for (const auto& [show, why] : alerts) {
+        SCOPED_TRACE(why);
+        (browser().get()->*show)("A.daubery");
+        auto alert = shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "Import Problem");
+        EXPECT_EQ(alert->message(), "Pentimo could not import \u201cA.daubery\u201d. " + why);
+        answer(alert, "OK");
+    }
+    browser()->showImportUnsupportedMessage("B.jpg", "CMYK pictures are not supported");
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(),
+              "Pentimo could not import \u201cB.jpg\u201d. CMYK pictures are not supported.");
+    answer(alert, "OK");
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(CanvasControllerSharingTest, MailCarriesOneAttachmentNamedAfterThePaintin
         ASSERT_EQ(args.size(), 6u);
         EXPECT_EQ(args[0], "5");
         EXPECT_EQ(args[2], "--subject");
-        EXPECT_EQ(args[3], "Daubery Painting: Harbour");
+        EXPECT_EQ(args[3], "Pentimo Painting: Harbour");
         EXPECT_EQ(args[4], "--attach");
         EXPECT_EQ(fs::path(args[5]).filename(), png ? "Harbour.png" : "Harbour.jpg");
         const auto decoded = gfx::Image::decodeFile((args[5]));
@@ -206,8 +206,8 @@ TEST_F(CanvasControllerSharingTest, PhoneShareSheetRows) {
     // A tweet opens the service's page with the text, without the picture.
     screen->tweetPainting();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "https://twitter.com/intent/tweet?text=Check%20out%20my%20Daubery%20%23"
-                         "painting%21%20%40daubery");
+    EXPECT_EQ(opened[0],
+              "https://twitter.com/intent/tweet?text=Check%20out%20my%20Pentimo%20%23painting%21");
 }
 
 } // namespace

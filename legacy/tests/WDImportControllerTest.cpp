@@ -4,10 +4,15 @@
 #include "legacy/tests/CmykJpeg.h"
 #include "legacy/widgets/WDActivityManager.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/sys/testing/FifoWatch.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <sys/stat.h>
+
+#include <tuple>
 
 namespace {
 
@@ -227,12 +232,12 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
 
     // Each import that fails says why.
     const std::vector<std::pair<std::string, std::string>> imports = {
-        {"Print.jpg", "Daubery could not import \u201cPrint.jpg\u201d. CMYK pictures are not "
+        {"Print.jpg", "Pentimo could not import \u201cPrint.jpg\u201d. CMYK pictures are not "
                       "supported."},
-        {"Empty.daubery", "Daubery could not import \u201cEmpty.daubery\u201d. It may be corrupt "
-                          "or in a format that's not supported."},
-        {"Nothing.daubery", "Daubery could not import \u201cNothing.daubery\u201d. It may be "
-                            "corrupt or in a format that's not supported."},
+        {"Empty.daubery", "Pentimo could not import \u201cEmpty.daubery\u201d: the packed "
+                          "painting holds no files."},
+        {"Nothing.daubery", "Pentimo could not import \u201cNothing.daubery\u201d: the packed "
+                            "painting holds no files."},
     };
     for (const auto& [name, message] : imports) {
         SCOPED_TRACE(name);
@@ -249,6 +254,58 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
         EXPECT_EQ(alert->message(), message);
         answer(alert, "OK");
         EXPECT_EQ(library->numberOfPaintings(), 0u);
+        EXPECT_FALSE(fs::exists(browser()->downloadFolder() / name));
+    }
+}
+
+// What the cloud folder holds but cannot hand over is told for what it is,
+// never as a network failure, and without waiting on it; a packed painting
+// the library refuses is told with the library's reason.
+TEST_F(ImportBrowserTest, FilesTheFolderCannotHandOverSayWhatIsWrong) {
+    addPainting("A");
+    const fs::path folder = *ui::CloudSession::localPath("/Daubery");
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "Pipe.daubery").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "Pipe.png").c_str(), 0600), 0);
+
+    // The listing asks for the picture's thumbnail: refused, not waited on.
+    std::shared_ptr<WDImportController> listing;
+    {
+        sys::testing::FifoWatch watch(folder / "Pipe.png");
+        listing = openListing(2);
+        EXPECT_FALSE(watch.finish()) << "waited for a writer";
+    }
+    ASSERT_NE(listing, nullptr);
+    put("/Daubery/Crowded.daubery", crowdedPacking("A"));
+    const size_t paintings = library->numberOfPaintings();
+    const std::vector<std::tuple<std::string, std::string, std::string>> imports = {
+        {"Pipe.daubery", "Download Problem",
+         "There was a problem downloading \u201cPipe.daubery\u201d: it is a FIFO (a named pipe), "
+         "not a regular file."},
+        {"Pipe.png", "Download Problem",
+         "There was a problem downloading \u201cPipe.png\u201d: it is a FIFO (a named pipe), not "
+         "a regular file."},
+        {"Crowded.daubery", "Import Problem",
+         "Pentimo could not import \u201cCrowded.daubery\u201d: the packed painting holds more "
+         "than 1000 files."},
+    };
+    for (const auto& [name, title, message] : imports) {
+        SCOPED_TRACE(name);
+        auto item = ui::CloudClient::metadataFor("/Daubery/" + name, false);
+        ASSERT_TRUE(item);
+        sys::testing::FifoWatch watch(folder / name);
+        browser()->importControllerDidSelectDropboxItems(*listing, {*item});
+        ASSERT_TRUE(until([&] {
+            advance(0.1);
+            return browser()->activities()->count() == 0;
+        }));
+        EXPECT_FALSE(watch.finish()) << "waited for a writer";
+        auto alert = shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), title);
+        EXPECT_EQ(alert->message(), message);
+        answer(alert, "OK");
+        EXPECT_EQ(library->numberOfPaintings(), paintings);
         EXPECT_FALSE(fs::exists(browser()->downloadFolder() / name));
     }
 }

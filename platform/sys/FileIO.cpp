@@ -2,11 +2,10 @@
 #include "platform/sys/RegularFile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sys {
 
@@ -25,58 +24,27 @@ Expected<std::string> FileIO::read(const std::filesystem::path& file) {
     return readRegularFile(file);
 }
 
-Expected<std::string> readRegularFile(const std::filesystem::path& file,
-                                      const FileReadLimits& limits) {
-    // Non-blocking, so that opening a FIFO with no writer returns at once;
-    // its type is then refused before anything waits on it.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limits.followLinks ? 0 : O_NOFOLLOW);
-    const int fd = ::open(file.c_str(), flags);
-    if (fd < 0) return systemError(errno, file, "cannot open");
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return systemError(code, file, "cannot examine");
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Error::make(kDomain, EINVAL,
-                           "cannot read " + file.string() + ": not a regular file");
-    }
-    const std::size_t most = limits.mostBytes.value_or(SIZE_MAX);
-    if (static_cast<std::uintmax_t>(status.st_size) > most) {
-        ::close(fd);
-        return Error::make(kDomain, EFBIG,
-                           "cannot read " + file.string() + ": larger than " +
-                               std::to_string(most) + " bytes");
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
+namespace {
+
+// Every byte written, or the errno of the failure (0 on success).
+int writeAll(int fd, const char* bytes, std::size_t size) {
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t count = ::write(fd, bytes + written, size - written);
         if (count < 0) {
             if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            return systemError(code, file, "cannot read");
+            return errno;
         }
-        // A file that grows while it is read is held to the same limit.
-        if (static_cast<std::size_t>(count) > most - bytes.size()) {
-            ::close(fd);
-            return Error::make(kDomain, EFBIG,
-                               "cannot read " + file.string() + ": larger than " +
-                                   std::to_string(most) + " bytes");
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        written += static_cast<std::size_t>(count);
     }
-    ::close(fd);
-    return bytes;
+    return 0;
 }
 
-std::optional<Error> FileIO::writeAtomically(const std::filesystem::path& file,
-                                             std::string_view bytes) {
+// A temporary file in the same folder, filled by `fill` (which answers the
+// errno of a failure and what failed, or nothing), flushed and renamed over
+// file.
+template <class Fill>
+std::optional<Error> replaceAtomically(const std::filesystem::path& file, Fill fill) {
     std::string temporary = file.string() + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return systemError(errno, file, "cannot create a temporary file for");
@@ -85,15 +53,7 @@ std::optional<Error> FileIO::writeAtomically(const std::filesystem::path& file,
         ::unlink(temporary.c_str());
         return systemError(code, file, what);
     };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno, "cannot write");
-        }
-        written += static_cast<std::size_t>(count);
-    }
+    if (const auto failed = fill(fd)) return abandon(failed->first, failed->second);
     if (::fsync(fd) != 0) return abandon(errno, "cannot flush");
     if (::close(fd) != 0) {
         const int code = errno;
@@ -106,6 +66,37 @@ std::optional<Error> FileIO::writeAtomically(const std::filesystem::path& file,
         return systemError(code, file, "cannot replace");
     }
     return std::nullopt;
+}
+
+using Failure = std::optional<std::pair<int, const char*>>;
+
+} // namespace
+
+std::optional<Error> FileIO::writeAtomically(const std::filesystem::path& file,
+                                             std::string_view bytes) {
+    return replaceAtomically(file, [&](int fd) -> Failure {
+        if (const int code = writeAll(fd, bytes.data(), bytes.size()))
+            return {{code, "cannot write"}};
+        return std::nullopt;
+    });
+}
+
+std::optional<Error> FileIO::copyAtomically(const OpenRegularFile& source,
+                                            const std::filesystem::path& file) {
+    return replaceAtomically(file, [&](int fd) -> Failure {
+        char buffer[65536];
+        for (off_t at = 0;;) {
+            const ssize_t count = ::pread(source.descriptor(), buffer, sizeof buffer, at);
+            if (count == 0) return std::nullopt;
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                return {{errno, "cannot read the file copied to"}};
+            }
+            if (const int code = writeAll(fd, buffer, std::size_t(count)))
+                return {{code, "cannot write"}};
+            at += count;
+        }
+    });
 }
 
 } // namespace sys

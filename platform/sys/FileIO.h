@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sys/Error.h"
+#include "platform/sys/RegularFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,10 @@ public:
     // (mode 0600). Answers the error, or nothing on success.
     [[nodiscard]] static std::optional<Error> writeAtomically(const std::filesystem::path& file,
                                                               std::string_view bytes);
+    // The same with the bytes of an open file, copied a piece at a time:
+    // the file is never held whole.
+    [[nodiscard]] static std::optional<Error> copyAtomically(const OpenRegularFile& source,
+                                                             const std::filesystem::path& file);
 };
 
 } // namespace sys

@@ -1,10 +1,10 @@
 #include "platform/sys/InputStream.h"
 
+#include "platform/sys/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -38,12 +38,19 @@ std::optional<Error> InputStream::readExactly(std::span<uint8_t> into) {
 }
 
 std::optional<Error> InputStream::skip(uint64_t count) {
-    uint8_t scratch[4096];
-    while (count > 0) {
-        const size_t part = size_t(std::min<uint64_t>(count, sizeof scratch));
-        if (auto failure = readExactly(std::span(scratch, part))) return failure;
-        count -= part;
+    if (count > remaining()) {
+        if (auto failure = seek(position() + remaining())) return failure;
+        return truncated();
     }
+    return seek(position() + count);
+}
+
+std::optional<Error> MemoryInputStream::seek(uint64_t offset) {
+    if (offset > bytes_.size()) {
+        position_ = bytes_.size();
+        return truncated();
+    }
+    position_ = size_t(offset);
     return std::nullopt;
 }
 
@@ -56,29 +63,37 @@ Expected<size_t> MemoryInputStream::readSome(uint8_t* into, size_t count) {
 
 Expected<std::unique_ptr<FileInputStream>>
 FileInputStream::open(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fileError(errno, file, "cannot open");
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return fileError(code, file, "cannot read the size of");
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return fileError(EINVAL, file, "not a regular file:");
-    }
-    return std::unique_ptr<FileInputStream>(
-        new FileInputStream(fd, file, uint64_t(status.st_size)));
+    auto opened = openRegularFile(file);
+    if (!opened) return opened.error();
+    const uint64_t size = opened->size();
+    return std::unique_ptr<FileInputStream>(new FileInputStream(opened->release(), file, size));
 }
 
 FileInputStream::FileInputStream(int fd, std::filesystem::path path, uint64_t size)
-    : fd_(fd), path_(std::move(path)), remaining_(size), buffer_(kBufferSize) {}
+    : fd_(fd), path_(std::move(path)), size_(size), buffer_(kBufferSize) {}
 
 FileInputStream::~FileInputStream() { ::close(fd_); }
 
+std::optional<Error> FileInputStream::seek(uint64_t offset) {
+    const bool past = offset > size_;
+    if (past) offset = size_;
+    // The file offset of the buffer's first byte: a place inside what is
+    // buffered needs no call.
+    const uint64_t buffered = position_ - bufferStart_;
+    if (offset >= buffered && offset - buffered <= bufferEnd_) {
+        bufferStart_ = size_t(offset - buffered);
+    } else {
+        if (::lseek(fd_, off_t(offset), SEEK_SET) < 0)
+            return fileError(errno, path_, "cannot seek in");
+        bufferStart_ = bufferEnd_ = 0;
+    }
+    position_ = offset;
+    if (past) return truncated();
+    return std::nullopt;
+}
+
 Expected<size_t> FileInputStream::readSome(uint8_t* into, size_t count) {
-    count = size_t(std::min<uint64_t>(count, remaining_));
+    count = size_t(std::min<uint64_t>(count, remaining()));
     if (count == 0) return size_t(0);
     if (bufferStart_ == bufferEnd_) {
         bufferStart_ = bufferEnd_ = 0;
@@ -97,7 +112,7 @@ Expected<size_t> FileInputStream::readSome(uint8_t* into, size_t count) {
     const size_t part = std::min(count, bufferEnd_ - bufferStart_);
     std::memcpy(into, buffer_.data() + bufferStart_, part);
     bufferStart_ += part;
-    remaining_ -= part;
+    position_ += part;
     return part;
 }
 

@@ -20,11 +20,16 @@ public:
     virtual ~InputStream() = default;
 
     std::optional<Error> readExactly(std::span<uint8_t> into);
-    // Passes over count bytes, with the same rule.
+    // Passes over count bytes, with the same rule, without reading them.
     std::optional<Error> skip(uint64_t count);
+    // Goes on from byte `offset` of the input, before or after the bytes
+    // read so far; an offset past the end is the truncation error.
+    virtual std::optional<Error> seek(uint64_t offset) = 0;
     // The bytes left before the end, as known when the stream was opened
     // less what was read since.
     [[nodiscard]] virtual uint64_t remaining() const = 0;
+    // The offset of the next byte.
+    [[nodiscard]] virtual uint64_t position() const = 0;
     [[nodiscard]] bool hasBytesAvailable() const { return remaining() > 0; }
 
 protected:
@@ -37,7 +42,9 @@ protected:
 class MemoryInputStream final : public InputStream {
 public:
     explicit MemoryInputStream(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    std::optional<Error> seek(uint64_t offset) override;
     [[nodiscard]] uint64_t remaining() const override { return bytes_.size() - position_; }
+    [[nodiscard]] uint64_t position() const override { return position_; }
 
 protected:
     Expected<size_t> readSome(uint8_t* into, size_t count) override;
@@ -47,7 +54,9 @@ private:
     size_t position_ = 0;
 };
 
-// A file read through a buffer.
+// A file read through a buffer. Only a regular file opens (as
+// sys::openRegularFile opens it): a FIFO, socket or device is refused at
+// once, never waited on.
 class FileInputStream final : public InputStream {
 public:
     static Expected<std::unique_ptr<FileInputStream>> open(const std::filesystem::path& file);
@@ -55,7 +64,9 @@ public:
     FileInputStream(const FileInputStream&) = delete;
     FileInputStream& operator=(const FileInputStream&) = delete;
 
-    [[nodiscard]] uint64_t remaining() const override { return remaining_; }
+    std::optional<Error> seek(uint64_t offset) override;
+    [[nodiscard]] uint64_t remaining() const override { return size_ - position_; }
+    [[nodiscard]] uint64_t position() const override { return position_; }
 
 protected:
     Expected<size_t> readSome(uint8_t* into, size_t count) override;
@@ -65,7 +76,8 @@ private:
 
     int fd_;
     std::filesystem::path path_;
-    uint64_t remaining_;
+    uint64_t size_;
+    uint64_t position_ = 0;
     std::vector<uint8_t> buffer_;
     size_t bufferStart_ = 0;
     size_t bufferEnd_ = 0;

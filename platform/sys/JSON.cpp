@@ -12,8 +12,22 @@ namespace {
 
 constexpr const char* kDomain = "JSON";
 
+// What is wrong is said as the reason as well: a person reads it as it is.
 Error jsonError(int code, std::string description) {
-    return Error::make(kDomain, code, std::move(description));
+    Error error = Error::make(kDomain, code, description);
+    error.userInfo["reason"] = std::move(description);
+    return error;
+}
+
+// The parser's message without the tag it starts with
+// ("[json.exception.parse_error.101] "): the rest says what and where.
+std::string parserMessage(const nlohmann::detail::exception& ex) {
+    std::string message = ex.what();
+    if (message.starts_with("[json.exception.")) {
+        const auto end = message.find("] ");
+        if (end != std::string::npos) message.erase(0, end + 2);
+    }
+    return message;
 }
 
 Value integerValue(int64_t value) { return Value(value); }
@@ -52,7 +66,7 @@ public:
     bool start_array(std::size_t) { return open(Value(Array())); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        return fail(ex.what());
+        return fail(parserMessage(ex));
     }
 
     [[nodiscard]] const std::optional<std::string>& failure() const { return failure_; }
@@ -185,7 +199,7 @@ Expected<Value> JSON::parse(std::string_view text, const ParseLimits& limits) {
     try {
         ok = nlohmann::ordered_json::sax_parse(text, &builder);
     } catch (const nlohmann::json::exception& ex) {
-        return jsonError(1, ex.what());
+        return jsonError(1, parserMessage(ex));
     }
     if (!ok || builder.failure()) return jsonError(1, builder.failure().value_or("malformed JSON"));
     return builder.takeResult();

@@ -4,9 +4,11 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/ui/CloudSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 
@@ -71,7 +73,9 @@ struct CloudClient::Copy {
     std::string remotePath;
     std::string localPath;
     fs::path destination;
-    std::string bytes;
+    // Opened when the copy is asked for (so that what cannot be read is
+    // refused at once), copied a piece at a time when it ends.
+    std::shared_ptr<sys::OpenRegularFile> source;
     int done = 0;
 };
 
@@ -201,16 +205,18 @@ void CloudClient::uploadFile(const std::string& filename, const std::string& toP
                        ? refusal(copy->remotePath)
                        : std::optional(failure(400, "not a file name", copy->remotePath));
     if (!refused) {
-        auto bytes = sys::FileIO::read(fromPath);
+        auto source = sys::openRegularFile(fromPath);
         std::error_code code;
         const fs::path local = *CloudSession::localPath(copy->remotePath);
         fs::create_directories(local.parent_path(), code);
-        if (!bytes)
+        if (!source) {
             refused = failure(500, "the file cannot be read", copy->remotePath, {}, fromPath);
-        else if (code)
+        } else if (code) {
             refused = failure(500, code.message(), copy->remotePath, {}, fromPath);
-        else
-            copy->bytes = std::move(*bytes), copy->destination = local;
+        } else {
+            copy->source = std::make_shared<sys::OpenRegularFile>(std::move(*source));
+            copy->destination = local;
+        }
     }
     if (refused) {
         refused->userInfo["sourcePath"] = fromPath;
@@ -228,14 +234,17 @@ void CloudClient::loadFile(const std::string& remotePath, const std::string& des
     copy->destination = destinationPath;
     auto refused = refusal(remotePath);
     if (!refused) {
-        const fs::path local = *CloudSession::localPath(remotePath);
-        std::error_code code;
-        auto bytes = fs::is_regular_file(local, code) ? sys::FileIO::read(local)
-                                                      : sys::Expected<std::string>(sys::Error{});
-        if (!bytes)
+        // Read as any file handed over is: a FIFO or device in the folder is
+        // refused at once, and not as missing but with what it is.
+        auto source = sys::openRegularFile(*CloudSession::localPath(remotePath));
+        if (source) {
+            copy->source = std::make_shared<sys::OpenRegularFile>(std::move(*source));
+        } else if (source.error().code == ENOENT || source.error().code == ENOTDIR) {
             refused = failure(404, "no such file", remotePath);
-        else
-            copy->bytes = std::move(*bytes);
+        } else {
+            refused = failure(500, source.error().description(), remotePath);
+            refused->userInfo["reason"] = source.error().reason();
+        }
     }
     if (refused) {
         refused->userInfo["destinationPath"] = destinationPath;
@@ -262,7 +271,7 @@ void CloudClient::step(std::shared_ptr<Copy> copy) {
                 delegate->cloudClientLoadProgress(*self, progress, copy->localPath);
         }
         if (copy->done < kSteps) return self->step(copy);
-        auto error = sys::FileIO::writeAtomically(copy->destination, copy->bytes);
+        auto error = sys::FileIO::copyAtomically(*copy->source, copy->destination);
         if (!delegate) return;
         if (error) {
             auto reported = failure(500, error->description(), copy->remotePath);

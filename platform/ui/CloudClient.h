@@ -6,7 +6,9 @@
 // advance a quarter per turn with a progress report each. Failures carry a
 // code (404 a missing path, 400 a path that is not the account's, 401 an
 // unlinked account, 415 no thumbnail, 500 a local file problem) and the
-// paths in the error's details ("path", "destinationPath", "sourcePath").
+// paths in the error's details ("path", "destinationPath", "sourcePath"); a
+// file of the account that is there but cannot be read (a FIFO, a device)
+// says why under "reason".
 
 #include "platform/sys/Error.h"
 #include "platform/ui/CloudMetadata.h"

@@ -70,6 +70,11 @@ TEST(JSON, MalformedTextAnswersAnError) {
             EXPECT_EQ(parsed.error().domain, "JSON");
         }
     }
+    // The reason says what and where, without the parser's own tag.
+    const auto parsed = JSON::parse("{ not json");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().reason().rfind("parse error at line 1, column 4: ", 0), 0u)
+        << parsed.error().reason();
 }
 
 TEST(JSON, NestingIsBounded) {

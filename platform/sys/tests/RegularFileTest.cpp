@@ -1,11 +1,14 @@
 #include "platform/sys/RegularFile.h"
 
 #include "platform/sys/FileIO.h"
+#include "platform/sys/InputStream.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/testing/FifoWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -100,6 +103,64 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
         }
     }
     fs::remove(socketPath);
+}
+
+// Every way a file handed over is opened refuses a FIFO nobody writes to at
+// once, and says what it is; none waits for a writer.
+TEST(RegularFile, EveryOpenerRefusesAFifoWithoutAWriterAtOnceAndSaysWhy) {
+    const fs::path fifo = freshFolder("openers") / "painting.daubery";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Opener {
+        const char* label;
+        std::function<std::optional<sys::Error>()> open;
+    };
+    const auto refusal = [](const auto& result) -> std::optional<sys::Error> {
+        if (result.ok()) return std::nullopt;
+        return result.error();
+    };
+    const Opener openers[] = {
+        {"opening", [&] { return refusal(sys::openRegularFile(fifo)); }},
+        {"reading whole", [&] { return refusal(sys::readRegularFile(fifo)); }},
+        {"the plain read", [&] { return refusal(FileIO::read(fifo)); }},
+        // Before, this stream opened first and looked after: it waited.
+        {"a stream", [&] { return refusal(sys::FileInputStream::open(fifo)); }},
+    };
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.label);
+        sys::testing::FifoWatch watch(fifo);
+        const auto refused = opener.open();
+        EXPECT_FALSE(watch.finish()) << "waited for a writer";
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->domain, "FileIO");
+        EXPECT_EQ(refused->code, EINVAL);
+        EXPECT_EQ(refused->reason(), "it is a FIFO (a named pipe), not a regular file");
+        EXPECT_EQ(refused->userInfo.at("path"), fifo.string());
+    }
+    // A missing file says so in the system's words.
+    EXPECT_EQ(sys::FileInputStream::open(fifo.parent_path() / "none").error().reason(),
+              std::strerror(ENOENT));
+}
+
+// A copy takes the file that was opened, a piece at a time, whole: also
+// when its name is gone by then, and over a file already at the target.
+TEST(RegularFile, ACopyTakesTheOpenedFileWholeAndReplacesTheTarget) {
+    const fs::path folder = freshFolder("copy");
+    std::string bytes(3 * 65536 + 17, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13 + i / 4096);
+    ASSERT_FALSE(FileIO::writeAtomically(folder / "source", bytes));
+    ASSERT_FALSE(FileIO::writeAtomically(folder / "target", "old"));
+    auto source = sys::openRegularFile(folder / "source");
+    ASSERT_TRUE(source.ok());
+    fs::remove(folder / "source");
+    EXPECT_FALSE(FileIO::copyAtomically(*source, folder / "target"));
+    EXPECT_EQ(FileIO::read(folder / "target").value(), bytes);
+    // Copied again from its start.
+    EXPECT_FALSE(FileIO::copyAtomically(*source, folder / "again"));
+    EXPECT_EQ(FileIO::read(folder / "again").value(), bytes);
+    // Into a folder that is not there: an error, and nothing left behind.
+    EXPECT_TRUE(FileIO::copyAtomically(*source, folder / "none" / "target"));
+    EXPECT_FALSE(fs::exists(folder / "none"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <numeric>
@@ -143,6 +145,67 @@ TEST(InputStream, FileReadsAcrossTheBufferAndRefusesTruncation) {
 
     EXPECT_EQ(FileInputStream::open(scratch("missing")).error().code, ENOENT);
     EXPECT_EQ(FileInputStream::open(sys::Paths::temporary()).error().code, EINVAL);
+}
+
+// Seeks within what a file stream has buffered, beyond it, back to the
+// start and past the end; each read then gives the bytes at that place.
+TEST(InputStream, BothStreamsSeekAnywhereAndSkipToTheSamePlaces) {
+    std::vector<uint8_t> bytes(200 * 1024);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + i / 256);
+    const fs::path file = scratch("seek.bin");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    MemoryInputStream memory(bytes);
+    auto opened = FileInputStream::open(file);
+    ASSERT_TRUE(opened.ok());
+    for (sys::InputStream* stream :
+         {static_cast<sys::InputStream*>(&memory), static_cast<sys::InputStream*>(opened->get())}) {
+        SCOPED_TRACE(stream == &memory ? "in memory" : "from a file");
+        const auto readsAt = [&](uint64_t at) {
+            std::array<uint8_t, 5> five{};
+            EXPECT_EQ(stream->position(), at);
+            EXPECT_EQ(stream->remaining(), bytes.size() - at);
+            EXPECT_FALSE(stream->readExactly(five));
+            EXPECT_TRUE(std::equal(five.begin(), five.end(), bytes.begin() + long(at))) << at;
+        };
+        readsAt(0);
+        EXPECT_FALSE(stream->seek(1000)) << "inside what was buffered";
+        readsAt(1000);
+        EXPECT_FALSE(stream->seek(150 * 1024)) << "past what was buffered";
+        readsAt(150 * 1024);
+        EXPECT_FALSE(stream->seek(3)) << "back";
+        readsAt(3);
+        EXPECT_FALSE(stream->skip(70 * 1024));
+        readsAt(3 + 5 + 70 * 1024);
+        EXPECT_FALSE(stream->seek(bytes.size()));
+        EXPECT_FALSE(stream->hasBytesAvailable());
+        EXPECT_EQ(stream->seek(bytes.size() + 1)->code, ENODATA);
+        EXPECT_EQ(stream->position(), bytes.size()) << "held at the end";
+        EXPECT_FALSE(stream->seek(10));
+        EXPECT_EQ(stream->skip(bytes.size())->code, ENODATA);
+        EXPECT_EQ(stream->position(), bytes.size());
+    }
+}
+
+// A file's hole of 8 GiB is passed over, not read through.
+TEST(InputStream, AFileSkipsAHugeHoleAndReadsWhatFollows) {
+    const fs::path file = scratch("hole.bin");
+    const uint64_t hole = uint64_t(8) << 30;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.seekp(std::streamoff(hole));
+        out << "end";
+    }
+    auto stream = FileInputStream::open(file);
+    ASSERT_TRUE(stream.ok());
+    EXPECT_FALSE((*stream)->skip(hole));
+    std::array<uint8_t, 3> end{};
+    EXPECT_FALSE((*stream)->readExactly(end));
+    EXPECT_EQ(std::string(end.begin(), end.end()), "end");
+    EXPECT_FALSE((*stream)->hasBytesAvailable());
 }
 
 } // namespace
