@@ -16,6 +16,7 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+#include "platform/ui/testing/StandInPortal.h"
 #include "screens/PXImageReferenceView.h"
 
 #include <chrono>
@@ -433,6 +434,41 @@ TEST_F(ImportPictureTest, WhileTheDesktopIsAskedTheScreenShowsItWaits) {
     EXPECT_TRUE(ProgressHUD::allHUDsForView(screen->view()).empty());
     EXPECT_EQ(screen->lastTip(), sys::localized(kPictureChooserFailedTip));
     shownPicker()->dismissViewControllerAnimated(false);
+}
+
+// The desktop's portal answers its version but never the chooser it is
+// asked for. The waiting panel goes within moments; the next ask, through
+// the menu, gives the silent one up (the desktop is told to close its
+// chooser), shows the screen's own picker with a word on why, and the
+// picture chosen there arrives. The ask given up never answers after.
+TEST_F(ImportPictureTest, AChooserThatNeverShowsLeavesTheNextAskTheScreensOwnPicker) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    start(ui::DeviceProfile::pad());
+    addPictures({{"small.png", solidImage(200, 100, 0, 0, 255)}});
+    ui::testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
+    ui::testing::StandInPortal portal(bus);
+    ASSERT_TRUE(portal.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    importThroughMenu("Reference Figure");
+    ASSERT_TRUE(portal.waitForChooserRequests(1));
+    EXPECT_EQ(ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
+    host->advance(kPictureChooserWaitSeconds + 1);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(screen->view()).empty())
+        << "the waiting panel outlasts a chooser that never shows";
+
+    importThroughMenu("Reference Figure");
+    ASSERT_NE(shownPicker(), nullptr) << "the ask after the panel went was dropped";
+    EXPECT_EQ(screen->lastTip(), sys::localized(kPictureChooserFailedTip));
+    EXPECT_TRUE(portal.waitForClosedRequests(1)) << "the desktop's chooser was left open";
+    ui::PortalFileChooser::waitForRequests();
+    host->advance(1);
+    pickInPicker(0);
+    EXPECT_EQ(shownPicker(), nullptr);
+    EXPECT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    EXPECT_EQ(portal.chooserRequests(), 1);
 }
 
 } // namespace

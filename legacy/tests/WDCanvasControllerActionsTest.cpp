@@ -25,6 +25,7 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/testing/FindView.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+#include "platform/ui/testing/StandInPortal.h"
 
 #include <fstream>
 
@@ -495,6 +496,41 @@ TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPicke
     ASSERT_TRUE(shownOn);
     EXPECT_EQ(shownOn->subviews().back(), tip);
     EXPECT_EQ(shownOn->window()->subviews().back(), shownOn);
+    screen->hidePopovers();
+}
+
+// The desktop's portal answers its version but never the chooser it is
+// asked for: the waiting panel goes within moments, and the next Place
+// Photo gives the silent ask up (the desktop is told to close its chooser)
+// and shows the screen's own picker, once, with a word on why.
+TEST_F(CanvasControllerActionsTest, PlacePhotoAfterAChooserThatNeverShowsGetsItsOwnPicker) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    openHalfPainted(padProfile());
+    ui::testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
+    ui::testing::StandInPortal portal(bus);
+    ASSERT_TRUE(portal.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    const auto root = screen->ui::ViewController::view();
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    ASSERT_TRUE(portal.waitForChooserRequests(1));
+    EXPECT_EQ(ProgressHUD::allHUDsForView(root).size(), 1u);
+    host->advance(kPictureChooserWaitSeconds + 1);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(root).empty())
+        << "the waiting panel outlasts a chooser that never shows";
+
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    EXPECT_TRUE(screen->popoverVisible()) << "the Place Photo after the panel went was dropped";
+    auto tip = PXMessageShower::Shower().tipLabel();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), kPictureChooserFailedTip);
+    EXPECT_TRUE(portal.waitForClosedRequests(1)) << "the desktop's chooser was left open";
+    ui::PortalFileChooser::waitForRequests();
+    host->advance(1);
+    EXPECT_TRUE(screen->popoverVisible()) << "the ask given up answered after all";
+    EXPECT_EQ(portal.chooserRequests(), 1);
     screen->hidePopovers();
 }
 
