@@ -1,5 +1,6 @@
 #include "legacy/WDCanvasController.h"
 
+#include "app/PXMessageShower.h"
 #include "base/DeviceTests.h"
 #include "base/ViewAdditions.h"
 #include "brush/WDActiveState.h"
@@ -79,6 +80,10 @@ std::shared_ptr<WDPainting> WDCanvasController::painting() const {
 }
 
 bool WDCanvasController::runningOnPhone() const { return isPhoneIdiom(); }
+
+void WDCanvasController::showSharedTip(const std::string& text) {
+    PXMessageShower::Shower().showTip(text);
+}
 
 bool WDCanvasController::phoneLandscapeMode() const {
     const auto orientation = interfaceOrientation();

@@ -17,7 +17,9 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
 #include "platform/ui/testing/StandInPortal.h"
+#include "screens/PXButton.h"
 #include "screens/PXImageReferenceView.h"
+#include "screens/PXLayerCell.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -411,6 +413,82 @@ TEST_F(ImportPictureTest, ADroppedFileThatDoesNotDecodeIsRefused) {
     EXPECT_EQ(choices->title(), sys::localized("Image Pick Failed"));
     EXPECT_TRUE(screen->imagePickerInfo.empty());
     EXPECT_TRUE(screen->imageReferenceFigureViews.empty());
+}
+
+// A picture imported into a hidden layer would vanish at Accept. Each road
+// there says why instead, as a stroke on a hidden layer does: the menu's
+// import, the bottom row's picture button and a layer sheet's Add
+// Background before any picker opens, a dropped picture at its choice, and
+// a picture whose layer was hidden while it was being chosen when it
+// arrives. Nothing is placed and the layers keep their pixels; a reference
+// still comes, and once the layer shows again the picture goes in.
+TEST_F(ImportPictureTest, AHiddenLayerTakesNoPictureAndSaysWhy) {
+    start(ui::DeviceProfile::pad());
+    addPictures({{"small.png", solidImage(200, 100, 0, 0, 255)}});
+    const fs::path dropped = pictures_ / "small.png";
+    makeFiveLayers();
+    painting()->setActiveLayerAtIndex(2);
+    const auto target = layer(2);
+    target->setVisible(false);
+    layer(0)->setVisible(false);
+    const sys::Data targetPixels = *target->imageData();
+    const sys::Data bottomPixels = *layer(0)->imageData();
+    const std::string hided = sys::localized("Layer was hided!");
+
+    const auto expectRefused = [&](const char* road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(screen->lastTip(), hided);
+        EXPECT_EQ(shownPicker(), nullptr);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        EXPECT_TRUE(screen->imagePickerInfo.empty());
+        EXPECT_EQ(*target->imageData(), targetPixels);
+        EXPECT_EQ(*layer(0)->imageData(), bottomPixels);
+        // Whatever a failed refusal let through, gone before the next road.
+        if (auto picker = shownPicker()) picker->dismissViewControllerAnimated(false);
+        if (screen->canvas()->photoPlacementMode()) screen->canvas()->cancelPhotoPlacement();
+        screen->imagePickerInfo.clear();
+        host->advance(1);
+        screen->showTip("");
+    };
+
+    importThroughMenu("Import To Current Layer");
+    expectRefused("the menu");
+
+    openPanel();
+    // The bottom row, scrolled into sight: its picture button.
+    screen->layerCollectionView->scrollToItemAtIndexPath(
+        ui::IndexPath::forItem(5), ui::CollectionViewScrollPositionCenteredVertically, false);
+    auto bottomRow = std::dynamic_pointer_cast<PXLayerCell>(cellAt(5));
+    ASSERT_NE(bottomRow, nullptr);
+    tapAt(centreOf(*bottomRow->backgroundButton()));
+    host->advance(1);
+    expectRefused("the bottom row's picture button");
+    screen->didLayerSetting(2);
+    screen->addLayerBackground();
+    expectRefused("the layer sheet's Add Background");
+    screen->setIsLayersShow(false);
+    host->advance(1);
+
+    screen->importDroppedPicture(dropped);
+    choose("Import To Current Layer");
+    expectRefused("a dropped picture");
+
+    target->setVisible(true);
+    importThroughMenu("Import To Current Layer");
+    ASSERT_NE(shownPicker(), nullptr);
+    target->setVisible(false);
+    pickInPicker(0);
+    expectRefused("hidden while the picture was chosen");
+
+    importThroughMenu("Reference Figure");
+    pickInPicker(0);
+    EXPECT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+
+    target->setVisible(true);
+    importThroughMenu("Import To Current Layer");
+    pickInPicker(0);
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    screen->canvas()->cancelPhotoPlacement();
 }
 
 // The desktop has a portal that never answers: while it is asked the screen

@@ -15,6 +15,7 @@
 #include "legacy/widgets/WDBlockingView.h"
 #include "legacy/widgets/WDMenu.h"
 #include "legacy/widgets/WDModalTitleBar.h"
+#include "platform/sys/Localized.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
@@ -471,6 +472,55 @@ TEST_F(CanvasControllerActionsTest, APhotoFileFromTheDesktopIsPlacedOrToldWhyNot
         EXPECT_EQ(pixels(), before);
         EXPECT_EQ(records(), recordsBefore);
     }
+}
+
+// The older screen places photos and pasted pictures into the canvas's
+// photo layer, the bottom one. A photo placed there while it is hidden
+// would vanish at Accept: Place Photo and Paste Image say why before
+// anything opens, and a photo whose layer was hidden while it was being
+// chosen is refused when it arrives, told as a stroke on a hidden layer
+// is. Shown again, the layer takes the photo.
+TEST_F(CanvasControllerActionsTest, AHiddenPhotoLayerTakesNoPhotoAndSaysWhy) {
+    openHalfPainted(padProfile());
+    const auto bottom = painting->layers().front();
+    ASSERT_EQ(screen->canvas()->backgroundLayerIndex(), 0);
+    bottom->setVisible(false);
+    const sys::Data before = *bottom->imageData();
+    ui::Clipboard::setImage(picture(4, 4));
+    const std::string hided = sys::localized("Layer was hided!");
+    const auto tipText = [] {
+        auto tip = PXMessageShower::Shower().tipLabel();
+        return tip ? tip->text() : std::string();
+    };
+    const auto expectRefused = [&](const char* road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(tipText(), hided);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        EXPECT_FALSE(screen->popoverVisible());
+        EXPECT_EQ(*bottom->imageData(), before);
+        PXMessageShower::Shower().showTip("");
+    };
+
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    host->advance(0.5);
+    expectRefused("Place Photo");
+    screen->pasteImage();
+    host->advance(0.5);
+    expectRefused("Paste Image");
+    screen->placePickedPhoto(picture(40, 30));
+    host->advance(0.5);
+    expectRefused("a photo chosen meanwhile");
+
+    // The note a stroke on a hidden layer gets, on this screen too.
+    painting->setActiveLayerAtIndex(0);
+    screen->canvas()->showCannotEditMessage();
+    EXPECT_EQ(tipText(), hided);
+
+    bottom->setVisible(true);
+    screen->placePickedPhoto(picture(40, 30));
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    screen->canvas()->fullTransformOverlay()->cancel();
+    host->advance(1);
 }
 
 // The desktop has a portal that never answers: Place Photo shows that it
