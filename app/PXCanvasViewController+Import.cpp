@@ -298,6 +298,9 @@ void PXCanvasViewController::imagePickerDoneWithImage(const gfx::ImagePtr& image
 }
 
 void PXCanvasViewController::placePicture(const gfx::ImagePtr& image) {
+    // A dropped picture comes without a picker, and a layer may be hidden
+    // while the desktop's chooser is open: told here too.
+    if (canvas_->refusesPhotoForHiddenLayer(canvas_->backgroundLayerIndex())) return;
     if (!canvas_->beginPhotoPlacement(image))
         showTip(sys::localized("The picture could not be placed."));
 }

@@ -499,6 +499,8 @@ void PXCanvasViewController::willDeleteLayer(int64_t index) {
 }
 
 void PXCanvasViewController::didAddLayerBackground(int64_t index) {
+    // Told before the picker opens, as a hidden layer's transform is.
+    if (canvas_ && canvas_->refusesPhotoForHiddenLayer(index)) return;
     imagePickerInfo = sys::Dictionary{{"imagePickerDestination", sys::Value(int64_t(0))},
                                       {"layerIndex", sys::Value(index)}};
     backgroundLayerIndex = index;

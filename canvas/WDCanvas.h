@@ -221,6 +221,10 @@ public:
     }
     [[nodiscard]] bool canSendTouchToActiveTool() const;
     void showCannotEditMessage();
+    // Whether a photo placed into the layer at the index would vanish at
+    // Accept, the layer being hidden; if so the host is told why, as for a
+    // stroke on it. An index naming no layer is not refused here.
+    bool refusesPhotoForHiddenLayer(int64_t index) const;
 
     // Operations nothing in the running program reaches (kept for the
     // older interface and for completeness).

@@ -1,5 +1,5 @@
 // WDCanvas: short messages over the painting, and whether the active tool
-// may edit the active layer.
+// may edit the active layer (or a photo go into a layer), telling why not.
 
 #include "base/ViewAdditions.h"
 #include "brush/WDActiveState.h"
@@ -166,4 +166,12 @@ void WDCanvas::showCannotEditMessage() {
     } else if (!layer->visible()) {
         controller->showSharedTip(sys::localized("Layer was hided!"));
     }
+}
+
+bool WDCanvas::refusesPhotoForHiddenLayer(int64_t index) const {
+    if (!painting_ || index < 0 || uint64_t(index) >= painting_->layers().size()) return false;
+    if (painting_->layers()[size_t(index)]->visible()) return false;
+    if (const auto controller = controller_.lock())
+        controller->showSharedTip(sys::localized("Layer was hided!"));
+    return true;
 }

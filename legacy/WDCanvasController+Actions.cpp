@@ -75,7 +75,7 @@ void WDCanvasController::duplicateLayer() {
 bool WDCanvasController::canPasteImage() const { return isEditing() && ui::Clipboard::hasImage(); }
 
 void WDCanvasController::pasteImage() {
-    if (!canvas_) return;
+    if (!canvas_ || refusesPhotoForHiddenLayer()) return;
     const auto image = ui::Clipboard::readImage();
     if (!image) {
         showPictureFailure("Cannot Paste Image", pasteTroubleText(image.error()));

@@ -154,6 +154,7 @@ void WDCanvasController::showPhotoBrowser(const ui::ViewPtr& sender) {
         hidePopovers();
         return;
     }
+    if (refusesPhotoForHiddenLayer()) return;
     // The desktop's file chooser where a portal answers; our own picker
     // over the person's pictures folder otherwise.
     const std::weak_ptr<WDCanvasController> weak = self();
@@ -245,8 +246,16 @@ gfx::Size WDCanvasController::pickedPhotoSize(gfx::Size size) {
     return size;
 }
 
+// Photos go into the canvas's photo layer, which this screen leaves at the
+// bottom one.
+bool WDCanvasController::refusesPhotoForHiddenLayer() const {
+    return canvas_ && canvas_->refusesPhotoForHiddenLayer(canvas_->backgroundLayerIndex());
+}
+
 void WDCanvasController::placePickedPhoto(const gfx::ImagePtr& image) {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || !canvas_) return;
+    // The layer may have been hidden while the photo was chosen.
+    if (refusesPhotoForHiddenLayer()) return;
     const gfx::Size size =
         pickedPhotoSize({double(image->pixelWidth()), double(image->pixelHeight())});
     const int width = std::max(1, int(std::lround(size.width)));

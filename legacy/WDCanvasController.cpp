@@ -1,6 +1,7 @@
 #include "legacy/WDCanvasController.h"
 
 #include "app/FailureReason.h"
+#include "app/PXMessageShower.h"
 #include "base/DeviceTests.h"
 #include "base/ViewAdditions.h"
 #include "brush/WDActiveState.h"
@@ -80,6 +81,10 @@ std::shared_ptr<WDPainting> WDCanvasController::painting() const {
 }
 
 bool WDCanvasController::runningOnPhone() const { return isPhoneIdiom(); }
+
+void WDCanvasController::showSharedTip(const std::string& text) {
+    PXMessageShower::Shower().showTip(text);
+}
 
 bool WDCanvasController::phoneLandscapeMode() const {
     const auto orientation = interfaceOrientation();

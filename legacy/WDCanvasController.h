@@ -169,6 +169,9 @@ public:
     [[nodiscard]] bool isEditing() const override { return ui::ViewController::isEditing(); }
     [[nodiscard]] std::shared_ptr<ui::View> view() const override;
     using ui::ViewController::view;
+    // The canvas's notes (a stroke on a hidden or locked layer, a photo for
+    // a hidden one) show as the shared tip over the window.
+    void showSharedTip(const std::string& text) override;
     // What failed flows show: an alert whose dismissal leaves the screen.
     // Names the painting, and says why when the error does.
     void showOpenFailure(const std::string& name,
@@ -237,8 +240,11 @@ public:
     // The size a picked photo is brought to.
     [[nodiscard]] static gfx::Size pickedPhotoSize(gfx::Size size);
     // Resizes a photo (in pixels) and begins placing it; a missing photo or
-    // one with a zero side is ignored.
+    // one with a zero side is ignored, and one for a hidden layer refused.
     void placePickedPhoto(const gfx::ImagePtr& image);
+    // Whether the layer photos go into is hidden, so that a photo placed
+    // there would vanish at Accept; the canvas then says so.
+    [[nodiscard]] bool refusesPhotoForHiddenLayer() const;
     // Reads a picture file the desktop's chooser gave, shrunk to the side a
     // placed photo keeps, and begins placing it; one that does not decode
     // is told, with the reason where the reader knows it.

@@ -17,7 +17,10 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+#include "platform/ui/testing/StandInPortal.h"
+#include "screens/PXButton.h"
 #include "screens/PXImageReferenceView.h"
+#include "screens/PXLayerCell.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -413,6 +416,82 @@ TEST_F(ImportPictureTest, ADroppedFileThatDoesNotDecodeIsRefused) {
     EXPECT_TRUE(screen->imageReferenceFigureViews.empty());
 }
 
+// A picture imported into a hidden layer would vanish at Accept. Each road
+// there says why instead, as a stroke on a hidden layer does: the menu's
+// import, the bottom row's picture button and a layer sheet's Add
+// Background before any picker opens, a dropped picture at its choice, and
+// a picture whose layer was hidden while it was being chosen when it
+// arrives. Nothing is placed and the layers keep their pixels; a reference
+// still comes, and once the layer shows again the picture goes in.
+TEST_F(ImportPictureTest, AHiddenLayerTakesNoPictureAndSaysWhy) {
+    start(ui::DeviceProfile::pad());
+    addPictures({{"small.png", solidImage(200, 100, 0, 0, 255)}});
+    const fs::path dropped = pictures_ / "small.png";
+    makeFiveLayers();
+    painting()->setActiveLayerAtIndex(2);
+    const auto target = layer(2);
+    target->setVisible(false);
+    layer(0)->setVisible(false);
+    const sys::Data targetPixels = *target->imageData();
+    const sys::Data bottomPixels = *layer(0)->imageData();
+    const std::string hided = sys::localized("Layer was hided!");
+
+    const auto expectRefused = [&](const char* road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(screen->lastTip(), hided);
+        EXPECT_EQ(shownPicker(), nullptr);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        EXPECT_TRUE(screen->imagePickerInfo.empty());
+        EXPECT_EQ(*target->imageData(), targetPixels);
+        EXPECT_EQ(*layer(0)->imageData(), bottomPixels);
+        // Whatever a failed refusal let through, gone before the next road.
+        if (auto picker = shownPicker()) picker->dismissViewControllerAnimated(false);
+        if (screen->canvas()->photoPlacementMode()) screen->canvas()->cancelPhotoPlacement();
+        screen->imagePickerInfo.clear();
+        host->advance(1);
+        screen->showTip("");
+    };
+
+    importThroughMenu("Import To Current Layer");
+    expectRefused("the menu");
+
+    openPanel();
+    // The bottom row, scrolled into sight: its picture button.
+    screen->layerCollectionView->scrollToItemAtIndexPath(
+        ui::IndexPath::forItem(5), ui::CollectionViewScrollPositionCenteredVertically, false);
+    auto bottomRow = std::dynamic_pointer_cast<PXLayerCell>(cellAt(5));
+    ASSERT_NE(bottomRow, nullptr);
+    tapAt(centreOf(*bottomRow->backgroundButton()));
+    host->advance(1);
+    expectRefused("the bottom row's picture button");
+    screen->didLayerSetting(2);
+    screen->addLayerBackground();
+    expectRefused("the layer sheet's Add Background");
+    screen->setIsLayersShow(false);
+    host->advance(1);
+
+    screen->importDroppedPicture(dropped);
+    choose("Import To Current Layer");
+    expectRefused("a dropped picture");
+
+    target->setVisible(true);
+    importThroughMenu("Import To Current Layer");
+    ASSERT_NE(shownPicker(), nullptr);
+    target->setVisible(false);
+    pickInPicker(0);
+    expectRefused("hidden while the picture was chosen");
+
+    importThroughMenu("Reference Figure");
+    pickInPicker(0);
+    EXPECT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+
+    target->setVisible(true);
+    importThroughMenu("Import To Current Layer");
+    pickInPicker(0);
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    screen->canvas()->cancelPhotoPlacement();
+}
+
 // The desktop has a portal that never answers: while it is asked the screen
 // shows that it waits (and a second ask meanwhile starts nothing more);
 // then the screen's own picker comes, with a word on why.
@@ -434,6 +513,41 @@ TEST_F(ImportPictureTest, WhileTheDesktopIsAskedTheScreenShowsItWaits) {
     EXPECT_TRUE(ProgressHUD::allHUDsForView(screen->view()).empty());
     EXPECT_EQ(screen->lastTip(), sys::localized(kPictureChooserFailedTip));
     shownPicker()->dismissViewControllerAnimated(false);
+}
+
+// The desktop's portal answers its version but never the chooser it is
+// asked for. The waiting panel goes within moments; the next ask, through
+// the menu, gives the silent one up (the desktop is told to close its
+// chooser), shows the screen's own picker with a word on why, and the
+// picture chosen there arrives. The ask given up never answers after.
+TEST_F(ImportPictureTest, AChooserThatNeverShowsLeavesTheNextAskTheScreensOwnPicker) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    start(ui::DeviceProfile::pad());
+    addPictures({{"small.png", solidImage(200, 100, 0, 0, 255)}});
+    ui::testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
+    ui::testing::StandInPortal portal(bus);
+    ASSERT_TRUE(portal.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    importThroughMenu("Reference Figure");
+    ASSERT_TRUE(portal.waitForChooserRequests(1));
+    EXPECT_EQ(ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
+    host->advance(kPictureChooserWaitSeconds + 1);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(screen->view()).empty())
+        << "the waiting panel outlasts a chooser that never shows";
+
+    importThroughMenu("Reference Figure");
+    ASSERT_NE(shownPicker(), nullptr) << "the ask after the panel went was dropped";
+    EXPECT_EQ(screen->lastTip(), sys::localized(kPictureChooserFailedTip));
+    EXPECT_TRUE(portal.waitForClosedRequests(1)) << "the desktop's chooser was left open";
+    ui::PortalFileChooser::waitForRequests();
+    host->advance(1);
+    pickInPicker(0);
+    EXPECT_EQ(shownPicker(), nullptr);
+    EXPECT_EQ(screen->imageReferenceFigureViews.size(), 1u);
+    EXPECT_EQ(portal.chooserRequests(), 1);
 }
 
 } // namespace

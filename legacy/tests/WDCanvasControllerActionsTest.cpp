@@ -15,6 +15,7 @@
 #include "legacy/widgets/WDBlockingView.h"
 #include "legacy/widgets/WDMenu.h"
 #include "legacy/widgets/WDModalTitleBar.h"
+#include "platform/sys/Localized.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/sys/UserDefaults.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/PortalFileChooser.h"
 #include "platform/ui/testing/FindView.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+#include "platform/ui/testing/StandInPortal.h"
 
 #include <fstream>
 
@@ -473,6 +475,55 @@ TEST_F(CanvasControllerActionsTest, APhotoFileFromTheDesktopIsPlacedOrToldWhyNot
     }
 }
 
+// The older screen places photos and pasted pictures into the canvas's
+// photo layer, the bottom one. A photo placed there while it is hidden
+// would vanish at Accept: Place Photo and Paste Image say why before
+// anything opens, and a photo whose layer was hidden while it was being
+// chosen is refused when it arrives, told as a stroke on a hidden layer
+// is. Shown again, the layer takes the photo.
+TEST_F(CanvasControllerActionsTest, AHiddenPhotoLayerTakesNoPhotoAndSaysWhy) {
+    openHalfPainted(padProfile());
+    const auto bottom = painting->layers().front();
+    ASSERT_EQ(screen->canvas()->backgroundLayerIndex(), 0);
+    bottom->setVisible(false);
+    const sys::Data before = *bottom->imageData();
+    ui::Clipboard::setImage(picture(4, 4));
+    const std::string hided = sys::localized("Layer was hided!");
+    const auto tipText = [] {
+        auto tip = PXMessageShower::Shower().tipLabel();
+        return tip ? tip->text() : std::string();
+    };
+    const auto expectRefused = [&](const char* road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(tipText(), hided);
+        EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+        EXPECT_FALSE(screen->popoverVisible());
+        EXPECT_EQ(*bottom->imageData(), before);
+        PXMessageShower::Shower().showTip("");
+    };
+
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    host->advance(0.5);
+    expectRefused("Place Photo");
+    screen->pasteImage();
+    host->advance(0.5);
+    expectRefused("Paste Image");
+    screen->placePickedPhoto(picture(40, 30));
+    host->advance(0.5);
+    expectRefused("a photo chosen meanwhile");
+
+    // The note a stroke on a hidden layer gets, on this screen too.
+    painting->setActiveLayerAtIndex(0);
+    screen->canvas()->showCannotEditMessage();
+    EXPECT_EQ(tipText(), hided);
+
+    bottom->setVisible(true);
+    screen->placePickedPhoto(picture(40, 30));
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    screen->canvas()->fullTransformOverlay()->cancel();
+    host->advance(1);
+}
+
 // The desktop has a portal that never answers: Place Photo shows that it
 // waits, then the screen's own picker with a word on why, over it.
 TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPickerShows) {
@@ -496,6 +547,41 @@ TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPicke
     ASSERT_TRUE(shownOn);
     EXPECT_EQ(shownOn->subviews().back(), tip);
     EXPECT_EQ(shownOn->window()->subviews().back(), shownOn);
+    screen->hidePopovers();
+}
+
+// The desktop's portal answers its version but never the chooser it is
+// asked for: the waiting panel goes within moments, and the next Place
+// Photo gives the silent ask up (the desktop is told to close its chooser)
+// and shows the screen's own picker, once, with a word on why.
+TEST_F(CanvasControllerActionsTest, PlacePhotoAfterAChooserThatNeverShowsGetsItsOwnPicker) {
+    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    openHalfPainted(padProfile());
+    ui::testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
+    ui::testing::StandInPortal portal(bus);
+    ASSERT_TRUE(portal.started());
+    ui::testing::PictureRoadOver road(bus);
+
+    const auto root = screen->ui::ViewController::view();
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    ASSERT_TRUE(portal.waitForChooserRequests(1));
+    EXPECT_EQ(ProgressHUD::allHUDsForView(root).size(), 1u);
+    host->advance(kPictureChooserWaitSeconds + 1);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(root).empty())
+        << "the waiting panel outlasts a chooser that never shows";
+
+    screen->showPhotoBrowser(screen->albumItem()->activeView());
+    EXPECT_TRUE(screen->popoverVisible()) << "the Place Photo after the panel went was dropped";
+    auto tip = PXMessageShower::Shower().tipLabel();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), kPictureChooserFailedTip);
+    EXPECT_TRUE(portal.waitForClosedRequests(1)) << "the desktop's chooser was left open";
+    ui::PortalFileChooser::waitForRequests();
+    host->advance(1);
+    EXPECT_TRUE(screen->popoverVisible()) << "the ask given up answered after all";
+    EXPECT_EQ(portal.chooserRequests(), 1);
     screen->hidePopovers();
 }
 

@@ -57,18 +57,48 @@ bool sessionBusKnown() {
 
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-// How long the bus may take to accept us, and to say whether there is a
-// portal.
-constexpr unsigned kConnectTimeoutMs = 1500;
-constexpr int kAskTimeoutMs = 1000;
+
+// A request still out: the context its thread asks from, and what gives it
+// up. Listed from the moment it is made, so that giving it up never misses
+// one whose thread has not started yet, until its thread has finished.
+struct Outstanding {
+    GMainContext* context = nullptr;
+    GCancellable* cancellable = nullptr;
+};
+std::mutex outstandingMutex;
+std::vector<Outstanding> outstanding;
+
+Outstanding openRequest() {
+    const Outstanding request{g_main_context_new(), g_cancellable_new()};
+    std::lock_guard lock(outstandingMutex);
+    outstanding.push_back(request);
+    return request;
+}
+
+void closeRequest(const Outstanding& request) {
+    {
+        std::lock_guard lock(outstandingMutex);
+        std::erase_if(outstanding,
+                      [&](const Outstanding& o) { return o.cancellable == request.cancellable; });
+    }
+    g_object_unref(request.cancellable);
+    g_main_context_unref(request.context);
+}
+
+// Run by the asking thread's own loop: the portal's library expects its
+// cancellation on the thread it asks from.
+gboolean cancelNow(gpointer cancellable) {
+    g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+    return G_SOURCE_REMOVE;
+}
 
 GVariant* askBus(GDBusConnection* bus, const char* method, GVariant* arguments,
                  const char* replyType) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr,
-        &error);
+        arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE,
+        PortalFileChooser::kBusAnswerTimeoutMs, nullptr, &error);
     if (!reply) {
         sys::logf("The session bus did not answer %s: %s", method, error->message);
         g_error_free(error);
@@ -191,24 +221,23 @@ GDBusConnection* connectWithin(GMainContext* context, unsigned milliseconds) {
     return connecting.bus;
 }
 
-// On a thread of its own, with a GLib main context of its own: the portal's
-// answers come to the context that was the thread's default when asked.
-Asking askPortal(const std::string& title) {
+// The portal's answers come to `context`, the thread's default. A request
+// given up (cancelRequests) before the chooser is asked for asks nothing
+// more; one given up later has the desktop close its chooser.
+Asking askChooser(GMainContext* context, GCancellable* cancellable, const std::string& title) {
     Asking asking;
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GDBusConnection* bus = connectWithin(context, kConnectTimeoutMs);
-    if (!bus) {
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
-        return asking;
-    }
+    GDBusConnection* bus = connectWithin(context, PortalFileChooser::kConnectTimeoutMs);
+    if (!bus) return asking;
     // GLib's shared connection would end the program when the bus goes.
     g_dbus_connection_set_exit_on_close(bus, FALSE);
-    if (!portalOnBus(bus)) {
+    if (g_cancellable_is_cancelled(cancellable)) {
+        asking.outcome = Outcome::Cancelled;
+    } else if (!portalOnBus(bus)) {
         // No portal: our own picker, as without a bus.
     } else if (!portalAnswers(bus)) {
         asking.outcome = Outcome::Failed;
+    } else if (g_cancellable_is_cancelled(cancellable)) {
+        asking.outcome = Outcome::Cancelled;
     } else {
         asking.loop = g_main_loop_new(context, FALSE);
         XdpPortal* portal = xdp_portal_new();
@@ -216,14 +245,24 @@ Asking askPortal(const std::string& title) {
         GVariant* filters = g_variant_new_parsed(
             "[(%s, [(uint32 1, 'image/png'), (uint32 1, 'image/jpeg')])]", images.c_str());
         xdp_portal_open_file(portal, nullptr, title.c_str(), filters, nullptr, nullptr,
-                             XDP_OPEN_FILE_FLAG_NONE, nullptr, answered, &asking);
+                             XDP_OPEN_FILE_FLAG_NONE, cancellable, answered, &asking);
         g_main_loop_run(asking.loop);
         g_main_loop_unref(asking.loop);
         g_object_unref(portal);
+        // A chooser given up is closed by a message sent on the way out:
+        // sent before the connection may go with the last of its users.
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     }
     g_object_unref(bus);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    return asking;
+}
+
+// On a thread of its own, with the request's GLib main context as its
+// default.
+Asking askPortal(const Outstanding& request, const std::string& title) {
+    g_main_context_push_thread_default(request.context);
+    Asking asking = askChooser(request.context, request.cancellable, title);
+    g_main_context_pop_thread_default(request.context);
     return asking;
 }
 
@@ -251,11 +290,28 @@ void PortalFileChooser::choosePicture(const std::string& title, Handler handler)
         return;
     }
 #ifdef PENTIMO_HAVE_LIBPORTAL
+    const Outstanding request = openRequest();
     std::lock_guard lock(requests().mutex);
-    requests().threads.emplace_back([title, handler = std::move(handler)] {
-        Asking asking = askPortal(title);
+    requests().threads.emplace_back([request, title, handler = std::move(handler)] {
+        Asking asking = askPortal(request, title);
+        closeRequest(request);
         deliver(handler, asking.outcome, std::move(asking.paths));
     });
+#endif
+}
+
+void PortalFileChooser::cancelRequests() {
+#ifdef PENTIMO_HAVE_LIBPORTAL
+    std::lock_guard lock(outstandingMutex);
+    for (const Outstanding& request : outstanding) {
+        GSource* cancel = g_idle_source_new();
+        // Before anything else the loop has ready: a request not yet past
+        // its connection then asks nothing more.
+        g_source_set_priority(cancel, G_PRIORITY_HIGH);
+        g_source_set_callback(cancel, cancelNow, g_object_ref(request.cancellable), g_object_unref);
+        g_source_attach(cancel, request.context);
+        g_source_unref(cancel);
+    }
 #endif
 }
 

@@ -30,9 +30,18 @@ public:
     // Whether choosePicture would ask the desktop (and so answer later)
     // rather than answer Unavailable at once.
     [[nodiscard]] static bool willAsk();
-    // How long the bus, and then the portal, may take to answer before the
-    // road gives up on it (the chooser the portal opens is not timed).
+    // How long the bus may take to accept us, and then each of its answers
+    // (whether there is a portal), and the portal its first answer, before
+    // the road gives up on them. The chooser the portal opens is not timed:
+    // the person may keep it open as long as they like.
+    static constexpr int kConnectTimeoutMs = 1500;
+    static constexpr int kBusAnswerTimeoutMs = 1000;
     static constexpr int kAnswerTimeoutMs = 2000;
+    // By then every answer but the chooser's has come, and the portal has
+    // had kAnswerTimeoutMs more to put its chooser up: a screen waiting for
+    // the chooser to show may stop waiting.
+    static constexpr int kChooserShownWithinMs =
+        kConnectTimeoutMs + 2 * kBusAnswerTimeoutMs + 2 * kAnswerTimeoutMs;
 
     // Asks the portal to let the person choose one PNG or JPEG picture. The
     // handler runs on the main queue; Unavailable comes at once (within this
@@ -41,6 +50,9 @@ public:
     // answer within kAnswerTimeoutMs is Failed. The chooser itself is the
     // desktop's: it may stay open as long as the person likes.
     static void choosePicture(const std::string& title, Handler handler);
+    // Gives up every request still out: the desktop is asked to close the
+    // chooser it shows for it, and its handler gets Cancelled.
+    static void cancelRequests();
     // Blocks until the requests made so far have been answered (their
     // handlers are then queued on the main queue).
     static void waitForRequests();

@@ -2,6 +2,7 @@
 #include "platform/sys/testing/RequiredTool.h"
 #include "platform/sys/testing/ScopedEnvironment.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
+#include "platform/ui/testing/StandInPortal.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,40 @@ TEST_F(PortalFileChooserTest, APortalThatIsThereButNeverAnswersFailsWithinMoment
     // with room for a loaded machine.
     EXPECT_LT(waited, std::chrono::seconds(15));
     EXPECT_TRUE(bus.portalStarted()) << "the bus did start the portal";
+}
+
+// A portal that answers its version and takes the request for a chooser
+// but never answers it, as one whose chooser never shows: the request is
+// out until it is given up; then the desktop is asked to close its chooser
+// and the handler hears Cancelled. Given up at once, before the portal was
+// even asked, the request ends just the same.
+TEST_F(PortalFileChooserTest, AChooserThatNeverAnswersIsClosedWhenGivenUp) {
+    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
+    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    testing::PrivateSessionBus bus(false);
+    ASSERT_TRUE(bus.started());
+    testing::StandInPortal portal(bus);
+    ASSERT_TRUE(portal.started());
+    testing::PictureRoadOver road(bus);
+
+    std::optional<Outcome> outcome;
+    PortalFileChooser::choosePicture("Pick",
+                                     [&](Outcome o, const std::vector<fs::path>&) { outcome = o; });
+    ASSERT_TRUE(portal.waitForChooserRequests(1));
+    PortalFileChooser::cancelRequests();
+    ASSERT_TRUE(portal.waitForClosedRequests(1)) << "the desktop's chooser was left open";
+    PortalFileChooser::waitForRequests();
+    advance(0);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+
+    outcome.reset();
+    PortalFileChooser::choosePicture("Pick",
+                                     [&](Outcome o, const std::vector<fs::path>&) { outcome = o; });
+    PortalFileChooser::cancelRequests();
+    PortalFileChooser::waitForRequests();
+    advance(0);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_EQ(portal.chooserRequests(), 1) << "a chooser was asked for after all";
 }
 
 } // namespace
