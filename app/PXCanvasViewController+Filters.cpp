@@ -154,6 +154,8 @@ void PXCanvasViewController::clickFilterBtn() {
 }
 
 void PXCanvasViewController::loadFilterCollectionView() {
+    // Noted once: a panel already open has hidden them.
+    if (!inFiltering_) slidersShownBeforeEffects_ = isShowSlider_;
     inFiltering_ = true;
     hideInterface();
     const auto root = view();
@@ -241,6 +243,10 @@ void PXCanvasViewController::deloadFilterCollectionView() {
     inFiltering_ = false;
     if (filterBtn) filterBtn->setSelected(false);
     showInterface();
+    // Hiding the interface took the brush sliders away; they come back with
+    // it.
+    if (slidersShownBeforeEffects_ && !interfaceHidden()) setIsShowSlider(true);
+    slidersShownBeforeEffects_ = false;
     const std::weak_ptr<PXCanvasViewController> weak = sharedController();
     auto cover = filterCoverView;
     if (!cover) return;

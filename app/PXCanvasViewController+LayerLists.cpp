@@ -285,8 +285,10 @@ void PXCanvasViewController::didAreaOpts(int64_t index) {
             }
             self.dismissArea();
             self.setIsLayersShow(false);
-            self.setIsShowSlider(false);
+            // Put away once the placement has noted them out, so that they
+            // come back when it ends.
             if (self.canvas()) self.canvas()->beginScissorCutSlicePlacement();
+            self.setIsShowSlider(false);
         };
     };
     presentViewController(makeChoices("Confirm", "You can do the following in the selection",

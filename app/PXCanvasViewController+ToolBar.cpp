@@ -547,8 +547,13 @@ void PXCanvasViewController::didSelectBrush(const std::shared_ptr<WDBrush>& brus
         return;
     }
 
-    if (rulerTool && rulerTool->tag() != kRuler && rulerTool->tag() != kCompasses)
-        rulerTool->setSelected(false);
+    // Another kind of tool takes the assist button off, unless a guide is
+    // up on it. An assist tool in use (a fill, the scissors) keeps it on, so
+    // that the next tap on it opens the tool list instead of choosing that
+    // tool again.
+    const bool guideUp =
+        rulerTool && (rulerTool->tag() == kRuler || rulerTool->tag() == kCompasses);
+    if (rulerTool && toolType != kAssistTool && !guideUp) rulerTool->setSelected(false);
     if (brushType == kColorFill)
         showColorFillModes();
     else

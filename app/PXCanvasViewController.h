@@ -891,6 +891,8 @@ private:
     int interfaceMode_ = 3;
     gfx::Size interfaceSize_;
     bool inFiltering_ = false;
+    // The brush sliders were out when the effects panel hid the interface.
+    bool slidersShownBeforeEffects_ = false;
     bool isLayersShow_ = false;
     bool isShowSlider_ = false;
     std::shared_ptr<PXRulerView> rulerView_;

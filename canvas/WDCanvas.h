@@ -478,6 +478,9 @@ private:
     std::shared_ptr<WDFullTransformerOverlay> showTransformOverlay(Mode mode);
     void setPivot(gfx::Point documentPivot);
     void removeTransformOverlay(bool deferOnPhone);
+    // The interface comes back when a placement ends, and so do the brush
+    // sliders that hiding it took away.
+    void showInterfaceAfterPlacement();
     gfx::ImagePtr photo_;
     gfx::Size photoSize_;
     std::shared_ptr<WDTexture> photoTexture_;
@@ -495,6 +498,8 @@ private:
     gfx::Rect sliceTouched_;
     std::shared_ptr<WDPathTransformer> penPathTransformer_;
     std::shared_ptr<WDFullTransformerOverlay> fullTransformOverlay_;
+    // The brush sliders were out when the placement hid the interface.
+    bool slidersShownBeforePlacement_ = false;
     int64_t backgroundLayerIndex_ = 0;
     bool areaEnableState_ = false;
 

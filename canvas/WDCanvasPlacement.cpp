@@ -76,7 +76,12 @@ gfx::AffineTransform WDCanvas::aspectTransformForSize(gfx::Size size) const {
 }
 
 std::shared_ptr<WDFullTransformerOverlay> WDCanvas::showTransformOverlay(Mode mode) {
-    if (auto controller = controller_.lock()) controller->hideInterface();
+    if (auto controller = controller_.lock()) {
+        // Noted once per placement: an overlay still fading out has
+        // already hidden them.
+        if (!fullTransformOverlay_) slidersShownBeforePlacement_ = controller->isShowSlider();
+        controller->hideInterface();
+    }
     const auto parent = superview();
     const gfx::Rect frame = parent ? parent->bounds() : this->frame();
     const auto self = std::static_pointer_cast<WDCanvas>(shared_from_this());
@@ -162,8 +167,14 @@ void WDCanvas::removeTransformOverlay(bool deferOnPhone) {
         overlay->removeFromSuperview();
         auto canvas = weak.lock();
         if (!canvas) return;
-        if (canvas->fullTransformOverlay_ == overlay) canvas->fullTransformOverlay_.reset();
-        if (auto controller = canvas->controller()) controller->showInterface();
+        if (canvas->fullTransformOverlay_ == overlay) {
+            canvas->fullTransformOverlay_.reset();
+            canvas->showInterfaceAfterPlacement();
+        } else if (auto controller = canvas->controller()) {
+            // A placement begun while this one faded out has the sliders'
+            // note.
+            controller->showInterface();
+        }
     };
     const auto controller = controller_.lock();
     if (controller && controller->runningOnPhone()) {
@@ -176,6 +187,15 @@ void WDCanvas::removeTransformOverlay(bool deferOnPhone) {
     ui::View::animate(
         ui::NavigationBar::kHideShowDuration, 0, ui::AnimationCurve::EaseInOut,
         [overlay] { overlay->setAlpha(0); }, [finish](bool) { finish(); });
+}
+
+void WDCanvas::showInterfaceAfterPlacement() {
+    const bool slidersShown = slidersShownBeforePlacement_;
+    slidersShownBeforePlacement_ = false;
+    const auto controller = controller_.lock();
+    if (!controller) return;
+    controller->showInterface();
+    if (slidersShown && !controller->interfaceHidden()) controller->setIsShowSlider(true);
 }
 
 // --- Photo and texture ---------------------------------------------------------

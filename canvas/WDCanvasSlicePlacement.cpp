@@ -151,6 +151,6 @@ void WDCanvas::endScissorCutSlicePlacement() {
     if (auto controller = controller_.lock()) {
         controller->setShowScissorTool(false);
         controller->checkUndoManager();
-        controller->showInterface();
     }
+    showInterfaceAfterPlacement();
 }

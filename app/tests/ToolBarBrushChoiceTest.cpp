@@ -3,6 +3,7 @@
 
 #include "app/tests/ToolBarScreenFixture.h"
 
+#include "app/PXMoreDotsView.h"
 #include "app/PXToolButton.h"
 #include "app/PXViewHolder.h"
 #include "brush/WDActiveState.h"
@@ -218,6 +219,41 @@ TEST_F(BrushChoiceTest, TheAssistButtonOpensItsChooserInsteadOfReopeningTheGradi
     host->advance(0.5);
     EXPECT_TRUE(screen->shouldDismissPopoverForClassController<PXMBrushViewController>(true));
     EXPECT_FALSE(screen->shouldDismissPopoverForClassController<PXBrushesViewController>(true));
+}
+
+// With the bucket in use its button stays on, dots and all, also when the
+// bucket is picked again while in use (which changes no brush), so that a
+// tap on the button's picture or on its dots opens the tool list, and the
+// next tap, on a row, picks that row's tool instead of filling the painting.
+TEST_F(BrushChoiceTest, WithTheBucketInUseItsButtonOpensTheToolList) {
+    start(ui::DeviceProfile::pad());
+    WDActiveState& state = WDActiveState::sharedInstance();
+    const auto layer = screen->painting()->activeLayer();
+    const auto before = layer->imageData();
+    ASSERT_NE(before, nullptr);
+    for (const bool onDots : {false, true}) {
+        SCOPED_TRACE(onDots ? "a tap on the dots" : "a tap on the picture");
+        tapAssistToolRow(2002);
+        tapAssistToolRow(2002);
+        ASSERT_EQ(state.brush()->brushType(), 2002);
+        EXPECT_FALSE(screen->popoverVisible());
+        EXPECT_EQ(screen->rulerTool->tag(), 2002);
+        EXPECT_TRUE(screen->rulerTool->isSelected());
+        ASSERT_TRUE(screen->rulerTool->isMore());
+        EXPECT_TRUE(screen->rulerTool->dotsView()->selected());
+
+        tapOn(onDots ? std::static_pointer_cast<ui::View>(screen->rulerTool->dotsView())
+                     : screen->rulerTool);
+        ASSERT_TRUE(screen->popoverVisible()) << "the tool list did not open";
+        auto list = shownBrushList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->toolTitle(), "Select Assistive Tool");
+        EXPECT_EQ(list->currentBrush(), state.currentAssistTool());
+        tapShownAssistToolRow(2080);
+        EXPECT_FALSE(screen->popoverVisible());
+        EXPECT_EQ(screen->rulerTool->tag(), 2080);
+        EXPECT_EQ(*layer->imageData(), *before) << "a tap meant for the list filled the painting";
+    }
 }
 
 TEST_F(BrushChoiceTest, NothingAndUnknownToolTypesChangeNothing) {

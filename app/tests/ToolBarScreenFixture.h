@@ -100,6 +100,11 @@ protected:
     void tapAssistToolRow(int32_t brushType) {
         screen->showRulers();
         host->advance(0.5);
+        tapShownAssistToolRow(brushType);
+    }
+    // Taps the row of the tool of that brush type in the assist chooser
+    // shown.
+    void tapShownAssistToolRow(int32_t brushType) {
         ASSERT_TRUE(screen->popoverVisible());
         auto list = shownBrushList();
         ASSERT_NE(list, nullptr);
