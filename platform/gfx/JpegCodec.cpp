@@ -32,13 +32,13 @@ namespace {
 constexpr int kMaxProgressiveScans = 500;
 
 // Huffman coding spends one bit at the very least on every 8 x 8 block of
-// every component (a zero difference in the shortest code; a progressive
-// picture does so in its first DC scans), so no Huffman-coded picture
-// holds more pixels per byte of coded data than this. Arithmetic coding
-// has no such floor: a flat picture of any size codes in a few bytes, the
-// decoder supplying zeros past the end of the data, so an arithmetic-coded
-// picture is held to the size limits alone.
-constexpr uint64_t kLargestPixelsPerCodedByte = 64 * 8;
+// every component (its difference from the block before, in a code of one
+// bit or more; a progressive picture does so in its first DC scans), so a
+// Huffman-coded picture holds at most this many blocks per byte of coded
+// data. Arithmetic coding has no such floor: a flat picture of any size
+// codes in a few bytes, the decoder supplying zeros past the end of the
+// data, so an arithmetic-coded picture is held to the size limits alone.
+constexpr uint64_t kLargestBlocksPerCodedByte = 8;
 
 struct ErrorManager {
     jpeg_error_mgr base{};
@@ -174,8 +174,11 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     const JpegScans scans = readJpegScans(bytes);
     if (!scans.everyComponentCoded)
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
-    const uint64_t declared = uint64_t(job.info.image_width) * job.info.image_height;
-    if (!job.info.arith_code && declared > kLargestPixelsPerCodedByte * scans.codedBytes) {
+    uint64_t blocks = 0;
+    for (int c = 0; c < job.info.num_components; ++c)
+        blocks += uint64_t(job.info.comp_info[c].width_in_blocks) *
+                  job.info.comp_info[c].height_in_blocks;
+    if (!job.info.arith_code && blocks > kLargestBlocksPerCodedByte * scans.codedBytes) {
         job.refusal = "picture too large: it declares " + std::to_string(job.info.image_width) +
                       " x " + std::to_string(job.info.image_height) + " pixels, more than its " +
                       std::to_string(scans.codedBytes) + " bytes of coded data can hold";

@@ -13,7 +13,8 @@ constexpr uint8_t kEndOfImage = 0xd9;
 bool isRestart(uint8_t marker) { return marker >= 0xd0 && marker <= 0xd7; }
 
 // Markers that stand alone, without a length: the start of the picture, a
-// restart, and the two reserved for temporary use.
+// restart and the temporary marker (0x01). A zero after 0xff is no marker
+// at all, and is passed over like any stray byte.
 bool hasNoLength(uint8_t marker) {
     return marker == 0xd8 || isRestart(marker) || marker == 0x01 || marker == 0x00;
 }

@@ -1,4 +1,5 @@
 #include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/JpegScans.h"
 #include "platform/gfx/tests/JpegBuilder.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,21 @@ TEST(JpegDecode, TheSizeCheckCountsOnlyTheCodedData) {
         ASSERT_TRUE(sound.ok()) << sound.error().description();
         EXPECT_LT(compare(gradient(40, 40), *sound, 3).mean, 3.0);
     }
+}
+
+// Every 8 x 8 block of every component costs Huffman-coded data a bit: a
+// picture with three full-size components needs three times the bytes of a
+// grey one of its size.
+TEST(JpegDecode, TheSizeCheckCountsTheBlocksOfEveryComponent) {
+    const auto full = *encodeJPEG(gradient(40, 40), 0.8, JPEGChroma::Full);
+    const uint64_t coded = readJpegScans(full).codedBytes;
+    // Four blocks of one component per byte: within what the bytes could
+    // hold for a grey picture, not for three components.
+    const auto side = uint16_t(8 * std::sqrt(4.0 * double(coded)));
+    auto refused = decodeJPEG(withFrameSize(full, side, side));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, int(ImageCodecError::TooLarge))
+        << side << " x " << side << ": " << refused.error().description();
 }
 
 // Arithmetic coding spends next to nothing on a flat picture (a few bytes
