@@ -21,11 +21,11 @@ struct JpegSpec {
     uint8_t red = 200, green = 120, blue = 40; // every pixel, a flat picture
     bool arithmetic = false;
     // One scan of the DC coefficients of every component, then one of the
-    // rest for each; empty: libjpeg's single interleaved scan.
+    // rest for each; otherwise libjpeg's single interleaved scan.
     bool progressive = false;
 };
 
-inline std::vector<uint8_t> buildJpeg(const JpegSpec& spec) {
+inline std::vector<uint8_t> buildJpeg(const JpegSpec& picture) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -33,15 +33,15 @@ inline std::vector<uint8_t> buildJpeg(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(spec.width);
-    info.image_height = JDIMENSION(spec.height);
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
-    info.arith_code = spec.arithmetic ? TRUE : FALSE;
+    info.arith_code = picture.arithmetic ? TRUE : FALSE;
     jpeg_scan_info script[4];
-    if (spec.progressive) {
+    if (picture.progressive) {
         script[0] = {3, {0, 1, 2, 0}, 0, 0, 0, 0};
         for (int c = 0; c < 3; ++c)
             script[1 + c] = {1, {c, 0, 0, 0}, 1, 63, 0, 0};
@@ -49,11 +49,11 @@ inline std::vector<uint8_t> buildJpeg(const JpegSpec& spec) {
         info.num_scans = 4;
     }
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(size_t(spec.width) * 3);
+    std::vector<uint8_t> row(size_t(picture.width) * 3);
     for (size_t i = 0; i < row.size(); i += 3) {
-        row[i] = spec.red;
-        row[i + 1] = spec.green;
-        row[i + 2] = spec.blue;
+        row[i] = picture.red;
+        row[i + 1] = picture.green;
+        row[i + 2] = picture.blue;
     }
     JSAMPROW rows[1] = {row.data()};
     while (info.next_scanline < info.image_height)
