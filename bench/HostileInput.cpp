@@ -20,13 +20,16 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PictureFile.h"
+#include "platform/gfx/PngCodec.h"
 #include "platform/gfx/SVGPathReader.h"
+#include "platform/gfx/tests/JpegBuilder.h"
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/ImagePickerController.h"
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -34,6 +37,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -437,6 +442,75 @@ struct Fixture {
             cases.push_back({std::string("picture: ") + seed + ", in the picker", [file] {
                                  return !gfx::decodePictureFileToFit(file, {256, 256}).ok();
                              }});
+        }
+
+        // The arithmetic-coded seed padded with 510 KB of comments, alone
+        // and as six copies in a pictures folder that the picker lists and
+        // decodes a thumbnail of each.
+        {
+            const fs::path folder = homePath / "padded-pictures";
+            const fs::path file = folder / "padded-1.jpg";
+            if (make) {
+                std::ifstream in(fs::path(PENTIMO_IMAGE_SEEDS_DIR) /
+                                     "arithmetic-progressive-16000.jpg",
+                                 std::ios::binary);
+                const std::vector<uint8_t> seed{std::istreambuf_iterator<char>(in),
+                                                std::istreambuf_iterator<char>()};
+                const auto padded = gfx::testing::withPadding(seed, 510 << 10);
+                fs::create_directories(folder);
+                for (int i = 1; i <= 6; ++i)
+                    writeBytes(folder / ("padded-" + std::to_string(i) + ".jpg"),
+                               std::string_view(reinterpret_cast<const char*>(padded.data()),
+                                                padded.size()));
+            }
+            cases.push_back(
+                {"picture: the arithmetic seed padded with 510 KB of comments, full size",
+                 [file] { return !gfx::Image::decodeFile(file).ok(); }});
+            cases.push_back(
+                {"picture: the arithmetic seed padded with 510 KB of comments, in the picker",
+                 [file] {
+                     return !gfx::decodePictureFileToFit(file, {256, 256}).ok();
+                 }});
+            cases.push_back(
+                {"picker: six padded arithmetic seeds listed and decoded", [folder] {
+                     const auto pictures = ui::ImagePickerController::picturesInFolder(folder);
+                     int refused = 0;
+                     for (const auto& picture : pictures)
+                         refused += !gfx::decodePictureFileToFit(picture, {256, 256}).ok();
+                     return pictures.size() == 6 && refused == 6;
+                 }});
+        }
+
+        // A 64 x 48 PNG with a 100 MB text chunk: read from its file as an
+        // import reads it (the file's bytes are held while it decodes), and
+        // decoded from bytes already held, the codec's own cost.
+        {
+            const fs::path file = homePath / "text-100mb.png";
+            if (make) {
+                gfx::testing::PngSpec layout{64, 48, 8, 2, {}, {}, {}};
+                for (int y = 0; y < 48; ++y) {
+                    std::vector<uint8_t> row;
+                    for (int x = 0; x < 64 * 3; ++x)
+                        row.push_back(uint8_t(x * 3 + y));
+                    layout.rows.push_back(row);
+                }
+                const auto png = gfx::testing::withChunkBefore(
+                    gfx::testing::buildPng(layout), "IDAT", "tEXt",
+                    {'C', 'o', 'm', 'm', 'e', 'n', 't', 0}, size_t(100) << 20, 'x');
+                writeBytes(file,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            }
+            cases.push_back({"import: a 64 x 48 PNG with a 100 MB text chunk", [file] {
+                                 auto image = gfx::decodePictureFileToFit(file, {2048, 2048});
+                                 return image.ok() && (*image)->pixelWidth() == 64;
+                             }});
+            auto held = std::make_shared<std::vector<uint8_t>>();
+            if (auto bytes = sys::FileIO::read(file)) held->assign(bytes->begin(), bytes->end());
+            cases.push_back(
+                {"decode: a 64 x 48 PNG with a 100 MB text chunk, its bytes held", [held] {
+                     auto bitmap = gfx::decodePNG(*held);
+                     return bitmap.ok() && bitmap->width() == 64;
+                 }});
         }
 
         // A legal 16000 x 16000 PNG of clear pixels (under 1 MB), decoded as

@@ -1,6 +1,7 @@
 #include "platform/gfx/JpegCodec.h"
 
 #include "platform/gfx/ExifOrientation.h"
+#include "platform/gfx/JpegScans.h"
 
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
@@ -30,10 +31,14 @@ namespace {
 // decode for no picture a person made; real files have a dozen or so.
 constexpr int kMaxProgressiveScans = 500;
 
-// Every 8 x 8 block of a picture costs its coded data one bit at the very
-// least (a zero difference and an end of block in the shortest codes), so
-// no real file holds more pixels per byte than this.
-constexpr uint64_t kLargestPixelsPerByte = 64 * 8;
+// Huffman coding spends one bit at the very least on every 8 x 8 block of
+// every component (its difference from the block before, in a code of one
+// bit or more; a progressive picture does so in its first DC scans), so a
+// Huffman-coded picture holds at most this many blocks per byte of coded
+// data. Arithmetic coding has no such floor: a flat picture of any size
+// codes in a few bytes, the decoder supplying zeros past the end of the
+// data, so an arithmetic-coded picture is held to the size limits alone.
+constexpr uint64_t kLargestBlocksPerCodedByte = 8;
 
 struct ErrorManager {
     jpeg_error_mgr base{};
@@ -160,13 +165,23 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
         job.refusal = "picture too large: " + *refusal;
         return ReadOutcome::TooLarge;
     }
-    // Checked before the decoder takes memory for the picture (a
-    // progressive one takes all of it before its first row).
-    const uint64_t declared = uint64_t(job.info.image_width) * job.info.image_height;
-    if (declared > kLargestPixelsPerByte * bytes.size()) {
+    // Checked from the markers before the decoder takes memory for the
+    // picture: one with several scans (progressive, or its components
+    // coded apart) takes all of it, and reads every scan, before its first
+    // row. A component without its first scan leaves the picture without
+    // data: the decoder would hand out flat grey for whatever the header
+    // declared.
+    const JpegScans scans = readJpegScans(bytes);
+    if (!scans.everyComponentCoded)
+        failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
+    uint64_t blocks = 0;
+    for (int c = 0; c < job.info.num_components; ++c)
+        blocks += uint64_t(job.info.comp_info[c].width_in_blocks) *
+                  job.info.comp_info[c].height_in_blocks;
+    if (!job.info.arith_code && blocks > kLargestBlocksPerCodedByte * scans.codedBytes) {
         job.refusal = "picture too large: it declares " + std::to_string(job.info.image_width) +
                       " x " + std::to_string(job.info.image_height) + " pixels, more than its " +
-                      std::to_string(bytes.size()) + " bytes can hold";
+                      std::to_string(scans.codedBytes) + " bytes of coded data can hold";
         return ReadOutcome::TooLarge;
     }
     for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker; marker = marker->next) {
@@ -191,14 +206,6 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
         job.info.output_height < 1 || job.info.output_height > job.info.image_height ||
         job.info.output_components != bytesPerPixel(format))
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "unexpected output layout");
-
-    // A progressive picture has read all its scans by now. One that ended
-    // before every component had its first (DC) scan holds no picture: the
-    // decoder would hand out flat grey for whatever its header declared.
-    if (job.info.progressive_mode && job.info.coef_bits)
-        for (int c = 0; c < job.info.num_components; ++c)
-            if (job.info.coef_bits[c][0] < 0)
-                failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
 
     // The picture's memory is reserved, not taken: each row takes its share
     // as it is decoded, so data that ends early (a header declaring a huge

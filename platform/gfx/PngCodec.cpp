@@ -233,6 +233,11 @@ sys::Expected<Bitmap> decodePNGWith(std::span<const uint8_t> bytes, GreyDecoding
         // Our own limits are checked from the header; libpng's are only the
         // format's, so that an oversized picture reads as too large, not damaged.
         png_set_user_limits(structs.png, kLargestPNGSide, kLargestPNGSide);
+        // The pixels need no ancillary chunk but the transparency: every
+        // other one (text, profiles, EXIF, suggested palettes) is passed
+        // over as it is read, never held. libpng's own size limit for a
+        // chunk only warns on reading and reads the chunk whole anyway.
+        png_set_keep_unknown_chunks(structs.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 
         ReadTarget target;
         target.fit = fit;

@@ -1,4 +1,6 @@
 #include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/JpegScans.h"
+#include "platform/gfx/tests/JpegBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -266,13 +268,15 @@ TEST(JpegDecode, PicturesWhoseDataEndsEarlyAreRefusedWhateverTheirCoding) {
         // Within what its bytes could hold, refused where the rows stop.
         {"a strip declaring 16 times its rows", withFrameSize(strip, 256, 256),
          ImageCodecError::Damaged},
-        // 173 bytes of an arithmetic-coded progressive picture.
+        // 173 bytes of an arithmetic-coded progressive picture of 80
+        // megapixels: its one scan is a late one, and no component ever had
+        // its first. Refused from its markers, before the decoder takes
+        // memory for the picture, whatever else the file carries.
         {"an arithmetic progressive picture of 80 megapixels", arithmetic,
-         ImageCodecError::TooLarge},
-        // The same at a size its bytes could hold: its one scan is a late
-        // one, and no component ever had its first.
-        {"an arithmetic progressive picture without its first scans",
-         withFrameSize(arithmetic, 16, 16), ImageCodecError::Damaged},
+         ImageCodecError::Damaged},
+        {"the same with 510 KB of comments", testing::withPadding(arithmetic, 510 << 10),
+         ImageCodecError::Damaged},
+        {"the same at 16 x 16", withFrameSize(arithmetic, 16, 16), ImageCodecError::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +290,67 @@ TEST(JpegDecode, PicturesWhoseDataEndsEarlyAreRefusedWhateverTheirCoding) {
     EXPECT_TRUE(decodeJPEG(strip).ok());
     auto progressive = decodeJPEG(seed("progressive.jpg"));
     EXPECT_TRUE(progressive.ok()) << progressive.error().description();
+}
+
+// What a picture's bytes could hold is counted in its coded data alone:
+// comments and application data, however large, hold no pixels.
+TEST(JpegDecode, TheSizeCheckCountsOnlyTheCodedData) {
+    const auto good = *encodeJPEG(gradient(40, 40), 0.8);
+    const auto declaring = withFrameSize(good, 4000, 4000);
+    struct Case {
+        const char* name;
+        uint8_t marker;
+    };
+    const Case cases[] = {{"comments", 0xfe}, {"application data", 0xe2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto refused = decodeJPEG(testing::withPadding(declaring, 510 << 10, c.marker));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code, int(ImageCodecError::TooLarge))
+            << refused.error().description();
+        EXPECT_NE(refused.error().description().find("bytes of coded data"), std::string::npos)
+            << refused.error().description();
+        auto sound = decodeJPEG(testing::withPadding(good, 510 << 10, c.marker));
+        ASSERT_TRUE(sound.ok()) << sound.error().description();
+        EXPECT_LT(compare(gradient(40, 40), *sound, 3).mean, 3.0);
+    }
+}
+
+// Every 8 x 8 block of every component costs Huffman-coded data a bit: a
+// picture with three full-size components needs three times the bytes of a
+// grey one of its size.
+TEST(JpegDecode, TheSizeCheckCountsTheBlocksOfEveryComponent) {
+    const auto full = *encodeJPEG(gradient(40, 40), 0.8, JPEGChroma::Full);
+    const uint64_t coded = readJpegScans(full).codedBytes;
+    // Four blocks of one component per byte: within what the bytes could
+    // hold for a grey picture, not for three components.
+    const auto side = uint16_t(8 * std::sqrt(4.0 * double(coded)));
+    auto refused = decodeJPEG(withFrameSize(full, side, side));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, int(ImageCodecError::TooLarge))
+        << side << " x " << side << ": " << refused.error().description();
+}
+
+// Arithmetic coding spends next to nothing on a flat picture (a few bytes
+// for millions of pixels): such a picture is legal and decodes, in one
+// scan or several, whole or reduced.
+TEST(JpegDecode, FlatArithmeticPicturesDecodeHoweverFewTheirBytes) {
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "sequential");
+        const auto jpeg = testing::buildJpeg(
+            {.width = 2048, .height = 1536, .arithmetic = true, .progressive = progressive});
+        ASSERT_LT(jpeg.size() * 64 * 8, 2048u * 1536u) << "fewer bytes than a Huffman picture";
+        for (const ReducedDecoding reduced : {ReducedDecoding{}, ReducedDecoding{256, 256}}) {
+            auto decoded = decodeJPEG(jpeg, GreyDecoding::ExpandToRGBA, {}, reduced);
+            ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+            EXPECT_EQ(decoded->width(), reduced.fitWidth ? 256 : 2048);
+            EXPECT_EQ(decoded->height(), reduced.fitWidth ? 192 : 1536);
+            const uint8_t* p = decoded->pixel(decoded->width() - 1, decoded->height() - 1);
+            EXPECT_NEAR(p[0], 200, 3);
+            EXPECT_NEAR(p[1], 120, 3);
+            EXPECT_NEAR(p[2], 40, 3);
+        }
+    }
 }
 
 } // namespace

@@ -89,4 +89,27 @@ inline std::vector<uint8_t> buildClearPng(uint32_t width, uint32_t height) {
     return png;
 }
 
+// The file with one more chunk put just before the first chunk of type
+// `before` (a chunk of `size` bytes of `fill` may run to hundreds of
+// megabytes: the file is made once, in place).
+inline std::vector<uint8_t> withChunkBefore(const std::vector<uint8_t>& png, const char* before,
+                                            const char* type, const std::vector<uint8_t>& head,
+                                            size_t size, uint8_t fill) {
+    size_t at = 8;
+    while (at + 8 <= png.size() && std::memcmp(&png[at + 4], before, 4) != 0)
+        at += 12 + (size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 |
+                    png[at + 3]);
+    std::vector<uint8_t> out;
+    out.reserve(png.size() + size + 12);
+    out.insert(out.end(), png.begin(), png.begin() + std::ptrdiff_t(at));
+    putBigEndian(out, uint32_t(size));
+    const size_t body = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), head.begin(), head.end());
+    out.resize(body + 4 + size, fill);
+    putBigEndian(out, uint32_t(crc32(0, &out[body], uInt(4 + size))));
+    out.insert(out.end(), png.begin() + std::ptrdiff_t(at), png.end());
+    return out;
+}
+
 } // namespace gfx::testing

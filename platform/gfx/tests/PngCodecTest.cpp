@@ -185,6 +185,52 @@ std::vector<uint8_t> flipped(std::vector<uint8_t> bytes, size_t at) {
     return bytes;
 }
 
+// Text, profiles and other ancillary chunks of any size are passed over as
+// they are read, never held (their cost is in the decoding benchmark); the
+// picture decodes as without them, its transparency kept.
+TEST(PngDecode, LargeAncillaryChunksAreLeftAsideAndThePictureDecodes) {
+    PngSpec layout{64, 48, 8, 2, {}, {}, {0, 10, 0, 20, 0, 30}}; // (10, 20, 30) is clear
+    for (int y = 0; y < 48; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 64; ++x)
+            row.insert(row.end(), {uint8_t(x * 3), uint8_t(y * 5), uint8_t(x + y)});
+        layout.rows.push_back(row);
+    }
+    layout.rows[7][3 * 9] = 10; // pixel (9, 7)
+    layout.rows[7][3 * 9 + 1] = 20;
+    layout.rows[7][3 * 9 + 2] = 30;
+    const auto plain = buildPng(layout);
+    const auto expected = decodePNG(plain);
+    ASSERT_TRUE(expected.ok()) << expected.error().description();
+    ASSERT_EQ(expected->pixel(9, 7)[3], 0);
+    ASSERT_EQ(expected->pixel(10, 7)[3], 255);
+
+    const std::vector<uint8_t> keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"100 MB of text before the pixels",
+         testing::withChunkBefore(plain, "IDAT", "tEXt", keyword, size_t(100) << 20, 'x')},
+        {"20 MB of text after the pixels",
+         testing::withChunkBefore(plain, "IEND", "tEXt", keyword, size_t(20) << 20, 'y')},
+        {"a 20 MB profile", testing::withChunkBefore(plain, "IDAT", "iCCP", {'p', 0, 0, 0x78, 0x9c},
+                                                     size_t(20) << 20, 0)},
+        {"a 20 MB suggested palette",
+         testing::withChunkBefore(plain, "IDAT", "sPLT", {'s', 0, 8}, size_t(20) << 20, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decodePNG(c.bytes);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+        EXPECT_EQ(pixelsOf(*decoded), pixelsOf(*expected));
+        auto fitted = decodePNGToFit(c.bytes, {32, 32});
+        ASSERT_TRUE(fitted.ok()) << fitted.error().description();
+        EXPECT_EQ(fitted->width(), 32);
+    }
+}
+
 TEST(PngDecode, DamagedOrOversizedDataAnswersAnError) {
     const std::vector<uint8_t> good = validPng();
     ASSERT_TRUE(decodePNG(good).ok());
