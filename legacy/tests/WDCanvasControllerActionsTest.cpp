@@ -403,11 +403,12 @@ TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        ui::Clipboard::connectImages({nullptr,
-                                      [&]() -> sys::Expected<gfx::ImagePtr> {
-                                          return ui::Clipboard::trouble(c.trouble, "test");
-                                      },
-                                      [] { return true; }});
+        ui::Clipboard::connectImages(
+            {nullptr,
+             [&](std::optional<gfx::PixelSize>) -> sys::Expected<gfx::ImagePtr> {
+                 return ui::Clipboard::trouble(c.trouble, "test");
+             },
+             [] { return true; }});
         const sys::Data before = pixels();
         screen->pasteImage();
         host->advance(0.5);
