@@ -34,11 +34,13 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -526,6 +528,54 @@ struct Fixture {
                                  auto image = gfx::decodePictureFileToFit(file, {2048, 2048});
                                  return image.ok() && (*image)->pixelWidth() == 2048;
                              }});
+            // The same picture on the other roads that keep a smaller copy:
+            // each reads it as the road does.
+            cases.push_back({"picker: a 16000 x 16000 PNG of clear pixels, picked", [file] {
+                                 auto image = gfx::decodePictureFileForFit(file, {2048, 2048});
+                                 return image.ok() && (*image)->pixelWidth() == 2048;
+                             }});
+            cases.push_back({"older cloud browser: a row thumbnail of a 16000 x 16000 PNG", [file] {
+                                 auto image = gfx::decodePictureFileToFit(file, {640, 480});
+                                 return image.ok() && (*image)->pixelWidth() == 480 &&
+                                        (*image)->encodePNG().ok();
+                             }});
+            cases.push_back(
+                {"older screen: Paste Image of a 16000 x 16000 PNG from another program", [file] {
+                     const auto bytes = gfx::readPictureFile(file);
+                     if (!bytes) return false;
+                     auto image = gfx::decodePictureToFit(*bytes, {4096, 4096});
+                     return image.ok() && (*image)->pixelWidth() == 4096;
+                 }});
+            // For comparison: a painting made from a picture already smaller
+            // than the painting keeps; making the painting costs the same.
+            const fs::path small = homePath / "opaque-1000x750.png";
+            if (make) {
+                gfx::Bitmap bitmap(1000, 750, gfx::PixelFormat::RGBA8);
+                for (int y = 0; y < 750; ++y)
+                    for (int x = 0; x < 1000; ++x) {
+                        uint8_t* p = bitmap.pixel(x, y);
+                        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 90, p[3] = 255;
+                    }
+                const auto png = gfx::Image::create(std::move(bitmap))->encodePNG().value();
+                writeBytes(small,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            }
+            const auto paintingFrom = [this](const fs::path& picture) {
+                const std::vector<std::string> before = library->paintingNames();
+                const bool made = library->createNewPaintingWithImageAtURL(picture);
+                sys::RunLoop::main().runUntilIdle();
+                std::set<std::string> added;
+                for (const auto& name : library->paintingNames())
+                    if (std::find(before.begin(), before.end(), name) == before.end())
+                        added.insert(name);
+                library->deletePaintings(added);
+                sys::RunLoop::main().runUntilIdle();
+                return made && added.size() == 1;
+            };
+            cases.push_back({"older import: a 1000 x 750 PNG as a new painting (for comparison)",
+                             [paintingFrom, small] { return paintingFrom(small); }});
+            cases.push_back({"older import: a 16000 x 16000 PNG as a new painting",
+                             [paintingFrom, file] { return paintingFrom(file); }});
         }
 
         // A painting folder that is a link to a folder outside the library.

@@ -213,7 +213,7 @@ void WDPaintingManager::createNewPaintingWithSize(const gfx::Size& size, Documen
 bool WDPaintingManager::createNewPaintingWithImageImageName(const gfx::ImagePtr& image,
                                                             const std::string& name) {
     if (!image) return false;
-    auto reduced = downsampleWithMaxDimension(image, 1024);
+    auto reduced = downsampleWithMaxDimension(image, kLongestImportedSide);
     if (!reduced) return false;
     auto painting =
         WDPainting::create({double(reduced->pixelWidth()), double(reduced->pixelHeight())});
@@ -235,9 +235,9 @@ bool WDPaintingManager::createNewPaintingWithImage(const gfx::ImagePtr& image) {
 
 bool WDPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url,
                                                         std::optional<sys::Error>* error) {
-    // The painting is reduced to a canvas's largest size: a larger JPEG is
-    // decoded straight at a reduced scale.
-    auto image = gfx::decodePictureFileForFit(url, {WDPainting::kMaxSide, WDPainting::kMaxSide});
+    // The painting keeps no more than kLongestImportedSide: a larger picture
+    // is shrunk towards it as it is read, never held at its full size.
+    auto image = gfx::decodePictureFileForFit(url, {kLongestImportedSide, kLongestImportedSide});
     if (!image) {
         if (error) *error = image.error();
         return false;

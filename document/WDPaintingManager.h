@@ -67,6 +67,8 @@ public:
     [[nodiscard]] std::shared_ptr<WDDocument> paintingAtIndex(size_t index) const;
 
     // Creating.
+    // The longest side of a painting made from a picture.
+    static constexpr int kLongestImportedSide = 1024;
     void createNewPaintingWithSize(const gfx::Size& size, DocumentAction afterSave);
     bool createNewPaintingWithImage(const gfx::ImagePtr& image);
     // False, with the decoder's error when asked for it, for a file that

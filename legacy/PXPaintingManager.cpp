@@ -3,6 +3,7 @@
 #include "base/Identifiers.h"
 #include "document/ChangeDocument.h"
 #include "document/WDAddLayer.h"
+#include "document/WDPaintingManager.h"
 #include "engine/WDPainting.h"
 #include "legacy/PXDocument.h"
 #include "platform/gfx/PictureFile.h"
@@ -116,9 +117,10 @@ bool PXPaintingManager::createNewPaintingWithImage(const gfx::ImagePtr& image) {
 }
 
 bool PXPaintingManager::createNewPaintingWithImageAtURL(const fs::path& url) {
-    // The painting is reduced to a canvas's largest size: a larger JPEG is
-    // decoded straight at a reduced scale.
-    auto image = gfx::decodePictureFileForFit(url, {WDPainting::kMaxSide, WDPainting::kMaxSide});
+    // A painting made from a picture keeps no more than the library's
+    // imported side: a larger picture is shrunk towards it as it is read.
+    const int side = WDPaintingManager::kLongestImportedSide;
+    auto image = gfx::decodePictureFileForFit(url, {side, side});
     if (!image) return false;
     return createNewPaintingWithImageImageName(*image, url.stem().string());
 }

@@ -2,6 +2,7 @@
 // change records, pasting, undo and redo with the name of the step shown
 // over the canvas, the gear menu and sheet, and menu validation.
 
+#include "base/ProgressHUD.h"
 #include "brush/WDActiveState.h"
 #include "canvas/WDCanvas.h"
 #include "document/ChangeDocument.h"
@@ -10,11 +11,13 @@
 #include "document/WDModifyLayer.h"
 #include "document/WDRedoChange.h"
 #include "document/WDUndoChange.h"
+#include "engine/TextureSize.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
 #include "legacy/WDCanvasController.h"
 #include "legacy/widgets/WDMenu.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/MainQueue.h"
 #include "platform/sys/UndoManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Clipboard.h"
@@ -76,7 +79,24 @@ bool WDCanvasController::canPasteImage() const { return isEditing() && ui::Clipb
 
 void WDCanvasController::pasteImage() {
     if (!canvas_ || refusesPhotoForHiddenLayer()) return;
-    const auto image = ui::Clipboard::readImage();
+    // The panel is drawn at the end of this turn, before the read starts:
+    // a large picture takes a while to read, and the screen shows that it
+    // is working meanwhile.
+    const auto root = ui::ViewController::view();
+    const std::weak_ptr<ProgressHUD> panel =
+        root ? ProgressHUD::showHUDAddedTo(root, false) : nullptr;
+    sys::Queue::main().async([weak = weakSelf(), panel] {
+        if (auto strong = weak.lock()) strong->placeClipboardImage();
+        if (auto shown = panel.lock()) shown->hide(true);
+    });
+}
+
+void WDCanvasController::placeClipboardImage() {
+    if (!canvas_ || refusesPhotoForHiddenLayer()) return;
+    // Shrunk as it is read to the side a placed picture keeps (a texture's
+    // largest): a huge picture is never held at its full size.
+    const int side = int(maxTextureSide());
+    const auto image = ui::Clipboard::readImage(gfx::PixelSize{side, side});
     if (!image) {
         showPictureFailure("Cannot Paste Image", pasteTroubleText(image.error()));
         return;

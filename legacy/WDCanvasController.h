@@ -279,8 +279,9 @@ public:
     void transformLayer();
     void duplicateLayer();
     [[nodiscard]] bool canPasteImage() const;
-    // Places the clipboard's picture; tells the person when there is none
-    // to be had or it cannot be drawn.
+    // Places the clipboard's picture, read in the next turn under a working
+    // panel (another program's picture may take a moment to read); tells the
+    // person when there is none to be had or it cannot be drawn.
     void pasteImage();
     // An alert saying why a picture did not come in (texts are keys).
     void showPictureFailure(const char* title, const std::string& message);
@@ -346,6 +347,7 @@ private:
     [[nodiscard]] std::weak_ptr<WDCanvasController> weakSelf();
     std::shared_ptr<WDCanvas> makeCanvas(const gfx::Rect& frame);
     void changeActiveLayer(int32_t operation);
+    void placeClipboardImage();
     [[nodiscard]] bool activeLayerEditable() const;
     void showMenu(std::shared_ptr<WDMenu>& menu,
                   const std::vector<std::shared_ptr<WDMenuItem>>& rows, const ui::ViewPtr& sender);

@@ -3,15 +3,18 @@
 #include "document/DataEncodings.h"
 #include "document/WDTar.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/InputStream.h"
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/PropertyList.h"
+#include "platform/sys/testing/PeakResident.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <sys/resource.h>
 
 using namespace doctest;
@@ -359,6 +362,28 @@ TEST_F(LibraryTest, RenamingDeletingAndReadingWithoutOpening) {
     manager->deletePaintings({"Harbour", "Never"});
     EXPECT_EQ(manager->paintingNames(), (std::vector<std::string>{"Painting 1", "Painting 2"}));
     EXPECT_FALSE(fs::exists(manager->pathForName("Harbour")));
+}
+
+// A picture file far larger than a painting made from it (183 MiB at full
+// size) is read shrunk towards the side the painting keeps: neither its full
+// size nor a canvas-sized copy is ever held.
+TEST_F(LibraryTest, APaintingFromAHugePictureFileReadsItShrunk) {
+    auto manager = library("huge");
+    const fs::path file = manager->paintingPath().parent_path() / "Harbour.png";
+    const auto png = gfx::testing::buildClearPng(8000, 6000);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    const double before = sys::testing::peakResidentBytes(true);
+    if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+    ASSERT_TRUE(manager->createNewPaintingWithImageAtURL(file));
+    const double growth = sys::testing::peakResidentBytes() - before;
+    EXPECT_LT(growth, 40.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
+    ASSERT_TRUE(turnUntil([&] { return added.size() == 1; }));
+    EXPECT_EQ(added[0], "Harbour");
+    auto document = manager->paintingWithName("Harbour");
+    ASSERT_EQ(open(*document), true);
+    EXPECT_EQ(document->painting()->dimensions().width, WDPaintingManager::kLongestImportedSide);
+    EXPECT_EQ(document->painting()->dimensions().height, 768);
 }
 
 TEST_F(LibraryTest, APaintingFromAnImageIsReducedAndHoldsTheImage) {

@@ -8,6 +8,7 @@
 #include "base/WDColor.h"
 #include "canvas/WDFullTransformerOverlay.h"
 #include "document/WDAddLayer.h"
+#include "engine/TextureSize.h"
 #include "legacy/WDColorBalanceController.h"
 #include "legacy/WDHueSaturationController.h"
 #include "legacy/tests/CanvasControllerFixture.h"
@@ -349,11 +350,42 @@ TEST_F(CanvasControllerActionsTest, PastingPlacesAnImageAndIgnoresAnEmptyOne) {
     openHalfPainted(padProfile());
     ui::Clipboard::setImage(picture(0, 0));
     screen->pasteImage();
+    host->runUntilIdle();
     EXPECT_FALSE(screen->canvas()->photoPlacementMode());
     ui::Clipboard::setImage(picture(30, 20));
     screen->pasteImage();
+    host->runUntilIdle();
     EXPECT_TRUE(screen->canvas()->photoPlacementMode());
     screen->canvas()->cancelPhotoPlacement();
+}
+
+// Another program's picture may take long to read: the working panel shows
+// at once, drawn before the read, which comes in the next turn and asks
+// for no more than a texture holds (a huge picture is shrunk as it is
+// read); then the picture is placed and the panel goes.
+TEST_F(CanvasControllerActionsTest, APasteReadsToATexturesSideUnderTheWorkingPanel) {
+    openHalfPainted(padProfile());
+    std::vector<std::optional<gfx::PixelSize>> asked;
+    ui::Clipboard::connectImages(
+        {nullptr,
+         [&](std::optional<gfx::PixelSize> fit) -> sys::Expected<gfx::ImagePtr> {
+             asked.push_back(fit);
+             return picture(30, 20);
+         },
+         [] { return true; }});
+    const auto root = screen->ui::ViewController::view();
+    screen->pasteImage();
+    EXPECT_TRUE(asked.empty()) << "read only once the panel is drawn";
+    ASSERT_EQ(ProgressHUD::allHUDsForView(root).size(), 1u);
+    EXPECT_EQ(ProgressHUD::allHUDsForView(root)[0]->alpha(), 1) << "shown at once, not faded in";
+    EXPECT_FALSE(screen->canvas()->photoPlacementMode());
+    host->advance(1);
+    const int side = int(maxTextureSide());
+    EXPECT_EQ(asked, (std::vector<std::optional<gfx::PixelSize>>{gfx::PixelSize{side, side}}));
+    EXPECT_TRUE(screen->canvas()->photoPlacementMode());
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(root).empty());
+    screen->canvas()->cancelPhotoPlacement();
+    ui::Clipboard::connectImages({});
 }
 
 // The clipboard's picture is wider than a texture may be: it is fitted and
@@ -368,6 +400,7 @@ TEST_F(CanvasControllerActionsTest, APastedPictureLongerThanATextureIsPlaced) {
         }
     ui::Clipboard::setImage(gfx::Image::create(std::move(wide)));
     screen->pasteImage();
+    host->runUntilIdle();
     ASSERT_TRUE(screen->canvas()->photoPlacementMode());
     EXPECT_TRUE(screen->canvas()->photoTexture());
     const size_t before = records();
@@ -403,11 +436,12 @@ TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        ui::Clipboard::connectImages({nullptr,
-                                      [&]() -> sys::Expected<gfx::ImagePtr> {
-                                          return ui::Clipboard::trouble(c.trouble, "test");
-                                      },
-                                      [] { return true; }});
+        ui::Clipboard::connectImages(
+            {nullptr,
+             [&](std::optional<gfx::PixelSize>) -> sys::Expected<gfx::ImagePtr> {
+                 return ui::Clipboard::trouble(c.trouble, "test");
+             },
+             [] { return true; }});
         const sys::Data before = pixels();
         screen->pasteImage();
         host->advance(0.5);

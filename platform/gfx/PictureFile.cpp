@@ -28,18 +28,16 @@ sys::Expected<std::vector<uint8_t>> readPictureFile(const std::filesystem::path&
     return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
-sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path, PixelSize fit,
-                                               double scale, const DecodeLimits& limits) {
+sys::Expected<ImagePtr> decodePictureToFit(std::span<const uint8_t> bytes, PixelSize fit,
+                                           double scale, const DecodeLimits& limits) {
     if (fit.width < 1 || fit.height < 1)
         return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
-    const auto bytes = readPictureFile(path);
-    if (!bytes) return bytes.error();
     sys::Expected<Bitmap> bitmap = imageCodecError(ImageCodecError::UnknownFormat,
                                                    "the data is neither a PNG nor a JPEG picture");
-    if (hasPNGSignature(*bytes)) {
-        bitmap = decodePNGToFit(*bytes, fit, limits);
-    } else if (hasJPEGSignature(*bytes)) {
-        bitmap = decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, limits,
+    if (hasPNGSignature(bytes)) {
+        bitmap = decodePNGToFit(bytes, fit, limits);
+    } else if (hasJPEGSignature(bytes)) {
+        bitmap = decodeJPEG(bytes, GreyDecoding::ExpandToRGBA, limits,
                             ReducedDecoding{fit.width, fit.height});
         if (bitmap) bitmap = reducedToFit(std::move(bitmap).value(), fit);
     }
@@ -47,9 +45,19 @@ sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path
     return Image::create(std::move(bitmap).value(), scale);
 }
 
+sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path, PixelSize fit,
+                                               double scale, const DecodeLimits& limits) {
+    if (fit.width < 1 || fit.height < 1)
+        return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+    const auto bytes = readPictureFile(path);
+    if (!bytes) return bytes.error();
+    return decodePictureToFit(*bytes, fit, scale, limits);
+}
+
 sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path, PixelSize fit) {
     const auto bytes = readPictureFile(path);
     if (!bytes) return bytes.error();
+    if (hasPNGSignature(*bytes)) return decodePictureToFit(*bytes, fit);
     if (!hasJPEGSignature(*bytes)) return Image::decode(*bytes);
     auto bitmap =
         decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{fit.width, fit.height});

@@ -8,6 +8,7 @@
 #include "platform/gfx/Image.h"
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace gfx {
@@ -15,17 +16,23 @@ namespace gfx {
 [[nodiscard]] sys::Expected<std::vector<uint8_t>>
 readPictureFile(const std::filesystem::path& path);
 
-// As Image::decodeFile, colour always, but a picture larger than `fit`
-// pixels is shrunk to the largest size of its shape within it as it is read
-// (for a picture shown smaller than its pixels: the full size is never
-// held). The image has `scale`, that of the screen it is shown on.
+// As Image::decode, colour always, but a picture larger than `fit` pixels
+// is shrunk to the largest size of its shape within it as it is read (for
+// a picture kept smaller than its pixels: the full size is never held). The
+// image has `scale`, that of the screen it is shown on.
+[[nodiscard]] sys::Expected<ImagePtr> decodePictureToFit(std::span<const uint8_t> bytes,
+                                                         PixelSize fit, double scale = 1.0,
+                                                         const DecodeLimits& limits = {});
+
+// decodePictureToFit over the bytes of a picture file.
 [[nodiscard]] sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path,
                                                              PixelSize fit, double scale = 1.0,
                                                              const DecodeLimits& limits = {});
 
 // As Image::decodeFile (colour always), for a caller that shrinks the
 // picture to fit `fit` itself: a large JPEG is decoded straight at a reduced
-// scale (ReducedDecoding), never at its full size.
+// scale (ReducedDecoding) and a large PNG shrunk to fit as its rows are
+// read, so that neither is ever held at its full size.
 [[nodiscard]] sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path,
                                                               PixelSize fit);
 

@@ -1,5 +1,6 @@
 #include "platform/host/SDLHost.h"
 
+#include "platform/gfx/PictureFile.h"
 #include "platform/gles/Context.h"
 #include "platform/host/DisplayConnection.h"
 #include "platform/host/FrameRequest.h"
@@ -417,10 +418,12 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
                  else
                      sys::logf("Cannot offer the picture: %s", png.error().description().c_str());
              },
-             [clipboard]() -> sys::Expected<gfx::ImagePtr> {
+             [clipboard](std::optional<gfx::PixelSize> fit) -> sys::Expected<gfx::ImagePtr> {
                  const auto png = clipboard->read();
                  if (!png) return png.error();
-                 auto image = gfx::Image::decode(*png);
+                 // Shrunk as it is read when the caller keeps less: a huge
+                 // picture is never held at its full size.
+                 auto image = fit ? gfx::decodePictureToFit(*png, *fit) : gfx::Image::decode(*png);
                  if (!image) {
                      sys::logf("The clipboard's picture does not decode: %s",
                                image.error().description().c_str());

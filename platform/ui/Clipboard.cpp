@@ -34,18 +34,29 @@ sys::Error Clipboard::trouble(Trouble kind, std::string description) {
     return sys::Error::make(kErrorDomain, kind, std::move(description));
 }
 
-sys::Expected<gfx::ImagePtr> Clipboard::readImage() {
+sys::Expected<gfx::ImagePtr> Clipboard::readImage(std::optional<gfx::PixelSize> fit) {
     Store& s = store();
-    std::function<sys::Expected<gfx::ImagePtr>()> read;
+    std::function<sys::Expected<gfx::ImagePtr>(std::optional<gfx::PixelSize>)> read;
+    gfx::ImagePtr image;
     {
         std::lock_guard lock(s.mutex);
         if (!s.images.read) {
             if (!s.image) return trouble(NoPicture, "no picture on the clipboard");
-            return s.image;
+            image = s.image;
+        } else {
+            read = s.images.read;
         }
-        read = s.images.read;
     }
-    return read();
+    if (read) return read(fit);
+    // The process's own picture is held already; the caller still gets no
+    // more than it asked for (a picture without pixels stays as it is).
+    const gfx::PixelSize size{image->pixelWidth(), image->pixelHeight()};
+    if (!fit || size.width < 1 || size.height < 1) return image;
+    const gfx::PixelSize fitted = gfx::fittedPixelSize(size, *fit);
+    if (fitted == size) return image;
+    auto smaller = image->resized(fitted.width, fitted.height);
+    if (!smaller) return trouble(DoesNotDecode, "the picture could not be made smaller");
+    return smaller;
 }
 
 gfx::ImagePtr Clipboard::image() {

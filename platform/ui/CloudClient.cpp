@@ -1,6 +1,7 @@
 #include "platform/ui/CloudClient.h"
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PictureFile.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Paths.h"
@@ -164,18 +165,15 @@ void CloudClient::loadThumbnail(const std::string& remotePath, const std::string
     if (!refused) {
         const fs::path local = *CloudSession::localPath(remotePath);
         auto box = thumbnailBox(size);
-        auto picture = isPicture(local) ? gfx::Image::decodeFile(local)
-                                        : sys::Expected<gfx::ImagePtr>(sys::Error{});
-        if (!box || !picture) {
+        // Shrunk into the box as it is read: a huge picture is never held
+        // at its full size for a thumbnail.
+        auto small = box && isPicture(local)
+                         ? gfx::decodePictureFileToFit(local, {box->first, box->second})
+                         : sys::Expected<gfx::ImagePtr>(sys::Error{});
+        if (!small) {
             refused = failure(415, "no thumbnail for the file", remotePath, destinationPath);
         } else {
-            const auto& image = **picture;
-            const double fit = std::min({1.0, box->first / double(image.pixelWidth()),
-                                         box->second / double(image.pixelHeight())});
-            auto small = image.resized(std::max(1, int(std::lround(image.pixelWidth() * fit))),
-                                       std::max(1, int(std::lround(image.pixelHeight() * fit))));
-            auto png =
-                small ? small->encodePNG() : sys::Expected<std::vector<uint8_t>>(sys::Error{});
+            auto png = (*small)->encodePNG();
             if (!png) {
                 refused = failure(500, "the thumbnail cannot be made", remotePath, destinationPath);
             } else if (auto error = sys::FileIO::writeAtomically(

@@ -5,6 +5,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/Queue.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/FlowLayout.h"
@@ -343,6 +344,8 @@ void ImagePickerController::loadView() {
     source_ = std::make_shared<Grid>(*this);
     root->addSubview(grid_);
     root->addSubview(bar_);
+    reading_ = std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::Grey);
+    root->addSubview(reading_);
     grid_->setDataSource(source_);
     grid_->setDelegate(source_);
     setView(root);
@@ -353,6 +356,7 @@ void ImagePickerController::viewWillLayoutSubviews() {
     const gfx::Rect b = view()->bounds();
     const double top = safeAreaInsets().top;
     bar_->setFrame({0, top, b.width(), kBarHeight});
+    reading_->setCenter({b.width() / 2, b.height() / 2});
     refreshBar();
     grid_->setFrame({0, top + kBarHeight, b.width(), std::max(0.0, b.height() - top - kBarHeight)});
     const double side = std::floor((b.width() - kSpacing * (columns_ - 1)) / columns_);
@@ -420,11 +424,27 @@ void ImagePickerController::done() {
 }
 
 void ImagePickerController::finishWith(const std::vector<size_t>& indices) {
+    std::vector<std::filesystem::path> paths;
+    for (size_t index : indices)
+        paths.push_back(entries_[index].path);
+    // A large picture takes a moment to read: the spinner, drawn at the end
+    // of this turn, shows that the pick is under way, and the read starts in
+    // the next. Taps meanwhile pick nothing more.
+    finished_ = true;
+    if (reading_) reading_->startAnimating();
+    const std::weak_ptr<ImagePickerController> weak =
+        std::static_pointer_cast<ImagePickerController>(shared_from_this());
+    sys::Queue::main().async([weak, paths = std::move(paths)] {
+        if (auto self = weak.lock()) self->readPicked(paths);
+    });
+}
+
+void ImagePickerController::readPicked(const std::vector<std::filesystem::path>& paths) {
     std::vector<gfx::ImagePtr> photos;
-    for (size_t index : indices) {
+    for (const auto& path : paths) {
         // The screens that take a picked picture reduce it to kPickedSide:
-        // a larger JPEG is decoded straight at a reduced scale.
-        auto image = gfx::decodePictureFileForFit(entries_[index].path, {kPickedSide, kPickedSide});
+        // a larger one is shrunk as it is read, never held at full size.
+        auto image = gfx::decodePictureFileForFit(path, {kPickedSide, kPickedSide});
         if (!image) {
             sys::logf("Cannot pick a picture that does not decode: %s",
                       image.error().description().c_str());
@@ -432,9 +452,12 @@ void ImagePickerController::finishWith(const std::vector<size_t>& indices) {
         }
         photos.push_back(*image);
     }
+    if (reading_) reading_->stopAnimating();
     // Nothing that decodes: the picker stays open for another choice.
-    if (photos.empty()) return;
-    finished_ = true;
+    if (photos.empty()) {
+        finished_ = false;
+        return;
+    }
     if (auto d = delegate())
         d->imagePickerControllerDidFinishPickingPhotos(*this, photos, {}, true);
 }

@@ -13,6 +13,7 @@
 
 namespace ui {
 
+class ActivityIndicator;
 class Button;
 class CollectionView;
 class Label;
@@ -43,7 +44,9 @@ public:
 // folders are not. With a maximum of one picture a tap picks it; with more,
 // taps mark pictures in the theme colour, Done picks the marked ones in the
 // order they were marked, and once the maximum is marked the other pictures
-// are covered and cannot be chosen. A picked picture is decoded whole. The
+// are covered and cannot be chosen. A picked picture is read in the turn
+// after the pick, with a spinner turning in the middle of the picker
+// meanwhile; one larger than kPickedSide is shrunk to it as it is read. The
 // picker does not close itself; its delegate does.
 class ImagePickerController : public ViewController {
 public:
@@ -107,6 +110,10 @@ public:
     void waitForThumbnailDecoding();
     [[nodiscard]] const std::shared_ptr<CollectionView>& grid() const { return grid_; }
     [[nodiscard]] const std::shared_ptr<Button>& backButton() const { return backButton_; }
+    // Turns while a picked picture is read.
+    [[nodiscard]] const std::shared_ptr<ActivityIndicator>& readingIndicator() const {
+        return reading_;
+    }
     // The marked entries' indices, in the order they were marked.
     [[nodiscard]] const std::vector<size_t>& markedIndices() const { return marked_; }
     // Whether a tap on the entry would pick or mark it (false for folders).
@@ -129,6 +136,7 @@ private:
     void thumbnailDecoded(uint64_t generation, const std::filesystem::path& path,
                           gfx::ImagePtr thumbnail);
     void finishWith(const std::vector<size_t>& indices);
+    void readPicked(const std::vector<std::filesystem::path>& paths);
     void refreshMarks();
     void refreshBar();
 
@@ -153,6 +161,7 @@ private:
     std::shared_ptr<Label> title_;
     std::shared_ptr<Button> backButton_;
     std::shared_ptr<Button> doneButton_;
+    std::shared_ptr<ActivityIndicator> reading_;
     bool finished_ = false;
 };
 

@@ -137,6 +137,7 @@ TEST_F(PXImagePickerTest, WithRoomForTwoTheRestIsCoveredOnceTwoAreMarked) {
     EXPECT_TRUE(picker->canChoosePictureAtIndex(1));
     picker->pickPictureAtIndex(1);
     picker->done();
+    advance(0);
     EXPECT_EQ(widths(delegate->images), (std::vector<int>{1, 2}));
 }
 

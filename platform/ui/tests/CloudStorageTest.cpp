@@ -1,7 +1,9 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/testing/PeakResident.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CloudClient.h"
 #include "platform/ui/CloudSession.h"
@@ -199,6 +201,30 @@ TEST_F(CloudStorageTest, ListingsFoldersAndThumbnails) {
     EXPECT_EQ((*thumbnail)->pixelHeight(), 160);
     client->loadThumbnail("/Daubery/notes.txt", "large", cache.string());
     EXPECT_EQ(answers(), std::vector<std::string>{"thumbnail failed 415 /Daubery/notes.txt"});
+}
+
+// A picture far larger than any thumbnail is shrunk into the box as it is
+// read: its full size (235 MiB here) is never held.
+TEST_F(CloudStorageTest, AHugePictureIsShrunkToItsThumbnailAsItIsRead) {
+    link();
+    client->createFolder("/Daubery");
+    EXPECT_EQ(answers(), std::vector<std::string>{"created /Daubery"});
+    const fs::path folder = CloudSession::accountFolder() / "Daubery";
+    const auto png = gfx::testing::buildClearPng(6400, 9600);
+    ASSERT_FALSE(sys::FileIO::writeAtomically(
+        folder / "Huge.png",
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size())));
+    const fs::path cache = fs::path(CloudSession::accountFolder()).parent_path() / "Huge-thumb.png";
+    const double before = sys::testing::peakResidentBytes(true);
+    if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+    client->loadThumbnail("/Daubery/Huge.png", "large", cache.string());
+    const double growth = sys::testing::peakResidentBytes() - before;
+    EXPECT_EQ(answers(), std::vector<std::string>{"thumbnail Huge-thumb.png"});
+    EXPECT_LT(growth, 64.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
+    auto thumbnail = gfx::Image::decodeFile(cache);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ((*thumbnail)->pixelWidth(), 320);
+    EXPECT_EQ((*thumbnail)->pixelHeight(), 480);
 }
 
 TEST_F(CloudStorageTest, CopiesGoInStepsAndAnUploadMakesItsFolder) {

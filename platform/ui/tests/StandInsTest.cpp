@@ -1,5 +1,8 @@
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/testing/PeakResident.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CollectionView.h"
@@ -125,6 +128,24 @@ TEST_F(StandInsTest, ImagesStayOnTheProcesssPasteboardBesideTheText) {
     EXPECT_EQ(copied, std::vector<std::string>{"words"}) << "the desktop hears only text";
     Clipboard::setImage(nullptr);
     EXPECT_FALSE(Clipboard::image());
+}
+
+// Asked for a size to fit, the process's own picture comes shrunk into it;
+// one that fits, or one without pixels, comes as it is.
+TEST_F(StandInsTest, ThePasteboardsPictureComesWithinTheSizeAskedFor) {
+    const auto picture = solid(300, 200, 0, 0, 255);
+    Clipboard::setImage(picture);
+    const auto fitted = Clipboard::readImage(gfx::PixelSize{60, 60});
+    ASSERT_TRUE(fitted.ok());
+    EXPECT_EQ((*fitted)->pixelWidth(), 60);
+    EXPECT_EQ((*fitted)->pixelHeight(), 40);
+    EXPECT_EQ(firstPixel(**fitted), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(*Clipboard::readImage(gfx::PixelSize{300, 400}), picture);
+    EXPECT_EQ(*Clipboard::readImage(), picture);
+    const auto empty = gfx::Image::create(gfx::Bitmap(0, 0, gfx::PixelFormat::RGBA8));
+    Clipboard::setImage(empty);
+    EXPECT_EQ(*Clipboard::readImage(gfx::PixelSize{60, 60}), empty);
+    Clipboard::setImage(nullptr);
 }
 
 TEST_F(StandInsTest, SavePanelWritesFilesAndCopiesText) {
@@ -289,6 +310,38 @@ TEST_F(StandInsTest, PickerShowsThePicturesFolderWithNamesAndSubfolders) {
     again->view();
     again->cancel();
     EXPECT_EQ(delegate->cancelled, 1);
+}
+
+// A picked picture far larger than the screens keep is read in the turn
+// after the tap, the spinner turning meanwhile, and shrunk to the picked
+// side as it is read: its full size (183 MiB here) is never held.
+TEST_F(StandInsTest, AHugePickedPictureIsReadShrunkWhileTheSpinnerTurns) {
+    const auto png = gfx::testing::buildClearPng(8000, 6000);
+    std::ofstream(dir / "huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    auto delegate = std::make_shared<Picked>();
+    auto picker = std::make_shared<ImagePickerController>(delegate);
+    root->presentViewController(picker, false);
+    window->layoutIfNeeded();
+    picker->waitForThumbnailDecoding();
+    advance(0);
+    ASSERT_EQ(picker->entries().size(), 1u);
+    ASSERT_TRUE(picker->readingIndicator());
+    EXPECT_FALSE(picker->readingIndicator()->isAnimating());
+
+    const double before = sys::testing::peakResidentBytes(true);
+    if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+    picker->pickPictureAtIndex(0);
+    EXPECT_TRUE(delegate->images.empty());
+    EXPECT_TRUE(picker->readingIndicator()->isAnimating());
+    EXPECT_FALSE(picker->readingIndicator()->isHidden());
+    advance(0);
+    const double growth = sys::testing::peakResidentBytes() - before;
+    EXPECT_FALSE(picker->readingIndicator()->isAnimating());
+    ASSERT_EQ(delegate->images.size(), 1u);
+    EXPECT_EQ(delegate->images[0]->pixelWidth(), ImagePickerController::kPickedSide);
+    EXPECT_EQ(delegate->images[0]->pixelHeight(), 1536);
+    EXPECT_LT(growth, 64.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
 }
 
 class MailResult : public MailComposeViewControllerDelegate {

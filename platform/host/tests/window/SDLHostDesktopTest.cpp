@@ -4,11 +4,13 @@
 // clipboard.
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/tests/PngBuilder.h"
 #include "platform/host/SDLHost.h"
 #include "platform/host/tests/window/TestWindow.h"
 #include "platform/sys/MainQueue.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/testing/ChildEnvironment.h"
+#include "platform/sys/testing/PeakResident.h"
 #include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
@@ -225,6 +227,64 @@ TEST(SDLHostDesktop, APictureInPiecesIsRefusedWithItsReason) {
     ASSERT_FALSE(pasted.ok());
     EXPECT_EQ(pasted.error().domain, ui::Clipboard::kErrorDomain);
     EXPECT_EQ(pasted.error().code, ui::Clipboard::InPieces);
+}
+
+// Another program (xclip here) offers a legal picture far larger than the
+// paste keeps (a 1 MB PNG of 16000 x 16000 clear pixels, 977 MiB whole):
+// asked for a size to fit, the clipboard shrinks it as its rows are read,
+// and the full size is never held.
+TEST(SDLHostDesktop, AHugePictureOfAnotherProgramIsReadShrunkToFit) {
+    if (!underVirtualServer())
+        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_paste_fit)";
+    PENTIMO_REQUIRE_TEST_TOOL(::access("/usr/bin/xclip", X_OK) == 0, "xclip");
+    auto delegate = std::make_shared<OneWindow>();
+    auto window = openWindow(delegate);
+    ASSERT_TRUE(window);
+    const auto png = gfx::testing::buildClearPng(16000, 16000);
+    const fs::path file =
+        fs::temp_directory_path() / ("pentimo-huge-" + std::to_string(getpid()) + ".png");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+
+    std::vector<std::string> variables = sys::testing::childEnvironment();
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = "/usr/bin/xclip";
+    std::vector<std::string> args = {program, "-quiet",    "-selection", "clipboard",
+                                     "-t",    "image/png", "-i",         file.string()};
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t offering = 0;
+    ASSERT_EQ(::posix_spawn(&offering, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
+              0);
+    struct Ended {
+        pid_t pid;
+        fs::path file;
+        ~Ended() {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            fs::remove(file);
+        }
+    } ended{offering, file};
+
+    // xclip takes the clipboard once it has read the file.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ui::Clipboard::hasImage() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_TRUE(ui::Clipboard::hasImage());
+    const double before = sys::testing::peakResidentBytes(true);
+    if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+    const auto pasted = ui::Clipboard::readImage(gfx::PixelSize{4096, 4096});
+    const double growth = sys::testing::peakResidentBytes() - before;
+    ASSERT_TRUE(pasted.ok()) << pasted.error().description();
+    EXPECT_EQ((*pasted)->pixelWidth(), 4096);
+    EXPECT_EQ((*pasted)->pixelHeight(), 4096);
+    EXPECT_EQ((*pasted)->bitmap().pixel(2048, 2048)[3], 0) << "clear, as offered";
+    EXPECT_LT(growth, 160.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
 }
 
 } // namespace

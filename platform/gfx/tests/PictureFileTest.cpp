@@ -1,0 +1,85 @@
+#include "platform/gfx/PictureFile.h"
+#include "platform/gfx/tests/PngBuilder.h"
+#include "platform/sys/testing/PeakResident.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace gfx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path writtenFile(const std::string& name, std::span<const uint8_t> bytes) {
+    const char* home = std::getenv("PENTIMO_HOME");
+    const fs::path path = fs::path(home ? home : fs::temp_directory_path().c_str()) / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// A picture of 183 MiB at full size, kept at 2048 pixels a side: on every
+// road it is shrunk as its rows are read, never held whole.
+TEST(PictureFile, EveryFittingReadShrinksAHugePngAsItIsRead) {
+    const auto png = testing::buildClearPng(8000, 6000);
+    const fs::path file = writtenFile("huge.png", png);
+    const PixelSize fit{2048, 2048};
+    const struct {
+        const char* road;
+        std::function<sys::Expected<ImagePtr>()> read;
+    } roads[] = {
+        {"bytes, to fit", [&] { return decodePictureToFit(png, fit); }},
+        {"file, to fit", [&] { return decodePictureFileToFit(file, fit); }},
+        {"file, for a caller that shrinks it", [&] { return decodePictureFileForFit(file, fit); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const double before = sys::testing::peakResidentBytes(true);
+        if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+        const auto image = road.read();
+        const double growth = sys::testing::peakResidentBytes() - before;
+        ASSERT_TRUE(image.ok()) << image.error().description();
+        EXPECT_EQ((*image)->pixelWidth(), 2048);
+        EXPECT_EQ((*image)->pixelHeight(), 1536);
+        EXPECT_LT(growth, 64.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
+    }
+}
+
+// A picture within the fit comes back pixel for pixel, as a whole read
+// gives it.
+TEST(PictureFile, APictureWithinTheFitIsReadAsItIs) {
+    Bitmap bitmap(7, 5, PixelFormat::RGBA8);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = uint8_t(x * 30), p[1] = uint8_t(y * 40), p[2] = 90, p[3] = 255;
+        }
+    const auto png = Image::create(std::move(bitmap))->encodePNG();
+    ASSERT_TRUE(png.ok());
+    const auto whole = Image::decode(*png);
+    ASSERT_TRUE(whole.ok());
+    const fs::path file = writtenFile("small.png", *png);
+    for (const auto& read :
+         {decodePictureToFit(*png, {7, 5}), decodePictureFileToFit(file, {64, 64}),
+          decodePictureFileForFit(file, {64, 64})}) {
+        ASSERT_TRUE(read.ok()) << read.error().description();
+        EXPECT_EQ((*read)->bitmap(), (*whole)->bitmap());
+    }
+}
+
+TEST(PictureFile, BytesThatAreNoPictureOrNoRoomToFitAreRefused) {
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+    const auto unknown = decodePictureToFit(text, {64, 64});
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().code, int(ImageCodecError::UnknownFormat));
+    const auto nowhere = decodePictureToFit(testing::buildClearPng(4, 4), {0, 4});
+    ASSERT_FALSE(nowhere.ok());
+    EXPECT_EQ(nowhere.error().code, int(ImageCodecError::Unsupported));
+}
+
+} // namespace
+} // namespace gfx
