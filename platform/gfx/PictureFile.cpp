@@ -4,7 +4,10 @@
 #include "platform/gfx/PngCodec.h"
 #include "platform/sys/RegularFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <optional>
 
 namespace gfx {
 
@@ -13,18 +16,33 @@ namespace {
 // Files bigger than this cannot hold a picture we would decode.
 constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 
+sys::Error fileError(const std::filesystem::path& path, const sys::Error& error) {
+    if (error.code == EFBIG)
+        return imageCodecError(ImageCodecError::TooLarge, path.string() + ": the file is too big");
+    return imageCodecError(ImageCodecError::FileUnreadable,
+                           path.string() + ": " + error.description());
+}
+
+// A PNG file is decoded as it is read: whatever its chunks hold beside the
+// pixels (text, profiles) is passed over without being held. Anything else
+// comes back as no value, for the caller to read whole.
+std::optional<sys::Expected<Bitmap>>
+decodedPNGFileToFit(const std::filesystem::path& path, PixelSize fit, const DecodeLimits& limits) {
+    // A regular file only: a FIFO or device is refused before it is read.
+    auto file = sys::openRegularFile(path, {.mostBytes = kMaxImageFileBytes});
+    if (!file) return sys::Expected<Bitmap>(fileError(path, file.error()));
+    uint8_t head[8] = {};
+    const ssize_t got = ::pread(file->descriptor(), head, sizeof head, 0);
+    if (got != ssize_t(sizeof head) || !hasPNGSignature(head)) return std::nullopt;
+    return decodePNGFileToFit(file->descriptor(), file->size(), fit, limits);
+}
+
 } // namespace
 
 sys::Expected<std::vector<uint8_t>> readPictureFile(const std::filesystem::path& path) {
     // A regular file only: a FIFO or device is refused before it is read.
     auto bytes = sys::readRegularFile(path, {.mostBytes = kMaxImageFileBytes});
-    if (!bytes) {
-        if (bytes.error().code == EFBIG)
-            return imageCodecError(ImageCodecError::TooLarge,
-                                   path.string() + ": the file is too big");
-        return imageCodecError(ImageCodecError::FileUnreadable,
-                               path.string() + ": " + bytes.error().description());
-    }
+    if (!bytes) return fileError(path, bytes.error());
     return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
@@ -49,12 +67,22 @@ sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path
                                                double scale, const DecodeLimits& limits) {
     if (fit.width < 1 || fit.height < 1)
         return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+    if (auto png = decodedPNGFileToFit(path, fit, limits)) {
+        if (!*png) return png->error();
+        return Image::create(std::move(*png).value(), scale);
+    }
     const auto bytes = readPictureFile(path);
     if (!bytes) return bytes.error();
     return decodePictureToFit(*bytes, fit, scale, limits);
 }
 
 sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path, PixelSize fit) {
+    if (fit.width >= 1 && fit.height >= 1) {
+        if (auto png = decodedPNGFileToFit(path, fit, {})) {
+            if (!*png) return png->error();
+            return Image::create(std::move(*png).value());
+        }
+    }
     const auto bytes = readPictureFile(path);
     if (!bytes) return bytes.error();
     if (hasPNGSignature(*bytes)) return decodePictureToFit(*bytes, fit);

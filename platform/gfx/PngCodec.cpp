@@ -5,7 +5,10 @@
 
 #include <png.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -42,17 +45,53 @@ void onWarning(png_structp, png_const_charp) {}
 
 // ---- reading
 
+// The picture comes either from bytes in memory or from an open file read
+// as it is decoded, through a small buffer: a chunk that is passed over is
+// then never held, however large.
 struct ReadState : CodecState {
     std::span<const uint8_t> bytes;
     size_t offset = 0;
+    int descriptor = -1;
+    uint64_t fileLeft = 0;
+    std::vector<uint8_t> buffer;
+    size_t bufferAt = 0;
+    // The whole picture's bytes, in memory or in the file.
+    uint64_t total = 0;
     DecodeLimits limits;
 };
 
+constexpr size_t kFileBufferBytes = 64 * 1024;
+
+void refillFromFile(png_structp png, ReadState& state) {
+    if (state.fileLeft == 0) png_error(png, "the data ends too early");
+    state.buffer.resize(size_t(std::min<uint64_t>(kFileBufferBytes, state.fileLeft)));
+    ssize_t got;
+    do {
+        got = ::read(state.descriptor, state.buffer.data(), state.buffer.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) png_error(png, "the file could not be read");
+    if (got == 0) png_error(png, "the data ends too early");
+    state.buffer.resize(size_t(got));
+    state.bufferAt = 0;
+    state.fileLeft -= uint64_t(got);
+}
+
 void readBytes(png_structp png, png_bytep out, size_t count) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    if (count > state->bytes.size() - state->offset) png_error(png, "the data ends too early");
-    std::memcpy(out, state->bytes.data() + state->offset, count);
-    state->offset += count;
+    if (state->descriptor < 0) {
+        if (count > state->bytes.size() - state->offset) png_error(png, "the data ends too early");
+        std::memcpy(out, state->bytes.data() + state->offset, count);
+        state->offset += count;
+        return;
+    }
+    while (count > 0) {
+        if (state->bufferAt == state->buffer.size()) refillFromFile(png, *state);
+        const size_t take = std::min(count, state->buffer.size() - state->bufferAt);
+        std::memcpy(out, state->buffer.data() + state->bufferAt, take);
+        state->bufferAt += take;
+        out += take;
+        count -= take;
+    }
 }
 
 struct ReadStructs {
@@ -84,9 +123,9 @@ std::optional<std::string> refusedHeader(png_structp png, png_infop info, const 
         return width && height ? "picture too large: " + *refusal : *refusal;
     const uint64_t bits = uint64_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
     const uint64_t stored = height * (1 + (width * bits + 7) / 8);
-    if (stored > kLargestDeflateRatio * state.bytes.size())
+    if (stored > kLargestDeflateRatio * state.total)
         return "the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels, more than its " + std::to_string(state.bytes.size()) + " bytes can hold";
+               " pixels, more than its " + std::to_string(state.total) + " bytes can hold";
     return std::nullopt;
 }
 
@@ -216,14 +255,9 @@ bool hasPNGSignature(std::span<const uint8_t> bytes) {
 
 namespace {
 
-sys::Expected<Bitmap> decodePNGWith(std::span<const uint8_t> bytes, GreyDecoding grey,
-                                    const DecodeLimits& limits, std::optional<PixelSize> fit) {
-    if (!hasPNGSignature(bytes))
-        return imageCodecError(ImageCodecError::Damaged, "the data does not start as a PNG");
+sys::Expected<Bitmap> decodePNGWith(ReadState& state, GreyDecoding grey,
+                                    std::optional<PixelSize> fit) {
     try {
-        ReadState state;
-        state.bytes = bytes;
-        state.limits = limits;
         ReadStructs structs;
         structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
         if (structs.png) structs.info = png_create_info_struct(structs.png);
@@ -261,16 +295,43 @@ sys::Expected<Bitmap> decodePNGWith(std::span<const uint8_t> bytes, GreyDecoding
 
 } // namespace
 
+namespace {
+
+sys::Expected<Bitmap> decodePNGBytes(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                     const DecodeLimits& limits, std::optional<PixelSize> fit) {
+    if (!hasPNGSignature(bytes))
+        return imageCodecError(ImageCodecError::Damaged, "the data does not start as a PNG");
+    ReadState state;
+    state.bytes = bytes;
+    state.total = bytes.size();
+    state.limits = limits;
+    return decodePNGWith(state, grey, fit);
+}
+
+} // namespace
+
 sys::Expected<Bitmap> decodePNG(std::span<const uint8_t> bytes, GreyDecoding grey,
                                 const DecodeLimits& limits) {
-    return decodePNGWith(bytes, grey, limits, std::nullopt);
+    return decodePNGBytes(bytes, grey, limits, std::nullopt);
 }
 
 sys::Expected<Bitmap> decodePNGToFit(std::span<const uint8_t> bytes, PixelSize fit,
                                      const DecodeLimits& limits) {
     if (fit.width < 1 || fit.height < 1)
         return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
-    return decodePNGWith(bytes, GreyDecoding::ExpandToRGBA, limits, fit);
+    return decodePNGBytes(bytes, GreyDecoding::ExpandToRGBA, limits, fit);
+}
+
+sys::Expected<Bitmap> decodePNGFileToFit(int descriptor, uint64_t size, PixelSize fit,
+                                         const DecodeLimits& limits) {
+    if (fit.width < 1 || fit.height < 1)
+        return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+    ReadState state;
+    state.descriptor = descriptor;
+    state.fileLeft = size;
+    state.total = size;
+    state.limits = limits;
+    return decodePNGWith(state, GreyDecoding::ExpandToRGBA, fit);
 }
 
 sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort effort) {

@@ -32,6 +32,12 @@ namespace gfx {
 [[nodiscard]] sys::Expected<Bitmap> decodePNGToFit(std::span<const uint8_t> bytes, PixelSize fit,
                                                    const DecodeLimits& limits = {});
 
+// As decodePNGToFit, reading the picture from an open file (its first
+// `size` bytes, from where the descriptor stands) as it is decoded, so that
+// a chunk passed over, however large, is never held.
+[[nodiscard]] sys::Expected<Bitmap> decodePNGFileToFit(int descriptor, uint64_t size, PixelSize fit,
+                                                       const DecodeLimits& limits = {});
+
 // RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
 // Any valid premultiplied pixel (no component above its alpha) comes back
 // from decodePNG byte for byte.

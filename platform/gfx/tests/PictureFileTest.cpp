@@ -49,6 +49,54 @@ TEST(PictureFile, EveryFittingReadShrinksAHugePngAsItIsRead) {
     }
 }
 
+// A small picture carrying 100 MB of text: the file is read as it is
+// decoded, so the text is passed over without ever being held, and a file
+// that ends inside the pixels is refused as damaged.
+TEST(PictureFile, AFilesTextIsPassedOverUnheld) {
+    Bitmap bitmap(64, 48, PixelFormat::RGBA8);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 5), p[2] = 40, p[3] = 255;
+        }
+    const auto plain = Image::create(std::move(bitmap))->encodePNG();
+    ASSERT_TRUE(plain.ok());
+    const auto whole = Image::decode(*plain);
+    ASSERT_TRUE(whole.ok());
+    const std::vector<uint8_t> keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+    const fs::path file =
+        writtenFile("text.png", testing::withChunkBefore(*plain, "IDAT", "tEXt", keyword,
+                                                         size_t(100) << 20, 'x'));
+    const struct {
+        const char* road;
+        std::function<sys::Expected<ImagePtr>()> read;
+    } roads[] = {
+        {"to fit",
+         [&] {
+             return decodePictureFileToFit(file, {64, 64});
+         }},
+        {"for a caller that shrinks it",
+         [&] {
+             return decodePictureFileForFit(file, {64, 64});
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const double before = sys::testing::peakResidentBytes(true);
+        if (before < 0) GTEST_SKIP() << "no peak resident figure here";
+        const auto image = road.read();
+        const double growth = sys::testing::peakResidentBytes() - before;
+        ASSERT_TRUE(image.ok()) << image.error().description();
+        EXPECT_EQ((*image)->bitmap(), (*whole)->bitmap());
+        EXPECT_LT(growth, 16.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";
+    }
+    fs::resize_file(file, fs::file_size(file) - 40);
+    const auto cut = decodePictureFileToFit(file, {64, 64});
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, int(ImageCodecError::Damaged));
+    fs::remove(file);
+}
+
 // A picture within the fit comes back pixel for pixel, as a whole read
 // gives it.
 TEST(PictureFile, APictureWithinTheFitIsReadAsItIs) {
