@@ -152,7 +152,9 @@ void PXCanvasViewController::strokePaths() {
     auto path = current ? actionPath(*current, layerSetIndex) : nullptr;
     if (!path || path->subpaths().empty() || !path->subpaths().front()) return;
     auto& state = WDActiveState::sharedInstance();
+    strokingPaths_ = true;
     didSelectBrush(state.brush());
+    strokingPaths_ = false;
     const auto randomizer = path->subpaths().front()->newRandomizer();
     if (!randomizer) return;
     const gfx::Rect rect = current->paintStrokes(path->subpaths(), *randomizer, true);

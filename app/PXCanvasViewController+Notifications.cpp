@@ -140,6 +140,9 @@ void PXCanvasViewController::activeToolChanged() {
         showMenu(areaSelectionMenu, holders, false);
         showMenu(areaModeSelectView, holders, false);
         showMenu(areaPenSelectView, holders, false);
+        // With the paths list out of sight (an undo brought a path back,
+        // say) nothing else tells that touches now edit the path.
+        if (!isLayersShow_) tellThePathHoldsTheCanvas();
         return;
     }
     if (!current) return;

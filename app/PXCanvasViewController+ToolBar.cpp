@@ -17,6 +17,7 @@
 #include "brushlib/PXMBrushViewController.h"
 #include "canvas/PartView.h"
 #include "canvas/WDCanvas.h"
+#include "canvas/WDPenTool.h"
 #include "canvas/WDTool.h"
 #include "engine/WDLayer.h"
 #include "engine/WDPainting.h"
@@ -331,6 +332,7 @@ ToolTap toolTap(PXCanvasViewController& screen, const PXToolButton& button) {
 } // namespace
 
 void PXCanvasViewController::clickBrushTool(PXToolButton& button) {
+    tellThePathHoldsTheCanvas();
     switch (toolTap(*this, button)) {
     case ToolTap::Nothing:
         return;
@@ -349,6 +351,7 @@ void PXCanvasViewController::doubleClickBrushTool(PXToolButton& /*button*/) {
 }
 
 void PXCanvasViewController::clickEraserTool(PXToolButton& button) {
+    tellThePathHoldsTheCanvas();
     switch (toolTap(*this, button)) {
     case ToolTap::Nothing:
         return;
@@ -363,6 +366,7 @@ void PXCanvasViewController::clickEraserTool(PXToolButton& button) {
 }
 
 void PXCanvasViewController::clickSmudgeTool(PXToolButton& button) {
+    tellThePathHoldsTheCanvas();
     switch (toolTap(*this, button)) {
     case ToolTap::Nothing:
         return;
@@ -376,6 +380,7 @@ void PXCanvasViewController::clickSmudgeTool(PXToolButton& button) {
 }
 
 void PXCanvasViewController::clickRulerTool(PXToolButton& button) {
+    tellThePathHoldsTheCanvas();
     if (button.isSelected()) {
         showRulers();
         return;
@@ -597,6 +602,20 @@ void PXCanvasViewController::selectBrush(const std::shared_ptr<WDBrush>& brush) 
     const auto layer = current ? current->activeLayer() : nullptr;
     if (layer && layer->isClear() && (toolType == kEraser || toolType == kSmudge))
         showTip(sys::localized("Layer was clean, operation may not work."));
+    // Last, over the tip above: while the path holds the canvas the eraser
+    // does not reach the layer at all.
+    tellThePathHoldsTheCanvas();
+}
+
+void PXCanvasViewController::tellThePathHoldsTheCanvas() {
+    // A tool button shows the tool chosen, but while a path is active the
+    // pen keeps the canvas (a brush chosen now is the one the path's stroke
+    // will use): say so, and how to paint again, or the next drag seems to
+    // do nothing.
+    const auto current = painting();
+    if (WDActiveState::sharedInstance().isToolPen() && current && current->activePenPath() &&
+        !strokingPaths_)
+        showTip(WDPenTool::pathEditingTip());
 }
 
 void PXCanvasViewController::selectToolButtonsForToolType(int64_t toolType) {

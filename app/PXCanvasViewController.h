@@ -799,6 +799,8 @@ public:
     void didSelectFreeBrush(const std::shared_ptr<WDBrush>& brush);
     // The tool and active-state half of a brush choice.
     void selectBrush(const std::shared_ptr<WDBrush>& brush);
+    // The tip that a path, not the tool chosen, has the canvas, while it has.
+    void tellThePathHoldsTheCanvas();
     void loadMaskBrushes(gfx::Size size);
     void showMaskBrushes();
     void hideMaskBrushes();
@@ -898,6 +900,9 @@ private:
     std::shared_ptr<PXRulerView> rulerView_;
     std::shared_ptr<PXCompasses> compassesView_;
     std::string lastTip_;
+    // The paths list's stroke picks the brush for itself, not for painting:
+    // no tip that the path holds the canvas.
+    bool strokingPaths_ = false;
     std::weak_ptr<ui::AlertView> openFailureAlert_;
     // Failed saves: one alert per streak of failures, the quit question and
     // what answers it.

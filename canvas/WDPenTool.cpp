@@ -86,6 +86,10 @@ std::string WDPenTool::iconForPenType(int32_t type) {
     return kNames[type];
 }
 
+std::string WDPenTool::pathEditingTip() {
+    return sys::localized("Editing a path. To paint again, tap the path in Layers > Paths.");
+}
+
 // --- Touch began ------------------------------------------------------------------
 
 void WDPenTool::resetTouch(gfx::Point location) {
@@ -397,9 +401,13 @@ void WDPenTool::finishTouch(WDCanvas& canvas, gfx::Point location, int32_t type)
             }
         }
         const bool anySelected = penPath && penPath->hasAnyPathsSelected();
+        const auto controller = canvas.controller();
         if (!touching && !anySelected && (type == 0 || type >= 8)) {
-            if (const auto controller = canvas.controller())
-                controller->showTip(sys::localized("Long press to create new path"));
+            if (controller) controller->showTip(sys::localized("Long press to create new path"));
+        } else if (moving_ && !longPressed_ && (!touching || state.hitType() == Hit::HitNone)) {
+            // A drag that left neither paint nor a node: whoever made it
+            // meant to paint, and the canvas belongs to the path.
+            if (controller) controller->showTip(pathEditingTip());
         }
     }
     freehandPath_ = nullptr;

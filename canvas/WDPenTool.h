@@ -37,6 +37,10 @@ public:
     [[nodiscard]] static std::map<std::string, int32_t> penTypeIconsAndKeys();
     [[nodiscard]] static std::vector<int32_t> availablePenTypes();
     [[nodiscard]] static std::string iconForPenType(int32_t type);
+    // What the screen says when a touch or a tool choice meets the pen
+    // tool holding the canvas: that a path is being edited, and how to end
+    // it and paint again.
+    [[nodiscard]] static std::string pathEditingTip();
 
     [[nodiscard]] int32_t penType() const { return penType_; }
     void setPenType(int32_t type) { penType_ = type; }

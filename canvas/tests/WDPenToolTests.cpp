@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace canvastest {
 namespace {
@@ -398,6 +401,69 @@ TEST_F(WDPenToolEditingTest, WhileNothingIsEditedATapDeselectsAndALongPressStart
     ASSERT_EQ(started->nodes()->size(), 1u);
     expectAnchor(*(*started->nodes())[0], doc({800, 600}));
     EXPECT_TRUE(started->goForward());
+}
+
+// While a path is edited the pen keeps the canvas: a drag that leaves
+// neither paint nor a node says so, and how to paint again. Drags that
+// edit, start or extend a path, and the long press, leave that unsaid.
+TEST_F(WDPenToolEditingTest, ADragThatMakesNothingSaysThePathHoldsTheCanvas) {
+    const std::string holds = WDPenTool::pathEditingTip();
+    const std::string longPress = "Long press to create new path";
+    // A case whose drag starts and ends at one point is a press held there.
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        gfx::Point from, to;
+        std::vector<std::string> tips;
+        size_t nodes;
+    };
+    const gfx::Point blank{600, 420}, across{900, 440};
+    const Case cases[] = {
+        {"a drag on a blank place while the path no longer grows",
+         [] {},
+         blank,
+         across,
+         {holds},
+         3},
+        {"the same drag on a closed path",
+         [&] { path->setClosed(true); },
+         blank,
+         across,
+         {holds},
+         3},
+        {"dragging a selected anchor", [] {}, {500, 200}, {520, 150}, {}, 3},
+        {"a drag that extends the path", [&] { path->setGoForward(true); }, blank, across, {}, 4},
+        {"a drag while nothing is selected",
+         [&] {
+             penPath()->setEditingPath(nullptr);
+             path->setSelected(false);
+         },
+         blank,
+         across,
+         {longPress},
+         3},
+        {"a long press that takes back the node its touch-down added",
+         [&] { path->setGoForward(true); },
+         {700, 550},
+         {700, 550},
+         {},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        controller->tips.clear();
+        if (c.from == c.to) {
+            holdAt(c.from);
+        } else {
+            dragFrom(c.from, c.to);
+        }
+        EXPECT_EQ(controller->tips, c.tips);
+        EXPECT_EQ(path->nodes()->size(), c.nodes);
+        // A fresh three-node path for the next case.
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(WDPenToolEditingTest, AnInHandleSnapsToTheMirroredOutHandleAndCollapsesOnTheAnchor) {
