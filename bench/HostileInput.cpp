@@ -484,7 +484,7 @@ struct Fixture {
         }
 
         // A 64 x 48 PNG with a 100 MB text chunk: read from its file as an
-        // import reads it (the file's bytes are held while it decodes), and
+        // import reads it (decoded as it is read, the text passed over), and
         // decoded from bytes already held, the codec's own cost.
         {
             const fs::path file = homePath / "text-100mb.png";
