@@ -198,10 +198,13 @@ TEST_F(LayerListsTest, FillingAPathPaintsTheRowsItIsDrawnOn) {
     // With the eraser as the current tool the same fill erases.
     layer->fill(WDColor::blackColor());
     auto& state = WDActiveState::sharedInstance();
+    const auto brush = state.curBrush();
     screen->didSelectBrush(state.eraserTools().front());
     ASSERT_EQ(state.curBrush()->toolType(), 1);
     screen->layerSetIndex = 0;
     screen->fillPaths();
+    // The active state outlives the test: the brush back for the next one.
+    screen->didSelectBrush(brush);
     const auto kept = paintedRows(*layer);
     EXPECT_EQ(kept.size(), 80u);
     EXPECT_EQ(kept.front(), 0);
