@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/tests/PngBuilder.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/testing/PeakResident.h"
 #include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
@@ -44,22 +45,6 @@ gfx::ImagePtr solidImage(int width, int height, uint8_t red, uint8_t green, uint
             p[3] = 255;
         }
     return gfx::Image::create(std::move(bitmap));
-}
-
-// The peak resident size of this process in bytes (negative where the
-// system keeps no such figure); `restart` counts it again from the
-// resident size of the moment.
-double peakResidentBytes(bool restart = false) {
-    if (restart) {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        if (!clear) return -1;
-    }
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
-    return -1;
 }
 
 class ImportPictureTest : public LayersPanelTest {
@@ -390,11 +375,11 @@ TEST_F(ImportPictureTest, ADroppedHugePictureIsNeverHeldAtItsFullSize) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     host->advance(1);
-    const double before = peakResidentBytes(true);
+    const double before = sys::testing::peakResidentBytes(true);
     if (before < 0) GTEST_SKIP() << "no peak resident figure here";
     screen->importDroppedPicture(file);
     choose("Import To Current Layer");
-    const double growth = peakResidentBytes() - before;
+    const double growth = sys::testing::peakResidentBytes() - before;
     const auto& photo = screen->canvas()->photo();
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->pixelWidth(), 2048);

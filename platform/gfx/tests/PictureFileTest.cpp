@@ -22,6 +22,20 @@ fs::path writtenFile(const std::string& name, std::span<const uint8_t> bytes) {
     return path;
 }
 
+// A road's picture, and how far the process's peak resident size grew
+// while it was read (negative where the system keeps no such figure).
+struct Measured {
+    sys::Expected<ImagePtr> image;
+    double growth;
+};
+
+Measured readMeasured(const std::function<sys::Expected<ImagePtr>()>& read) {
+    const double before = sys::testing::peakResidentBytes(true);
+    auto image = read();
+    const double after = sys::testing::peakResidentBytes();
+    return {std::move(image), before < 0 || after < 0 ? -1.0 : after - before};
+}
+
 // A picture of 183 MiB at full size, kept at 2048 pixels a side: on every
 // road it is shrunk as its rows are read, never held whole.
 TEST(PictureFile, EveryFittingReadShrinksAHugePngAsItIsRead) {
@@ -38,10 +52,8 @@ TEST(PictureFile, EveryFittingReadShrinksAHugePngAsItIsRead) {
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
-        const double before = sys::testing::peakResidentBytes(true);
-        if (before < 0) GTEST_SKIP() << "no peak resident figure here";
-        const auto image = road.read();
-        const double growth = sys::testing::peakResidentBytes() - before;
+        const auto [image, growth] = readMeasured(road.read);
+        if (growth < 0) GTEST_SKIP() << "no peak resident figure here";
         ASSERT_TRUE(image.ok()) << image.error().description();
         EXPECT_EQ((*image)->pixelWidth(), 2048);
         EXPECT_EQ((*image)->pixelHeight(), 1536);
@@ -82,10 +94,8 @@ TEST(PictureFile, AFilesTextIsPassedOverUnheld) {
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
-        const double before = sys::testing::peakResidentBytes(true);
-        if (before < 0) GTEST_SKIP() << "no peak resident figure here";
-        const auto image = road.read();
-        const double growth = sys::testing::peakResidentBytes() - before;
+        const auto [image, growth] = readMeasured(road.read);
+        if (growth < 0) GTEST_SKIP() << "no peak resident figure here";
         ASSERT_TRUE(image.ok()) << image.error().description();
         EXPECT_EQ((*image)->bitmap(), (*whole)->bitmap());
         EXPECT_LT(growth, 16.0 * (1 << 20)) << "the peak grew by " << growth / (1 << 20) << " MiB";

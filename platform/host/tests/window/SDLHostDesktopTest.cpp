@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +164,51 @@ TEST(SDLHostDesktop, APictureCopiedInOneProcessIsPastedInAnother) {
                     << x << "," << y << " channel " << c;
 }
 
+// Another program (xclip) offering a PNG on the clipboard, from a file of
+// its own; both end with the helper.
+class OfferedByXclip {
+public:
+    OfferedByXclip(const std::string& name, std::span<const uint8_t> png)
+        : file_(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png")) {
+        std::ofstream(file_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::vector<std::string> variables = sys::testing::childEnvironment();
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string program = "/usr/bin/xclip";
+        std::vector<std::string> args = {program, "-quiet",    "-selection", "clipboard",
+                                         "-t",    "image/png", "-i",         file_.string()};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = 0;
+        // xclip takes the clipboard once it has read the file.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pid_ && !ui::Clipboard::hasImage() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+    }
+    ~OfferedByXclip() {
+        if (pid_) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        fs::remove(file_);
+    }
+    OfferedByXclip(const OfferedByXclip&) = delete;
+    OfferedByXclip& operator=(const OfferedByXclip&) = delete;
+
+    // Whether xclip started and the clipboard holds a picture.
+    [[nodiscard]] bool offering() const { return pid_ && ui::Clipboard::hasImage(); }
+
+private:
+    fs::path file_;
+    pid_t pid_ = 0;
+};
+
 // Another program (xclip here) hands a larger picture over in pieces, which
 // are not read: the paste answers why, for the screen to tell the person.
 TEST(SDLHostDesktop, APictureInPiecesIsRefusedWithItsReason) {
@@ -188,41 +234,8 @@ TEST(SDLHostDesktop, APictureInPiecesIsRefusedWithItsReason) {
     const auto png = gfx::Image::create(std::move(noise))->encodePNG();
     ASSERT_TRUE(png.ok());
     ASSERT_GT(png->size(), size_t(2) << 20);
-    const fs::path file =
-        fs::temp_directory_path() / ("pentimo-pieces-" + std::to_string(getpid()) + ".png");
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-
-    std::vector<std::string> variables = sys::testing::childEnvironment();
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string program = "/usr/bin/xclip";
-    std::vector<std::string> args = {program, "-quiet",    "-selection", "clipboard",
-                                     "-t",    "image/png", "-i",         file.string()};
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t offering = 0;
-    ASSERT_EQ(::posix_spawn(&offering, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-              0);
-    struct Ended {
-        pid_t pid;
-        fs::path file;
-        ~Ended() {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-            fs::remove(file);
-        }
-    } ended{offering, file};
-
-    // xclip takes the clipboard once it has read the file.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ui::Clipboard::hasImage() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::yield();
-    ASSERT_TRUE(ui::Clipboard::hasImage());
+    const OfferedByXclip offered("pentimo-pieces", *png);
+    ASSERT_TRUE(offered.offering());
     const auto pasted = ui::Clipboard::readImage();
     ASSERT_FALSE(pasted.ok());
     EXPECT_EQ(pasted.error().domain, ui::Clipboard::kErrorDomain);
@@ -241,41 +254,8 @@ TEST(SDLHostDesktop, AHugePictureOfAnotherProgramIsReadShrunkToFit) {
     auto window = openWindow(delegate);
     ASSERT_TRUE(window);
     const auto png = gfx::testing::buildClearPng(16000, 16000);
-    const fs::path file =
-        fs::temp_directory_path() / ("pentimo-huge-" + std::to_string(getpid()) + ".png");
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-
-    std::vector<std::string> variables = sys::testing::childEnvironment();
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string program = "/usr/bin/xclip";
-    std::vector<std::string> args = {program, "-quiet",    "-selection", "clipboard",
-                                     "-t",    "image/png", "-i",         file.string()};
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t offering = 0;
-    ASSERT_EQ(::posix_spawn(&offering, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-              0);
-    struct Ended {
-        pid_t pid;
-        fs::path file;
-        ~Ended() {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-            fs::remove(file);
-        }
-    } ended{offering, file};
-
-    // xclip takes the clipboard once it has read the file.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ui::Clipboard::hasImage() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::yield();
-    ASSERT_TRUE(ui::Clipboard::hasImage());
+    const OfferedByXclip offered("pentimo-huge", png);
+    ASSERT_TRUE(offered.offering());
     const double before = sys::testing::peakResidentBytes(true);
     if (before < 0) GTEST_SKIP() << "no peak resident figure here";
     const auto pasted = ui::Clipboard::readImage(gfx::PixelSize{4096, 4096});
