@@ -14,6 +14,7 @@
 
 #include "BenchReport.h"
 #include "ScratchHome.h"
+#include "bench/PaintingBenchSupport.h"
 
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
@@ -114,12 +115,6 @@ struct FirstFrame {
     double mainThread = -1;
 };
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The process's first list frame, with every one-time set-up in it.
 FirstFrame processFirstListFrame() {
     if (!gles::Context::shared()) return {};
@@ -127,13 +122,13 @@ FirstFrame processFirstListFrame() {
     active.setBrushes(freshBrushes(catalogue()));
     active.selectBrushAtIndex(0);
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
+    const double cpuStart = bench::threadSeconds();
     auto list = std::make_shared<WDBrushesController>();
     list->viewWillAppear(false);
     auto image = ui::renderToImage(*list->view());
     benchmark::DoNotOptimize(image);
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            threadSeconds() - cpuStart};
+            bench::threadSeconds() - cpuStart};
 }
 
 BENCHMARK(BM_BrushListFirstFrame)->Unit(benchmark::kMillisecond);

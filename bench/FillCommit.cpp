@@ -7,6 +7,7 @@
 // on threads of its own). The fill's own flood is bench_FloodFill's.
 
 #include "BenchReport.h"
+#include "bench/PaintingBenchSupport.h"
 
 #include "base/WDColor.h"
 #include "engine/WDLayer.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kRegion = 64;
 
-// Processor time of the calling thread, in seconds.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 struct Fixture {
     std::shared_ptr<WDPainting> painting;
     std::shared_ptr<WDLayer> layer;
@@ -47,12 +41,9 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture made = [] {
         Fixture f;
-        WDShaderTool::sharedShader()->makeCurrent();
-        f.painting = WDPainting::create({kSide, kSide});
-        f.layer = WDLayer::layer();
-        f.layer->setPainting(f.painting);
-        f.painting->insertLayer(f.layer, 0);
-        f.painting->activateLayerAtIndex(0);
+        const auto made = bench::oneLayerPainting(kSide);
+        f.painting = made.painting;
+        f.layer = made.layer;
         // The mask covers the region at the canvas's middle.
         std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4, 0);
         for (int y = kSide / 2; y < kSide / 2 + kRegion; ++y)
@@ -63,9 +54,9 @@ Fixture& fixture() {
         sys::RunLoop::main().runUntilIdle();
         std::vector<double> reads;
         for (int i = 0; i < 5; ++i) {
-            const double start = threadSeconds();
+            const double start = bench::threadSeconds();
             benchmark::DoNotOptimize(f.layer->imageData());
-            reads.push_back(threadSeconds() - start);
+            reads.push_back(bench::threadSeconds() - start);
         }
         f.readBackSeconds = *std::min_element(reads.begin(), reads.end());
         return f;
@@ -77,7 +68,7 @@ void BM_FillCommit(benchmark::State& state) {
     auto& f = fixture();
     const gfx::Rect region{kSide / 2, kSide / 2, kRegion, kRegion};
     int turn = 0;
-    const double start = threadSeconds();
+    const double start = bench::threadSeconds();
     for (auto _ : state) {
         f.painting->setColorFillTexture(f.mask);
         const float hue = float(++turn % 6) / 6;
@@ -85,7 +76,7 @@ void BM_FillCommit(benchmark::State& state) {
                                        false);
         glFinish();
     }
-    const double perCommit = (threadSeconds() - start) / double(state.iterations());
+    const double perCommit = (bench::threadSeconds() - start) / double(state.iterations());
     state.counters["main_thread_ratio"] = perCommit / f.readBackSeconds;
     sys::RunLoop::main().runUntilIdle();
 }

@@ -5,6 +5,7 @@
 // target is at most 1.5 times the blurs.
 
 #include "BenchReport.h"
+#include "bench/PaintingBenchSupport.h"
 
 #include "base/WDColor.h"
 #include "engine/WDLayer.h"
@@ -25,22 +26,10 @@ constexpr int kSide = 2048;
 // Mean seconds of one fold, for the baseline to print the ratio against.
 double foldSeconds = 0;
 
-struct Fixture {
-    std::shared_ptr<WDPainting> painting;
-    std::shared_ptr<WDLayer> layer;
-};
+using Fixture = bench::OneLayerPainting;
 
 Fixture& fixture() {
-    static Fixture made = [] {
-        Fixture f;
-        WDShaderTool::sharedShader()->makeCurrent();
-        f.painting = WDPainting::create({kSide, kSide});
-        f.layer = WDLayer::layer();
-        f.layer->setPainting(f.painting);
-        f.painting->insertLayer(f.layer, 0);
-        f.painting->activateLayerAtIndex(0);
-        return f;
-    }();
+    static Fixture made = bench::oneLayerPainting(kSide);
     return made;
 }
 

@@ -28,14 +28,9 @@ using Rgb = std::array<int, 3>;
 // The colour of the frame the window shows now at a point of the main
 // view, or none when no frame could be read.
 std::optional<Rgb> shownAt(host::SDLHost& host, const ui::View& view, gfx::Point at) {
-    auto frame = host.drawFrameAndReadBack();
-    if (!frame.ok()) return std::nullopt;
-    const gfx::Bitmap& bitmap = (*frame)->bitmap();
-    const double scale = bitmap.width() / view.bounds().width();
-    const int x = int(at.x * scale), y = int(at.y * scale);
-    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return std::nullopt;
-    const uint8_t* pixel = bitmap.row(y) + 4 * x;
-    return Rgb{pixel[0], pixel[1], pixel[2]};
+    const auto pixel = windowtest::shownAt(host, view, at);
+    if (!pixel) return std::nullopt;
+    return Rgb{(*pixel)[0], (*pixel)[1], (*pixel)[2]};
 }
 
 TEST(LoupeWindow, InsideItsRingThePaintingShowsUndimmed) {

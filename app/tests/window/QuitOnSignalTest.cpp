@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
 #include "app/PXCanvasViewController.h"
+#include "app/tests/window/SlowedBySanitizer.h"
 #include "document/WDDocument.h"
 #include "platform/host/SDLHost.h"
 #include "platform/sys/FileIO.h"
@@ -36,15 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PENTIMO_SLOWED_BY_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PENTIMO_SLOWED_BY_SANITIZER 1
-#endif
 
 constexpr const char* kReadyFd = "PENTIMO_SIGNAL_TEST_FD";
 // What the person may wait for between the signal and the end of the

@@ -5,6 +5,7 @@
 // alert come up, reads its title, answers it with Return, and then reads what the program wrote
 // beside it.
 
+#include "app/tests/window/SlowedBySanitizer.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/sys/testing/ChildEnvironment.h"
 
@@ -36,15 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PENTIMO_SLOWED_BY_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PENTIMO_SLOWED_BY_SANITIZER 1
-#endif
 
 // How long the alert, and then the end after the answer, may take: the
 // refusal comes before any painting or GL work, so this is generous.

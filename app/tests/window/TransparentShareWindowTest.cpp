@@ -31,19 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The colour the window shows now at a point of the main view.
-std::optional<std::array<uint8_t, 4>> shownAt(host::SDLHost& host, const ui::View& view,
-                                              gfx::Point at) {
-    auto frame = host.drawFrameAndReadBack();
-    if (!frame.ok()) return std::nullopt;
-    const gfx::Bitmap& bitmap = (*frame)->bitmap();
-    const double scale = bitmap.width() / view.bounds().width();
-    const int x = int(at.x * scale), y = int(at.y * scale);
-    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return std::nullopt;
-    const uint8_t* pixel = bitmap.row(y) + 4 * x;
-    return std::array<uint8_t, 4>{pixel[0], pixel[1], pixel[2], 255};
-}
-
 // The point of the main view where a preview fitted into the image view
 // shows the painting's pixel (x, y).
 gfx::Point inPreview(const ui::ImageView& preview, const gfx::Size& painting, int x, int y) {
@@ -89,8 +76,8 @@ TEST(TransparentShareWindow, ThePreviewAndTheSavedPictureKeepEveryLayersPaint) {
             panel->cellForItemAtIndexPath(ui::IndexPath::forItem(1)));
         if (!row) return host.close();
         for (const auto& sample : samples)
-            previewed.push_back(shownAt(host, *controller.view(),
-                                        inPreview(*row->imageView(), size, sample.x, sample.y)));
+            previewed.push_back(windowtest::shownAt(
+                host, *controller.view(), inPreview(*row->imageView(), size, sample.x, sample.y)));
         // The row clicked where a person would.
         const gfx::Point at = row->convertRectToView(row->bounds(), nullptr).center();
         windowtest::mouseDrag(host, at, at, 1);

@@ -16,9 +16,11 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace windowtest {
@@ -81,6 +83,20 @@ inline bool waitInWindow(host::SDLHost& host, const std::function<bool()>& done,
             return done();
         },
         seconds);
+}
+
+// The colour of the frame the window shows now at a point of the main
+// view, as opaque RGBA, or none when no frame could be read.
+inline std::optional<std::array<uint8_t, 4>> shownAt(host::SDLHost& host, const ui::View& view,
+                                                     gfx::Point at) {
+    auto frame = host.drawFrameAndReadBack();
+    if (!frame.ok()) return std::nullopt;
+    const gfx::Bitmap& bitmap = (*frame)->bitmap();
+    const double scale = bitmap.width() / view.bounds().width();
+    const int x = int(at.x * scale), y = int(at.y * scale);
+    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return std::nullopt;
+    const uint8_t* pixel = bitmap.row(y) + 4 * x;
+    return std::array<uint8_t, 4>{pixel[0], pixel[1], pixel[2], 255};
 }
 
 inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
