@@ -69,13 +69,10 @@ TEST(BucketToolListWindow, WithTheBucketInUseItsButtonOpensTheListAndARowClickFi
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_bucket_list)";
     const fs::path home = windowtest::useFreshHome("bucket-list");
-    host::SDLHostOptions options;
-    options.title = "bucket list";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("bucket list");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, listOpened = false, bucketChosen = false, buttonOn = false;
     bool listAgain = false, listClosed = false, unchanged = false;

@@ -28,13 +28,10 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_effects)";
     const fs::path home = windowtest::useFreshHome("effects");
-    host::SDLHostOptions options;
-    options.title = "effects";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("effects");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, stripShown = false, panelOpened = false, ran = false;
     double offsetBefore = -1, offsetAfter = -1;

@@ -37,13 +37,10 @@ TEST(LoupeWindow, InsideItsRingThePaintingShowsUndimmed) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_loupe)";
     const fs::path home = windowtest::useFreshHome("loupe");
-    host::SDLHostOptions options;
-    options.title = "loupe";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("loupe");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, shown = false, gone = false;
     std::optional<Rgb> before, inside;

@@ -72,13 +72,10 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_path_editing)";
     const fs::path home = windowtest::useFreshHome("path-editing");
-    host::SDLHostOptions options;
-    options.title = "path editing";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("path editing");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     const std::string holds = WDPenTool::pathEditingTip();
     bool ready = false, pathAdded = false, closed = false, panelClosed = false;

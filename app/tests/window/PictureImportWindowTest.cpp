@@ -89,13 +89,10 @@ TEST(HiddenLayerImportWindow, ImportingIntoAHiddenLayerSaysWhyBeforeAnyPicker) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_hidden_import)";
     const fs::path home = windowtest::useFreshHome("hidden-import");
-    host::SDLHostOptions options;
-    options.title = "hidden layer import";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("hidden layer import");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, hidden = false, asked = false, told = false, picker = true;
     windowtest::whenApplicationReady(delegate, [&](bool started) {
@@ -168,13 +165,10 @@ TEST(SilentChooserWindow, TheImportAfterAChooserThatNeverShowsGetsTheScreensOwnP
     ASSERT_TRUE(portal.started());
     ui::testing::PictureRoadOver road(bus);
 
-    host::SDLHostOptions options;
-    options.title = "silent chooser";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("silent chooser");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, asked = false, waited = false, panelGone = false;
     bool askedAgain = false, picker = false, closed = false;

@@ -32,13 +32,10 @@ TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSiz
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_size_chooser)";
     const fs::path home = windowtest::useFreshHome("chooser");
-    host::SDLHostOptions options;
-    options.title = "size chooser";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("size chooser");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, shown = false, resized = false, inside = false, created = false;
     gfx::Rect createFrame;

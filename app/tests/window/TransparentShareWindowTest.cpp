@@ -45,13 +45,10 @@ TEST(TransparentShareWindow, ThePreviewAndTheSavedPictureKeepEveryLayersPaint) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_transparent_share)";
     const fs::path home = windowtest::useFreshHome("transparent-share");
-    host::SDLHostOptions options;
-    options.title = "transparent share";
-    auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
-    auto delegate = std::make_shared<AppDelegate>();
-    host.launch(delegate);
+    auto launched = windowtest::launchInWindow("transparent share");
+    ASSERT_TRUE(launched.ok()) << launched.error().description();
+    host::SDLHost& host = *launched->host;
+    const auto delegate = launched->delegate;
 
     bool ready = false, sheetShown = false;
     std::vector<painttest::BlendSample> samples;

@@ -25,6 +25,22 @@
 
 namespace windowtest {
 
+// The application launched in a real window of that title.
+struct LaunchedApplication {
+    std::unique_ptr<host::SDLHost> host;
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+inline sys::Expected<LaunchedApplication> launchInWindow(const std::string& title) {
+    host::SDLHostOptions options;
+    options.title = title;
+    auto made = host::SDLHost::create(options);
+    if (!made.ok()) return made.error();
+    LaunchedApplication launched{std::move(made).value(), std::make_shared<AppDelegate>()};
+    launched.host->launch(launched.delegate);
+    return launched;
+}
+
 // A fresh home of the test's own, empty, which the process uses from now
 // on, and the process made ready for the application.
 inline std::filesystem::path useFreshHome(const std::string& name) {
