@@ -7,6 +7,7 @@
 
 #include "base/ShareData.h"
 #include "brush/WDActiveState.h"
+#include "canvas/WDFullTransformerOverlay.h"
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 
@@ -61,6 +62,23 @@ protected:
                 }
         if (maxX < 0) return {};
         return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
+    }
+
+    // The overlay of the placement under way, if any.
+    [[nodiscard]] std::shared_ptr<WDFullTransformerOverlay> overlay() const {
+        return screen->canvas()->fullTransformOverlay();
+    }
+
+    // The placement's Accept (or Cancel) tapped.
+    void tapNavigationButton(bool accept) {
+        const auto shown = overlay();
+        ASSERT_TRUE(shown);
+        shown->layoutIfNeeded();
+        const auto item = accept ? shown->navigationItem()->rightBarButtonItem()
+                                 : shown->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(item);
+        tapOn(item->view());
+        host->advance(1);
     }
 };
 

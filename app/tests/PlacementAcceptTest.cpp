@@ -24,10 +24,6 @@ namespace {
 
 class PlacementAcceptTest : public MainMenusTest {
 protected:
-    [[nodiscard]] std::shared_ptr<WDFullTransformerOverlay> overlay() const {
-        return screen->canvas()->fullTransformOverlay();
-    }
-
     // A selection of the square, made the active one.
     std::shared_ptr<WDLayer> squareSelection(const gfx::Rect& square) {
         changeDocument(*painting(), WDAddArea::addAreaAtIndex(0));
@@ -49,17 +45,6 @@ protected:
         const gfx::Point end = onScreen({from.x + by.x, from.y + by.y});
         host->drag(start, end, 10);
         host->advance(0.5);
-    }
-
-    void tapNavigationButton(bool accept) {
-        const auto shown = overlay();
-        ASSERT_TRUE(shown);
-        shown->layoutIfNeeded();
-        const auto item = accept ? shown->navigationItem()->rightBarButtonItem()
-                                 : shown->navigationItem()->leftBarButtonItem();
-        ASSERT_TRUE(item);
-        tapOn(item->view());
-        host->advance(1);
     }
 };
 

@@ -28,10 +28,6 @@ class SlidersComeBackTest : public MainMenusTest {
 public:
     // The roads of the table below, each begun with the painting covered
     // and ended by a tap.
-    [[nodiscard]] std::shared_ptr<WDFullTransformerOverlay> overlay() const {
-        return screen->canvas()->fullTransformOverlay();
-    }
-
     // A picture file dropped on the window, put into the current layer.
     void beginImport() {
         const fs::path file = fs::path(std::getenv("PENTIMO_HOME")) / "sliders-picture.png";
@@ -75,14 +71,7 @@ public:
     }
 
     void endPlacement(bool accept) {
-        const auto shown = overlay();
-        ASSERT_TRUE(shown);
-        shown->layoutIfNeeded();
-        const auto item = accept ? shown->navigationItem()->rightBarButtonItem()
-                                 : shown->navigationItem()->leftBarButtonItem();
-        ASSERT_TRUE(item);
-        tapOn(item->view());
-        host->advance(1);
+        tapNavigationButton(accept);
         EXPECT_FALSE(overlay());
     }
 
