@@ -118,6 +118,10 @@ struct SDLHost::Impl {
     // Whether the queue is being read (a gesture's timer may ask for it
     // while the touches it hands on are handled).
     bool reading = false;
+    // Whether a caller draws the frame itself once the loop's work is done:
+    // the turns it runs draw none, or a running animation would have each
+    // turn draw and read the queue again until the animation ends.
+    bool frameDrawnByCaller = false;
 
     // The watcher thread wakes the run loop when input reaches the display
     // connection; events the library read into its own queue meanwhile are
@@ -358,7 +362,7 @@ struct SDLHost::Impl {
     }
 
     void endOfTurn() {
-        if (quit || !frames->isNeeded()) return;
+        if (quit || frameDrawnByCaller || !frames->isNeeded()) return;
         draw();
         SDL_GL_SwapWindow(window);
         // Drawing may have read window events into the library's queue.
@@ -503,7 +507,12 @@ const ui::CompositorStats& SDLHost::lastFrameStats() const {
 
 sys::Expected<gfx::ImagePtr> SDLHost::drawFrameAndReadBack() {
     impl_->pump();
-    sys::RunLoop::main().runUntilIdle();
+    {
+        const bool outer = impl_->frameDrawnByCaller;
+        impl_->frameDrawnByCaller = true;
+        sys::RunLoop::main().runUntilIdle();
+        impl_->frameDrawnByCaller = outer;
+    }
     impl_->draw();
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);

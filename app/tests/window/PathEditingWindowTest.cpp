@@ -81,6 +81,7 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
     bool ready = false, pathAdded = false, closed = false, panelClosed = false;
     bool penKept = false, toldOnChoice = false, toldOnDrag = false, unpainted = false;
     bool letGo = false, painted = false;
+    std::string dragTip, dragState;
     windowtest::whenApplicationReady(delegate, [&](bool started) {
         ready = started;
         if (!ready) return host.close();
@@ -140,6 +141,15 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
         settled(host, [] { return true; });
         unpainted = layerBytes(*painting) == before;
         toldOnDrag = nodeCount(*painting) > nodes || controller.lastTip() == holds;
+        dragTip = controller.lastTip();
+        {
+            const auto path = painting->activePenPath();
+            dragState = "nodes " + std::to_string(nodes) + " -> " +
+                        std::to_string(nodeCount(*painting)) + ", editing " +
+                        std::to_string(path && path->editingPath()) + ", selected " +
+                        std::to_string(path && path->hasAnyPathsSelected()) + ", pen " +
+                        std::to_string(state.isToolPen());
+        }
 
         // The way the tip names: the path's row in Layers > Paths.
         click(host, *controller.layerBtn);
@@ -164,7 +174,8 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
     EXPECT_TRUE(penKept) << "choosing the brush let the path go";
     EXPECT_TRUE(toldOnChoice) << "the brush showed chosen and nothing said the path holds";
     EXPECT_TRUE(unpainted) << "the pen painted";
-    EXPECT_TRUE(toldOnDrag) << "the drag made neither paint nor node and nothing was said";
+    EXPECT_TRUE(toldOnDrag) << "the drag made neither paint nor node and nothing was said; said \""
+                            << dragTip << "\"; " << dragState;
     EXPECT_TRUE(letGo) << "the path's row did not let the path go";
     EXPECT_TRUE(painted) << "the brush did not paint once the path was let go";
     std::error_code ignored;

@@ -1,10 +1,12 @@
 // The window host draws one window over its own last frame, kept in the
-// back buffer, only where it changed, to the very pixels of a whole frame.
+// back buffer, only where it changed, to the very pixels of a whole frame;
+// a frame asked for while an animation runs is one frame.
 // Runs in a program of its own under a virtual X server, since the window's
 // GL context becomes the process's shared one.
 
 #include "platform/host/SDLHost.h"
 #include "platform/host/tests/PaintedGLView.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -33,7 +35,7 @@ public:
         gl = std::make_shared<host::testing::PaintedGLView>(window->bounds());
         gl->setContentScaleFactor(ui::Screen::main().scale());
         window->addSubview(gl);
-        auto bar = ui::View::create({0, 0, 320, 30});
+        bar = ui::View::create({0, 0, 320, 30});
         bar->setBackgroundColour(ui::Colour{0.1, 0.1, 0.1, 0.5});
         window->addSubview(bar);
         window->makeKeyAndVisible();
@@ -41,19 +43,30 @@ public:
     }
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<host::testing::PaintedGLView> gl;
+    std::shared_ptr<ui::View> bar;
 };
 
-TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFrame) {
-    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
-        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_frames)";
+// Opens the window host over a canvas window of 320 x 240.
+std::unique_ptr<host::SDLHost> openCanvasWindow(const std::shared_ptr<CanvasWindow>& app) {
     host::SDLHostOptions options;
     options.title = "frames";
     options.size = {320, 240};
     auto made = host::SDLHost::create(options);
-    ASSERT_TRUE(made.ok()) << made.error().description();
-    host::SDLHost& host = **made;
+    if (!made.ok()) {
+        ADD_FAILURE() << made.error().description();
+        return nullptr;
+    }
+    (*made)->launch(app);
+    return std::move(*made);
+}
+
+TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFrame) {
+    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
+        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_frames)";
     auto app = std::make_shared<CanvasWindow>();
-    host.launch(app);
+    const auto made = openCanvasWindow(app);
+    ASSERT_TRUE(made);
+    host::SDLHost& host = *made;
 
     ASSERT_TRUE(host.drawFrameAndReadBack().ok());
     ASSERT_TRUE(host.drawFrameAndReadBack().ok());
@@ -86,6 +99,37 @@ TEST(SDLHostWindow, OneWindowIsDrawnAgainOnlyWhereItChangedToThePixelsOfAWholeFr
     auto whole = host.drawFrameAndReadBack();
     ASSERT_TRUE(whole.ok());
     EXPECT_TRUE((*whole)->bitmap() == partial->bitmap());
+
+    host.close();
+    EXPECT_EQ(host.run(), 0);
+}
+
+// The work waiting when the frame is asked for runs, and the frame is
+// drawn: the call does not go on turning the loop, a frame a turn, for as
+// long as an animation runs (a test pressing the mouse would hold it down
+// that long).
+TEST(SDLHostWindow, AFrameAskedForWhileAnAnimationRunsIsOneFrame) {
+    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
+        GTEST_SKIP() << "runs under a virtual X server (ctest host_window_animation_frame)";
+    auto app = std::make_shared<CanvasWindow>();
+    const auto made = openCanvasWindow(app);
+    ASSERT_TRUE(made);
+    host::SDLHost& host = *made;
+    ASSERT_TRUE(host.drawFrameAndReadBack().ok());
+
+    ui::View::animate(600, 0, ui::AnimationCurve::Linear, [&] { app->bar->setAlpha(0); }, {});
+    ASSERT_TRUE(ui::View::hasRunningAnimations());
+    auto& loop = sys::RunLoop::main();
+    bool waitingWorkRan = false;
+    loop.post([&] { waitingWorkRan = true; });
+    int turns = 0;
+    const auto observer = loop.addEndOfTurnObserver([&] { ++turns; });
+    const auto frame = host.drawFrameAndReadBack();
+    loop.removeEndOfTurnObserver(observer);
+    ASSERT_TRUE(frame.ok());
+    EXPECT_TRUE(waitingWorkRan);
+    EXPECT_TRUE(ui::View::hasRunningAnimations());
+    EXPECT_LE(turns, 3) << "turns of the main loop for one frame";
 
     host.close();
     EXPECT_EQ(host.run(), 0);
