@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kBucket = 2002;
 
-void click(host::SDLHost& host, gfx::Point at) { windowtest::mouseDrag(host, at, at, 1); }
+void click(host::SDLHost& host, gfx::Point at) { windowtest::click(host, at); }
 
 gfx::Point centreOnScreen(const ui::View& view) {
     return view.convertRectToView(view.bounds(), nullptr).center();

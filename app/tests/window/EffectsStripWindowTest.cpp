@@ -47,7 +47,7 @@ TEST(AppWindow, AClickedEffectOpensItsPanelAndADragScrollsTheStrip) {
             if (cell) {
                 // The second tile, clicked where a person would.
                 const gfx::Point at = cell->convertRectToView(cell->bounds(), nullptr).center();
-                mouseDrag(host, at, at, 1);
+                windowtest::click(host, at);
                 ran = turnMainLoopUntil(
                     [&] { return controller.currentFilterProcessHandle != nullptr; }, 30);
                 panelOpened = turnMainLoopUntil(

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click(host::SDLHost& host, gfx::Point at) { windowtest::mouseDrag(host, at, at, 1); }
+void click(host::SDLHost& host, gfx::Point at) { windowtest::click(host, at); }
 
 void click(host::SDLHost& host, const ui::View& view) {
     click(host, view.convertRectToView(view.bounds(), nullptr).center());

@@ -44,7 +44,7 @@ constexpr int64_t kImportRow = 6;
 
 void click(host::SDLHost& host, const ui::View& view) {
     const gfx::Point at = view.convertRectToView(view.bounds(), nullptr).center();
-    windowtest::mouseDrag(host, at, at, 1);
+    windowtest::click(host, at);
 }
 
 std::shared_ptr<ui::ViewController> presented(const AppDelegate& delegate) {

@@ -66,7 +66,7 @@ TEST(SizeChooserWindow, AfterTheWindowShrinksCreateIsInsideItAndMakesTheTypedSiz
         [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
         createFrame = chooser->createBtn->convertRectToView(chooser->createBtn->bounds(), nullptr);
         inside = gfx::Rect({0, 0}, kMinimumWindowSize).contains(createFrame);
-        windowtest::mouseDrag(host, createFrame.center(), createFrame.center(), 1);
+        windowtest::click(host, createFrame.center());
         created = turnMainLoopUntil(
             [&] {
                 const auto painting = delegate->canvasViewController()->painting();

@@ -48,7 +48,7 @@ template <class Screen> std::shared_ptr<Screen> inPopover(PXCanvasViewController
 
 void click(host::SDLHost& host, const ui::View& view) {
     const gfx::Point at = onScreen(view).center();
-    windowtest::mouseDrag(host, at, at, 1);
+    windowtest::click(host, at);
 }
 
 TEST(SmallestWindow, ChooserTabsAndTheButtonsBesideTheLayersPanelAnswerClicks) {

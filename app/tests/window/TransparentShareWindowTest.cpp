@@ -77,7 +77,7 @@ TEST(TransparentShareWindow, ThePreviewAndTheSavedPictureKeepEveryLayersPaint) {
                 host, *controller.view(), inPreview(*row->imageView(), size, sample.x, sample.y)));
         // The row clicked where a person would.
         const gfx::Point at = row->convertRectToView(row->bounds(), nullptr).center();
-        windowtest::mouseDrag(host, at, at, 1);
+        windowtest::click(host, at);
         std::shared_ptr<ui::SavePanel> sheet;
         sheetShown = windowtest::waitInWindow(host, [&] {
             for (auto presenter :

@@ -115,7 +115,9 @@ inline std::optional<std::array<uint8_t, 4>> shownAt(host::SDLHost& host, const 
     return std::array<uint8_t, 4>{pixel[0], pixel[1], pixel[2], 255};
 }
 
-inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
+// Puts a mouse event into SDL's queue, as the X server's would come, to be
+// read with the next ones.
+inline void queueMouse(Uint32 type, gfx::Point p) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_Event event{};
     event.type = type;
@@ -133,15 +135,33 @@ inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
         event.button.y = int(p.y);
     }
     SDL_PushEvent(&event);
+}
+
+// A mouse event, handled at once with whatever waits before it.
+inline void pushMouse(host::SDLHost& host, Uint32 type, gfx::Point p) {
+    queueMouse(type, p);
     [[maybe_unused]] const auto frame = host.drawFrameAndReadBack();
 }
 
+// A quick click: the press and the release are read together, as a
+// person's quick click is on a busy machine. A frame drawn between them
+// would stretch the press by as long as the frame takes, and a loaded
+// machine's frames make it a long press (a row's reordering, the canvas's
+// long press).
+inline void click(host::SDLHost& host, gfx::Point at) {
+    pushMouse(host, SDL_MOUSEMOTION, at);
+    queueMouse(SDL_MOUSEBUTTONDOWN, at);
+    pushMouse(host, SDL_MOUSEBUTTONUP, at);
+}
+
 // A press, moves a frame apart and a release, in real time on the loop.
+// The press is read with the first move, so that however slowly a frame is
+// drawn the press is never held still.
 inline void mouseDrag(host::SDLHost& host, gfx::Point from, gfx::Point to, int steps) {
     pushMouse(host, SDL_MOUSEMOTION, from);
-    pushMouse(host, SDL_MOUSEBUTTONDOWN, from);
+    queueMouse(SDL_MOUSEBUTTONDOWN, from);
     for (int i = 1; i <= steps; ++i) {
-        turnMainLoopUntil([] { return false; }, 0.016);
+        if (i > 1) turnMainLoopUntil([] { return false; }, 0.016);
         pushMouse(host, SDL_MOUSEMOTION, from + (to - from) * (double(i) / steps));
     }
     turnMainLoopUntil([] { return false; }, 0.05);

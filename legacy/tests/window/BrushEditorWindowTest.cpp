@@ -78,9 +78,7 @@ protected:
         return view.convertPointToView(p, nullptr);
     }
     void click(gfx::Point at) {
-        windowtest::pushMouse(host(), SDL_MOUSEMOTION, at);
-        windowtest::pushMouse(host(), SDL_MOUSEBUTTONDOWN, at);
-        windowtest::pushMouse(host(), SDL_MOUSEBUTTONUP, at);
+        windowtest::click(host(), at);
         settle();
     }
     void settle() {
