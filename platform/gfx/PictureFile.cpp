@@ -24,17 +24,20 @@ sys::Error fileError(const std::filesystem::path& path, const sys::Error& error)
 }
 
 // A PNG file is decoded as it is read: whatever its chunks hold beside the
-// pixels (text, profiles) is passed over without being held. Anything else
+// pixels (text, profiles) is passed over without being held. Any other file
 // comes back as no value, for the caller to read whole.
-std::optional<sys::Expected<Bitmap>>
-decodedPNGFileToFit(const std::filesystem::path& path, PixelSize fit, const DecodeLimits& limits) {
+std::optional<sys::Expected<ImagePtr>> decodedPNGFileToFit(const std::filesystem::path& path,
+                                                           PixelSize fit, double scale,
+                                                           const DecodeLimits& limits) {
     // A regular file only: a FIFO or device is refused before it is read.
     auto file = sys::openRegularFile(path, {.mostBytes = kMaxImageFileBytes});
-    if (!file) return sys::Expected<Bitmap>(fileError(path, file.error()));
+    if (!file) return sys::Expected<ImagePtr>(fileError(path, file.error()));
     uint8_t head[8] = {};
     const ssize_t got = ::pread(file->descriptor(), head, sizeof head, 0);
     if (got != ssize_t(sizeof head) || !hasPNGSignature(head)) return std::nullopt;
-    return decodePNGFileToFit(file->descriptor(), file->size(), fit, limits);
+    auto bitmap = decodePNGFileToFit(file->descriptor(), file->size(), fit, limits);
+    if (!bitmap) return sys::Expected<ImagePtr>(bitmap.error());
+    return sys::Expected<ImagePtr>(Image::create(std::move(bitmap).value(), scale));
 }
 
 } // namespace
@@ -67,25 +70,17 @@ sys::Expected<ImagePtr> decodePictureFileToFit(const std::filesystem::path& path
                                                double scale, const DecodeLimits& limits) {
     if (fit.width < 1 || fit.height < 1)
         return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
-    if (auto png = decodedPNGFileToFit(path, fit, limits)) {
-        if (!*png) return png->error();
-        return Image::create(std::move(*png).value(), scale);
-    }
+    if (auto png = decodedPNGFileToFit(path, fit, scale, limits)) return std::move(*png);
     const auto bytes = readPictureFile(path);
     if (!bytes) return bytes.error();
     return decodePictureToFit(*bytes, fit, scale, limits);
 }
 
 sys::Expected<ImagePtr> decodePictureFileForFit(const std::filesystem::path& path, PixelSize fit) {
-    if (fit.width >= 1 && fit.height >= 1) {
-        if (auto png = decodedPNGFileToFit(path, fit, {})) {
-            if (!*png) return png->error();
-            return Image::create(std::move(*png).value());
-        }
-    }
+    if (fit.width >= 1 && fit.height >= 1)
+        if (auto png = decodedPNGFileToFit(path, fit, 1.0, {})) return std::move(*png);
     const auto bytes = readPictureFile(path);
     if (!bytes) return bytes.error();
-    if (hasPNGSignature(*bytes)) return decodePictureToFit(*bytes, fit);
     if (!hasJPEGSignature(*bytes)) return Image::decode(*bytes);
     auto bitmap =
         decodeJPEG(*bytes, GreyDecoding::ExpandToRGBA, {}, ReducedDecoding{fit.width, fit.height});

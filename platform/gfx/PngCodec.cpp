@@ -293,10 +293,6 @@ sys::Expected<Bitmap> decodePNGWith(ReadState& state, GreyDecoding grey,
     }
 }
 
-} // namespace
-
-namespace {
-
 sys::Expected<Bitmap> decodePNGBytes(std::span<const uint8_t> bytes, GreyDecoding grey,
                                      const DecodeLimits& limits, std::optional<PixelSize> fit) {
     if (!hasPNGSignature(bytes))

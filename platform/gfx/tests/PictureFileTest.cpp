@@ -22,6 +22,17 @@ fs::path writtenFile(const std::string& name, std::span<const uint8_t> bytes) {
     return path;
 }
 
+// An opaque picture of shaded colours, as a PNG.
+sys::Expected<std::vector<uint8_t>> shadedPNG(int width, int height) {
+    Bitmap bitmap(width, height, PixelFormat::RGBA8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 5), p[2] = 40, p[3] = 255;
+        }
+    return Image::create(std::move(bitmap))->encodePNG();
+}
+
 // A road's picture, and how far the process's peak resident size grew
 // while it was read (negative where the system keeps no such figure).
 struct Measured {
@@ -65,13 +76,7 @@ TEST(PictureFile, EveryFittingReadShrinksAHugePngAsItIsRead) {
 // decoded, so the text is passed over without ever being held, and a file
 // that ends inside the pixels is refused as damaged.
 TEST(PictureFile, AFilesTextIsPassedOverUnheld) {
-    Bitmap bitmap(64, 48, PixelFormat::RGBA8);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) {
-            uint8_t* p = bitmap.pixel(x, y);
-            p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 5), p[2] = 40, p[3] = 255;
-        }
-    const auto plain = Image::create(std::move(bitmap))->encodePNG();
+    const auto plain = shadedPNG(64, 48);
     ASSERT_TRUE(plain.ok());
     const auto whole = Image::decode(*plain);
     ASSERT_TRUE(whole.ok());
@@ -110,13 +115,7 @@ TEST(PictureFile, AFilesTextIsPassedOverUnheld) {
 // A picture within the fit comes back pixel for pixel, as a whole read
 // gives it.
 TEST(PictureFile, APictureWithinTheFitIsReadAsItIs) {
-    Bitmap bitmap(7, 5, PixelFormat::RGBA8);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) {
-            uint8_t* p = bitmap.pixel(x, y);
-            p[0] = uint8_t(x * 30), p[1] = uint8_t(y * 40), p[2] = 90, p[3] = 255;
-        }
-    const auto png = Image::create(std::move(bitmap))->encodePNG();
+    const auto png = shadedPNG(7, 5);
     ASSERT_TRUE(png.ok());
     const auto whole = Image::decode(*png);
     ASSERT_TRUE(whole.ok());
