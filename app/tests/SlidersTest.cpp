@@ -2,6 +2,7 @@
 #include "canvas/WDCanvas.h"
 
 #include "app/ApplicationRun.h"
+#include "app/tests/ToolBarScreenFixture.h"
 
 #include "base/DeviceData.h"
 #include "base/WDColor.h"
@@ -50,6 +51,7 @@ protected:
     // goes on; without, the test sees the screen as its view loaded.
     void start(const ui::DeviceProfile& profile, bool settle = true) {
         WDActiveState::resetSharedForTesting();
+        apptest::startQuietly();
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ScreenDelegate>();
         host->launch(app);

@@ -49,18 +49,23 @@ inline ui::DeviceProfile smallPhone() {
     return profile;
 }
 
+// Before a test launches the screen in this process: it starts on a fresh
+// start-up painting, since a quiet moment saves what an earlier test
+// painted and reopening it would hand this test that test's layers (or,
+// caught mid-save, an alert saying it cannot be opened); and the launch
+// prompts (the help pages on the first launch) stay away, since their own
+// tests ask for them.
+inline void startQuietly() {
+    PXData::Instance()->setLastOpenDocumentName(std::nullopt);
+    ShareData::Instance()->setIsLaunch(false);
+}
+
 class ToolBarScreenTest : public ::testing::Test {
 protected:
     // Starts the application and lets the start-up painting's installation
     // (which ends in a brush choice) finish.
     void start(const ui::DeviceProfile& profile) {
-        // Each test starts on a fresh start-up painting: a quiet moment saves
-        // what an earlier test painted, and reopening it would hand this test
-        // that test's layers.
-        PXData::Instance()->setLastOpenDocumentName(std::nullopt);
-        // The launch prompts (the help pages on the first launches) stay
-        // away; their own tests ask for them.
-        ShareData::Instance()->setIsLaunch(false);
+        startQuietly();
         host = std::make_unique<host::HeadlessHost>(profile);
         app = std::make_shared<ToolBarScreenApp>();
         host->launch(app);
