@@ -33,6 +33,15 @@ protected:
         std::error_code ignored;
         fs::remove_all(ui::CloudSession::accountFolder() / "Daubery", ignored);
     }
+    // The browser's mail has been handed over and its composer has gone. A
+    // test that mails waits for this: the mailer's answer (its exit, read in
+    // the background) arriving after the test would start closing the
+    // composer under the next test's clock, and hold back that test's
+    // screens until it ended.
+    [[nodiscard]] bool mailComposerGone() const {
+        const auto nav = browser()->navigationController();
+        return browser()->activities()->count() == 0 && nav && !nav->presentedViewController();
+    }
     // Two layers of known pixels, 15 × 12: a solid bottom and a top whose
     // red runs across each row.
     static std::shared_ptr<WDPainting> knownPainting(uint8_t blue) {
@@ -314,7 +323,7 @@ TEST_F(SharingTest, MailingAttachesEveryPaintingAndCallsTheMailerOnce) {
     panel->emailItem()->trigger();
     ASSERT_TRUE(until([&] {
         advance(0.1);
-        return !mailer.calls().empty() && browser()->activities()->count() == 0;
+        return !mailer.calls().empty() && mailComposerGone();
     }));
     advance(1);
     const auto calls = mailer.calls();
@@ -360,7 +369,7 @@ TEST_F(SharingTest, PNGExportsLaidOverWhiteAreThePaintingOverWhite) {
     panel->emailItem()->trigger();
     ASSERT_TRUE(until([&] {
         advance(0.1);
-        return !mailer.calls().empty() && browser()->activities()->count() == 0;
+        return !mailer.calls().empty() && mailComposerGone();
     }));
     advance(1);
     std::vector<fs::path> files;
