@@ -1,6 +1,7 @@
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/JpegScans.h"
 #include "platform/gfx/tests/JpegBuilder.h"
+#include "platform/gfx/tests/NoisePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -232,27 +233,12 @@ std::vector<uint8_t> seed(const char* name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Noise, so that every row of the strip costs its bytes.
-Bitmap noise(int width, int height) {
-    Bitmap bitmap(width, height, PixelFormat::RGBA8);
-    uint32_t state = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = bitmap.pixel(x, y);
-            for (int c = 0; c < 3; ++c) {
-                state = state * 1664525u + 1013904223u;
-                p[c] = uint8_t(state >> 24);
-            }
-            p[3] = 255;
-        }
-    return bitmap;
-}
-
 // A picture whose coded data stops before its declared rows is refused,
 // whether it is read row by row (baseline), scan by scan (progressive) or
 // arithmetic-coded, and whether it is asked for whole or reduced.
 TEST(JpegDecode, PicturesWhoseDataEndsEarlyAreRefusedWhateverTheirCoding) {
-    const auto strip = *encodeJPEG(noise(256, 16), 0.95);
+    // Noise, so that every row of the strip costs its bytes.
+    const auto strip = *encodeJPEG(testing::noiseBitmap(256, 16), 0.95);
     const auto arithmetic = seed("arithmetic-progressive-16000.jpg");
     ASSERT_EQ(arithmetic.size(), 173u);
     struct Case {
