@@ -35,8 +35,10 @@ const char* pasteTroubleText(const sys::Error& error) {
             return "There is no picture on the clipboard any more.";
         case ui::Clipboard::NoAnswer:
             return "The program that copied the picture did not hand it over.";
-        case ui::Clipboard::InPieces:
+        case ui::Clipboard::TooLarge:
             return "The picture on the clipboard is too large to paste.";
+        case ui::Clipboard::CutShort:
+            return "The program that copied the picture stopped handing it over.";
         default:
             break;
         }

@@ -430,9 +430,11 @@ TEST_F(CanvasControllerActionsTest, APasteWithNoPictureToBeHadIsTold) {
         ui::Clipboard::Trouble trouble;
         const char* message;
     } cases[] = {
-        {ui::Clipboard::InPieces, "The picture on the clipboard is too large to paste."},
+        {ui::Clipboard::TooLarge, "The picture on the clipboard is too large to paste."},
         {ui::Clipboard::DoesNotDecode, "The picture on the clipboard could not be read."},
         {ui::Clipboard::NoAnswer, "The program that copied the picture did not hand it over."},
+        {ui::Clipboard::CutShort, "The program that copied the picture stopped handing it over."},
+        {ui::Clipboard::NoPicture, "There is no picture on the clipboard any more."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

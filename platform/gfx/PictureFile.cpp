@@ -13,9 +13,6 @@ namespace gfx {
 
 namespace {
 
-// Files bigger than this cannot hold a picture we would decode.
-constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
-
 sys::Error fileError(const std::filesystem::path& path, const sys::Error& error) {
     if (error.code == EFBIG)
         return imageCodecError(ImageCodecError::TooLarge, path.string() + ": the file is too big");

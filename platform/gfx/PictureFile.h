@@ -7,11 +7,17 @@
 #include "platform/gfx/AreaReducer.h"
 #include "platform/gfx/Image.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
 
 namespace gfx {
+
+// More bytes than this cannot hold a picture we would decode: a file that
+// large is refused before it is read, and so is a picture another program
+// hands over.
+inline constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 
 [[nodiscard]] sys::Expected<std::vector<uint8_t>>
 readPictureFile(const std::filesystem::path& path);

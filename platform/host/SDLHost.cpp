@@ -1,5 +1,6 @@
 #include "platform/host/SDLHost.h"
 
+#include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/PictureFile.h"
 #include "platform/gles/Context.h"
 #include "platform/host/DisplayConnection.h"
@@ -431,7 +432,11 @@ sys::Expected<std::unique_ptr<SDLHost>> SDLHost::create(const SDLHostOptions& op
                  if (!image) {
                      sys::logf("The clipboard's picture does not decode: %s",
                                image.error().description().c_str());
-                     return ui::Clipboard::trouble(ui::Clipboard::DoesNotDecode,
+                     const bool tooLarge =
+                         image.error().domain == gfx::kImageCodecErrorDomain &&
+                         image.error().code == int(gfx::ImageCodecError::TooLarge);
+                     return ui::Clipboard::trouble(tooLarge ? ui::Clipboard::TooLarge
+                                                            : ui::Clipboard::DoesNotDecode,
                                                    image.error().description());
                  }
                  return *image;

@@ -27,16 +27,19 @@ public:
     // Input on this descriptor means serve() has work.
     [[nodiscard]] int connectionFd() const;
     // Takes the selection and offers these PNG bytes to every program that
-    // asks, until another program takes the selection. Empty bytes give the
-    // selection up (when it is ours).
+    // asks, until another program takes the selection; bytes larger than
+    // one request go in pieces, each transfer moved on by serve(). Empty
+    // bytes give the selection up (when it is ours).
     bool offer(std::vector<uint8_t> png);
     [[nodiscard]] bool ownsSelection() const;
     // Whether the selection's owner offers "image/png" (asked of it, when
     // that is another program).
     [[nodiscard]] bool offersImage(double timeoutSeconds = 2.0);
-    // The PNG bytes the selection's owner hands over; without an owner,
-    // without "image/png", without an answer within the time or when they
-    // come in pieces, the reason (a ui::Clipboard trouble).
+    // The PNG bytes the selection's owner hands over, in one piece or
+    // gathered from many, up to the bytes a picture file may have. Without
+    // an owner, without "image/png", with more bytes than that or when the
+    // owner is silent longer than the time before its answer or between two
+    // pieces, the reason (a ui::Clipboard trouble).
     [[nodiscard]] sys::Expected<std::vector<uint8_t>> read(double timeoutSeconds = 2.0);
     // Answers what other programs asked of the selection meanwhile.
     void serve();

@@ -20,8 +20,9 @@ public:
     enum Trouble : int {
         NoPicture = 1, // nothing on the clipboard offers a picture
         NoAnswer,      // the program that offers one did not hand it over
-        InPieces,      // it came in pieces, which are not read
+        TooLarge,      // more bytes or pixels than a picture we read
         DoesNotDecode, // what came is not a picture we can read
+        CutShort,      // the program stopped handing it over before its end
     };
     [[nodiscard]] static sys::Error trouble(Trouble kind, std::string description);
 
