@@ -483,6 +483,66 @@ struct Fixture {
                  }});
         }
 
+        // A file of 1 GiB (sparse) named as a JPEG that is no picture at all,
+        // in the pictures folder: listed (a thumbnail asked for) and picked.
+        {
+            const fs::path file = homePath / "notapicture.jpg";
+            if (make) {
+                writeBytes(file, {});
+                fs::resize_file(file, uintmax_t(1) << 30);
+            }
+            cases.push_back(
+                {"picker: a 1 GiB sparse file named .jpg that is no picture, listed", [file] {
+                     auto image = gfx::decodePictureFileToFit(file, {256, 256});
+                     return !image.ok() &&
+                            image.error().code == int(gfx::ImageCodecError::UnknownFormat);
+                 }});
+            cases.push_back(
+                {"picker: a 1 GiB sparse file named .jpg that is no picture, picked", [file] {
+                     return !gfx::decodePictureFileForFit(file, {2048, 2048}).ok();
+                 }});
+        }
+
+        // A legal 1000 x 750 JPEG carrying 8,000 comment segments (524 MB),
+        // listed and picked, and the same picture without them, for its own
+        // decoding's cost.
+        {
+            const fs::path plain = homePath / "photo-1000x750.jpg";
+            const fs::path padded = homePath / "photo-1000x750-comments.jpg";
+            if (make) {
+                gfx::Bitmap bitmap(1000, 750, gfx::PixelFormat::RGBA8);
+                for (int y = 0; y < 750; ++y)
+                    for (int x = 0; x < 1000; ++x) {
+                        uint8_t* p = bitmap.pixel(x, y);
+                        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y), p[3] = 255;
+                    }
+                const auto jpeg = gfx::encodeJPEG(bitmap, 0.9).value();
+                const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()),
+                                             jpeg.size());
+                writeBytes(plain, bytes);
+                std::ofstream out(padded, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), 2);
+                std::string segment(4 + 65533, 'c');
+                segment.replace(0, 4, "\xff\xfe\xff\xff");
+                for (int i = 0; i < 8000; ++i)
+                    out.write(segment.data(), std::streamsize(segment.size()));
+                out.write(bytes.data() + 2, std::streamsize(bytes.size() - 2));
+            }
+            for (const auto& [file, what] :
+                 {std::pair{plain, std::string("a 1000 x 750 JPEG (for comparison)")},
+                  std::pair{padded,
+                            std::string("a 1000 x 750 JPEG with 8,000 comment segments")}}) {
+                cases.push_back({"picker: " + what + ", listed", [file] {
+                                     auto image = gfx::decodePictureFileToFit(file, {256, 256});
+                                     return image.ok() && (*image)->pixelWidth() == 256;
+                                 }});
+                cases.push_back({"picker: " + what + ", picked", [file] {
+                                     auto image = gfx::decodePictureFileForFit(file, {2048, 2048});
+                                     return image.ok() && (*image)->pixelWidth() == 1000;
+                                 }});
+            }
+        }
+
         // A 64 x 48 PNG with a 100 MB text chunk: read from its file as an
         // import reads it (decoded as it is read, the text passed over), and
         // decoded from bytes already held, the codec's own cost.

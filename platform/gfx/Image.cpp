@@ -80,9 +80,7 @@ const std::vector<std::string>& Image::decodableExtensions() {
 
 sys::Expected<ImagePtr> Image::decodeFile(const std::filesystem::path& path, double scale,
                                           GreyDecoding grey, const DecodeLimits& limits) {
-    const auto bytes = readPictureFile(path);
-    if (!bytes) return bytes.error();
-    return decode(*bytes, scale, grey, limits);
+    return decodePictureFile(path, scale, grey, limits);
 }
 
 sys::Expected<std::vector<uint8_t>> Image::encodePNG(PNGEffort effort) const {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/ExifOrientation.h"
 #include "platform/gfx/JpegScans.h"
+#include "platform/gfx/PictureBytes.h"
 
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
@@ -78,25 +79,53 @@ void installErrors(ErrorManager& errors) {
     errors.base.emit_message = onMessage;
 }
 
-// ---- reading: a source over the whole input that fails, instead of
-// padding with an end marker, when the data runs out.
+// ---- reading: a source over the picture's bytes, held or read from a file
+// a buffer at a time, that fails, instead of padding with an end marker,
+// when the data runs out. Skipping moves on without reading, so a
+// segment passed over is never held.
+
+struct Source {
+    jpeg_source_mgr base{};
+    PictureBytes* bytes = nullptr;
+    // Where the bytes after those in base's buffer start.
+    uint64_t next = 0;
+};
+
+Source& sourceOf(j_decompress_ptr info) { return *reinterpret_cast<Source*>(info->src); }
 
 void initSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr info) {
-    failWith(reinterpret_cast<j_common_ptr>(info), "the data ends too early");
-    return FALSE;
+    Source& source = sourceOf(info);
+    const auto window = source.bytes->from(source.next);
+    if (!window) failWith(reinterpret_cast<j_common_ptr>(info), "the file could not be read");
+    if (window->empty()) failWith(reinterpret_cast<j_common_ptr>(info), "the data ends too early");
+    source.base.next_input_byte = window->data();
+    source.base.bytes_in_buffer = window->size();
+    source.next += window->size();
+    return TRUE;
 }
 
 void skipInput(j_decompress_ptr info, long count) {
     if (count <= 0) return;
-    jpeg_source_mgr* source = info->src;
-    if (static_cast<unsigned long>(count) > source->bytes_in_buffer) fillInput(info);
-    source->next_input_byte += count;
-    source->bytes_in_buffer -= static_cast<size_t>(count);
+    jpeg_source_mgr& base = sourceOf(info).base;
+    if (static_cast<unsigned long>(count) <= base.bytes_in_buffer) {
+        base.next_input_byte += count;
+        base.bytes_in_buffer -= static_cast<size_t>(count);
+        return;
+    }
+    sourceOf(info).next += static_cast<unsigned long>(count) - base.bytes_in_buffer;
+    base.bytes_in_buffer = 0;
 }
 
 void termSource(j_decompress_ptr) {}
+
+int nextByte(j_decompress_ptr info) {
+    jpeg_source_mgr& base = sourceOf(info).base;
+    if (base.bytes_in_buffer == 0) fillInput(info);
+    --base.bytes_in_buffer;
+    return *base.next_input_byte++;
+}
 
 void watchScans(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
@@ -121,15 +150,22 @@ unsigned reducedScale(uint64_t width, uint64_t height, bool turned,
 
 enum class ReadOutcome { Done, Damaged, TooLarge, Unsupported };
 
+// What the APP1 segments tell, read as they come: only an Exif segment is
+// read (one at a time, at most 64 KiB), every other one is skipped unread.
+struct Orientation {
+    int value = 1;
+    std::vector<uint8_t> segment;
+};
+
 struct DecompressJob {
     jpeg_decompress_struct info{};
     ErrorManager errors;
-    jpeg_source_mgr source{};
+    Source source;
     jpeg_progress_mgr progress{};
     bool created = false;
     Bitmap bitmap;
     std::string refusal;
-    int orientation = 1;
+    Orientation orientation;
     std::vector<uint8_t> pixels;
 
     DecompressJob() = default;
@@ -140,7 +176,35 @@ struct DecompressJob {
     }
 };
 
-ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyDecoding grey,
+boolean readApplicationSegment(j_decompress_ptr info) {
+    Orientation& orientation = static_cast<DecompressJob*>(info->client_data)->orientation;
+    long left = long(nextByte(info)) << 8;
+    left += nextByte(info) - 2;
+    static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    orientation.segment.clear();
+    // The first segment naming an orientation other than as stored counts.
+    while (orientation.value == 1 && left > 0 && orientation.segment.size() < sizeof kExif) {
+        orientation.segment.push_back(uint8_t(nextByte(info)));
+        --left;
+    }
+    if (orientation.value != 1 || orientation.segment.size() < sizeof kExif ||
+        !std::equal(std::begin(kExif), std::end(kExif), orientation.segment.begin())) {
+        skipInput(info, left);
+        return TRUE;
+    }
+    for (; left > 0; --left)
+        orientation.segment.push_back(uint8_t(nextByte(info)));
+    orientation.value = exifOrientation(orientation.segment);
+    return TRUE;
+}
+
+// Read through a buffer of their own: the decoder's is in use.
+JpegScans scansOf(const PictureBytes& bytes) {
+    PictureBytes scanned = bytes.another();
+    return readJpegScans(scanned);
+}
+
+ReadOutcome decompress(DecompressJob& job, PictureBytes& bytes, GreyDecoding grey,
                        const DecodeLimits& limits, const ReducedDecoding& reduced) {
     installErrors(job.errors);
     job.info.err = &job.errors.base;
@@ -148,18 +212,20 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
 
     job.created = true; // safe to destroy even if creation fails half way
     jpeg_create_decompress(&job.info);
-    job.source.init_source = initSource;
-    job.source.fill_input_buffer = fillInput;
-    job.source.skip_input_data = skipInput;
-    job.source.resync_to_restart = jpeg_resync_to_restart;
-    job.source.term_source = termSource;
-    job.source.next_input_byte = bytes.data();
-    job.source.bytes_in_buffer = bytes.size();
-    job.info.src = &job.source;
+    job.source.base.init_source = initSource;
+    job.source.base.fill_input_buffer = fillInput;
+    job.source.base.skip_input_data = skipInput;
+    job.source.base.resync_to_restart = jpeg_resync_to_restart;
+    job.source.base.term_source = termSource;
+    job.source.bytes = &bytes;
+    job.info.src = &job.source.base;
+    job.info.client_data = &job;
     job.progress.progress_monitor = watchScans;
     job.info.progress = &job.progress;
 
-    jpeg_save_markers(&job.info, JPEG_APP0 + 1, 0xffff);
+    // Taken before any segment is read: reading one takes no memory.
+    job.orientation.segment.reserve(0xffff);
+    jpeg_set_marker_processor(&job.info, JPEG_APP0 + 1, readApplicationSegment);
     jpeg_read_header(&job.info, TRUE);
     if (auto refusal = refusedDimensions(job.info.image_width, job.info.image_height, limits)) {
         job.refusal = "picture too large: " + *refusal;
@@ -171,7 +237,7 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
     // row. A component without its first scan leaves the picture without
     // data: the decoder would hand out flat grey for whatever the header
     // declared.
-    const JpegScans scans = readJpegScans(bytes);
+    const JpegScans scans = scansOf(bytes);
     if (!scans.everyComponentCoded)
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
     uint64_t blocks = 0;
@@ -184,14 +250,10 @@ ReadOutcome decompress(DecompressJob& job, std::span<const uint8_t> bytes, GreyD
                       std::to_string(scans.codedBytes) + " bytes of coded data can hold";
         return ReadOutcome::TooLarge;
     }
-    for (jpeg_saved_marker_ptr marker = job.info.marker_list; marker; marker = marker->next) {
-        if (marker->marker != JPEG_APP0 + 1) continue;
-        job.orientation = exifOrientation(std::span(marker->data, marker->data_length));
-        if (job.orientation != 1) break;
-    }
+    job.orientation.segment = {};
     job.info.scale_num = 1;
     job.info.scale_denom = reducedScale(job.info.image_width, job.info.image_height,
-                                        orientationSwapsSides(job.orientation), reduced);
+                                        orientationSwapsSides(job.orientation.value), reduced);
     const J_COLOR_SPACE space = job.info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK) {
         job.refusal = "CMYK pictures are not supported";
@@ -317,9 +379,14 @@ bool hasJPEGSignature(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
-sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey,
-                                 const DecodeLimits& limits, const ReducedDecoding& reduced) {
-    if (!hasJPEGSignature(bytes))
+namespace {
+
+sys::Expected<Bitmap> decodeJPEGBytes(PictureBytes& bytes, GreyDecoding grey,
+                                      const DecodeLimits& limits, const ReducedDecoding& reduced) {
+    const auto start = bytes.from(0);
+    if (!start)
+        return imageCodecError(ImageCodecError::FileUnreadable, "the file could not be read");
+    if (!hasJPEGSignature(*start))
         return imageCodecError(ImageCodecError::Damaged, "the data does not start as a JPEG");
     try {
         DecompressJob job;
@@ -335,10 +402,24 @@ sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding gr
             break;
         }
         // Turned as the picture is meant to be seen, once, for every caller.
-        return orientedBitmap(std::move(job.bitmap), job.orientation);
+        return orientedBitmap(std::move(job.bitmap), job.orientation.value);
     } catch (const std::bad_alloc&) {
         return imageCodecError(ImageCodecError::TooLarge, "not enough memory for the picture");
     }
+}
+
+} // namespace
+
+sys::Expected<Bitmap> decodeJPEG(std::span<const uint8_t> bytes, GreyDecoding grey,
+                                 const DecodeLimits& limits, const ReducedDecoding& reduced) {
+    PictureBytes held(bytes);
+    return decodeJPEGBytes(held, grey, limits, reduced);
+}
+
+sys::Expected<Bitmap> decodeJPEGFile(int descriptor, uint64_t size, GreyDecoding grey,
+                                     const DecodeLimits& limits, const ReducedDecoding& reduced) {
+    PictureBytes file(descriptor, size);
+    return decodeJPEGBytes(file, grey, limits, reduced);
 }
 
 sys::Expected<std::vector<uint8_t>> encodeJPEG(const Bitmap& bitmap, double quality,

@@ -32,6 +32,16 @@ struct ReducedDecoding {
                                                const DecodeLimits& limits = {},
                                                const ReducedDecoding& reduced = {});
 
+// As decodeJPEG, reading the picture from an open file (its first `size`
+// bytes, at their offsets) a small buffer at a time as it is decoded:
+// segments it passes over (comments, application data), however many and
+// large, are stepped over unread, and what is held is what the picture
+// needs, never the file.
+[[nodiscard]] sys::Expected<Bitmap> decodeJPEGFile(int descriptor, uint64_t size,
+                                                   GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                                   const DecodeLimits& limits = {},
+                                                   const ReducedDecoding& reduced = {});
+
 // How a JPEG stores colour: at half the resolution across and down, as
 // pictures usually are, or at full resolution, for small pictures whose
 // fine coloured detail must survive (the effect thumbnails).

@@ -1,6 +1,7 @@
 #include "platform/gfx/JpegScans.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace gfx {
@@ -54,66 +55,139 @@ void readScanHeader(std::span<const uint8_t> segment, Frame& frame) {
     }
 }
 
-// Counts the coded data from `at` to the marker that ends it; answers
-// where that marker starts.
-size_t passCodedData(std::span<const uint8_t> bytes, size_t at, uint64_t& coded) {
-    while (at < bytes.size()) {
-        if (bytes[at] != 0xff) {
-            ++coded;
-            ++at;
+// The picture's bytes in order, a buffer's worth at a time.
+class Cursor {
+public:
+    explicit Cursor(PictureBytes& bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] uint64_t left() const { return bytes_.size() - std::min(offset_, bytes_.size()); }
+
+    // The byte at the cursor, or -1 at the end of the bytes (or where the
+    // file can no longer be read).
+    int peek() {
+        if (window_.empty()) {
+            const auto window = bytes_.from(offset_);
+            if (!window || window->empty()) return -1;
+            window_ = *window;
+        }
+        return window_.front();
+    }
+
+    void advance(uint64_t count) {
+        offset_ += count;
+        window_ =
+            count < window_.size() ? window_.subspan(size_t(count)) : std::span<const uint8_t>();
+    }
+
+    // How many bytes from the cursor on, within what is at hand, are not
+    // 0xff: at least one when the byte at the cursor is not.
+    size_t runWithout0xff() {
+        if (peek() < 0) return 0;
+        const void* found = std::memchr(window_.data(), 0xff, window_.size());
+        return found ? size_t(static_cast<const uint8_t*>(found) - window_.data()) : window_.size();
+    }
+
+    // The next `count` bytes, into `out`.
+    bool read(size_t count, std::vector<uint8_t>& out) {
+        out.clear();
+        while (out.size() < count) {
+            if (peek() < 0) return false;
+            const size_t take = std::min(count - out.size(), window_.size());
+            out.insert(out.end(), window_.begin(), window_.begin() + ptrdiff_t(take));
+            advance(take);
+        }
+        return true;
+    }
+
+private:
+    PictureBytes& bytes_;
+    std::span<const uint8_t> window_;
+    uint64_t offset_ = 0;
+};
+
+// Counts the coded data up to the marker that ends it, and leaves the
+// cursor at that marker's code (past its 0xff).
+void passCodedData(Cursor& cursor, uint64_t& coded) {
+    for (;;) {
+        const int byte = cursor.peek();
+        if (byte < 0) return;
+        if (byte != 0xff) {
+            const size_t run = cursor.runWithout0xff();
+            coded += run;
+            cursor.advance(run);
             continue;
         }
-        if (at + 1 >= bytes.size()) return bytes.size();
-        const uint8_t next = bytes[at + 1];
+        cursor.advance(1);
+        const int next = cursor.peek();
+        if (next < 0) return;
         if (next == 0x00) {
             ++coded; // a stuffed 0xff
-            at += 2;
-        } else if (isRestart(next)) {
-            at += 2;
-        } else if (next == 0xff) {
-            ++at; // a fill byte before a marker
-        } else {
-            return at;
+            cursor.advance(1);
+        } else if (isRestart(uint8_t(next))) {
+            cursor.advance(1);
+        } else if (next != 0xff) { // 0xff: a fill byte before a marker
+            return;
         }
     }
-    return at;
 }
 
 } // namespace
 
-JpegScans readJpegScans(std::span<const uint8_t> bytes) {
+JpegScans readJpegScans(PictureBytes& bytes) {
     JpegScans scans;
     Frame frame;
     bool frameSeen = false;
-    size_t at = 2; // past the start of the picture
-    while (at < bytes.size()) {
-        if (bytes[at] != 0xff) {
-            ++at;
-            continue;
+    Cursor cursor(bytes);
+    cursor.advance(2); // past the start of the picture
+    std::vector<uint8_t> segment;
+    bool atMarkerCode = false;
+    for (;;) {
+        if (!atMarkerCode) {
+            const int byte = cursor.peek();
+            if (byte < 0) break;
+            cursor.advance(1);
+            if (byte != 0xff) continue;
         }
-        while (at < bytes.size() && bytes[at] == 0xff)
-            ++at;
-        if (at >= bytes.size()) break;
-        const uint8_t marker = bytes[at++];
+        atMarkerCode = false;
+        while (cursor.peek() == 0xff)
+            cursor.advance(1);
+        const int code = cursor.peek();
+        if (code < 0) break;
+        cursor.advance(1);
+        const auto marker = uint8_t(code);
         if (marker == kEndOfImage) break;
         if (hasNoLength(marker)) continue;
-        if (at + 2 > bytes.size()) break;
-        const size_t length = size_t(bytes[at]) << 8 | bytes[at + 1];
-        if (length < 2 || length > bytes.size() - at) break;
-        const auto segment = bytes.subspan(at + 2, length - 2);
-        at += length;
-        if (isFrame(marker) && !frameSeen) {
+        const int high = cursor.peek();
+        cursor.advance(1);
+        const int low = cursor.peek();
+        cursor.advance(1);
+        if (high < 0 || low < 0) break;
+        const size_t length = size_t(high) << 8 | size_t(low);
+        if (length < 2 || length - 2 > cursor.left()) break;
+        const bool firstFrame = isFrame(marker) && !frameSeen;
+        if (!firstFrame && marker != kStartOfScan) {
+            cursor.advance(length - 2);
+            continue;
+        }
+        if (!cursor.read(length - 2, segment)) break;
+        if (firstFrame) {
             frameSeen = true;
             readFrame(segment, marker, frame);
-        } else if (marker == kStartOfScan) {
+        } else {
             readScanHeader(segment, frame);
-            at = passCodedData(bytes, at, scans.codedBytes);
+            passCodedData(cursor, scans.codedBytes);
+            atMarkerCode = true;
         }
     }
     scans.everyComponentCoded =
         !frame.coded.empty() &&
         std::all_of(frame.coded.begin(), frame.coded.end(), [](bool coded) { return coded; });
     return scans;
+}
+
+JpegScans readJpegScans(std::span<const uint8_t> bytes) {
+    PictureBytes held(bytes);
+    return readJpegScans(held);
 }
 
 } // namespace gfx

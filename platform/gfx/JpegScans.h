@@ -4,6 +4,8 @@
 // coded data they carry, and whether every component of the frame gets its
 // data. Read before the decoder takes any memory for the picture.
 
+#include "platform/gfx/PictureBytes.h"
+
 #include <cstdint>
 #include <span>
 
@@ -22,7 +24,9 @@ struct JpegScans {
 
 // Reads the markers as libjpeg does: bytes between segments that are not a
 // marker are passed over, and a segment running past the data ends the
-// reading.
+// reading. Segments other than the frame and scan headers are stepped over
+// unread, so a file's comments and application data are never held.
+[[nodiscard]] JpegScans readJpegScans(PictureBytes& bytes);
 [[nodiscard]] JpegScans readJpegScans(std::span<const uint8_t> bytes);
 
 } // namespace gfx

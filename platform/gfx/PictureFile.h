@@ -1,8 +1,11 @@
 #pragma once
 
 // Reading picture files: the bytes of one (refusing a file too big to hold
-// a picture we would decode), and decoding one straight to the size it is
-// shown.
+// a picture we would decode), and decoding one, at its size or straight to
+// the size it is shown. A file is decoded as it is read, a buffer at a
+// time: its kind is told from its first bytes (a file that is neither a PNG
+// nor a JPEG is refused having read no more), and what it carries beside
+// the pixels is passed over without being held.
 
 #include "platform/gfx/AreaReducer.h"
 #include "platform/gfx/Image.h"
@@ -21,6 +24,11 @@ inline constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
 
 [[nodiscard]] sys::Expected<std::vector<uint8_t>>
 readPictureFile(const std::filesystem::path& path);
+
+// As Image::decode over the file's bytes (Image::decodeFile).
+[[nodiscard]] sys::Expected<ImagePtr>
+decodePictureFile(const std::filesystem::path& path, double scale = 1.0,
+                  GreyDecoding grey = GreyDecoding::ExpandToRGBA, const DecodeLimits& limits = {});
 
 // As Image::decode, colour always, but a picture larger than `fit` pixels
 // is shrunk to the largest size of its shape within it as it is read (for

@@ -318,16 +318,30 @@ sys::Expected<Bitmap> decodePNGToFit(std::span<const uint8_t> bytes, PixelSize f
     return decodePNGBytes(bytes, GreyDecoding::ExpandToRGBA, limits, fit);
 }
 
-sys::Expected<Bitmap> decodePNGFileToFit(int descriptor, uint64_t size, PixelSize fit,
-                                         const DecodeLimits& limits) {
-    if (fit.width < 1 || fit.height < 1)
-        return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+namespace {
+
+sys::Expected<Bitmap> decodePNGFromFile(int descriptor, uint64_t size, GreyDecoding grey,
+                                        const DecodeLimits& limits, std::optional<PixelSize> fit) {
     ReadState state;
     state.descriptor = descriptor;
     state.fileLeft = size;
     state.total = size;
     state.limits = limits;
-    return decodePNGWith(state, GreyDecoding::ExpandToRGBA, fit);
+    return decodePNGWith(state, grey, fit);
+}
+
+} // namespace
+
+sys::Expected<Bitmap> decodePNGFileToFit(int descriptor, uint64_t size, PixelSize fit,
+                                         const DecodeLimits& limits) {
+    if (fit.width < 1 || fit.height < 1)
+        return imageCodecError(ImageCodecError::Unsupported, "nothing to fit the picture into");
+    return decodePNGFromFile(descriptor, size, GreyDecoding::ExpandToRGBA, limits, fit);
+}
+
+sys::Expected<Bitmap> decodePNGFile(int descriptor, uint64_t size, GreyDecoding grey,
+                                    const DecodeLimits& limits) {
+    return decodePNGFromFile(descriptor, size, grey, limits, std::nullopt);
 }
 
 sys::Expected<std::vector<uint8_t>> encodePNG(const Bitmap& bitmap, PNGEffort effort) {

@@ -38,6 +38,12 @@ namespace gfx {
 [[nodiscard]] sys::Expected<Bitmap> decodePNGFileToFit(int descriptor, uint64_t size, PixelSize fit,
                                                        const DecodeLimits& limits = {});
 
+// As decodePNG, reading the picture from an open file as decodePNGFileToFit
+// does.
+[[nodiscard]] sys::Expected<Bitmap> decodePNGFile(int descriptor, uint64_t size,
+                                                  GreyDecoding grey = GreyDecoding::ExpandToRGBA,
+                                                  const DecodeLimits& limits = {});
+
 // RGBA8 is written as 8-bit RGBA, unpremultiplied; Grey8 as 8-bit grey.
 // Any valid premultiplied pixel (no component above its alpha) comes back
 // from decodePNG byte for byte.
