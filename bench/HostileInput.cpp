@@ -543,6 +543,39 @@ struct Fixture {
             }
         }
 
+        // A 16 x 16 arithmetic-coded JPEG whose frame says 16000 x 16000,
+        // padded with 510 KB of comments: its data ends after its first
+        // blocks. Listed, placed (the older screen's Place Photo) and read
+        // whole.
+        {
+            const fs::path file = homePath / "arithmetic-16-declaring-16000.jpg";
+            if (make) {
+                auto jpeg = gfx::testing::buildJpeg(
+                    {.width = 16, .height = 16, .noisyRows = 16, .arithmetic = true});
+                for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+                    if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc9) {
+                        jpeg[i + 5] = jpeg[i + 7] = uint8_t(16000 >> 8);
+                        jpeg[i + 6] = jpeg[i + 8] = uint8_t(16000 & 0xff);
+                        break;
+                    }
+                const auto padded = gfx::testing::withPadding(jpeg, 510 << 10);
+                writeBytes(file, std::string_view(reinterpret_cast<const char*>(padded.data()),
+                                                  padded.size()));
+            }
+            cases.push_back(
+                {"picker: a 16 x 16 arithmetic JPEG declaring 16000 x 16000, listed", [file] {
+                     return !gfx::decodePictureFileToFit(file, {256, 256}).ok();
+                 }});
+            cases.push_back({"older screen: Place Photo of a 16 x 16 arithmetic JPEG declaring "
+                             "16000 x 16000",
+                             [file] {
+                                 return !gfx::decodePictureFileToFit(file, {2048, 2048}).ok();
+                             }});
+            cases.push_back(
+                {"picture: a 16 x 16 arithmetic JPEG declaring 16000 x 16000, full size",
+                 [file] { return !gfx::Image::decodeFile(file).ok(); }});
+        }
+
         // A 64 x 48 PNG with a 100 MB text chunk: read from its file as an
         // import reads it (decoded as it is read, the text passed over), and
         // decoded from bytes already held, the codec's own cost.

@@ -6,8 +6,10 @@
 
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
 #include <jpeglib.h>
+
+// After jpeglib.h: the arithmetic decoder's messages depend on its settings.
+#include <jerror.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,12 +66,14 @@ void failWith(j_common_ptr common, const char* reason) {
 
 void silentMessage(j_common_ptr) {}
 
-// Warnings are silent, but for the one that says the picture's data ended
-// at a marker before the picture did: libjpeg would go on to the last row
-// with grey, however many rows a header declared.
+// Warnings are silent, but for two that libjpeg would go on from to the
+// last row with grey, however many rows a header declared: the picture's
+// data ended at a marker before the picture did, or its arithmetic-coded
+// data holds a code no encoder writes.
 void onMessage(j_common_ptr common, int level) {
-    if (level == -1 && common->err->msg_code == JWRN_HIT_MARKER)
-        failWith(common, "the data ends too early");
+    if (level != -1) return;
+    if (common->err->msg_code == JWRN_HIT_MARKER) failWith(common, "the data ends too early");
+    if (common->err->msg_code == JWRN_ARITH_BAD_CODE) failWith(common, "a bad arithmetic code");
 }
 
 void installErrors(ErrorManager& errors) {
@@ -157,6 +161,19 @@ struct Orientation {
     std::vector<uint8_t> segment;
 };
 
+// Arithmetic coding lets the data of a scan end before its last blocks:
+// the decoder reads zeros past it, and an encoder leaves out the zero bytes
+// that end its data. Only a run of blocks that repeat the one before them
+// codes to zeros, so past the rows being read when the data ended, a sound
+// picture goes on as one flat colour. Anything else there was made up by
+// the decoder from nothing: data that ended early.
+struct EarlyEnd {
+    bool watched = false;
+    bool ended = false;
+    JDIMENSION flatFrom = 0;
+    std::vector<uint8_t> colour;
+};
+
 struct DecompressJob {
     jpeg_decompress_struct info{};
     ErrorManager errors;
@@ -166,6 +183,7 @@ struct DecompressJob {
     Bitmap bitmap;
     std::string refusal;
     Orientation orientation;
+    EarlyEnd end;
     std::vector<uint8_t> pixels;
 
     DecompressJob() = default;
@@ -196,6 +214,31 @@ boolean readApplicationSegment(j_decompress_ptr info) {
         orientation.segment.push_back(uint8_t(nextByte(info)));
     orientation.value = exifOrientation(orientation.segment);
     return TRUE;
+}
+
+// Rows of output per row of blocks the decoder reads at once.
+int rowsPerBlockRow(const jpeg_decompress_struct& info) {
+#if JPEG_LIB_VERSION >= 70
+    return info.max_v_samp_factor * info.min_DCT_v_scaled_size;
+#else
+    return info.max_v_samp_factor * info.min_DCT_scaled_size;
+#endif
+}
+
+bool isRestartMarker(int marker) { return marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7; }
+
+void watchForEarlyEnd(j_decompress_ptr info, EarlyEnd& end, std::span<const uint8_t> row,
+                      size_t pixelBytes) {
+    if (!end.watched) return;
+    if (!end.ended && info->unread_marker != 0 && !isRestartMarker(info->unread_marker)) {
+        end.ended = true;
+        end.flatFrom = (info->input_iMCU_row + 1) * JDIMENSION(rowsPerBlockRow(*info));
+    }
+    if (!end.ended || info->output_scanline <= end.flatFrom) return;
+    if (end.colour.empty()) end.colour.assign(row.begin(), row.begin() + ptrdiff_t(pixelBytes));
+    for (size_t at = 0; at < row.size(); at += pixelBytes)
+        if (!std::equal(end.colour.begin(), end.colour.end(), row.begin() + ptrdiff_t(at)))
+            failWith(reinterpret_cast<j_common_ptr>(info), "the data ends too early");
 }
 
 // Read through a buffer of their own: the decoder's is in use.
@@ -274,11 +317,14 @@ ReadOutcome decompress(DecompressJob& job, PictureBytes& bytes, GreyDecoding gre
     // picture over a strip of real rows) is refused having cost those rows.
     const size_t rowBytes = size_t(job.info.output_width) * size_t(bytesPerPixel(format));
     job.pixels.reserve(rowBytes * job.info.output_height);
+    job.end.watched = job.info.arith_code && !jpeg_has_multiple_scans(&job.info);
     while (job.info.output_scanline < job.info.output_height) {
         job.pixels.resize(job.pixels.size() + rowBytes);
         JSAMPROW row = job.pixels.data() + job.pixels.size() - rowBytes;
         if (jpeg_read_scanlines(&job.info, &row, 1) != 1)
             failWith(reinterpret_cast<j_common_ptr>(&job.info), "a row cannot be read");
+        watchForEarlyEnd(&job.info, job.end, std::span(row, rowBytes),
+                         size_t(bytesPerPixel(format)));
     }
     jpeg_finish_decompress(&job.info);
     job.bitmap = Bitmap::adopting(int(job.info.output_width), int(job.info.output_height), format,

@@ -19,7 +19,11 @@ struct JpegSpec {
     int width = 16;
     int height = 16;
     uint8_t red = 200, green = 120, blue = 40; // every pixel, a flat picture
+    // The first rows noise instead of the flat colour.
+    int noisyRows = 0;
     bool arithmetic = false;
+    // Restart markers every this many rows of blocks (none when zero).
+    int restartRows = 0;
     // One scan of the DC coefficients of every component, then one of the
     // rest for each; otherwise libjpeg's single interleaved scan.
     bool progressive = false;
@@ -40,6 +44,7 @@ inline std::vector<uint8_t> buildJpeg(const JpegSpec& picture) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
     info.arith_code = picture.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = picture.restartRows;
     jpeg_scan_info script[4];
     if (picture.progressive) {
         script[0] = {3, {0, 1, 2, 0}, 0, 0, 0, 0};
@@ -50,14 +55,22 @@ inline std::vector<uint8_t> buildJpeg(const JpegSpec& picture) {
     }
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(size_t(picture.width) * 3);
-    for (size_t i = 0; i < row.size(); i += 3) {
-        row[i] = picture.red;
-        row[i + 1] = picture.green;
-        row[i + 2] = picture.blue;
-    }
     JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height)
+    uint32_t state = 12345;
+    while (info.next_scanline < info.image_height) {
+        const bool noisy = int(info.next_scanline) < picture.noisyRows;
+        for (size_t i = 0; i < row.size(); i += 3) {
+            for (size_t c = 0; c < 3; ++c) {
+                state = state * 1664525u + 1013904223u;
+                row[i + c] = uint8_t(state >> 24);
+            }
+            if (noisy) continue;
+            row[i] = picture.red;
+            row[i + 1] = picture.green;
+            row[i + 2] = picture.blue;
+        }
         jpeg_write_scanlines(&info, rows, 1);
+    }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::vector<uint8_t> bytes(buffer, buffer + size);

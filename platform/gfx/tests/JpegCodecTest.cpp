@@ -278,6 +278,64 @@ TEST(JpegDecode, PicturesWhoseDataEndsEarlyAreRefusedWhateverTheirCoding) {
     EXPECT_TRUE(progressive.ok()) << progressive.error().description();
 }
 
+// Arithmetic-coded data may end before its last blocks: the decoder reads
+// zeros past it, and an encoder leaves out the zero bytes that end its
+// data. A small picture's data under a frame that declares more rows and
+// columns ends long before them: what the decoder would make up there is
+// refused as damaged, whole or reduced (colours out of nothing, or, where
+// the made-up data holds a code no encoder writes, flat grey). A sound
+// picture whose last rows are one flat colour ends its data where they
+// start, and decodes, restart markers or not.
+TEST(JpegDecode, ArithmeticDataThatEndsEarlyIsRefusedUnlessWhatFollowsIsFlat) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const auto small = testing::buildJpeg({.width = 16, .height = 16, .arithmetic = true});
+    const auto noisy =
+        testing::buildJpeg({.width = 16, .height = 16, .noisyRows = 16, .arithmetic = true});
+    const Case refused[] = {
+        {"a flat 16 x 16 picture declaring 512 x 512", withFrameSize(small, 512, 512)},
+        {"a 16 x 16 picture of noise declaring 512 x 512", withFrameSize(noisy, 512, 512)},
+        {"the same with 510 KB of comments",
+         testing::withPadding(withFrameSize(noisy, 512, 512), 510 << 10)},
+        {"the same declaring 16 x 512", withFrameSize(noisy, 16, 512)},
+        // 275 bytes declaring 256 x 256, whose made-up data holds a bad code.
+        {"a picture that ends in grey", seed("arithmetic-ends-early-grey.jpg")},
+    };
+    const ReducedDecoding scales[] = {{}, {64, 64}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        for (const ReducedDecoding& reduced : scales) {
+            auto decoded = decodeJPEG(c.bytes, GreyDecoding::ExpandToRGBA, {}, reduced);
+            ASSERT_FALSE(decoded.ok()) << decoded->width() << " x " << decoded->height();
+            EXPECT_EQ(decoded.error().code, int(ImageCodecError::Damaged))
+                << decoded.error().description();
+        }
+    }
+    for (const int restartRows : {0, 1}) {
+        SCOPED_TRACE(restartRows ? "restart markers on every row of blocks" : "no restarts");
+        for (const int noisyRows : {100, 256}) {
+            SCOPED_TRACE(std::to_string(noisyRows) + " rows of noise of 256");
+            const auto jpeg = testing::buildJpeg({.width = 256,
+                                                  .height = 256,
+                                                  .noisyRows = noisyRows,
+                                                  .arithmetic = true,
+                                                  .restartRows = restartRows});
+            for (const ReducedDecoding& reduced : scales) {
+                auto decoded = decodeJPEG(jpeg, GreyDecoding::ExpandToRGBA, {}, reduced);
+                ASSERT_TRUE(decoded.ok()) << decoded.error().description();
+                EXPECT_EQ(decoded->width(), reduced.fitWidth ? 64 : 256);
+                if (noisyRows == 256) continue;
+                const uint8_t* p = decoded->pixel(decoded->width() - 1, decoded->height() - 1);
+                EXPECT_NEAR(p[0], 200, 3);
+                EXPECT_NEAR(p[1], 120, 3);
+                EXPECT_NEAR(p[2], 40, 3);
+            }
+        }
+    }
+}
+
 // What a picture's bytes could hold is counted in its coded data alone:
 // comments and application data, however large, hold no pixels.
 TEST(JpegDecode, TheSizeCheckCountsOnlyTheCodedData) {
