@@ -241,10 +241,20 @@ void watchForEarlyEnd(j_decompress_ptr info, EarlyEnd& end, std::span<const uint
             failWith(reinterpret_cast<j_common_ptr>(info), "the data ends too early");
 }
 
-// Read through a buffer of their own: the decoder's is in use.
-JpegScans scansOf(const PictureBytes& bytes) {
+// Read from the first scan on, libjpeg having read the header: the
+// segments before it are not walked over again. Through a buffer of their
+// own: the decoder's is in use.
+JpegScans scansOf(const PictureBytes& bytes, const jpeg_decompress_struct& info) {
+    const jpeg_source_mgr& source = *info.src;
+    const uint64_t scanData = reinterpret_cast<const Source&>(source).next - source.bytes_in_buffer;
+    // The start-of-scan segment: its marker, length, component count, two
+    // bytes for each component and three more (libjpeg checks the length).
+    const uint64_t scanHeader = 2 + 6 + 2 * uint64_t(info.comps_in_scan);
+    std::vector<uint8_t> ids;
+    for (int c = 0; c < info.num_components; ++c)
+        ids.push_back(uint8_t(info.comp_info[c].component_id));
     PictureBytes scanned = bytes.another();
-    return readJpegScans(scanned);
+    return readJpegScansFrom(scanned, scanData - scanHeader, ids, info.progressive_mode);
 }
 
 ReadOutcome decompress(DecompressJob& job, PictureBytes& bytes, GreyDecoding grey,
@@ -280,7 +290,7 @@ ReadOutcome decompress(DecompressJob& job, PictureBytes& bytes, GreyDecoding gre
     // row. A component without its first scan leaves the picture without
     // data: the decoder would hand out flat grey for whatever the header
     // declared.
-    const JpegScans scans = scansOf(bytes);
+    const JpegScans scans = scansOf(bytes, job.info);
     if (!scans.everyComponentCoded)
         failWith(reinterpret_cast<j_common_ptr>(&job.info), "the data ends too early");
     uint64_t blocks = 0;

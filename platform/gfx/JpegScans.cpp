@@ -58,7 +58,7 @@ void readScanHeader(std::span<const uint8_t> segment, Frame& frame) {
 // The picture's bytes in order, a buffer's worth at a time.
 class Cursor {
 public:
-    explicit Cursor(PictureBytes& bytes) : bytes_(bytes) {}
+    Cursor(PictureBytes& bytes, uint64_t offset) : bytes_(bytes), offset_(offset) {}
 
     [[nodiscard]] uint64_t left() const { return bytes_.size() - std::min(offset_, bytes_.size()); }
 
@@ -131,14 +131,10 @@ void passCodedData(Cursor& cursor, uint64_t& coded) {
     }
 }
 
-} // namespace
-
-JpegScans readJpegScans(PictureBytes& bytes) {
+// Reads the markers from the cursor on; `frameSeen` when `frame` has been
+// read already.
+JpegScans readScans(Cursor& cursor, Frame& frame, bool frameSeen) {
     JpegScans scans;
-    Frame frame;
-    bool frameSeen = false;
-    Cursor cursor(bytes);
-    cursor.advance(2); // past the start of the picture
     std::vector<uint8_t> segment;
     bool atMarkerCode = false;
     for (;;) {
@@ -183,6 +179,24 @@ JpegScans readJpegScans(PictureBytes& bytes) {
         !frame.coded.empty() &&
         std::all_of(frame.coded.begin(), frame.coded.end(), [](bool coded) { return coded; });
     return scans;
+}
+
+} // namespace
+
+JpegScans readJpegScans(PictureBytes& bytes) {
+    Cursor cursor(bytes, 2); // past the start of the picture
+    Frame frame;
+    return readScans(cursor, frame, false);
+}
+
+JpegScans readJpegScansFrom(PictureBytes& bytes, uint64_t firstScanAt,
+                            std::span<const uint8_t> componentIds, bool progressive) {
+    Cursor cursor(bytes, firstScanAt);
+    Frame frame;
+    frame.progressive = progressive;
+    frame.ids.assign(componentIds.begin(), componentIds.end());
+    frame.coded.assign(frame.ids.size(), false);
+    return readScans(cursor, frame, true);
 }
 
 JpegScans readJpegScans(std::span<const uint8_t> bytes) {

@@ -27,6 +27,11 @@ struct JpegScans {
 // reading. Segments other than the frame and scan headers are stepped over
 // unread, so a file's comments and application data are never held.
 [[nodiscard]] JpegScans readJpegScans(PictureBytes& bytes);
+// As readJpegScans, from the picture's first start-of-scan marker, at
+// `firstScanAt`, on: the frame before it (the ids of its components, in
+// order, and whether it is progressive) has been read already.
+[[nodiscard]] JpegScans readJpegScansFrom(PictureBytes& bytes, uint64_t firstScanAt,
+                                          std::span<const uint8_t> componentIds, bool progressive);
 [[nodiscard]] JpegScans readJpegScans(std::span<const uint8_t> bytes);
 
 } // namespace gfx
