@@ -1,8 +1,8 @@
 #include "platform/sys/Paths.h"
 
 #include "platform/sys/Log.h"
+#include "platform/sys/TemporaryFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -37,51 +37,33 @@ fs::path ensureFolder(fs::path folder) {
     return folder;
 }
 
-// The private temporary folder, removed by the process that made it when
-// static objects are destroyed at normal exit.
-class TemporaryFolder {
-public:
-    // In the system's temporary folder; when that is missing or refuses
-    // (TMPDIR naming nothing), in Caches/ of our own home instead. Throws
-    // std::system_error when it can be made in neither: the start says so.
-    TemporaryFolder() {
-        int code = 0;
-        for (const auto& parent : candidateParents()) {
-            std::string pattern = (parent / "pentimo-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) != nullptr) {
-                path_ = pattern;
-                owner_ = ::getpid();
-                return;
-            }
-            code = errno;
-        }
-        throw std::system_error(code ? code : ENOENT, std::generic_category(),
-                                "cannot make a private temporary folder");
+// In the system's temporary folder; when that is missing or refuses (TMPDIR
+// naming nothing), in Caches/ of our own home instead.
+std::vector<fs::path> temporaryParents() {
+    std::vector<fs::path> parents;
+    std::error_code code;
+    const fs::path system = fs::temp_directory_path(code);
+    if (!code) parents.push_back(system);
+    try {
+        parents.push_back(Paths::caches());
+    } catch (const std::exception&) {
+        // No home to fall back on either; the caller says so.
     }
-    ~TemporaryFolder() {
-        // A forked child that exits must not remove its parent's folder.
-        if (::getpid() != owner_) return;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
+    return parents;
+}
 
-private:
-    static std::vector<fs::path> candidateParents() {
-        std::vector<fs::path> parents;
-        std::error_code code;
-        const fs::path system = fs::temp_directory_path(code);
-        if (!code) parents.push_back(system);
-        try {
-            parents.push_back(Paths::caches());
-        } catch (const std::exception&) {
-            // No home to fall back on either; the caller says so.
-        }
-        return parents;
+// The process's own folder, removed when static objects are destroyed at
+// normal exit. Once it is made and held, the folders that ended runs left
+// where it could have been made go.
+struct PrivateFolder {
+    TemporaryFolder folder;
+    PrivateFolder() : folder(temporaryParents()) {
+        size_t removed = 0;
+        for (const auto& parent : temporaryParents())
+            removed += TemporaryFolder::removeLeftOver(parent);
+        if (removed > 0)
+            sys::logDebugf("removed %zu temporary folders of runs that ended", removed);
     }
-
-    fs::path path_;
-    pid_t owner_ = 0;
 };
 
 std::mutex& resourcesMutex() {
@@ -109,8 +91,9 @@ fs::path Paths::documents() { return ensureFolder(home() / "Documents"); }
 fs::path Paths::caches() { return ensureFolder(home() / "Caches"); }
 
 fs::path Paths::temporary() {
-    static TemporaryFolder folder;
-    return folder.path();
+    // Made again at the next call when it could not be made.
+    static const PrivateFolder made;
+    return made.folder.path();
 }
 
 fs::path Paths::resources() {

@@ -16,8 +16,9 @@ public:
     [[nodiscard]] static std::filesystem::path documents();
     [[nodiscard]] static std::filesystem::path caches();
     // A folder private to this process (mode 0700), made on first use and
-    // removed with its contents when the process exits normally. Throws
-    // std::system_error when it cannot be made.
+    // removed with its contents when the process exits normally; the first
+    // use also removes the folders that runs killed earlier left behind
+    // (TemporaryFolder). Throws std::system_error when it cannot be made.
     [[nodiscard]] static std::filesystem::path temporary();
     // The folder "resources" beside the running executable, unless
     // overridden.

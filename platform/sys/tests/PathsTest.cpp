@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -55,16 +56,34 @@ TEST(Paths, TemporaryFolderIsPrivateAndStable) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// The TMPDIR, under this run's home, of the copies of this executable a
+// test starts; they learn it from the environment (their own home differs).
+class ChildrensTmpdir {
+public:
+    ChildrensTmpdir(const char* variable, const char* name)
+        : path_(made(variable, name)), tmpdir_("TMPDIR", path_.c_str()),
+          inherited_(variable, path_.c_str()) {}
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    static fs::path made(const char* variable, const char* name) {
+        const char* inherited = std::getenv(variable);
+        fs::path folder = inherited ? fs::path(inherited) : Paths::home() / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+    fs::path path_;
+    ScopedEnvironment tmpdir_;
+    ScopedEnvironment inherited_;
+};
+
 // The folder belongs to the process that made it: a normal exit removes it.
 // The exiting process runs as a fresh copy of this executable (with a home
 // of its own), which makes its temporary folder under a TMPDIR of our
 // choosing; it learns that folder from the environment.
 TEST(Paths, TemporaryFolderIsRemovedAtNormalExit) {
-    const char* inherited = std::getenv("PENTIMO_TEST_EXIT_TMPDIR");
-    const fs::path parent = inherited ? fs::path(inherited) : Paths::home() / "exit-tmp";
-    fs::create_directories(parent);
-    ScopedEnvironment tmpdir("TMPDIR", parent.c_str());
-    ScopedEnvironment marker("PENTIMO_TEST_EXIT_TMPDIR", parent.c_str());
+    const ChildrensTmpdir children("PENTIMO_TEST_EXIT_TMPDIR", "exit-tmp");
+    const fs::path& parent = children.path();
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -83,6 +102,44 @@ TEST(Paths, TemporaryFolderIsRemovedAtNormalExit) {
         if (!name.starts_with("pentimo-test-")) left.push_back(name);
     }
     EXPECT_TRUE(left.empty()) << left.front();
+    fs::remove_all(parent);
+}
+
+// A run killed with its temporary folder full leaves it behind, which only
+// a later start can remove: the next start does. Each run is a fresh copy
+// of this executable, under a TMPDIR of our choosing.
+TEST(Paths, AStartRemovesTheTemporaryFolderOfARunThatWasKilled) {
+    const ChildrensTmpdir children("PENTIMO_TEST_KILLED_TMPDIR", "killed-tmp");
+    const fs::path& parent = children.path();
+    // The private folders, not the test runs' homes ("pentimo-test-…").
+    const auto privateFolders = [&parent] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(parent))
+            if (entry.path().filename().string().size() == std::string("pentimo-XXXXXX").size())
+                found.push_back(entry.path());
+        return found;
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const fs::path folder = Paths::temporary();
+            fs::create_directories(folder / "Downloads");
+            std::ofstream(folder / "Downloads" / "A.daubery") << std::string(1 << 20, 'x');
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    const auto left = privateFolders();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(fs::exists(left.front() / "Downloads" / "A.daubery"));
+    EXPECT_EXIT(
+        {
+            const fs::path folder = Paths::temporary();
+            std::exit(fs::is_directory(folder) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    EXPECT_TRUE(privateFolders().empty()) << "left behind: " << left.front();
     fs::remove_all(parent);
 }
 
