@@ -796,7 +796,11 @@ std::vector<sys::Data> WDDocument::history() const {
     // hold is damaged or made to hurt: it is passed over whole, as one past
     // its size is, since a replay of only its first part would show a
     // painting that never was without saying so.
-    const auto file = WDFilePlusData::withPath(historyFile(), {}, std::nullopt)->data();
+    const auto provider = WDFilePlusData::withPath(historyFile(), {}, std::nullopt);
+    if (provider->fileSize() > PaintingFileLimits::kMostHistoryBytes)
+        sys::logf("Warning: the history of %s holds more than %zu bytes and is ignored",
+                  fileURL().c_str(), PaintingFileLimits::kMostHistoryBytes);
+    const auto file = provider->data();
     sys::Data bytes;
     if (file && recordCount(*file) <= PaintingFileLimits::kMostHistoryRecords)
         bytes = *file;

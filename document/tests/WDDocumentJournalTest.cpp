@@ -3,6 +3,7 @@
 #include "document/tests/DocumentTestSupport.h"
 #include "engine/WDPaintingNotifications.h"
 #include "platform/sys/TestClock.h"
+#include "platform/sys/testing/LogCapture.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -192,21 +193,24 @@ TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
     struct Case {
         const char* name;
         std::function<void()> make;
-        size_t records; // those taken from the file
+        size_t records;      // those taken from the file
+        std::string warning; // what the log says of a file passed over
     };
+    const std::string ignored = "Warning: the history of " + url.string() + " holds more than ";
     const Case cases[] = {
         {"past its size limit",
          [&] {
              writeFile(file, std::string("\nA\n\0", 4));
              fs::resize_file(file, PaintingFileLimits::kMostHistoryBytes + 1);
          },
-         0},
-        {"a million NUL bytes", [&] { writeFile(file, std::string(1 << 20, '\0')); }, 0},
+         0, ignored + "4194304 bytes and is ignored"},
+        {"a million NUL bytes", [&] { writeFile(file, std::string(1 << 20, '\0')); }, 0, ""},
         {"as many records as the limit",
          [&] { writeFile(file, records(PaintingFileLimits::kMostHistoryRecords)); },
-         PaintingFileLimits::kMostHistoryRecords},
+         PaintingFileLimits::kMostHistoryRecords, ""},
         {"one record more than the limit",
-         [&] { writeFile(file, records(PaintingFileLimits::kMostHistoryRecords + 1)); }, 0},
+         [&] { writeFile(file, records(PaintingFileLimits::kMostHistoryRecords + 1)); }, 0,
+         ignored + "50000 records and is ignored"},
         {"a link to a sound history",
          [&] {
              const fs::path elsewhere = file.parent_path().parent_path() / "elsewhere.json";
@@ -214,14 +218,23 @@ TEST_F(JournalTest, AHostileHistoryFileIsReadWithinItsLimits) {
              fs::remove(file);
              fs::create_symlink(elsewhere, file);
          },
-         0},
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
+        sys::testing::LogCapture log(false);
         const auto history = document->history();
         ASSERT_EQ(history.size(), c.records + 1);
         EXPECT_EQ(history.back(), queued);
+        const auto said = log.linesContaining("history");
+        if (c.warning.empty()) {
+            EXPECT_TRUE(said.empty()) << said.front().second;
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front(),
+                      sys::testing::LogCapture::Line(sys::LogLevel::Warning, c.warning));
+        }
         fs::remove(file);
     }
 }
