@@ -123,10 +123,15 @@ std::uint64_t largestPainting(std::uint32_t width, std::uint32_t height) {
 std::optional<WDJSONCoder::FileMap> read(sys::InputStream& archive,
                                          std::optional<sys::Error>* error) {
     // The headers first, each entry's bytes passed over; the last entry of
-    // a name stands, as it would on unpacking.
+    // a name stands, as it would on unpacking. Two empty blocks in a row end
+    // the archive, as they end it for tar: what follows them (a file grown
+    // by gigabytes of holes) is no part of it and is never read.
     std::vector<WDTar::Placement> placements;
-    while (archive.hasBytesAvailable()) {
+    int emptyBlocks = 0;
+    while (emptyBlocks < 2 && archive.hasBytesAvailable()) {
+        const size_t before = placements.size();
         if (!WDTar::readPlacementFrom(archive, placements, error)) return std::nullopt;
+        emptyBlocks = placements.size() == before ? emptyBlocks + 1 : 0;
         if (placements.size() > kMostEntries) {
             setError(error, refusal("the packed painting holds more than " +
                                     std::to_string(kMostEntries) + " files"));

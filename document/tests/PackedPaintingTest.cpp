@@ -38,6 +38,9 @@ public:
         pad(size);
     }
     void end() { zeros(2 * WDTar::kBlockSize); }
+    // Zero bytes anywhere: an empty block between entries, or what a file
+    // grown past its end holds there.
+    void addZeroBytes(uint64_t count) { zeros(count); }
 
     [[nodiscard]] uint64_t bytesRead() const { return read_; }
     [[nodiscard]] uint64_t remaining() const override { return size_ - position_; }
@@ -286,6 +289,33 @@ TEST_F(PackedPaintingTest, ArchivesThatHoldNoPaintingSayWhyWithoutReadingOn) {
         EXPECT_EQ(error->reason(), c.reason);
         EXPECT_LE(archive.bytesRead(), (PackedPainting::kMostEntries + 1) * 2 * WDTar::kBlockSize);
     }
+}
+
+// The archive ends at its two end blocks, as tar's own reader ends there:
+// a file grown past them (`truncate -s +256M`, and not by whole blocks) is
+// read no further. One empty block alone ends nothing.
+TEST_F(PackedPaintingTest, TheArchiveEndsAtItsEndBlocks) {
+    const WDTar::Entries sound = soundFiles();
+    PiecedArchive grown;
+    for (const auto& [name, bytes] : sound)
+        grown.add(name, bytes);
+    grown.end();
+    grown.addZeroBytes((uint64_t(256) << 20) + 100);
+    std::optional<sys::Error> error;
+    auto files = PackedPainting::read(grown, &error);
+    ASSERT_TRUE(files) << error->description();
+    EXPECT_EQ(files->size(), sound.size());
+    EXPECT_LT(grown.bytesRead(), bytesOf(sound) + kArchiveFraming) << "read on past the end";
+
+    PiecedArchive lone;
+    for (const auto& [name, bytes] : sound)
+        if (name != "painting.json") lone.add(name, bytes);
+    lone.addZeroBytes(WDTar::kBlockSize);
+    lone.add("painting.json", sound.at("painting.json"));
+    lone.end();
+    files = PackedPainting::read(lone, &error);
+    ASSERT_TRUE(files) << error->description();
+    EXPECT_EQ(*files->at("painting.json")->data(), sound.at("painting.json"));
 }
 
 // The last entry of a name stands, as unpacking the archive would leave it.
