@@ -42,6 +42,15 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What the picture reader found, in its own words: its description, without
+// the error's domain and code, which say nothing to a person.
+sys::Error pictureReason(sys::Error error) {
+    if (error.domain == gfx::kImageCodecErrorDomain && !error.userInfo.contains("reason"))
+        if (const auto found = error.userInfo.find("description"); found != error.userInfo.end())
+            error.userInfo["reason"] = found->second;
+    return error;
+}
+
 std::string errorPath(const sys::Error& error, const char* key) {
     const auto found = error.userInfo.find(key);
     return found == error.userInfo.end() ? std::string() : found->second;
@@ -350,14 +359,15 @@ void WDBrowserController::downloadFinished(const std::string& path) {
         std::optional<sys::Error> error;
         if (!library().createNewPaintingWithImageAtURL(path, &error)) {
             // A picture the decoder knows but does not read (a CMYK JPEG)
-            // says so; damaged data keeps the general message.
+            // says so; damaged data keeps the general message, with what
+            // the reader found.
             const bool unsupported = error && error->domain == gfx::kImageCodecErrorDomain &&
                                      error->code == int(gfx::ImageCodecError::Unsupported) &&
                                      error->userInfo.contains("description");
             if (unsupported)
                 showImportUnsupportedMessage(name, error->userInfo.at("description"));
             else
-                showImportErrorMessage(name);
+                showPictureImportFailure(name, error);
         }
         fs::remove(path, ignored);
     }
@@ -389,6 +399,20 @@ void WDBrowserController::showImportErrorMessage(const std::string& name) {
                 "Daubery could not import \u201c%@\u201d. It may be corrupt or in a format that's "
                 "not supported.",
                 name);
+}
+
+void WDBrowserController::showPictureImportFailure(const std::string& name,
+                                                   const std::optional<sys::Error>& error) {
+    std::optional<sys::Error> found;
+    if (error) found = pictureReason(*error);
+    ui::AlertView::create(sys::localized("Import Problem"),
+                          nameAndReason("Daubery could not import \u201c%@\u201d. It may be "
+                                        "corrupt or in a format that's not supported (%@).",
+                                        "Daubery could not import \u201c%@\u201d. It may be "
+                                        "corrupt or in a format that's not supported.",
+                                        name, found),
+                          {}, sys::localized("OK"), {})
+        ->show();
 }
 
 void WDBrowserController::showImportFailure(const std::string& name, const sys::Error& error) {

@@ -156,6 +156,8 @@ public:
     void stopUploadActivity(const std::string& path);
     void downloadFinished(const std::string& path);
     void showImportErrorMessage(const std::string& name);
+    // The general message, ending with what the picture reader found.
+    void showPictureImportFailure(const std::string& name, const std::optional<sys::Error>& error);
     // The reason is the reader's own sentence, without its full stop.
     void showImportUnsupportedMessage(const std::string& name, const std::string& reason);
     // The reason the library gave for refusing the file, else the general

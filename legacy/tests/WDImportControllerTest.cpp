@@ -77,6 +77,16 @@ protected:
         fs::create_directories(file.parent_path());
         doctest::writeFile(file, bytes);
     }
+    // The PNG with the checksum of its first chunk of the type made wrong.
+    static std::string withDamagedChunk(std::string png, const std::string& type) {
+        const size_t at = png.find(type);
+        if (at < 4 || at == std::string::npos) return png;
+        const auto byte = [&](size_t i) { return uint32_t(uint8_t(png[i])); };
+        const uint32_t length =
+            byte(at - 4) << 24 | byte(at - 3) << 16 | byte(at - 2) << 8 | byte(at - 1);
+        png[at + 4 + length] = char(~png[at + 4 + length]);
+        return png;
+    }
     static std::string png(gfx::Size size) {
         auto context = gfx::Context::imageContext(size, 1);
         context->setFillColor({0.2, 0.6, 0.3, 1});
@@ -185,7 +195,8 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
     put("/Daubery/Print.jpg", legacytest::cmykJPEG());
     put("/Daubery/Empty.daubery", std::string(1024, '\0'));
     put("/Daubery/Nothing.daubery", "");
-    auto folder = openListing(5);
+    put("/Daubery/Broken.png", withDamagedChunk(png({8, 8}), "IDAT"));
+    auto folder = openListing(6);
     ASSERT_NE(folder, nullptr);
     auto& table = *folder->table();
     auto cell = [&](const std::string& name) { return cellOf(*folder, name); };
@@ -238,6 +249,8 @@ TEST_F(ImportBrowserTest, FilesItCannotReadSayWhy) {
                           "painting holds no files."},
         {"Nothing.daubery", "Pentimo could not import \u201cNothing.daubery\u201d: the packed "
                             "painting holds no files."},
+        {"Broken.png", "Pentimo could not import \u201cBroken.png\u201d. It may be corrupt or in a "
+                       "format that's not supported (damaged PNG data: IDAT: CRC error)."},
     };
     for (const auto& [name, message] : imports) {
         SCOPED_TRACE(name);
