@@ -17,6 +17,9 @@
 #include "document/PaintingLibraryFolder.h"
 #include "document/WDPaintingManager.h"
 #include "document/WDTar.h"
+#include "legacy/WDBrowserController.h"
+#include "legacy/WDImportController.h"
+#include "legacy/widgets/WDActivityManager.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PictureFile.h"
@@ -29,6 +32,8 @@
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/CloudClient.h"
+#include "platform/ui/CloudSession.h"
 #include "platform/ui/ImagePickerController.h"
 
 #include <sys/stat.h>
@@ -202,6 +207,57 @@ struct Fixture {
         cases.push_back(
             {"import: a sound packed painting with a 200 MB thumbnail.png",
              [importsAndGoes, thumbnail] { return importsAndGoes(thumbnail, "thumbnail.png"); }});
+    }
+
+    // The older interface's import from its cloud folder, through its
+    // browser as a person's choice goes: a sound packed painting (for
+    // comparison), the same with a 1.5 GB entry it does not name, and the
+    // same grown by 2 GB of holes (`truncate -s +2G`), both sparse. An
+    // import that succeeds is taken off again.
+    void addCloudImportCases(bool make) {
+        const fs::path folder = ui::CloudSession::accountFolder() / "Daubery";
+        if (make) {
+            fs::create_directories(folder);
+            writeBytes(ui::CloudSession::accountFolder() / ".linked", "linked\n");
+            const auto packed = PaintingLibraryFolder::packed(good);
+            if (!packed) std::abort();
+            const std::string_view bytes(reinterpret_cast<const char*>(packed->data()),
+                                         packed->size());
+            writeBytes(folder / "CloudSound.daubery", bytes);
+            writeBytes(folder / "CloudHoles.daubery", bytes);
+            fs::resize_file(folder / "CloudHoles.daubery", bytes.size() + (uintmax_t(2) << 30));
+            // Its end blocks go after the entry, whose bytes are a hole.
+            const uint64_t size = uint64_t(1536) << 20;
+            WDTar::Header header;
+            if (WDTar::prepareHeader(header, "notes.bin", size, 0)) std::abort();
+            std::ofstream out(folder / "CloudExtra.daubery", std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), std::streamsize(bytes.size() - 2 * WDTar::kBlockSize));
+            out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+            out.seekp(std::streamoff(size), std::ios::cur);
+            out.write(bytes.data() + bytes.size() - 2 * WDTar::kBlockSize,
+                      std::streamsize(2 * WDTar::kBlockSize));
+        }
+        ui::CloudSession::setSharedSession(std::make_shared<ui::CloudSession>("bench", ""));
+        auto browser = WDBrowserController::create(library.get());
+        auto chooser = WDImportController::make();
+        const auto cloudImport = [this, browser, chooser](const std::string& name) {
+            const auto item = ui::CloudClient::metadataFor("/Daubery/" + name + ".daubery", false);
+            if (!item) return false;
+            browser->importControllerDidSelectDropboxItems(*chooser, {*item});
+            const bool ended =
+                docbench::turnUntil([&] { return browser->activities()->count() == 0; });
+            const bool imported = library->paintingExists(name);
+            if (imported) library->deletePaintings({name});
+            sys::RunLoop::main().runUntilIdle();
+            return ended && imported;
+        };
+        cases.push_back({"older cloud import: a sound packed painting (for comparison)",
+                         [cloudImport] { return cloudImport("CloudSound"); }});
+        cases.push_back(
+            {"older cloud import: a sound packed painting with a 1.5 GB entry it does not name",
+             [cloudImport] { return cloudImport("CloudExtra"); }});
+        cases.push_back({"older cloud import: a sound packed painting grown by 2 GB of holes",
+                         [cloudImport] { return cloudImport("CloudHoles"); }});
     }
 
     // `make`: write every file into a new scratch home; otherwise use the
@@ -711,6 +767,7 @@ struct Fixture {
                          }});
 
         addPackedPaintingCases(make);
+        addCloudImportCases(make);
         sys::RunLoop::main().runUntilIdle();
     }
 };

@@ -5,6 +5,7 @@
 #include "app/FailureReason.h"
 #include "app/FilledFormat.h"
 #include "base/DeviceTests.h"
+#include "base/ProgressHUD.h"
 #include "document/DocumentContainer.h"
 #include "document/WDDocument.h"
 #include "document/WDPaintingManager.h"
@@ -40,6 +41,13 @@ std::string lowered(std::string text) {
 std::string lastComponent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The lower-cased extension of the path's file name, without its dot.
+std::string extensionOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    return lowered(extension);
 }
 
 // What the picture reader found, in its own words: its description, without
@@ -319,7 +327,13 @@ void WDBrowserController::importControllerDidSelectDropboxItems(
             continue;
         const std::string destination = (downloadFolder() / name).string();
         if (activities_->count() != 0 && activities_->activityWithFilepath(destination)) continue;
-        restClient_->loadFile(item.path, destination);
+        // What the library imports is only read, and the account is a local
+        // folder: it is read where it lies, never copied (a copy would write
+        // every byte of an entry the import leaves out, holes included).
+        if (WDImportController::canImportType(extensionOf(name)))
+            restClient_->loadFileInPlace(item.path, destination);
+        else
+            restClient_->loadFile(item.path, destination);
         activities_->addActivity(
             WDActivity::activityWithFilePath(destination, WDActivity::Download));
     }
@@ -332,13 +346,17 @@ void WDBrowserController::cloudClientLoadProgress(ui::CloudClient&, float progre
 }
 
 void WDBrowserController::cloudClientLoadedFile(ui::CloudClient&, const std::string& destination) {
-    downloadFinished(destination);
+    downloadFinished(destination, destination);
 }
 
-void WDBrowserController::downloadFinished(const std::string& path) {
-    std::string extension = fs::path(path).extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
-    extension = lowered(extension);
+void WDBrowserController::cloudClientLoadedFileInPlace(ui::CloudClient&,
+                                                       const std::string& destination,
+                                                       const fs::path& file) {
+    downloadFinished(destination, file);
+}
+
+void WDBrowserController::downloadFinished(const std::string& path, const fs::path& contents) {
+    const std::string extension = extensionOf(path);
     const std::string name = lastComponent(path);
     auto download = activities_->activityWithFilepath(path);
     std::error_code ignored;
@@ -346,7 +364,7 @@ void WDBrowserController::downloadFinished(const std::string& path) {
         auto import = WDActivity::activityWithFilePath(path, WDActivity::Import);
         activities_->addActivity(import);
         std::optional<sys::Error> error;
-        const auto installed = library().installPaintingFromURL(path, &error);
+        const auto installed = library().installPaintingFromURL(contents, &error);
         fs::remove(path, ignored);
         activities_->removeActivity(import);
         if (!installed && error) {
@@ -357,7 +375,7 @@ void WDBrowserController::downloadFinished(const std::string& path) {
         }
     } else if (WDImportController::canImportType(extension)) {
         std::optional<sys::Error> error;
-        if (!library().createNewPaintingWithImageAtURL(path, &error)) {
+        if (!library().createNewPaintingWithImageAtURL(contents, &error)) {
             // A picture the decoder knows but does not read (a CMYK JPEG)
             // says so; damaged data keeps the general message, with what
             // the reader found.
@@ -452,6 +470,7 @@ void WDBrowserController::showImportMemoryWarningMessage(const std::string& name
 // The transfer indicator ------------------------------------------------------------------
 
 void WDBrowserController::activityCountChanged() {
+    showWorkingPanelWhileImporting();
     if (activities_->count() > 0) {
         if (!activityIndicator_) createActivityIndicator();
         return;
@@ -461,6 +480,26 @@ void WDBrowserController::activityCountChanged() {
     activityIndicator_ = nullptr;
     if (std::dynamic_pointer_cast<WDActivityController>(currentPopoverViewController()))
         dismissPopoverAnimated(true);
+}
+
+// Files coming in from the cloud folder: the working panel shows over the
+// browser from the first download until the last import ends, so that the
+// screen says it is busy. It takes no touches: the transfer indicator under
+// it still lists the transfers.
+void WDBrowserController::showWorkingPanelWhileImporting() {
+    const auto& running = activities_->activities();
+    const bool importing = std::any_of(running.begin(), running.end(), [](const auto& activity) {
+        return activity->type() == WDActivity::Download || activity->type() == WDActivity::Import;
+    });
+    auto panel = workingPanel_.lock();
+    if (importing && !panel && isViewLoaded()) {
+        panel = ProgressHUD::showHUDAddedTo(view(), false);
+        panel->setUserInteractionEnabled(false);
+        workingPanel_ = panel;
+    } else if (!importing && panel) {
+        panel->hide(true);
+        workingPanel_.reset();
+    }
 }
 
 void WDBrowserController::createActivityIndicator() {

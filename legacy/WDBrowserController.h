@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 
+class ProgressHUD;
 class WDActivityManager;
 class WDBlockingView;
 class WDEmail;
@@ -154,7 +155,9 @@ public:
     [[nodiscard]] static std::string appFolderPath();
     [[nodiscard]] static std::filesystem::path downloadFolder();
     void stopUploadActivity(const std::string& path);
-    void downloadFinished(const std::string& path);
+    // The import steps of a finished download: `path` names it (and, with
+    // its extension, what it is), `contents` is the file to read.
+    void downloadFinished(const std::string& path, const std::filesystem::path& contents);
     void showImportErrorMessage(const std::string& name);
     // The general message, ending with what the picture reader found.
     void showPictureImportFailure(const std::string& name, const std::optional<sys::Error>& error);
@@ -166,6 +169,7 @@ public:
     void showImportTooLargeMessage(const std::string& name);
     void showImportMemoryWarningMessage(const std::string& name);
     void activityCountChanged();
+    void showWorkingPanelWhileImporting();
     void createActivityIndicator();
     [[nodiscard]] const std::shared_ptr<WDActivityManager>& activities() const {
         return activities_;
@@ -194,6 +198,8 @@ public:
     void cloudClientLoadProgress(ui::CloudClient&, float progress,
                                  const std::string& destination) override;
     void cloudClientLoadedFile(ui::CloudClient&, const std::string& destination) override;
+    void cloudClientLoadedFileInPlace(ui::CloudClient&, const std::string& destination,
+                                      const std::filesystem::path& file) override;
     void cloudClientLoadFileFailedWithError(ui::CloudClient&, const sys::Error& error) override;
 
     // Rotation: a cross-fade between portrait and landscape only.
@@ -235,6 +241,7 @@ private:
     std::shared_ptr<ui::CloudClient> restClient_;
     std::shared_ptr<ui::ActivityIndicator> activityIndicator_;
     ui::ViewPtr activityBackground_;
+    std::weak_ptr<ProgressHUD> workingPanel_;
     ui::BarButtonItem::Ptr deleteItem_;
     ui::BarButtonItem::Ptr shareItem_;
     std::shared_ptr<ui::PopoverController> popoverController_;

@@ -1,5 +1,6 @@
 #include "legacy/WDImportController.h"
 
+#include "base/ProgressHUD.h"
 #include "legacy/tests/BrowserTestSupport.h"
 #include "legacy/tests/CmykJpeg.h"
 #include "legacy/widgets/WDActivityManager.h"
@@ -12,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <tuple>
 
 namespace {
@@ -320,6 +322,78 @@ TEST_F(ImportBrowserTest, FilesTheFolderCannotHandOverSayWhatIsWrong) {
         answer(alert, "OK");
         EXPECT_EQ(library->numberOfPaintings(), paintings);
         EXPECT_FALSE(fs::exists(browser()->downloadFolder() / name));
+    }
+}
+
+// The bytes this process has written so far, to any file.
+uint64_t bytesWritten() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return 0;
+}
+
+// The regular files under the folder.
+std::vector<fs::path> filesUnder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code missing;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, missing))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
+
+// A packed painting of the account is read where it lies: an entry the
+// import leaves out, and holes after the archive's end, are never copied
+// (to the temporary folder or anywhere else), and the working panel shows
+// over the browser while the import runs.
+TEST_F(ImportBrowserTest, APackedPaintingIsReadWhereItLiesUnderTheWorkingPanel) {
+    addPainting("A");
+    launch();
+    ui::CloudSession::sharedSession()->linkFromController(nullptr);
+    advance(0.1);
+    const auto packed = library->packedPainting("A");
+    ASSERT_TRUE(packed);
+    constexpr uint64_t kLeftOut = uint64_t(64) << 20;
+    // An entry nothing names after the painting's own, its bytes a hole.
+    {
+        const fs::path file = *ui::CloudSession::localPath("/Daubery/Extra.daubery");
+        fs::create_directories(file.parent_path());
+        WDTar::Header header;
+        ASSERT_FALSE(WDTar::prepareHeader(header, "notes.bin", kLeftOut, 0));
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(packed->data()),
+                  std::streamsize(packed->size() - 2 * WDTar::kBlockSize));
+        out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+        out.seekp(std::streamoff(kLeftOut), std::ios::cur);
+        const std::string end(2 * WDTar::kBlockSize, '\0');
+        out.write(end.data(), std::streamsize(end.size()));
+    }
+    // The sound archive followed by a hole (`truncate -s +64M`).
+    put("/Daubery/Holes.daubery", std::string(packed->begin(), packed->end()));
+    fs::resize_file(*ui::CloudSession::localPath("/Daubery/Holes.daubery"),
+                    packed->size() + kLeftOut);
+
+    auto import = WDImportController::make();
+    const auto panels = [&] { return ProgressHUD::allHUDsForView(browser()->view()).size(); };
+    for (const std::string name : {"Extra", "Holes"}) {
+        SCOPED_TRACE(name);
+        auto item = ui::CloudClient::metadataFor("/Daubery/" + name + ".daubery", false);
+        ASSERT_TRUE(item);
+        const uint64_t before = bytesWritten();
+        browser()->importControllerDidSelectDropboxItems(*import, {*item});
+        EXPECT_EQ(panels(), 1u) << "the working panel shows from the start";
+        ASSERT_TRUE(until([&] {
+            advance(0.1);
+            return browser()->activities()->count() == 0;
+        }));
+        EXPECT_LT(bytesWritten() - before, kLeftOut / 8);
+        EXPECT_TRUE(until([&] { return library->paintingExists(name); }));
+        const auto left = filesUnder(browser()->downloadFolder());
+        EXPECT_TRUE(left.empty()) << left.front();
+        advance(1);
+        EXPECT_EQ(panels(), 0u) << "the panel goes with the last import";
     }
 }
 

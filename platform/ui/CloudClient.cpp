@@ -77,6 +77,9 @@ struct CloudClient::Copy {
     // Opened when the copy is asked for (so that what cannot be read is
     // refused at once), copied a piece at a time when it ends.
     std::shared_ptr<sys::OpenRegularFile> source;
+    // Handed over as the account's own file, sourceFile, instead of copied.
+    bool inPlace = false;
+    fs::path sourceFile;
     int done = 0;
 };
 
@@ -226,15 +229,27 @@ void CloudClient::uploadFile(const std::string& filename, const std::string& toP
 }
 
 void CloudClient::loadFile(const std::string& remotePath, const std::string& destinationPath) {
+    load(remotePath, destinationPath, false);
+}
+
+void CloudClient::loadFileInPlace(const std::string& remotePath,
+                                  const std::string& destinationPath) {
+    load(remotePath, destinationPath, true);
+}
+
+void CloudClient::load(const std::string& remotePath, const std::string& destinationPath,
+                       bool inPlace) {
     auto copy = std::make_shared<Copy>();
     copy->remotePath = remotePath;
     copy->localPath = destinationPath;
     copy->destination = destinationPath;
+    copy->inPlace = inPlace;
     auto refused = refusal(remotePath);
     if (!refused) {
         // Read as any file handed over is: a FIFO or device in the folder is
         // refused at once, and not as missing but with what it is.
-        auto source = sys::openRegularFile(*CloudSession::localPath(remotePath));
+        copy->sourceFile = *CloudSession::localPath(remotePath);
+        auto source = sys::openRegularFile(copy->sourceFile);
         if (source) {
             copy->source = std::make_shared<sys::OpenRegularFile>(std::move(*source));
         } else if (source.error().code == ENOENT || source.error().code == ENOTDIR) {
@@ -269,6 +284,12 @@ void CloudClient::step(std::shared_ptr<Copy> copy) {
                 delegate->cloudClientLoadProgress(*self, progress, copy->localPath);
         }
         if (copy->done < kSteps) return self->step(copy);
+        if (copy->inPlace) {
+            copy->source.reset();
+            if (delegate)
+                delegate->cloudClientLoadedFileInPlace(*self, copy->localPath, copy->sourceFile);
+            return;
+        }
         auto error = sys::FileIO::copyAtomically(*copy->source, copy->destination);
         if (!delegate) return;
         if (error) {

@@ -8,7 +8,8 @@
 // unlinked account, 415 no thumbnail, 500 a local file problem) and the
 // paths in the error's details ("path", "destinationPath", "sourcePath"); a
 // file of the account that is there but cannot be read (a FIFO, a device)
-// says why under "reason".
+// says why under "reason". A file only to be read is handed over where it
+// lies rather than copied (loadFileInPlace).
 
 #include "platform/sys/Error.h"
 #include "platform/ui/CloudMetadata.h"
@@ -42,6 +43,10 @@ public:
     virtual void cloudClientLoadProgress(CloudClient&, float /*progress*/,
                                          const std::string& /*destinationPath*/) {}
     virtual void cloudClientLoadedFile(CloudClient&, const std::string& /*destinationPath*/) {}
+    // A file asked for with loadFileInPlace: the account's own file, to be
+    // read where it lies and left as it is.
+    virtual void cloudClientLoadedFileInPlace(CloudClient&, const std::string& /*destinationPath*/,
+                                              const std::filesystem::path& /*file*/) {}
     virtual void cloudClientLoadFileFailedWithError(CloudClient&, const sys::Error&) {}
 };
 
@@ -66,6 +71,11 @@ public:
     void uploadFile(const std::string& filename, const std::string& toPath,
                     const std::optional<std::string>& parentRev, const std::string& fromPath);
     void loadFile(const std::string& remotePath, const std::string& destinationPath);
+    // As loadFile, for a caller that only reads the file: the account is a
+    // local folder, so nothing is copied (nothing of a file's size, nor of
+    // its holes, is written anywhere). The same reports follow, the last
+    // one cloudClientLoadedFileInPlace with the account's file.
+    void loadFileInPlace(const std::string& remotePath, const std::string& destinationPath);
 
     // The entry of a file or folder of the account (folders with contents).
     [[nodiscard]] static std::optional<CloudMetadata> metadataFor(const std::string& remotePath,
@@ -77,6 +87,7 @@ private:
     // The failure to report for the path, when any: injected, unlinked,
     // outside the account.
     [[nodiscard]] std::optional<sys::Error> refusal(const std::string& remotePath) const;
+    void load(const std::string& remotePath, const std::string& destinationPath, bool inPlace);
     void step(std::shared_ptr<Copy> copy);
 
     std::shared_ptr<CloudSession> session_;

@@ -70,6 +70,11 @@ public:
     void cloudClientLoadedFile(CloudClient&, const std::string& to) override {
         lines.push_back("loaded " + fs::path(to).filename().string());
     }
+    void cloudClientLoadedFileInPlace(CloudClient&, const std::string& to,
+                                      const fs::path& file) override {
+        lines.push_back("loaded " + fs::path(to).filename().string() + " in place at " +
+                        fs::relative(file, CloudSession::accountFolder()).string());
+    }
     void cloudClientLoadFileFailedWithError(CloudClient&, const sys::Error& e) override {
         failed("load", e);
     }
@@ -244,6 +249,14 @@ TEST_F(CloudStorageTest, CopiesGoInStepsAndAnUploadMakesItsFolder) {
     EXPECT_EQ(answers(), (std::vector<std::string>{"down 25", "down 50", "down 75", "down 100",
                                                    "loaded A.psd"}));
     EXPECT_EQ(sys::FileIO::read(downloads / "A.psd").value(), "layers");
+
+    // Only to be read: the account's own file, and nothing written.
+    client->loadFileInPlace("/Daubery/A.psd", (downloads / "B.psd").string());
+    EXPECT_EQ(answers(), (std::vector<std::string>{"down 25", "down 50", "down 75", "down 100",
+                                                   "loaded B.psd in place at Daubery/A.psd"}));
+    EXPECT_FALSE(fs::exists(downloads / "B.psd"));
+    client->loadFileInPlace("/Daubery/None.png", (downloads / "None.png").string());
+    EXPECT_EQ(answers(), std::vector<std::string>{"load failed 404 /Daubery/None.png"});
 
     client->loadFile("/Daubery/None.png", (downloads / "None.png").string());
     EXPECT_EQ(answers(), std::vector<std::string>{"load failed 404 /Daubery/None.png"});
