@@ -62,6 +62,11 @@ void WDBrush::takeTip(std::shared_ptr<WDStampGenerator> generator, float size) {
     sizeProperty_ = probe->sizeProperty()->copyProperty();
     weight_->setValue(probe->weight()->value());
     spacing_->setValue(probe->spacing()->value());
+    // Those two are the tip's now; what else the person set stays theirs.
+    uint32_t personal = personalParameters_;
+    for (const auto& taken : {weight_, spacing_})
+        if (const auto bit = parameterBit(*taken)) personal &= ~(1u << *bit);
+    personalParameters_ = personal;
     suppressNotifications(false);
     changedProperties_.reset();
     clearIdentity();
@@ -243,6 +248,7 @@ void WDBrush::suppressNotifications(bool suppress) {
 }
 
 void WDBrush::restoreDefaults() {
+    setPersonalParameters(0);
     changedProperties_.emplace();
     suppressNotifications(true);
     if (generator_) generator_->configureBrush(*this);

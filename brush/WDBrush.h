@@ -124,8 +124,26 @@ public:
     void generatorChanged(const std::shared_ptr<WDStampGenerator>& generator) override;
     // YES adds one to the suppression counter, NO takes one away.
     void suppressNotifications(bool suppress);
-    // Lets the generator configure the brush again, reported as one change.
+    // Lets the generator configure the brush again, reported as one change;
+    // forgets which parameters the person set.
     void restoreDefaults();
+
+    // --- Parameters the person set -------------------------------------------
+    //
+    // A parameter set by hand in the brush editor keeps its value through
+    // every later pass of the generator (the painting sets a brush up again
+    // at each stroke piece), until restoreDefaults. Copies and the stored
+    // form carry the record.
+
+    // Records one of the twelve parameters as the person's.
+    void propertySetByPerson(const std::shared_ptr<WDProperty>& property) override;
+    [[nodiscard]] bool isSetByPerson(const WDProperty& property) const;
+    // The generator's passes, each holding the person's parameters at the
+    // values they had before it; with none set, exactly the generator's pass.
+    void runDryPass();
+    void runWetPass();
+    void runWetScreenPass();
+    void runNoisePass();
     // Counts one use of the brush on its generator.
     void updateUse();
     // An image of a stroke of this brush, cached per size until any change.
@@ -265,6 +283,11 @@ private:
     [[nodiscard]] std::shared_ptr<WDBrush> self();
     void clearIdentity();
     void post(const char* name, sys::Dictionary userInfo);
+    // One pass of the generator, holding the person's parameters.
+    void runPass(void (WDStampGenerator::*pass)(WDBrush&));
+    // The bit of a parameter among allProperties(); none for another object.
+    [[nodiscard]] std::optional<uint32_t> parameterBit(const WDProperty& property) const;
+    void setPersonalParameters(uint32_t bits);
 
     std::shared_ptr<WDStampGenerator> generator_;
     mutable std::optional<std::string> uuid_;
@@ -328,4 +351,6 @@ private:
     uint64_t suppressNotifications_ = 0;
     // Parameters changed while notifications were suppressed, each once.
     std::optional<WDPropertyList> changedProperties_;
+    // One bit per parameter of allProperties(), in its order: set by the person.
+    uint32_t personalParameters_ = 0;
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The twelve stored values, in the order they are written.
+// The twelve stored values, in the order they are written, which is also
+// the order of allProperties().
 struct StoredValue {
     const char* key;
     const std::shared_ptr<WDProperty>& (WDBrush::*parameter)() const;
@@ -33,6 +34,10 @@ constexpr StoredValue kStoredValues[] = {
     {"endingWeightDynamics", &WDBrush::endingWeightDynamics},
 };
 
+// The names of the parameters the person set, under this key; written only
+// when there are any, so a brush nobody edited is stored as it always was.
+constexpr const char* kPersonalParametersKey = "setByPerson";
+
 } // namespace
 
 std::shared_ptr<sys::Object> WDBrush::copy() const { return copyBrush(); }
@@ -52,6 +57,7 @@ std::shared_ptr<WDBrush> WDBrush::copyBrush() const {
     copy->intensityDynamics()->setValue(intensityDynamics_->value());
     copy->limitPaintWeight()->setValue(limitPaintWeight_->value());
     copy->endingWeightDynamics()->setValue(endingWeightDynamics_->value());
+    copy->personalParameters_ = personalParameters_;
     copy->setUuid(uuid());
     return copy;
 }
@@ -86,6 +92,11 @@ void WDBrush::encodeWithWDCoder(WDCoder& coder, bool deep) const {
     coder.encodeString(uuid(), "uuid");
     for (const auto& stored : kStoredValues)
         coder.encodeFloat((this->*stored.parameter)()->value(), stored.key);
+    if (personalParameters_ == 0) return;
+    sys::Array names;
+    for (uint32_t bit = 0; bit < std::size(kStoredValues); ++bit)
+        if (personalParameters_ & (1u << bit)) names.emplace_back(kStoredValues[bit].key);
+    coder.encodeArray(&names, kPersonalParametersKey);
 }
 
 void WDBrush::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
@@ -98,6 +109,15 @@ void WDBrush::updateWithWDDecoder(WDDecoder& decoder, bool deep) {
         const auto& parameter = (this->*stored.parameter)();
         parameter->setValue(decodeValue(stored.key, decoder, parameter->value()));
     }
+    // Names this reader does not know are passed over.
+    uint32_t personal = 0;
+    for (const auto& name : decoder.decodeArrayForKeyDefaultTo(kPersonalParametersKey, {})) {
+        const auto* text = name.string();
+        if (!text) continue;
+        for (uint32_t bit = 0; bit < std::size(kStoredValues); ++bit)
+            if (*text == kStoredValues[bit].key) personal |= 1u << bit;
+    }
+    personalParameters_ = personal;
     setUuid(decoder.decodeStringForKey("uuid"));
 }
 

@@ -139,7 +139,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
         configureGrainPencilBrush(brush);
     } else if (brush->smudge()) {
         clearWetWithBrush(brush);
-        if (generator) generator->configureBrush(*brush);
+        brush->runDryPass();
     } else if (active == 51 || active == 50) {
         clearWetWithBrush(brush);
         const auto& color = WDActiveState::sharedInstance().paintColor();
@@ -166,7 +166,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
         configureShaderBrush(brush);
     } else {
         clearWetWithBrush(brush);
-        if (generator) generator->configureBrush(*brush);
+        brush->runDryPass();
         if (const auto shader = getShader("brush")) {
             shader->use();
             const auto textures = brushTextureCache().stampTextures(brush, dimensions_);
@@ -185,7 +185,7 @@ void WDPainting::configureBrush(const std::shared_ptr<WDBrush>& brush) {
 void WDPainting::configureColorBrush(const std::shared_ptr<WDBrush>& brush) {
     if (!brush) return;
     clearWetWithBrush(brush);
-    if (brush->isWetBrush() && brush->generator()) brush->generator()->configureWetBrush(*brush);
+    if (brush->isWetBrush()) brush->runWetPass();
     if (const auto shader = getShader("color")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);
@@ -207,7 +207,7 @@ void WDPainting::configureColorBrush(const std::shared_ptr<WDBrush>& brush) {
 
 void WDPainting::configureColorWetBrush(const std::shared_ptr<WDBrush>& brush) {
     if (!brush || !brush->isWetBrush()) return;
-    if (brush->generator()) brush->generator()->configureWetScreenBrush(*brush);
+    brush->runWetScreenPass();
     if (brush != currentBrush_) return;
     if (const auto shader = getShader("color")) {
         setColor(*shader, "wet", {0, 0, 0, brush->wet()});
@@ -220,7 +220,7 @@ void WDPainting::configureColorNoiseBrush(const std::shared_ptr<WDBrush>& brush)
     const auto& list = brushTextures(brush);
     const auto t = brushTextureCache().stampTextures(brush, dimensions_);
     const std::shared_ptr<WDTexture> t2 = list.size() >= 3 ? list[2] : nullptr;
-    if (brush->generator()) brush->generator()->configureNoiseBrush(*brush);
+    brush->runNoisePass();
     if (brush != currentBrush_) return;
     if (const auto shader = getShader("color")) {
         if (brush->isNoiseBrush()) bindUnit(*shader, 1, t2 ? t2 : t.t1, "texture2");
@@ -251,10 +251,8 @@ void WDPainting::configureSmearBrushWithColor(const std::shared_ptr<WDBrush>& br
                                               const WDColor& color) {
     if (!brush) return;
     clearWetWithBrush(brush);
-    if (const auto& generator = brush->generator()) {
-        generator->configureNoiseBrush(*brush);
-        if (brush->isWetBrush()) generator->configureWetBrush(*brush);
-    }
+    brush->runNoisePass();
+    if (brush->isWetBrush()) brush->runWetPass();
     if (const auto shader = getShader("color")) {
         shader->use();
         const auto t = brushTextureCache().stampTextures(brush, dimensions_);

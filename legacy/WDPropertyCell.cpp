@@ -46,13 +46,25 @@ void WDPropertyCell::updateInterfaceElements() {
 }
 
 void WDPropertyCell::takeValueFrom(ui::Slider& from) {
-    if (property_) property_->setValue(float(from.value()));
+    if (!property_) return;
+    tellOwnerOfHandSetValue();
+    property_->setValue(float(from.value()));
 }
 
 void WDPropertyCell::increment() {
-    if (property_) property_->increment();
+    if (!property_) return;
+    tellOwnerOfHandSetValue();
+    property_->increment();
 }
 
 void WDPropertyCell::decrement() {
-    if (property_) property_->decrement();
+    if (!property_) return;
+    tellOwnerOfHandSetValue();
+    property_->decrement();
+}
+
+void WDPropertyCell::tellOwnerOfHandSetValue() {
+    // Before the change: whoever the change reaches finds the value the
+    // person's already.
+    if (const auto owner = property_->delegate()) owner->propertySetByPerson(property_);
 }

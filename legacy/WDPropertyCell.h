@@ -27,6 +27,8 @@ public:
     [[nodiscard]] const std::shared_ptr<WDProperty>& property() const { return property_; }
     void setProperty(std::shared_ptr<WDProperty> property);
     void updateInterfaceElements();
+    // The row's actions: the person sets the value by hand, which the
+    // property's owner is told of first.
     void takeValueFrom(ui::Slider& slider);
     void increment();
     void decrement();
@@ -41,6 +43,8 @@ public:
     std::shared_ptr<ui::Button> incrementButton;
 
 private:
+    void tellOwnerOfHandSetValue();
+
     std::shared_ptr<WDProperty> property_;
     sys::NotificationCenter::Observation observation_;
 };

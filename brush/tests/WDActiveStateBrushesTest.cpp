@@ -2,6 +2,7 @@
 #include "brush/WDStampGenerator.h"
 #include "brush/tests/ActiveStateTestSupport.h"
 #include "brushlib/PXBrushesCenter.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "canvas/WDAreaTool.h"
 #include "canvas/WDEraserTool.h"
 #include "canvas/WDFreehandTool.h"
@@ -354,6 +355,30 @@ TEST_F(WDActiveStateBrushesTest, EditingTheList) {
     EXPECT_FALSE(active.canDeleteBrush());
     active.deleteActiveBrush();
     EXPECT_EQ(active.brushesCount(), 1u);
+}
+
+// The brush list as the list screen stores it keeps which parameters the
+// person set: read back, the brush's set-up leaves them as they were.
+TEST_F(WDActiveStateBrushesTest, TheStoredListKeepsWhatThePersonSet) {
+    auto& active = state();
+    registerCodedClasses();
+    auto brush = brushtest::definedBrush("PXEraser");
+    ASSERT_TRUE(brush);
+    brush->propertySetByPerson(brush->angle());
+    brush->angle()->setValue(242);
+    active.setBrushes(std::make_shared<WDBrushList>(WDBrushList{fixtureBrush(1), brush}));
+    active.saveBrushes();
+    const sys::Value data = stored("brushes");
+    ASSERT_TRUE(data.data());
+    const sys::Value read = WDJSONCoder().decodeText(
+        std::string_view(reinterpret_cast<const char*>(data.data()->data()), data.data()->size()));
+    ASSERT_TRUE(read.array());
+    ASSERT_EQ(read.array()->size(), 2u);
+    const auto back = read.array()->at(1).objectAs<WDBrush>();
+    ASSERT_TRUE(back);
+    back->runDryPass();
+    EXPECT_EQ(back->angle()->value(), 242.0f);
+    EXPECT_TRUE(back->isSetByPerson(*back->angle()));
 }
 
 TEST_F(WDActiveStateBrushesTest, TheActiveBrushOutsideTheListMakesAddAppendAndDeleteNothing) {

@@ -28,4 +28,15 @@ inline std::vector<RowDrag> rowDrags(const WDBrush& brush) {
     };
 }
 
+// Drags that make the soft 100 px eraser scatter its stamps: Angle 140
+// points to the right, Jitter 140 to the left and Scatter 140 to the right,
+// each with the value its row (of the stroke group) shows afterwards.
+struct ShownDrag {
+    int64_t row;
+    double dx;
+    const char* shown;
+};
+
+inline constexpr ShownDrag kScatteringDrags[] = {{1, 140, "242"}, {3, -140, "33"}, {4, 140, "67"}};
+
 } // namespace editortest

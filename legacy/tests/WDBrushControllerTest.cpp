@@ -2,7 +2,8 @@
 // never replaces a generator on opening, previews coalesce to one per
 // run-loop turn, another stamp gives the brush a copy of it at once and
 // only its size range and spacing, so that it paints as its preview and its
-// row show; the rows' knobs follow the pointer.
+// row show; the rows' knobs follow the pointer, and what they set is what
+// the brush paints until the defaults are restored.
 
 #include "legacy/WDBrushController.h"
 #include "base/WDColor.h"
@@ -20,6 +21,7 @@
 #include "geometry/WDPath.h"
 #include "legacy/BrushSize.h"
 #include "legacy/WDPropertyCell.h"
+#include "legacy/tests/BrushStrokePictures.h"
 #include "legacy/tests/EditorRowDrags.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarItem.h"
@@ -118,28 +120,77 @@ StrokeShape strokeShape(const gfx::Image& image, int from, int to) {
     return shape;
 }
 
-// A straight stroke of the brush across a painting, as the screen paints
-// it: the brush already set up on the painting when it was chosen, pieces
-// through the painting's stroke road, committed in black.
-gfx::ImagePtr paintedLine(WDPainting& painting, const std::shared_ptr<WDBrush>& brush) {
-    painting.makeContextCurrent();
-    auto nodes = std::make_shared<WDNodeList>();
-    const gfx::Size size = painting.dimensions();
-    for (int i = 0; i <= 40; ++i)
-        nodes->push_back(WDBezierNode::bezierNodeWithAnchorPoint(
-            WD3DPoint(float(40 + i * (size.width - 80) / 40), float(size.height / 2), 1)));
-    auto path = WDPath::pathWithNodes(nodes);
-    path->setBrush(brush);
-    path->setColor(WDColor::blackColor());
-    path->setRemainder(0);
-    auto randomizer = path->newRandomizer();
-    const gfx::Rect rect = painting.paintStroke(path, *randomizer, true);
-    painting.activeLayer()->commitStrokeColorEraseUndoable(rect, *WDColor::blackColor(), false,
-                                                           false);
-    return painting.imageWithBackgroundColor(nullptr);
-}
+using editortest::differingPixels;
+using editortest::inkedRows;
+using editortest::paintedLine;
+using editortest::strokeOf;
 
 } // namespace
+
+// What the person sets in the editor's rows is what the brush paints. The
+// soft 100 px eraser, its Angle, Jitter and Scatter dragged as far as the
+// rows let one drag them, paints a scattered stroke, not its plain one; the
+// values stay through strokes and through another brush chosen in between,
+// and the rows show them, until a double tap on the preview brings the
+// defaults back, and with them the plain stroke.
+TEST_F(WDBrushControllerTest, WhatTheRowsSetIsPaintedUntilTheDefaultsComeBack) {
+    auto brush = brushtest::definedBrush("PXEraser");
+    ASSERT_TRUE(brush);
+    const auto defaults = std::static_pointer_cast<WDBrush>(brush->copy());
+    const auto plain = strokeOf(brush);
+    ASSERT_TRUE(plain);
+    auto editor = open(brush);
+    const auto row = [&](int64_t index) {
+        layoutWindows();
+        return std::dynamic_pointer_cast<WDPropertyCell>(
+            editor->propertyTable->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 1)));
+    };
+    for (const auto& d : editortest::kScatteringDrags) {
+        const auto cell = row(d.row);
+        ASSERT_TRUE(cell);
+        const gfx::Point from =
+            cell->slider->convertPointToView(cell->slider->thumbRect().center(), nullptr);
+        dragAlong(from, from + gfx::Point{d.dx, 0}, 20);
+        advance(1);
+        EXPECT_EQ(cell->value->text(), d.shown) << cell->title->text();
+    }
+    const float angle = brush->angle()->value();
+    const float jitter = brush->rotationalScatter()->value();
+    const float scatter = brush->positionalScatter()->value();
+    const auto keepsTheEdits = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(brush->angle()->value(), angle);
+        EXPECT_EQ(brush->rotationalScatter()->value(), jitter);
+        EXPECT_EQ(brush->positionalScatter()->value(), scatter);
+        EXPECT_FLOAT_EQ(brush->intensity()->value(), defaults->intensity()->value());
+        for (const auto& d : editortest::kScatteringDrags) {
+            const auto cell = row(d.row);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->value->text(), d.shown) << cell->title->text();
+        }
+    };
+
+    const auto edited = strokeOf(brush);
+    ASSERT_TRUE(edited);
+    EXPECT_GT(differingPixels(*plain, *edited), 2000) << "the plain stroke";
+    EXPECT_GT(inkedRows(*edited), inkedRows(*plain) + 20) << "the stamps scatter across the line";
+    keepsTheEdits("after a stroke");
+    auto painting = WDPainting::createPreview({400, 200});
+    ASSERT_TRUE(painting);
+    painting->makeContextCurrent();
+    painting->configureBrush(brushtest::definedBrush("PXMaobi"));
+    painting->configureBrush(brush);
+    EXPECT_EQ(differingPixels(*edited, *strokeOf(brush)), 0) << "the same stroke again";
+    keepsTheEdits("after another brush and back");
+
+    editor->previewDoubleTapped();
+    advance(1);
+    EXPECT_EQ(brush->angle()->value(), defaults->angle()->value());
+    EXPECT_EQ(brush->rotationalScatter()->value(), defaults->rotationalScatter()->value());
+    EXPECT_EQ(brush->positionalScatter()->value(), defaults->positionalScatter()->value());
+    EXPECT_EQ(row(1)->value->text(), "0");
+    EXPECT_EQ(differingPixels(*plain, *strokeOf(brush)), 0) << "the plain stroke again";
+}
 
 // A tip chosen in the picker paints at the size the brush's row shows, in
 // the shape of its preview. A soft powder of 70 pixels, already set up on

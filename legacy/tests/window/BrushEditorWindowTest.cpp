@@ -1,17 +1,19 @@
 // The older brush editor in a real window under a virtual X server, its
 // rows dragged and clicked with the mouse through the window host's own
 // event translation: a row's knob stays under the pointer for the whole
-// drag, and the steps beside the track show and step by one. A program
-// run of its own, since the window's GL context becomes the process's
-// shared one.
+// drag, the steps beside the track show and step by one, and what the
+// rows set is what the brush paints. A program run of its own, since the
+// window's GL context becomes the process's shared one.
 
 #include "app/tests/window/WindowTestSupport.h"
 #include "brush/WDActiveState.h"
 #include "brush/WDBrush.h"
 #include "brush/WDProperty.h"
 #include "brush/WDStampGenerator.h"
+#include "brushlib/tests/DefinedBrush.h"
 #include "legacy/WDBrushController.h"
 #include "legacy/WDPropertyCell.h"
+#include "legacy/tests/BrushStrokePictures.h"
 #include "legacy/tests/EditorRowDrags.h"
 #include "platform/host/SDLHost.h"
 #include "platform/ui/Application.h"
@@ -138,6 +140,40 @@ TEST_F(BrushEditorWindow, AClickPastTheTracksEndIsAShownStepOfOne) {
     EXPECT_EQ(angle->value(), 91);
     click(inWindow(*cell->decrementButton, cell->decrementButton->bounds().center()));
     EXPECT_EQ(angle->value(), 90);
+}
+
+// Rows dragged with the mouse set what the brush paints: the soft 100 px
+// eraser's Angle, Jitter and Scatter dragged 140 points paint a scattered
+// stroke, not the plain one, and a stroke leaves the rows as dragged.
+TEST_F(BrushEditorWindow, WhatTheDraggedRowsSetIsPainted) {
+    const auto eraser = brushtest::definedBrush("PXEraser");
+    ASSERT_TRUE(eraser);
+    const auto plain = editortest::strokeOf(eraser);
+    ASSERT_TRUE(plain);
+    app->editor->setBrush(eraser);
+    settle();
+    for (const auto& d : editortest::kScatteringDrags) {
+        const auto cell = strokeRow(d.row);
+        ASSERT_TRUE(cell);
+        const ui::Slider& slider = *cell->slider;
+        const gfx::Point from = inWindow(slider, slider.thumbRect().center());
+        windowtest::mouseDrag(host(), from, from + gfx::Point{d.dx, 0}, 20);
+        settle();
+        EXPECT_EQ(cell->value->text(), d.shown) << cell->title->text();
+    }
+    const float angle = eraser->angle()->value();
+    const auto edited = editortest::strokeOf(eraser);
+    ASSERT_TRUE(edited);
+    EXPECT_GT(editortest::differingPixels(*plain, *edited), 2000) << "the plain stroke";
+    EXPECT_GT(editortest::inkedRows(*edited), editortest::inkedRows(*plain) + 20)
+        << "the stamps scatter across the line";
+    settle();
+    EXPECT_EQ(eraser->angle()->value(), angle);
+    for (const auto& d : editortest::kScatteringDrags) {
+        const auto cell = strokeRow(d.row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->value->text(), d.shown) << cell->title->text();
+    }
 }
 
 } // namespace
