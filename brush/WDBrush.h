@@ -257,6 +257,10 @@ public:
     // brush's identifier.
     [[nodiscard]] std::shared_ptr<sys::Object> copy() const override;
     [[nodiscard]] std::shared_ptr<WDBrush> copyBrush() const;
+    // A second brush that paints as this one does now: the copy above, with
+    // this brush's size, opacity and space dynamics, the press-limit range of
+    // its generator and the kind and medium its set-up gave it.
+    [[nodiscard]] std::shared_ptr<WDBrush> duplicateBrush() const;
     // Same identifier, equal generators, equal twelve parameters.
     [[nodiscard]] bool isEqual(const sys::Object& other) const override;
     // Stable for the brush's whole life, whatever is edited.

@@ -62,6 +62,21 @@ std::shared_ptr<WDBrush> WDBrush::copyBrush() const {
     return copy;
 }
 
+std::shared_ptr<WDBrush> WDBrush::duplicateBrush() const {
+    auto twin = copyBrush();
+    // A brush made on a generator has neither the kind nor the medium its
+    // set-up gives it, and starts at the generator's size and opacity:
+    // previews and rows would show another brush until it is set up.
+    twin->takeMediumOf(*this);
+    if (sizeProperty_) twin->sizeProperty_ = sizeProperty_->copyProperty();
+    if (alphaProperty_) twin->alphaProperty_ = alphaProperty_->copyProperty();
+    twin->spaceDynamics_->setValue(spaceDynamics_->value());
+    if (generator_ && twin->generator_ && generator_->pressLimit())
+        twin->generator_->setPressLimit(generator_->pressLimit()->copyProperty());
+    twin->setUuid(uuid());
+    return twin;
+}
+
 bool WDBrush::isEqual(const sys::Object& other) const {
     const auto* brush = dynamic_cast<const WDBrush*>(&other);
     if (!brush) return false;

@@ -176,7 +176,7 @@ void WDBrushesController::duplicateBrush() {
     auto& state = WDActiveState::sharedInstance();
     if (!activeBrushShown()) return;
     if (const auto active = state.brushAtIndex(state.indexOfActiveBrush()))
-        state.addBrush(active->copyBrush());
+        state.addBrush(active->duplicateBrush());
 }
 
 void WDBrushesController::deleteBrush() {

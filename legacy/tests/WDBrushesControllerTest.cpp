@@ -13,6 +13,7 @@
 #include "legacy/BrushListRows.h"
 #include "legacy/BrushSize.h"
 #include "legacy/WDBrushCell.h"
+#include "legacy/tests/BrushStrokePictures.h"
 #include "legacy/widgets/WDBar.h"
 #include "legacy/widgets/WDBarSlider.h"
 #include "platform/gfx/Text.h"
@@ -214,6 +215,42 @@ TEST_F(WDBrushesControllerTest, AddAndDuplicateInsertAtTheActiveBrushAndBecomeAc
     EXPECT_NE(state.brushAtIndex(3), added);
     EXPECT_EQ(state.brushAtIndex(4), added);
     EXPECT_EQ(selectedRow(), 3);
+}
+
+// A duplicate is the brush it copies: a watercolour whose size the person
+// changed, duplicated, gets a row that shows at once the same stroke and
+// size as the original's row.
+TEST_F(WDBrushesControllerTest, ADuplicatesRowShowsTheBrushItCopies) {
+    auto& state = WDActiveState::sharedInstance();
+    std::optional<uint64_t> wet;
+    for (uint64_t i = 0; i < state.brushesCount() && !wet; ++i)
+        if (state.brushAtIndex(i)->isWetBrush() && rowOfBrushIndex(i)) wet = i;
+    ASSERT_TRUE(wet) << "a watercolour in the list";
+    const auto original = state.brushAtIndex(*wet);
+    SCOPED_TRACE(original->generator()->className());
+    // The list's brushes are the process's own: the size goes back after.
+    const float size = chosenBrushSize(*original);
+    setChosenBrushSize(*original, size - 10);
+    state.selectBrushAtIndex(*wet);
+    advance(0.01);
+    list->duplicateBrush();
+    advance(0.01);
+    const auto twin = state.brushAtIndex(*wet);
+    ASSERT_NE(twin, original);
+    ASSERT_EQ(state.brushAtIndex(*wet + 1), original);
+    EXPECT_EQ(active(), *wet);
+    const auto twinRow = rowOf(*list, *wet);
+    const auto originalRow = rowOf(*list, *wet + 1);
+    ASSERT_TRUE(twinRow && originalRow);
+    EXPECT_EQ(twinRow->brush(), twin);
+    EXPECT_EQ(twinRow->size->text(), originalRow->size->text());
+    const gfx::ImagePtr shown = twinRow->preview->image();
+    const gfx::ImagePtr expected = originalRow->preview->image();
+    ASSERT_TRUE(shown && expected);
+    ASSERT_EQ(shown->bitmap().width(), expected->bitmap().width());
+    ASSERT_EQ(shown->bitmap().height(), expected->bitmap().height());
+    EXPECT_EQ(editortest::differingPixels(*shown, *expected), 0) << "the row shows another stroke";
+    setChosenBrushSize(*original, size);
 }
 
 TEST_F(WDBrushesControllerTest, OneBrushLeftDisablesDelete) {
