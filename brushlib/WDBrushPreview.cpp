@@ -112,17 +112,31 @@ std::unique_ptr<WDBrushPreview>& vellSlot() {
     return shared;
 }
 
+// A shared renderer holds GL names (its render target, its stamp texture,
+// the preview painting's layers) until the shared context ends; left to
+// the exit, it would ask for the context after the window's display has
+// closed.
+void releaseAtContextEnd(std::unique_ptr<WDBrushPreview>& slot) {
+    if (slot) gles::Context::atSharedEnd([&slot] { slot.reset(); });
+}
+
 } // namespace
 
 WDBrushPreview* WDBrushPreview::sharedInstance() {
     auto& shared = sharedSlot();
-    if (!shared) shared = create();
+    if (!shared) {
+        shared = create();
+        releaseAtContextEnd(shared);
+    }
     return shared.get();
 }
 
 WDBrushPreview* WDBrushPreview::vellSharedInstance() {
     auto& shared = vellSlot();
-    if (!shared) shared = initForVell();
+    if (!shared) {
+        shared = initForVell();
+        releaseAtContextEnd(shared);
+    }
     return shared.get();
 }
 

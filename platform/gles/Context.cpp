@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace gles {
 
@@ -104,6 +106,7 @@ struct SharedSlot {
     std::mutex mutex;
     std::shared_ptr<Context> context;
     std::optional<sys::Error> failure;
+    std::vector<std::function<void()>> endWork;
 };
 
 SharedSlot& sharedSlot() {
@@ -211,6 +214,28 @@ bool Context::isSharedCurrent() {
     SharedSlot& slot = sharedSlot();
     std::lock_guard lock(slot.mutex);
     return slot.context && slot.context->isCurrent();
+}
+
+void Context::atSharedEnd(std::function<void()> work) {
+    if (!work) return;
+    SharedSlot& slot = sharedSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.endWork.push_back(std::move(work));
+}
+
+void Context::endShared() {
+    std::shared_ptr<Context> context;
+    std::vector<std::function<void()>> work;
+    {
+        SharedSlot& slot = sharedSlot();
+        std::lock_guard lock(slot.mutex);
+        context = slot.context;
+        work.swap(slot.endWork);
+    }
+    // Run outside the lock: the work may ask for the shared context.
+    if (context) context->makeCurrent();
+    for (auto each = work.rbegin(); each != work.rend(); ++each)
+        (*each)();
 }
 
 sys::Expected<std::shared_ptr<Context>> Context::adoptCurrentContext() {

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Error.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,18 @@ public:
     // thread; never makes one. GL objects made then live as long as the
     // process, so they may be kept for it.
     [[nodiscard]] static bool isSharedCurrent();
+
+    // Work that needs the shared context while it still works: GL names
+    // kept for the process's life (a renderer made once), which their
+    // owners would otherwise give back at exit, after a window's display
+    // has closed and the context with it. Run by endShared(), the work
+    // registered last first, once.
+    static void atSharedEnd(std::function<void()> work);
+    // Told by the owner of an adopted shared context (the window) before
+    // it destroys the context and closes its display: runs the work
+    // registered with atSharedEnd() with the context current. Work
+    // registered afterwards runs at the next call.
+    static void endShared();
 
     ~Context();
     Context(const Context&) = delete;

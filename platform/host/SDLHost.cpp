@@ -148,6 +148,9 @@ struct SDLHost::Impl {
         frames.reset();
         ui::Application::shared().reset();
         compositor.reset();
+        // What keeps GL names for the process's life gives them back now,
+        // while the context and its display still work, not at exit.
+        if (gl) gles::Context::endShared();
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
         ui::Clipboard::connect(nullptr, nullptr);

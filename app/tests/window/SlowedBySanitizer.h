@@ -12,3 +12,19 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define PENTIMO_SLOWED_BY_SANITIZER 1
 #endif
+
+#include <chrono>
+
+namespace windowtest {
+
+// How long a test waits for another process that plainly takes up to
+// `plain`: three times as long where the sanitizer slows every step.
+constexpr std::chrono::seconds waitLimit(std::chrono::seconds plain) {
+#ifdef PENTIMO_SLOWED_BY_SANITIZER
+    return plain * 3;
+#else
+    return plain;
+#endif
+}
+
+} // namespace windowtest

@@ -5,23 +5,11 @@
 // alert come up, reads its title, answers it with Return, and then reads what the program wrote
 // beside it.
 
+#include "app/tests/window/DesktopClient.h"
 #include "app/tests/window/SlowedBySanitizer.h"
 #include "platform/sys/FolderLock.h"
-#include "platform/sys/testing/ChildEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -30,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,168 +27,11 @@ namespace fs = std::filesystem;
 
 // How long the alert, and then the end after the answer, may take: the
 // refusal comes before any painting or GL work, so this is generous.
-#ifdef PENTIMO_SLOWED_BY_SANITIZER
-constexpr auto kLimit = std::chrono::seconds(60 * 3);
-#else
-constexpr auto kLimit = std::chrono::seconds(60);
-#endif
+constexpr auto kLimit = windowtest::waitLimit(std::chrono::seconds(60));
 
-// The program started on a home, its standard error kept in a file. The
-// process's own descriptor tells when it ends, without waiting in turns.
-class Program {
-public:
-    Program(const fs::path& home, const fs::path& stderrFile,
-            const std::vector<std::string>& moreVariables) {
-        std::vector<std::string> variables;
-        for (auto& entry : sys::testing::childEnvironment())
-            if (!entry.starts_with("PENTIMO_HOME=") && !entry.starts_with("TMPDIR="))
-                variables.push_back(std::move(entry));
-        variables.push_back("PENTIMO_HOME=" + home.string());
-        variables.insert(variables.end(), moreVariables.begin(), moreVariables.end());
-        std::vector<char*> envp;
-        for (auto& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string program =
-            (fs::read_symlink("/proc/self/exe").parent_path() / "pentimo").string();
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (pid_ > 0) ended_ = int(::syscall(SYS_pidfd_open, pid_, 0));
-    }
-    ~Program() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (ended_ >= 0) ::close(ended_);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    [[nodiscard]] bool started() const { return pid_ > 0 && ended_ >= 0; }
-    // Readable once the process has ended.
-    [[nodiscard]] int endedDescriptor() const { return ended_; }
-    // The exit status once it has ended (-1 when it did not exit normally).
-    std::optional<int> status() {
-        if (status_) return status_;
-        int raw = 0;
-        if (::waitpid(pid_, &raw, WNOHANG) != pid_) return std::nullopt;
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = 0;
-    int ended_ = -1;
-    std::optional<int> status_;
-};
-
-// Another client of the X server, watching for top-level windows.
-class Desktop {
-public:
-    Desktop() : display_(XOpenDisplay(nullptr)) {
-        // Windows of the other client may go while they are looked at: an
-        // error about one is no reason to end this process.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        if (display_) XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    }
-    ~Desktop() {
-        if (display_) XCloseDisplay(display_);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-
-    [[nodiscard]] bool connected() const { return display_ != nullptr; }
-
-    // The first window shown whose title is `title`, unless the program
-    // ends first or the limit passes.
-    std::optional<Window> waitForWindowTitled(const std::string& title, Program& program) {
-        const auto limit = std::chrono::steady_clock::now() + kLimit;
-        for (;;) {
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                if (event.type == CreateNotify)
-                    // A title set after the window came up is heard too.
-                    XSelectInput(display_, event.xcreatewindow.window, PropertyChangeMask);
-                const Window window = event.type == MapNotify        ? event.xmap.window
-                                      : event.type == PropertyNotify ? event.xproperty.window
-                                                                     : None;
-                if (window != None && titleOf(window) == title) return window;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                limit - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            pollfd watched[] = {{ConnectionNumber(display_), POLLIN, 0},
-                                {program.endedDescriptor(), POLLIN, 0}};
-            if (::poll(watched, 2, int(left.count())) > 0 && (watched[1].revents & POLLIN))
-                return std::nullopt;
-        }
-    }
-
-    // The window's title as the window manager reads it.
-    std::string titleOf(Window window) {
-        const Atom utf8Name = XInternAtom(display_, "_NET_WM_NAME", False);
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* bytes = nullptr;
-        std::string title;
-        if (XGetWindowProperty(display_, window, utf8Name, 0, 1024, False, utf8, &type, &format,
-                               &count, &after, &bytes) == Success &&
-            bytes && type == utf8 && format == 8)
-            title.assign(reinterpret_cast<const char*>(bytes), count);
-        if (bytes) XFree(bytes);
-        if (!title.empty()) return title;
-        char* name = nullptr;
-        if (XFetchName(display_, window, &name) && name) {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    }
-
-    // Return pressed and let go over the window, as a person answering it.
-    void pressReturn(Window window) {
-        for (const int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display_);
-            event.xkey.keycode = XKeysymToKeycode(display_, XK_Return);
-            event.xkey.same_screen = True;
-            event.xkey.time = CurrentTime;
-            XSendEvent(display_, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                       &event);
-        }
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
-
-// Waits for the program's end after its alert was answered.
-std::optional<int> waitForEnd(Program& program) {
-    pollfd ended{program.endedDescriptor(), POLLIN, 0};
-    const int waited = ::poll(
-        &ended, 1, int(std::chrono::duration_cast<std::chrono::milliseconds>(kLimit).count()));
-    return waited > 0 ? program.status() : std::nullopt;
-}
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using windowtest::Desktop;
+using windowtest::Program;
+using windowtest::readText;
 
 // Every entry below a folder with its size: what a refused start must not
 // change.
@@ -294,16 +124,16 @@ TEST(StartRefusedWindow, EveryRefusedStartShowsWhyAndEndsOnceAnswered) {
         const fs::path home = c.make(place);
         const auto before = listing(home);
         const fs::path said = root / (std::to_string(index) + "-stderr.txt");
-        Program program(home, said, c.variables);
+        Program program("pentimo", home, said, c.variables);
         ASSERT_TRUE(program.started());
 
-        const auto alert = desktop.waitForWindowTitled(c.title, program);
+        const auto alert = desktop.waitForWindowTitled(c.title, program, kLimit);
         ASSERT_TRUE(alert) << "no alert came up; the program ended with "
                            << program.status().value_or(-2) << " saying:\n"
                            << readText(said);
         EXPECT_FALSE(program.status()) << "the program waits for the answer";
         desktop.pressReturn(*alert);
-        const auto status = waitForEnd(program);
+        const auto status = program.waitForEnd(kLimit);
         ASSERT_TRUE(status) << "the program did not end after the answer";
         EXPECT_EQ(*status, 1);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace gles {
 namespace {
@@ -80,6 +81,27 @@ TEST_F(ContextTest, AdoptionKeepsTheOneSharedContext) {
     auto refused = Context::adoptCurrentContext();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(Context::shared().value(), shared);
+}
+
+// What keeps GL names for the process's life gives them back when the
+// shared context ends: with that context current, whichever was before,
+// the work registered last first, and each only once.
+TEST_F(ContextTest, EndingTheSharedContextRunsItsEndWorkOnceWithItCurrent) {
+    auto shared = Context::shared().value();
+    auto other = Context::createHeadless();
+    ASSERT_TRUE(other.ok());
+    std::vector<int> ran;
+    bool sharedCurrent = true;
+    for (const int each : {1, 2})
+        Context::atSharedEnd([&, each] {
+            ran.push_back(each);
+            sharedCurrent = sharedCurrent && shared->isCurrent();
+        });
+    Context::endShared();
+    EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(sharedCurrent);
+    Context::endShared();
+    EXPECT_EQ(ran.size(), 2u) << "the work ran again";
 }
 
 TEST_F(ContextTest, ContextCurrentOnAnotherThreadIsRefusedNotFatal) {
