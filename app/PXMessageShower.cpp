@@ -23,6 +23,17 @@ TipMeasures tipMeasures() {
     return {300, 160, 30, 24};
 }
 
+// The key window when it is at the normal level, else the first window at
+// that level.
+std::shared_ptr<ui::Window> normalLevelWindow() {
+    auto& application = ui::Application::shared();
+    std::shared_ptr<ui::Window> window = application.keyWindow();
+    if (window && window->windowLevel() == ui::WindowLevelNormal) return window;
+    for (const auto& candidate : application.windows())
+        if (candidate->windowLevel() == ui::WindowLevelNormal) return candidate;
+    return nullptr;
+}
+
 } // namespace
 
 PXMessageShower& PXMessageShower::Shower() {
@@ -65,17 +76,7 @@ void PXMessageShower::showTextOnLabel(ui::Label& label, const std::string& text,
 }
 
 std::shared_ptr<ui::View> PXMessageShower::currentView() const {
-    auto& application = ui::Application::shared();
-    std::shared_ptr<ui::Window> window = application.keyWindow();
-    if (!window || window->windowLevel() != ui::WindowLevelNormal) {
-        window = nullptr;
-        for (const auto& candidate : application.windows()) {
-            if (candidate->windowLevel() == ui::WindowLevelNormal) {
-                window = candidate;
-                break;
-            }
-        }
-    }
+    const auto window = normalLevelWindow();
     if (!window || window->subviews().empty()) return nullptr;
     return window->subviews().back();
 }
@@ -86,14 +87,20 @@ void PXMessageShower::showTip(const std::string& text) {
         sys::log("---error: current view is nil, show message failed!");
         return;
     }
+    // Over the current view, but held by the window itself: the view on top
+    // may be a passing one (the catcher of a menu that closes as its row is
+    // chosen) that would take the tip with it long before it was read.
+    const auto window = host->window();
+    if (!window) return;
     auto label = tipLabel_.lock();
-    if (!label) {
-        label = makeTipLabel(host->bounds());
-        host->addSubview(label);
+    if (!label || label->superview() != window) {
+        if (label) label->removeFromSuperview();
+        label = makeTipLabel(window->bounds());
+        window->addSubview(label);
         tipLabel_ = label;
     }
-    // Over whatever the host gained since the label was made.
-    host->bringSubviewToFront(label);
+    // Over whatever the window gained since the label was made.
+    window->bringSubviewToFront(label);
     // The label stays alive only while it is on screen.
     std::weak_ptr<ui::Label> weak = label;
     showTextOnLabel(*label, text, [weak](bool finished) {

@@ -3,7 +3,7 @@
 // Short messages that fade out by themselves: a rounded dark label in the
 // middle of the screen. The main screen shows them on its own view; code
 // without a reference to it (the canvas, the pen tool) uses the shared
-// shower, which puts the label on the topmost view of the normal-level
+// shower, which puts the label over the topmost view of the normal-level
 // window. Main thread only.
 
 #include "platform/gfx/Geometry.h"
@@ -37,8 +37,9 @@ public:
     // The topmost subview of the normal-level window (the key window when
     // it is at the normal level); none without such a window or subview.
     [[nodiscard]] std::shared_ptr<ui::View> currentView() const;
-    // Shows the text on the current view; the label is removed when its
-    // fade ends, and the next tip makes a new one.
+    // Shows the text over the current view, on its window, so that the
+    // view going (a menu closing) does not take the tip along; the label is
+    // removed when its fade ends, and the next tip makes a new one.
     void showTip(const std::string& text);
 
     [[nodiscard]] std::shared_ptr<ui::Label> tipLabel() const { return tipLabel_.lock(); }

@@ -11,6 +11,7 @@
 #include "canvas/PartFill.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,7 +139,9 @@ TEST_F(TipsInFrontTest, ATipStaysOverViewsPutUpWhileItFades) {
         host->advance(0.3);
         auto cover = ui::View::create(screen->view()->bounds());
         cover->setBackgroundColour(ui::Colour{0, 0.5, 0, 1});
-        auto parent = shared ? PXMessageShower::Shower().currentView() : screen->view();
+        // The shared tip is held by the window, where popovers and menus go.
+        auto parent =
+            shared ? std::static_pointer_cast<ui::View>(screen->view()->window()) : screen->view();
         ASSERT_TRUE(parent);
         parent->addSubview(cover);
         host->advance(0.05);

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, TipTest,
                                            TipCase{"smallPhone", smallPhone(), {260, 120}, 26}),
                          [](const auto& info) { return std::string(info.param.device); });
 
-TEST_F(ToolBarScreenTest, TheSharedShowerUsesTheTopmostViewAndRemovesItsLabel) {
+TEST_F(ToolBarScreenTest, TheSharedShowerShowsOverTheTopmostViewAndRemovesItsLabel) {
     start(ui::DeviceProfile::pad());
     PXMessageShower& shower = PXMessageShower::Shower();
     const auto host_view = shower.currentView();
@@ -185,7 +185,9 @@ TEST_F(ToolBarScreenTest, TheSharedShowerUsesTheTopmostViewAndRemovesItsLabel) {
     shower.showTip("Long press to create new path");
     auto label = shower.tipLabel();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->superview(), host_view);
+    // Held by the window, over the view that was on top.
+    EXPECT_EQ(label->superview(), app->window);
+    EXPECT_EQ(app->window->subviews().back(), label);
     EXPECT_EQ(label->frame().size, (gfx::Size{460, 200}));
     host->advance(2.1);
     EXPECT_EQ(label->superview(), nullptr);

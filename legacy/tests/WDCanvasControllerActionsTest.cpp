@@ -560,6 +560,57 @@ TEST_F(CanvasControllerActionsTest, AHiddenPhotoLayerTakesNoPhotoAndSaysWhy) {
     host->advance(1);
 }
 
+// The note that the photo layer is hidden is read whole whichever road
+// led to it: chosen from the gear menu, which closes as its row is let go,
+// it shows as long as through the photo button, and over the painting.
+TEST_F(CanvasControllerActionsTest, TheHiddenPhotoLayerNoteOutlivesTheMenuThatLedToIt) {
+    openHalfPainted(padProfile());
+    painting->layers().front()->setVisible(false);
+    ui::Clipboard::setImage(picture(4, 4));
+    const std::string hided = sys::localized("Layer was hided!");
+    const double scale = ui::Screen::main().scale();
+    const auto centre = [](const ui::ViewPtr& view) {
+        return view->convertRectToView(view->bounds(), nullptr).center();
+    };
+    const auto unnoted = host->renderFrame();
+    ASSERT_TRUE(unnoted);
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "Paste Image in the gear menu" : "the photo button");
+        if (fromMenu) {
+            screen->showGearMenu(screen->gearItem()->activeView());
+            ASSERT_TRUE(screen->visibleMenu());
+            std::shared_ptr<WDMenuItem> row;
+            for (const auto& item : screen->visibleMenu()->items())
+                if (item->title() == "Paste Image") row = item;
+            ASSERT_TRUE(row && row->label());
+            host->tap(centre(row->label()));
+        } else {
+            host->tap(centre(screen->albumItem()->activeView()));
+        }
+        // Read at 0.8 s and at 1.5 s of its 2 s, the menu long gone.
+        double shown = 0;
+        for (const double at : {0.8, 1.5}) {
+            SCOPED_TRACE(at);
+            host->advance(at - shown);
+            shown = at;
+            EXPECT_FALSE(screen->popoverVisible());
+            const auto tip = PXMessageShower::Shower().tipLabel();
+            ASSERT_TRUE(tip) << "the note is gone";
+            EXPECT_EQ(tip->text(), hided);
+            ASSERT_TRUE(tip->window()) << "the note left the screen";
+            // Its dark band shows over the painting.
+            const auto frame = host->renderFrame();
+            ASSERT_TRUE(frame);
+            const gfx::Rect r = tip->convertRectToView(tip->bounds(), nullptr);
+            const int x = int(r.midX() * scale), y = int((r.minY() + 8) * scale);
+            const auto band = pixel(*frame, x, y), beneath = pixel(*unnoted, x, y);
+            EXPECT_LT(band[0] + 10, beneath[0]) << band[0] << " over " << beneath[0];
+        }
+        host->advance(2.1 - shown);
+        EXPECT_FALSE(PXMessageShower::Shower().tipLabel()) << "the note outstays its time";
+    }
+}
+
 // The desktop has a portal that never answers: Place Photo shows that it
 // waits, then the screen's own picker with a word on why, over it.
 TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPickerShows) {
@@ -579,10 +630,9 @@ TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPicke
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->text(), kPictureChooserFailedTip);
     // Nothing of the window is drawn over the tip.
-    auto shownOn = tip->superview();
-    ASSERT_TRUE(shownOn);
-    EXPECT_EQ(shownOn->subviews().back(), tip);
-    EXPECT_EQ(shownOn->window()->subviews().back(), shownOn);
+    const auto window = tip->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->subviews().back(), tip);
     screen->hidePopovers();
 }
 
