@@ -3,6 +3,7 @@
 
 #include "app/PXCanvasViewController.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/Screen.h"
@@ -54,6 +55,8 @@ PXCanvasViewController::runPopoverWithController(const std::shared_ptr<ui::ViewC
     popover->presentPopoverFromRect(rect, anchor ? anchor : view(),
                                     ui::PopoverArrowDirectionUp | ui::PopoverArrowDirectionDown,
                                     true);
+    // A tip still showing is moved out from under it.
+    if (tipLabel && tipLabel->isAnimating()) placeTip();
     return popover;
 }
 

@@ -271,6 +271,9 @@ public:
 
     // ---- Tips and toasts (+Tips.cpp) ----
     void showTip(const std::string& text) override;
+    // Puts the tip where it was first centred, or beside the popover on
+    // screen when that covers the place.
+    void placeTip();
     // The text of the last tip asked for (tests read it).
     [[nodiscard]] const std::string& lastTip() const { return lastTip_; }
 
@@ -868,8 +871,9 @@ public:
     std::optional<float> opacityDragStart_;
     // colour fill modes
     std::shared_ptr<ui::View> colorFillModeSelectView;
-    // tips
+    // tips, and where the label was first centred
     std::shared_ptr<ui::Label> tipLabel;
+    gfx::Rect tipHome;
     // popovers
     std::shared_ptr<ui::PopoverController> popoverController;
     // Hears the popover close and tells the screen.

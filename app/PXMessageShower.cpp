@@ -8,6 +8,8 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -56,6 +58,44 @@ std::shared_ptr<ui::Label> PXMessageShower::makeTipLabel(const gfx::Rect& hostBo
     // Touches pass through to whatever lies beneath.
     label->setUserInteractionEnabled(false);
     return label;
+}
+
+gfx::Rect PXMessageShower::frameClearOf(const gfx::Rect& tip, const gfx::Rect& covered,
+                                        const gfx::Rect& area) {
+    if (!tip.intersects(covered)) return tip;
+    constexpr double kGap = 12;
+    // The tip centred across the free band on one side, kept inside the area.
+    const auto across = [&](double from, double to, bool horizontal) {
+        gfx::Rect moved = tip;
+        if (horizontal) {
+            const double x = (from + to - tip.width()) / 2;
+            moved.origin.x =
+                std::clamp(x, area.minX(), std::max(area.minX(), area.maxX() - tip.width()));
+        } else {
+            const double y = (from + to - tip.height()) / 2;
+            moved.origin.y =
+                std::clamp(y, area.minY(), std::max(area.minY(), area.maxY() - tip.height()));
+        }
+        return moved;
+    };
+    const gfx::Rect sides[] = {
+        across(covered.maxX() + kGap, area.maxX() - kGap, true),
+        across(area.minX() + kGap, covered.minX() - kGap, true),
+        across(covered.maxY() + kGap, area.maxY() - kGap, false),
+        across(area.minY() + kGap, covered.minY() - kGap, false),
+    };
+    const auto hidden = [&](const gfx::Rect& r) {
+        const gfx::Rect under = r.intersection(covered.insetBy(-kGap, -kGap));
+        return under.isNull() ? 0.0 : under.width() * under.height();
+    };
+    const auto moved = [&](const gfx::Rect& r) {
+        return std::hypot(r.midX() - tip.midX(), r.midY() - tip.midY());
+    };
+    return *std::min_element(std::begin(sides), std::end(sides),
+                             [&](const gfx::Rect& a, const gfx::Rect& b) {
+                                 if (hidden(a) != hidden(b)) return hidden(a) < hidden(b);
+                                 return moved(a) < moved(b);
+                             });
 }
 
 void PXMessageShower::showTextOnLabel(ui::Label& label, const std::string& text,

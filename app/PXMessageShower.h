@@ -29,6 +29,12 @@ public:
     // 460 × 200 on a pad, 300 × 160 on a phone, 260 × 120 on a small phone
     // (shorter screen side under 321 points).
     [[nodiscard]] static std::shared_ptr<ui::Label> makeTipLabel(const gfx::Rect& hostBounds);
+    // Where a tip of that frame goes when `covered` (a popover) lies over
+    // it: beside it, in the free part of `area` nearest its place, a gap
+    // away; where no side holds the whole tip, the side that hides least of
+    // it. A tip nothing covers stays where it is.
+    [[nodiscard]] static gfx::Rect frameClearOf(const gfx::Rect& tip, const gfx::Rect& covered,
+                                                const gfx::Rect& area);
     // Shows the text at full opacity and fades it out over the fade time,
     // stopping a fade under way.
     static void showTextOnLabel(ui::Label& label, const std::string& text,

@@ -17,13 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace apptest {
 namespace {
 
 class PathEditingHoldTest : public LayersPanelTest {
 protected:
+    // The device the screen starts on.
+    [[nodiscard]] virtual ui::DeviceProfile profile() const { return ui::DeviceProfile::pad(); }
     void SetUp() override {
-        start(ui::DeviceProfile::pad());
+        start(profile());
         auto& state = WDActiveState::sharedInstance();
         state.setActiveTool(state.tools()[0]);
         state.setPathPenType(0);
@@ -140,6 +144,60 @@ TEST_F(PathEditingHoldTest, ChoosingABrushAndDraggingSayThatThePathHoldsTheCanva
     if (screen->popoverVisible()) screen->hidePopovers();
     EXPECT_NE(screen->lastTip(), WDPenTool::pathEditingTip());
 }
+
+// The brush button on the tool bar opens "Select Brush" over the left of
+// the screen as it says that the path holds the canvas: the tip shows
+// beside the chooser, whole, in a window of the first size and in a larger
+// one.
+class PathTipBesideTheChooserTest : public PathEditingHoldTest,
+                                    public ::testing::WithParamInterface<gfx::Size> {
+protected:
+    [[nodiscard]] ui::DeviceProfile profile() const override {
+        ui::DeviceProfile pad = ui::DeviceProfile::pad();
+        pad.size = GetParam();
+        return pad;
+    }
+};
+
+TEST_P(PathTipBesideTheChooserTest, TheTipShowsWholeBesideTheBrushChooser) {
+    addPathAndClosePanel();
+    drawClosedSubpath();
+    holdStill(at(0.68, 0.72));
+    if (!screen->brushTool->isSelected()) tapOn(screen->brushTool);
+    if (screen->popoverVisible()) screen->hidePopovers();
+    host->advance(3);
+
+    forgetTips();
+    const auto& button = screen->brushTool;
+    host->tap(button->convertRectToView(button->bounds(), nullptr).center());
+    host->advance(0.3);
+    ASSERT_TRUE(screen->popoverVisible()) << "the brush button opened no chooser";
+    ASSERT_EQ(screen->lastTip(), WDPenTool::pathEditingTip());
+    const auto chooser = screen->popoverController->popoverFrame();
+    ASSERT_TRUE(chooser);
+    const auto& tip = screen->tipLabel;
+    ASSERT_TRUE(tip);
+    const gfx::Rect shown = tip->convertRectToView(tip->bounds(), nullptr);
+    EXPECT_FALSE(shown.intersects(*chooser)) << "the chooser covers the tip";
+    EXPECT_EQ(shown.intersection(screen->view()->bounds()), shown) << "the tip leaves the screen";
+    // Read across its width: the tip's dark band, not the chooser's rows.
+    const auto frame = host->renderFrame();
+    ASSERT_TRUE(frame);
+    const double scale = ui::Screen::main().scale();
+    for (const double across : {0.1, 0.5, 0.9}) {
+        const Rgba band = pixelOf(**frame, int((shown.minX() + shown.width() * across) * scale),
+                                  int((shown.minY() + 10) * scale));
+        EXPECT_LT(band.r, 170) << band << " at " << across << " of the tip's width";
+    }
+    screen->hidePopovers();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PathTipBesideTheChooserTest,
+                         ::testing::Values(gfx::Size{1024, 768}, gfx::Size{1400, 1000}),
+                         [](const ::testing::TestParamInfo<gfx::Size>& size) {
+                             return std::to_string(int(size.param.width)) + "x" +
+                                    std::to_string(int(size.param.height));
+                         });
 
 // The eraser and the smudge on the tool bar say it too, and so does a
 // tap on the brush button that only opens its chooser.

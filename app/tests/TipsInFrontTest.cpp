@@ -166,6 +166,33 @@ TEST_F(TipsInFrontTest, ATipStaysOverViewsPutUpWhileItFades) {
     }
 }
 
+// A tip under a popover goes beside it, into the free part of the screen
+// nearest its place, whole and a gap away; where no side holds it, to the
+// side that hides least of it.
+TEST(TipPlacement, ATipCoveredByAPopoverGoesBesideIt) {
+    const gfx::Rect screen{0, 0, 1024, 768};
+    const gfx::Rect tip{282, 284, 460, 200};
+    const struct {
+        const char* name;
+        gfx::Rect covered;
+        gfx::Rect expected;
+    } cases[] = {
+        {"nothing over it", {10, 10, 200, 200}, tip},
+        {"a chooser over its left", {142, 87, 350, 633}, {528, 284, 460, 200}},
+        {"a panel over its right", {640, 40, 380, 700}, {90, 284, 460, 200}},
+        {"a strip over its lower half", {0, 400, 1024, 300}, {282, 100, 460, 200}},
+        // Neither beside nor above nor below holds the whole tip: the right
+        // hides least of it.
+        {"a popover over the middle", {200, 100, 600, 600}, {564, 284, 460, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gfx::Rect placed = PXMessageShower::frameClearOf(tip, c.covered, screen);
+        EXPECT_EQ(placed, c.expected) << placed.minX() << ", " << placed.minY();
+        EXPECT_EQ(placed.intersection(screen), placed) << "off the screen";
+    }
+}
+
 // A panel made ahead (the effects make theirs before they run) shows over
 // what the screen put up in between.
 TEST_F(TipsInFrontTest, AProgressPanelShowsOverViewsAddedBeforeItShows) {

@@ -46,6 +46,11 @@ void PopoverController::setPassthroughViews(const std::vector<ViewPtr>& views) {
     if (background_) background_->passthroughViews = passthrough_;
 }
 
+std::optional<gfx::Rect> PopoverController::popoverFrame() const {
+    if (!popover_ || !background_ || !background_->window()) return std::nullopt;
+    return popover_->convertRectToView(popover_->bounds(), nullptr);
+}
+
 void PopoverController::place() {
     if (!popover_ || !background_) return;
     ViewPtr anchor = anchorView_.lock();

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] std::vector<ViewPtr> passthroughViews() const;
     void setPassthroughViews(const std::vector<ViewPtr>& views);
     [[nodiscard]] unsigned popoverArrowDirection() const { return arrow_; }
+    // Where the popover, its arrow included, lies in its window while it is
+    // shown (what it covers there); none otherwise.
+    [[nodiscard]] std::optional<gfx::Rect> popoverFrame() const;
 
 private:
     friend class ViewController;

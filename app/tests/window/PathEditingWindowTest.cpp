@@ -1,8 +1,9 @@
 // A pen path edited in a real window under a virtual X server, with the
 // mouse as a person uses it: with the layers panel closed, choosing the
 // brush and dragging on the canvas say that the path holds the canvas and
-// how to paint again, and that way gives the brush back. A program run of
-// its own, since the window's GL context becomes the process's shared one.
+// how to paint again, the tip showing whole beside the chooser the brush
+// button opens, and that way gives the brush back. A program run of its
+// own, since the window's GL context becomes the process's shared one.
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationRun.h"
@@ -17,9 +18,11 @@
 #include "geometry/WDCompoundPath.h"
 #include "geometry/WDPath.h"
 #include "platform/host/SDLHost.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopoverController.h"
 #include "screens/PXIntroView.h"
 
 #include <SDL.h>
@@ -27,6 +30,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +41,11 @@ void click(host::SDLHost& host, gfx::Point at) { windowtest::click(host, at); }
 
 void click(host::SDLHost& host, const ui::View& view) {
     click(host, view.convertRectToView(view.bounds(), nullptr).center());
+}
+
+std::string describe(const gfx::Rect& r) {
+    return "(" + std::to_string(int(r.minX())) + ", " + std::to_string(int(r.minY())) + ") " +
+           std::to_string(int(r.width())) + " x " + std::to_string(int(r.height()));
 }
 
 bool settled(host::SDLHost& host, const std::function<bool()>& done) {
@@ -80,6 +89,9 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
     const std::string holds = WDPenTool::pathEditingTip();
     bool ready = false, pathAdded = false, closed = false, panelClosed = false;
     bool penKept = false, toldOnChoice = false, toldOnDrag = false, unpainted = false;
+    bool chooserShown = false, tipBesideChooser = false;
+    std::vector<double> tipHidden;
+    std::string tipPlace;
     bool letGo = false, painted = false;
     std::string dragTip, dragState;
     windowtest::whenApplicationReady(delegate, [&](bool started) {
@@ -125,9 +137,43 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
         windowtest::pushMouse(host, SDL_MOUSEBUTTONUP, {700, 550});
         settled(host, [&] { return controller.isInterfaceShow(); });
 
-        // The brush on the tool bar.
+        // The brush on the tool bar: "Select Brush" opens over the left of
+        // the screen, and the tip shows whole beside it.
         controller.showTip(std::string());
         click(host, *controller.brushTool);
+        chooserShown = windowtest::waitInWindow(
+            host,
+            [&] {
+                return controller.lastTip() == holds && controller.popoverVisible() &&
+                       controller.popoverController->contentViewController()->view()->window();
+            },
+            20);
+        if (chooserShown) {
+            // The chooser's fade in ends first.
+            const double opened = sys::RunLoop::main().now();
+            windowtest::waitInWindow(
+                host, [&] { return sys::RunLoop::main().now() > opened + 0.25; }, 5);
+            const auto chooser = controller.popoverController->popoverFrame();
+            const auto& label = *controller.tipLabel;
+            const gfx::Rect tip = label.convertRectToView(label.bounds(), nullptr);
+            tipBesideChooser = chooser && !tip.intersects(*chooser) &&
+                               tip.intersection(controller.view()->bounds()) == tip;
+            tipPlace = "tip " + describe(tip) + ", chooser " + (chooser ? describe(*chooser) : "");
+            const auto frame = host.drawFrameAndReadBack();
+            // How dark the tip's grey makes the white page at its fade's
+            // point; at least half of it shows where nothing covers it.
+            const double darkening = 0.7 * label.presentedAlpha() * (255 - 51);
+            if (frame.ok() && darkening > 20) {
+                const gfx::Bitmap& bitmap = (*frame)->bitmap();
+                const double scale = bitmap.width() / controller.view()->bounds().width();
+                for (const double across : {0.1, 0.5, 0.9}) {
+                    const uint8_t* band =
+                        bitmap.pixel(int((tip.minX() + tip.width() * across) * scale),
+                                     int((tip.minY() + 10) * scale));
+                    if (band[0] > 255 - darkening / 2) tipHidden.push_back(across);
+                }
+            }
+        }
         toldOnChoice = settled(host, [&] { return controller.lastTip() == holds; });
         if (controller.popoverVisible()) controller.hidePopovers();
         settled(host, [] { return true; });
@@ -173,6 +219,11 @@ TEST(PathEditingWindow, WithThePanelClosedTheScreenSaysThePathHoldsTheCanvas) {
     EXPECT_TRUE(panelClosed);
     EXPECT_TRUE(penKept) << "choosing the brush let the path go";
     EXPECT_TRUE(toldOnChoice) << "the brush showed chosen and nothing said the path holds";
+    EXPECT_TRUE(chooserShown) << "the brush button opened no chooser";
+    EXPECT_TRUE(tipBesideChooser) << "the chooser covers the tip: " << tipPlace;
+    EXPECT_TRUE(tipHidden.empty())
+        << "the window does not show the tip at " << tipHidden.size()
+        << " of 3 places across it, the first at " << (tipHidden.empty() ? 0 : tipHidden.front());
     EXPECT_TRUE(unpainted) << "the pen painted";
     EXPECT_TRUE(toldOnDrag) << "the drag made neither paint nor node and nothing was said; said \""
                             << dragTip << "\"; " << dragState;
