@@ -24,12 +24,17 @@ function(pentimo_test_timeout test seconds)
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
-# pentimo_window_test(NAME PROGRAM FILTER): the tests of PROGRAM that match
-# FILTER, run in a virtual X server of their own with the real window host
-# (one window and GL context a process, hence one entry per window test).
+# pentimo_window_test(NAME PROGRAM FILTER [SCREEN WxHxDEPTH]): the tests of
+# PROGRAM that match FILTER, run in a virtual X server of their own with the
+# real window host (one window and GL context a process, hence one entry per
+# window test), on a screen of 1280 x 1024 unless SCREEN names another.
 function(pentimo_window_test name program filter)
+  cmake_parse_arguments(ARG "" "SCREEN" "" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x1024x24)
+  endif()
   add_test(NAME ${name}
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}"
       $<TARGET_FILE:${program}> --gtest_brief=1 --gtest_filter=${filter})
   pentimo_test_timeout(${name} 300)
   set_tests_properties(${name} PROPERTIES

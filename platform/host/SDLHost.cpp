@@ -8,6 +8,7 @@
 #include "platform/host/InputTimes.h"
 #include "platform/host/QuitSignals.h"
 #include "platform/host/SDLEventTranslator.h"
+#include "platform/host/StartupAlert.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/RunLoop.h"
@@ -489,6 +490,9 @@ void SDLHost::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
 }
 
 bool SDLHost::showStartupAlert(const std::string& title, const std::string& message) {
+    if (showStartupAlertWindow(title, message)) return true;
+    // No window of ours can be seen (a video driver that shows none): the
+    // desktop's own box, where there is a desktop, says it unwrapped.
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(),
                                     nullptr) == 0;
 }

@@ -38,9 +38,10 @@ public:
     // As the window's close button: the application is asked, then ends
     // run() once it agrees.
     void close();
-    // A warning box of the desktop with one button, shown before (or
-    // without) any window, for what stops the program from starting.
-    // Answers whether it could be shown (a desktop is there).
+    // An alert with one button, shown before (or without) any window, for
+    // what stops the program from starting: its words wrapped to fit the
+    // screen (StartupAlert.h). Answers whether it could be shown (a desktop
+    // is there).
     static bool showStartupAlert(const std::string& title, const std::string& message);
 
     // Handles the events waiting now, draws a frame into the window and

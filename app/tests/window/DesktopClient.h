@@ -239,6 +239,56 @@ public:
         XSync(display_, False);
     }
 
+    // The window's place on the screen, in pixels of the root window.
+    struct Frame {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Frame frameOf(Window window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        Frame frame{0, 0, attributes.width, attributes.height};
+        Window child = None;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &frame.x,
+                              &frame.y, &child);
+        return frame;
+    }
+    Frame screen() {
+        return {0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                DisplayHeight(display_, DefaultScreen(display_))};
+    }
+
+    // The window's pixels darker and lighter than half grey: words on a
+    // light ground.
+    struct Shades {
+        int dark = 0, light = 0;
+    };
+    // Its shades once it shows both: its pixels come a moment after it is
+    // mapped. What it showed last when the limit passes first.
+    Shades shadesOnceDrawn(Window window, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        Shades shades;
+        while (((shades = shadesOf(window)).dark == 0 || shades.light == 0) &&
+               std::chrono::steady_clock::now() < end)
+            XSync(display_, False);
+        return shades;
+    }
+    Shades shadesOf(Window window) {
+        const Frame frame = frameOf(window);
+        XImage* image = XGetImage(display_, window, 0, 0, unsigned(frame.width),
+                                  unsigned(frame.height), AllPlanes, ZPixmap);
+        if (!image) return {};
+        Shades shades;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned long sum =
+                    ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+                ++(sum < 3 * 128 ? shades.dark : shades.light);
+            }
+        XDestroyImage(image);
+        return shades;
+    }
+
     // Return pressed and let go over the window, as a person answering it.
     void pressReturn(Window window) {
         for (const int type : {KeyPress, KeyRelease}) {

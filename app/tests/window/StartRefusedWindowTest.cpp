@@ -149,4 +149,84 @@ TEST(StartRefusedWindow, EveryRefusedStartShowsWhyAndEndsOnceAnswered) {
     }
 }
 
+// On a screen 1024 pixels wide, a refusal whose lines are longer than the
+// screen (a home under a path of 121 characters, and the temporary folder's
+// reason, which names the home's Caches folder too) comes up wrapped inside
+// the screen: neither end of any line, the reason included, falls off it.
+TEST(StartRefusedWindowOnASmallScreen, ALongRefusalIsWrappedInsideTheScreen) {
+    if (!std::getenv("PENTIMO_WINDOW_TESTS"))
+        GTEST_SKIP()
+            << "runs under a virtual X server (ctest pentimo_window_start_refused_wrapped)";
+    const fs::path root = fs::path(std::getenv("PENTIMO_HOME")) / "start-refused-wrapped";
+    fs::remove_all(root);
+    // Deep enough that the home's path has 121 characters or more.
+    fs::path folder = root;
+    while ((folder / "home").string().size() < 121)
+        folder /= "paintings-kept-for-winter";
+    fs::create_directories(folder);
+    const fs::path home = folder / "home";
+    ASSERT_GE(home.string().size(), 121u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> variables;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no temporary folder",
+         [&] {
+             fs::remove_all(home);
+             fs::create_directories(home);
+             std::ofstream(home / ".lock");
+             std::ofstream(home / "Caches") << "not a folder";
+         },
+         {"TMPDIR=" + (root / "missing").string()},
+         "(in the system's temporary folder nor in " + (home / "Caches").string() + ")"},
+        {"a home that is a file",
+         [&] {
+             fs::remove_all(home);
+             std::ofstream(home) << "not a folder";
+         },
+         {},
+         home.string() + ": Not a directory"},
+    };
+
+    Desktop desktop;
+    ASSERT_TRUE(desktop.connected());
+    const Desktop::Frame screen = desktop.screen();
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const fs::path said = root / (std::to_string(index++) + "-stderr.txt");
+        Program program("pentimo", home, said, c.variables);
+        ASSERT_TRUE(program.started());
+        const auto alert = desktop.waitForWindowTitled("Pentimo cannot start", program, kLimit);
+        ASSERT_TRUE(alert) << "no alert came up; the program ended with "
+                           << program.status().value_or(-2) << " saying:\n"
+                           << readText(said);
+        const Desktop::Frame frame = desktop.frameOf(*alert);
+        EXPECT_GE(frame.x, 0) << "the alert's left end is off the screen";
+        EXPECT_GE(frame.y, 0);
+        EXPECT_LE(frame.x + frame.width, screen.width)
+            << "the alert's right end is off the screen (" << frame.width << " pixels wide from "
+            << frame.x << ")";
+        EXPECT_LE(frame.y + frame.height, screen.height);
+        // Its lines, wrapped, make it taller than two lines of words.
+        EXPECT_GT(frame.height, 100);
+        if (frame.x >= 0 && frame.x + frame.width <= screen.width) {
+            const Desktop::Shades shades = desktop.shadesOnceDrawn(*alert, kLimit);
+            EXPECT_GT(shades.dark, 500) << "the alert shows no words";
+            EXPECT_GT(shades.light, frame.width * frame.height / 2) << "the alert has no ground";
+        }
+        desktop.pressReturn(*alert);
+        const auto status = program.waitForEnd(kLimit);
+        ASSERT_TRUE(status) << "the program did not end after the answer";
+        EXPECT_EQ(*status, 1);
+        const std::string text = readText(said);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
 } // namespace
