@@ -506,8 +506,8 @@ TEST_F(ImportPictureTest, WhileTheDesktopIsAskedTheScreenShowsItWaits) {
 // chooser), shows the screen's own picker with a word on why, and the
 // picture chosen there arrives. The ask given up never answers after.
 TEST_F(ImportPictureTest, AChooserThatNeverShowsLeavesTheNextAskTheScreensOwnPicker) {
-    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(ui::PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(ui::testing::PrivateSessionBus::available(), "dbus-daemon");
     start(ui::DeviceProfile::pad());
     addPictures({{"small.png", solidImage(200, 100, 0, 0, 255)}});
     ui::testing::PrivateSessionBus bus(false);

@@ -641,8 +641,8 @@ TEST_F(CanvasControllerActionsTest, PlacePhotoWaitsVisiblyThenSaysWhyItsOwnPicke
 // Photo gives the silent ask up (the desktop is told to close its chooser)
 // and shows the screen's own picker, once, with a word on why.
 TEST_F(CanvasControllerActionsTest, PlacePhotoAfterAChooserThatNeverShowsGetsItsOwnPicker) {
-    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(ui::PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(ui::testing::PrivateSessionBus::available(), "dbus-daemon");
     openHalfPainted(padProfile());
     ui::testing::PrivateSessionBus bus(false);
     ASSERT_TRUE(bus.started());

@@ -17,6 +17,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/host/SDLHost.h"
 #include "platform/sys/Localized.h"
+#include "platform/sys/testing/RequiredTool.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -142,8 +143,8 @@ TEST(HiddenLayerImportWindow, ImportingIntoAHiddenLayerSaysWhyBeforeAnyPicker) {
 TEST(SilentChooserWindow, TheImportAfterAChooserThatNeverShowsGetsTheScreensOwnPicker) {
     if (!std::getenv("PENTIMO_WINDOW_TESTS"))
         GTEST_SKIP() << "runs under a virtual X server (ctest pentimo_window_silent_chooser)";
-    if (!ui::PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!ui::testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(ui::PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(ui::testing::PrivateSessionBus::available(), "dbus-daemon");
     const fs::path home = windowtest::useFreshHome("silent-chooser");
     const fs::path pictures = home / "pictures";
     fs::create_directories(pictures);

@@ -138,8 +138,8 @@ TEST_F(PortalFileChooserTest, APortalThatIsThereButNeverAnswersFailsWithinMoment
 // and the handler hears Cancelled. Given up at once, before the portal was
 // even asked, the request ends just the same.
 TEST_F(PortalFileChooserTest, AChooserThatNeverAnswersIsClosedWhenGivenUp) {
-    if (!PortalFileChooser::isBuiltIn()) GTEST_SKIP() << "built without libportal";
-    if (!testing::PrivateSessionBus::available()) GTEST_SKIP() << "no dbus-daemon";
+    PENTIMO_REQUIRE_TEST_TOOL(PortalFileChooser::isBuiltIn(), "libportal, built in");
+    PENTIMO_REQUIRE_TEST_TOOL(testing::PrivateSessionBus::available(), "dbus-daemon");
     testing::PrivateSessionBus bus(false);
     ASSERT_TRUE(bus.started());
     testing::StandInPortal portal(bus);
