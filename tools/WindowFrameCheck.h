@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace tools {
@@ -26,10 +28,12 @@ namespace tools {
     return bool(out);
 }
 
-// Draws one frame, writes it to `path` unless empty, and checks the
-// swatch's middle pixel; the status to end with.
+// Draws one frame, writes it to `path` unless empty, and checks the middle
+// pixel of the swatch, which `findSwatch` gives once the frame is laid out
+// (nothing: the interface is not there); the status to end with.
 [[nodiscard]] inline int renderOneFrame(const char* tool, host::SDLHost& host,
-                                        const std::string& path, const gfx::Rect& swatch,
+                                        const std::string& path,
+                                        const std::function<std::optional<gfx::Rect>()>& findSwatch,
                                         const ui::Colour& colour) {
     auto frame = host.drawFrameAndReadBack();
     if (!frame) {
@@ -41,8 +45,13 @@ namespace tools {
         std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
         return 1;
     }
+    const std::optional<gfx::Rect> swatch = findSwatch();
+    if (!swatch) {
+        std::fprintf(stderr, "%s: the frame does not show the interface\n", tool);
+        return 1;
+    }
     const double scale = image.scale();
-    const int x = int(swatch.midX() * scale), y = int(swatch.midY() * scale);
+    const int x = int(swatch->midX() * scale), y = int(swatch->midY() * scale);
     if (x >= image.pixelWidth() || y >= image.pixelHeight()) {
         std::fprintf(stderr, "%s: the frame is too small\n", tool);
         return 1;
@@ -60,6 +69,14 @@ namespace tools {
     }
     std::printf("%s: frame of %dx%d checked\n", tool, image.pixelWidth(), image.pixelHeight());
     return 0;
+}
+
+// The same with a swatch at a place known beforehand.
+[[nodiscard]] inline int renderOneFrame(const char* tool, host::SDLHost& host,
+                                        const std::string& path, const gfx::Rect& swatch,
+                                        const ui::Colour& colour) {
+    return renderOneFrame(
+        tool, host, path, [swatch]() -> std::optional<gfx::Rect> { return swatch; }, colour);
 }
 
 } // namespace tools

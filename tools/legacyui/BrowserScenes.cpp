@@ -118,6 +118,18 @@ void fillCloudFolder() {
 
 } // namespace
 
+std::optional<gfx::Rect> browserSwatch(const WDAppDelegate& app) {
+    const auto& browser = app.browserController();
+    if (!browser || !browser->gridView()) return std::nullopt;
+    const WDGridView& grid = *browser->gridView();
+    // The first column's left edge is the gutter's width.
+    const double gutter = grid.centeredFrameForIndex(0).minX();
+    const gfx::Rect bounds = grid.bounds();
+    const gfx::Point middle =
+        grid.convertPointToView({bounds.minX() + gutter / 2, bounds.midY()}, nullptr);
+    return gfx::Rect{middle.x - 1, middle.y - 1, 2, 2};
+}
+
 bool makeSamplePaintings() {
     auto& library = WDPaintingManager::sharedInstance();
     constexpr size_t kSamples = 5;

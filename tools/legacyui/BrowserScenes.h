@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ struct BrowserScene {
 // could not be made.
 bool makeSamplePaintings();
 
-// Where the browser's frame check looks, and what it finds there: the
-// grid's background below the bar (no tiles on an empty library).
-inline constexpr gfx::Rect kBrowserSwatch{12, 400, 16, 16};
+// Where the browser's frame check looks, in the window, once the browser is
+// laid out: the grid's background in the gutter left of its first column,
+// which no tile covers however many rows the library fills, half way down
+// the grid. Nothing before there is a grid.
+[[nodiscard]] std::optional<gfx::Rect> browserSwatch(const WDAppDelegate& app);
+// What the check finds there.
 inline constexpr ui::Colour kBrowserSwatchColour{0.95, 0.95, 0.95, 1};
 
 } // namespace legacyui

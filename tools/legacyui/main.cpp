@@ -243,8 +243,9 @@ int main(int argc, char** argv) {
         if (pages)
             return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kSwatch,
                                          legacyui::kSwatchColour);
-        return tools::renderOneFrame("legacyui", host, *renderPath, legacyui::kBrowserSwatch,
-                                     legacyui::kBrowserSwatchColour);
+        return tools::renderOneFrame(
+            "legacyui", host, *renderPath, [&app] { return legacyui::browserSwatch(*app); },
+            legacyui::kBrowserSwatchColour);
     }
     return host.run();
 }
