@@ -4,49 +4,11 @@
 #include "engine/WDLayerGL.h"
 #include "engine/WDPainting.h"
 #include "engine/WDShader.h"
-#include "engine/shaders/GLSLChunks.h"
-#include "engine/shaders/ShaderSources.h"
-#include "platform/sys/Log.h"
-
-#include <memory>
-#include <string>
+#include "engine/shaders/AddedPrograms.h"
 
 namespace {
 
-// The layer's blit colour (as the "blit" program hands it to the blend)
-// laid over the pixels below, both taken over white; the result is given
-// back as the premultiplied colour that gives it again over white. Pixels
-// below that are opaque, and pixels the layer does not cover, are left as
-// the canvas blend made them.
-constexpr const char* kFragmentDeclarations = R"(
-precision highp float;
-varying vec2 varTexcoord;
-uniform sampler2D texture;
-uniform sampler2D backdrop;
-uniform float opacity;
-uniform vec2 backdropSize;
-uniform int blendMode;
-)";
-
-constexpr const char* kFragmentMain = R"(
-void main() {
-    vec4 below = texture2D(backdrop, gl_FragCoord.xy / backdropSize);
-    vec4 s = displayFinish(texture2D(texture, varTexcoord, 0.0));
-    if (below.a >= 1.0 || s.a <= 0.0) discard;
-    vec3 w = below.rgb + (1.0 - below.a);
-    vec3 blended;
-    if (blendMode == 1) {
-        blended = w * (s.rgb + (1.0 - s.a));
-    } else if (blendMode == 2) {
-        blended = s.rgb + w * (1.0 - s.rgb);
-    } else {
-        blended = s.rgb * (1.0 - w) + w * (1.0 - s.rgb);
-    }
-    float a = s.a + below.a * (1.0 - s.a);
-    gl_FragColor = vec4(clamp(blended - (1.0 - a), 0.0, a), a);
-}
-)";
-
+// The blend as the program reads its "blendMode".
 int modeNumber(int32_t blendMode) {
     switch (blendMode) {
     case kWDBlendModeMultiply:
@@ -58,23 +20,6 @@ int modeNumber(int32_t blendMode) {
     default:
         return 0;
     }
-}
-
-// Built once on the shared context; nullptr (logged once) when it does not
-// build, and layers are then laid as on the canvas.
-const std::shared_ptr<WDShader>& program() {
-    static const std::shared_ptr<WDShader> built = [] {
-        const auto& sources = builtInShaderSources();
-        const auto vertex = sources.find(shaderSourceKey("blit", ShaderStage::Vertex));
-        std::shared_ptr<WDShader> shader;
-        if (vertex != sources.end())
-            shader = WDShader::createWithVertex(compilableShaderText(vertex->second),
-                                                std::string(kFragmentDeclarations) +
-                                                    glsl::kDisplayFinish + kFragmentMain);
-        if (!shader) sys::log("The flattening blend over clear pixels did not build");
-        return shader;
-    }();
-    return built;
 }
 
 } // namespace
@@ -109,8 +54,12 @@ bool FlattenBlender::copyBackdrop() {
 
 void FlattenBlender::blit(WDLayer& layer, const GLMatrix& matrix) {
     const auto owner = layer.painting();
-    const auto& shader = program();
-    if (!owner || !shader || !needsBackdrop(layer.blendMode())) {
+    // Built with the table's programs: one that did not build was logged
+    // then, and the layer is laid as on the canvas.
+    const auto shader = owner && needsBackdrop(layer.blendMode())
+                            ? owner->getShader(kFlattenOverClearProgram)
+                            : nullptr;
+    if (!shader) {
         layer.basicBlit(matrix);
         return;
     }

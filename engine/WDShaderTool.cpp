@@ -5,6 +5,7 @@
 #include "base/PXData.h"
 #include "effects/GPUImageRenderProject.h"
 #include "engine/TextureSize.h"
+#include "engine/shaders/AddedPrograms.h"
 #include "engine/shaders/ProgramTable.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Log.h"
@@ -85,6 +86,7 @@ void WDShaderTool::makeCurrent() {
 
 void WDShaderTool::loadShaders() {
     loadShadersFromTable(builtInProgramTableText(), builtInShaderSources());
+    addShadersFromTable(addedProgramTableText(), sourcesWithAddedPrograms());
 }
 
 void WDShaderTool::loadShadersFromFiles() {
@@ -137,8 +139,22 @@ void WDShaderTool::loadShadersFromTable(std::string_view tableText,
         return;
     }
     shaderStrs_.clear();
-    std::map<std::string, std::shared_ptr<WDShader>> programs;
-    for (const auto& entry : table.value()) {
+    shaders_.clear();
+    buildPrograms(table.value(), sources);
+}
+
+void WDShaderTool::addShadersFromTable(std::string_view tableText, const ShaderSourceMap& sources) {
+    auto table = parseProgramTable(tableText);
+    if (!table) {
+        sys::logf("Shader Build Fail! Step 0. -- %s", table.error().description().c_str());
+        return;
+    }
+    buildPrograms(table.value(), sources);
+}
+
+void WDShaderTool::buildPrograms(const std::vector<ProgramTableEntry>& table,
+                                 const ShaderSourceMap& sources) {
+    for (const auto& entry : table) {
         const std::string fragmentKey = shaderSourceKey(entry.fragment, ShaderStage::Fragment);
         const std::string vertexKey = shaderSourceKey(entry.vertex, ShaderStage::Vertex);
         auto fragment = sources.find(fragmentKey);
@@ -153,11 +169,11 @@ void WDShaderTool::loadShadersFromTable(std::string_view tableText,
         auto program = WDShader::createWithVertex(vertexText, fragmentText);
         if (!program) {
             sys::logf("Shader error:%s-%s", fragmentKey.c_str(), vertexKey.c_str());
+            shaders_.erase(entry.name);
             continue;
         }
-        programs[entry.name] = std::move(program);
+        shaders_[entry.name] = std::move(program);
     }
-    shaders_ = std::move(programs);
 }
 
 std::shared_ptr<WDShader> WDShaderTool::getShader(const std::string& name) const {

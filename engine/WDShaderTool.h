@@ -22,6 +22,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct ProgramTableEntry;
 
 class WDShaderTool {
 public:
@@ -43,11 +46,16 @@ public:
     // Makes the context current when it exists and is not.
     void makeCurrent();
 
-    // Builds the registry from the built-in table and sources.
+    // Builds the registry from the built-in table and sources, then adds
+    // the programs the drawing code needs beyond them (AddedPrograms.h).
     void loadShaders();
     // Builds the registry from a table text and sources. A table that does
     // not parse is logged and leaves the registry as it was.
     void loadShadersFromTable(std::string_view tableText, const ShaderSourceMap& sources);
+    // Builds the programs of a table text into the registry beside those it
+    // holds, each in place of one of its name; one that does not build is
+    // logged as the table's are and leaves none of its name.
+    void addShadersFromTable(std::string_view tableText, const ShaderSourceMap& sources);
     // Builds the registry from the resource "Shaders.json" (plain JSON: each
     // program's "vertex" and "fragment" file names, bound "attributes" and
     // "uniforms") and the source files it names. A file that cannot be read
@@ -163,6 +171,9 @@ public:
 private:
     WDShaderTool() = default;
     void setUp();
+    // Builds each program of the table into the registry (and its texts),
+    // logging one that does not build.
+    void buildPrograms(const std::vector<ProgramTableEntry>& table, const ShaderSourceMap& sources);
     // Builds the effect graph's catalogue (and its program registry) on the
     // context, once, during set-up.
     void buildEffectGraph();

@@ -8,6 +8,7 @@
 
 #include "base/WDColor.h"
 #include "engine/GLMatrix.h"
+#include "engine/shaders/ProgramTable.h"
 #include "platform/gfx/Image.h"
 
 #include <functional>
@@ -302,6 +303,21 @@ TEST_F(FlattenOverClearTest, TheCanvasCopyThroughAMaskKeepsAMultiplyLayersPaint)
     EXPECT_NEAR(p[1], 60, 1);
     EXPECT_NEAR(p[3], 255, 1);
     EXPECT_EQ(pixelAt(*copied, kWidth, 0, 0), pixelAt(canvasBlends(*painting), kWidth, 0, 0));
+}
+
+// The blend over clear pixels is the registry's program, built with the
+// table's (and logged as theirs are when it does not build): a registry
+// without it lays such a layer as the canvas does.
+TEST_F(FlattenOverClearTest, TheBlendOverClearPixelsIsTheRegistrysProgram) {
+    struct RebuiltRegistry {
+        WDShaderTool& tool;
+        ~RebuiltRegistry() { tool.loadShaders(); }
+    } rebuilt{*tool};
+    tool->loadShadersFromTable(builtInProgramTableText(), builtInShaderSources());
+    auto painting = paintingOf({{kWDBlendModeMultiply, {200, 60, 30, 255}, 1}});
+    const auto bytes = painting->imageDataWithSize(painting->dimensions(), nullptr);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, canvasBlends(*painting));
 }
 
 } // namespace

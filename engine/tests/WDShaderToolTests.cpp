@@ -1,6 +1,7 @@
 #include "GLTestSupport.h"
 
 #include "engine/ShaderBuild.h"
+#include "engine/shaders/AddedPrograms.h"
 #include "engine/shaders/ProgramTable.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
@@ -13,6 +14,15 @@ namespace {
 using gltest::GLTest;
 
 using WDShaderToolGL = GLTest;
+
+// The registry's programs: the table's seventy and the one added beyond it.
+constexpr size_t kRegistryPrograms = 71;
+
+// Builds the registry anew at the end of a test that changed it.
+struct RebuiltRegistry {
+    WDShaderTool& tool;
+    ~RebuiltRegistry() { tool.loadShaders(); }
+};
 
 // Puts back, at the end of a test, what the test changed in the shared
 // tool's surroundings: the oil images copied into Documents once a run
@@ -55,13 +65,43 @@ private:
 TEST_F(WDShaderToolGL, EveryProgramOfTheTableCompilesAndLinks) {
     auto table = parseProgramTable(builtInProgramTableText());
     ASSERT_TRUE(table.ok());
-    EXPECT_EQ(tool->shaders().size(), 70u);
-    EXPECT_EQ(tool->shaderStrs().size(), 70u);
-    for (const auto& entry : table.value()) {
-        auto shader = tool->getShader(entry.name);
-        ASSERT_NE(shader, nullptr) << entry.name;
-        EXPECT_NE(shader->program(), 0u);
-    }
+    auto added = parseProgramTable(addedProgramTableText());
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(tool->shaders().size(), kRegistryPrograms);
+    EXPECT_EQ(tool->shaderStrs().size(), kRegistryPrograms);
+    for (const auto* programs : {&table.value(), &added.value()})
+        for (const auto& entry : *programs) {
+            auto shader = tool->getShader(entry.name);
+            ASSERT_NE(shader, nullptr) << entry.name;
+            EXPECT_NE(shader->program(), 0u);
+        }
+}
+
+// The flattening's blend over clear pixels is built with the table's
+// programs, when the registry is, and looked up as they are.
+TEST_F(WDShaderToolGL, TheFlatteningBlendIsAProgramOfTheRegistry) {
+    const auto program = tool->getShader("flattenOverClear");
+    ASSERT_NE(program, nullptr);
+    EXPECT_NE(program->program(), 0u);
+    ASSERT_NE(tool->getShaderStr("flattenOverClear"), nullptr);
+    EXPECT_NE(tool->getShaderStr("flattenOverClear")->fragmentStr().find("backdrop"),
+              std::string::npos);
+}
+
+// An added program that does not build is logged as a program of the table
+// is, and leaves no program of its name; the others stand.
+TEST_F(WDShaderToolGL, AnAddedProgramThatDoesNotBuildIsLoggedAsTheTablesAre) {
+    RebuiltRegistry rebuilt{*tool};
+    ShaderSourceMap sources = sourcesWithAddedPrograms();
+    sources["kFlattenOverClearFragmentShader"] = "void main() { this is not GLSL }";
+    testing::internal::CaptureStderr();
+    tool->addShadersFromTable(addedProgramTableText(), sources);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "Shader error:kFlattenOverClearFragmentShader-kBlitVertexShader"),
+              std::string::npos);
+    EXPECT_EQ(tool->getShader("flattenOverClear"), nullptr);
+    EXPECT_NE(tool->getShader("blit"), nullptr);
+    EXPECT_EQ(tool->shaders().size(), kRegistryPrograms - 1);
 }
 
 TEST_F(WDShaderToolGL, LooksProgramsUpByName) {
@@ -117,7 +157,7 @@ TEST_F(WDShaderToolGL, DamagedTablesAndMissingSourcesLeaveOthersIntact) {
     tool->loadShadersFromTable("{not json", builtInShaderSources());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Shader Build Fail! Step 0."),
               std::string::npos);
-    EXPECT_EQ(tool->shaders().size(), 70u);
+    EXPECT_EQ(tool->shaders().size(), kRegistryPrograms);
 
     ShaderSourceMap sources = builtInShaderSources();
     sources["kBrokenFragmentShader"] = "void main() { this is not GLSL }";
@@ -135,7 +175,7 @@ TEST_F(WDShaderToolGL, DamagedTablesAndMissingSourcesLeaveOthersIntact) {
     EXPECT_NE(tool->getShaderStr("broken"), nullptr);
 
     tool->loadShaders();
-    EXPECT_EQ(tool->shaders().size(), 70u);
+    EXPECT_EQ(tool->shaders().size(), kRegistryPrograms);
 }
 
 TEST_F(WDShaderToolGL, TheShippedTableFileBuildsEveryProgramFromItsSourceFiles) {
