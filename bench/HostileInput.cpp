@@ -11,7 +11,7 @@
 #include "base/WDTypedData.h"
 #include "bench/DocumentBenchSupport.h"
 #include "bench/ProcessMemory.h"
-#include "bench/ScratchHome.h"
+#include "bench/SweptScratchHome.h"
 #include "document/DataEncodings.h"
 #include "document/PaintingFileLimits.h"
 #include "document/PaintingLibraryFolder.h"
@@ -57,6 +57,8 @@ constexpr double kMiB = 1024.0 * 1024.0;
 // Given to the fresh process: the index of the case to measure, -1 for the
 // sound open. Its home is the one this process made (PENTIMO_HOME).
 constexpr std::string_view kMeasureFlag = "--measure-memory=";
+// The scratch homes of this benchmark, in the temporary folder.
+constexpr std::string_view kScratchPrefix = "pentimo-bench-hostile-input-";
 
 void writeBytes(const fs::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -104,18 +106,27 @@ struct Case {
     std::function<bool()> run;
 };
 
+// Where a fixture's files come from: made afresh in a scratch home, used in
+// place (the fresh process measuring one case reads them in PENTIMO_HOME),
+// or none at all when only the cases' names are wanted.
+enum class Files { Make, Use, None };
+
 struct Fixture {
-    // Made by the measuring process; a fresh process measuring one case
-    // reads the files in place.
-    std::optional<bench::ScratchHome> scratch;
+    std::optional<bench::SweptScratchHome> scratch;
     fs::path homePath;
+    // None without files.
     std::unique_ptr<WDPaintingManager> library;
     fs::path good;
     std::vector<Case> cases;
     Case valid;
 
+    // Where the library keeps the painting of that name.
+    [[nodiscard]] fs::path paintingPath(const std::string& name) const {
+        return PaintingLibraryFolder(homePath / "Documents" / "paintings").pathForName(name);
+    }
+
     fs::path copyOfGood(const std::string& name, bool make) {
-        const fs::path folder = library->pathForName(name);
+        const fs::path folder = paintingPath(name);
         if (make) fs::copy(good, folder, fs::copy_options::recursive);
         return folder;
     }
@@ -215,8 +226,8 @@ struct Fixture {
     // same grown by 2 GB of holes (`truncate -s +2G`), both sparse. An
     // import that succeeds is taken off again.
     void addCloudImportCases(bool make) {
-        const fs::path folder = ui::CloudSession::accountFolder() / "Daubery";
         if (make) {
+            const fs::path folder = ui::CloudSession::accountFolder() / "Daubery";
             fs::create_directories(folder);
             writeBytes(ui::CloudSession::accountFolder() / ".linked", "linked\n");
             const auto packed = PaintingLibraryFolder::packed(good);
@@ -237,13 +248,23 @@ struct Fixture {
             out.write(bytes.data() + bytes.size() - 2 * WDTar::kBlockSize,
                       std::streamsize(2 * WDTar::kBlockSize));
         }
-        ui::CloudSession::setSharedSession(std::make_shared<ui::CloudSession>("bench", ""));
-        auto browser = WDBrowserController::create(library.get());
-        auto chooser = WDImportController::make();
-        const auto cloudImport = [this, browser, chooser](const std::string& name) {
+        // The browser is made by the first import: a listing of the cases,
+        // which has no library, makes none.
+        struct Browser {
+            std::shared_ptr<WDBrowserController> controller;
+            std::shared_ptr<WDImportController> chooser;
+        };
+        auto made = std::make_shared<Browser>();
+        const auto cloudImport = [this, made](const std::string& name) {
+            if (!made->controller) {
+                ui::CloudSession::setSharedSession(std::make_shared<ui::CloudSession>("bench", ""));
+                made->controller = WDBrowserController::create(library.get());
+                made->chooser = WDImportController::make();
+            }
+            const auto& browser = made->controller;
             const auto item = ui::CloudClient::metadataFor("/Daubery/" + name + ".daubery", false);
             if (!item) return false;
-            browser->importControllerDidSelectDropboxItems(*chooser, {*item});
+            browser->importControllerDidSelectDropboxItems(*made->chooser, {*item});
             const bool ended =
                 docbench::turnUntil([&] { return browser->activities()->count() == 0; });
             const bool imported = library->paintingExists(name);
@@ -260,22 +281,27 @@ struct Fixture {
                          [cloudImport] { return cloudImport("CloudHoles"); }});
     }
 
-    // `make`: write every file into a new scratch home; otherwise use the
-    // files already in PENTIMO_HOME.
-    explicit Fixture(bool make) {
+    // Every case is listed whatever `files` is; what the cases read at
+    // construction is only there when the files are.
+    explicit Fixture(Files files) {
+        const bool make = files == Files::Make;
         if (make) {
-            scratch.emplace();
+            scratch.emplace(kScratchPrefix);
             homePath = scratch->path();
-        } else {
+        } else if (files == Files::Use) {
             homePath = sys::Paths::home();
+        } else {
+            homePath = "no-files";
         }
-        registerCodedClasses();
-        WDShaderTool::sharedShader()->makeCurrent();
-        const fs::path documents = homePath / "Documents";
-        sys::Paths::setResourcesOverride(homePath / "no-resources");
-        fs::create_directories(documents / "paintings");
-        library = std::make_unique<WDPaintingManager>(documents);
-        good = library->pathForName("Good");
+        if (files != Files::None) {
+            registerCodedClasses();
+            WDShaderTool::sharedShader()->makeCurrent();
+            const fs::path documents = homePath / "Documents";
+            sys::Paths::setResourcesOverride(homePath / "no-resources");
+            fs::create_directories(documents / "paintings");
+            library = std::make_unique<WDPaintingManager>(documents);
+        }
+        good = paintingPath("Good");
         if (make) {
             auto painting = WDPainting::create({1024, 768});
             std::mt19937 random(20261215);
@@ -302,7 +328,8 @@ struct Fixture {
                  }};
         const std::string root = readBytes(good / "painting.json");
         fs::path layer;
-        for (const auto& entry : fs::directory_iterator(good))
+        std::error_code noFiles;
+        for (const auto& entry : fs::directory_iterator(good, noFiles))
             if (!entry.path().filename().has_extension()) layer = entry.path();
 
         // The library listing of a painting whose painting.json is a FIFO.
@@ -800,10 +827,10 @@ Measured measureInFreshProcess(int index) {
     return measured;
 }
 
-void runCase(benchmark::State& state, const Case* c) {
+void runCase(benchmark::State& state, const Case& c) {
     bool ok = true;
     for (auto _ : state)
-        ok = c->run() && ok;
+        ok = c.run() && ok;
     if (!ok) state.SkipWithError("the input was not refused as it should be");
 }
 
@@ -811,7 +838,7 @@ void runCase(benchmark::State& state, const Case* c) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]).starts_with(kMeasureFlag)) {
-        Fixture f(false);
+        Fixture f(Files::Use);
         const int index = std::atoi(argv[1] + kMeasureFlag.size());
         if (index < -1 || index >= int(f.cases.size())) return 2;
         bool asExpected = false;
@@ -823,12 +850,41 @@ int main(int argc, char** argv) {
     // made, which takes long.
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help") return benchreport::runAll(argc, argv);
-    Fixture f(true);
-    benchmark::RegisterBenchmark("valid", runCase, &f.valid)->Unit(benchmark::kMillisecond);
-    for (const auto& c : f.cases)
-        benchmark::RegisterBenchmark(("hostile/" + c.label).c_str(), runCase, &c)
+    // What a run killed outright left goes first.
+    bench::SweptScratchHome::sweepAbandoned(kScratchPrefix);
+    // The benchmarks are named from the cases without their files, which the
+    // first benchmark that runs makes: listing them makes none.
+    std::vector<std::string> labels;
+    for (const Case& c : Fixture(Files::None).cases)
+        labels.push_back(c.label);
+    std::unique_ptr<Fixture> made;
+    const auto fixture = [&made, &labels]() -> Fixture& {
+        if (!made) {
+            made = std::make_unique<Fixture>(Files::Make);
+            if (made->cases.size() != labels.size()) std::abort();
+        }
+        return *made;
+    };
+    benchmark::RegisterBenchmark("valid", [&fixture](benchmark::State& state) {
+        runCase(state, fixture().valid);
+    })->Unit(benchmark::kMillisecond);
+    for (size_t i = 0; i < labels.size(); ++i)
+        benchmark::RegisterBenchmark(
+            ("hostile/" + labels[i]).c_str(),
+            [&fixture, i](benchmark::State& state) { runCase(state, fixture().cases[i]); })
             ->Unit(benchmark::kMillisecond);
-    return benchreport::runAll(argc, argv, [&f](const benchreport::Reporter& reporter) {
+    return benchreport::runAll(argc, argv, [&made](const benchreport::Reporter& reporter) {
+        // Only the benchmarks that ran are measured again; none ran when
+        // they were listed.
+        if (!made) return;
+        const Fixture& f = *made;
+        const auto ran = [&reporter](const std::string& name) {
+            return reporter.repetitions.contains(name);
+        };
+        if (!ran("valid")) {
+            std::printf("the sound open did not run: no ratios\n");
+            return;
+        }
         const Measured valid = measureInFreshProcess(-1);
         if (valid.peakGrowth < 0 || !valid.asExpected) {
             std::printf("the sound open could not be measured in a fresh process\n");
@@ -841,8 +897,9 @@ int main(int argc, char** argv) {
                     validTime * 1e3, validMemory / kMiB);
         for (size_t i = 0; i < f.cases.size(); ++i) {
             const Case& c = f.cases[i];
-            const Measured m = measureInFreshProcess(int(i));
+            if (!ran("hostile/" + c.label)) continue;
             const double time = reporter.secondsOf("hostile/" + c.label);
+            const Measured m = measureInFreshProcess(int(i));
             std::printf("%s: %.2f ms, peak growth %.1f MiB%s\n", c.label.c_str(), time * 1e3,
                         m.peakGrowth / kMiB, m.asExpected ? "" : " (NOT REFUSED)");
             if (time > 0 && validTime > 0)

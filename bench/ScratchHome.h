@@ -9,15 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace bench {
 
 class ScratchHome {
 public:
-    ScratchHome() {
+    // In the temporary folder, named `prefix` and six random characters.
+    explicit ScratchHome(std::string_view prefix = "pentimo-bench-") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "pentimo-bench-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
         ::setenv("PENTIMO_HOME", path_.c_str(), 1);
