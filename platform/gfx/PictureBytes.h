@@ -35,9 +35,10 @@ public:
     // What a file's reader holds at most at once.
     static constexpr size_t kBufferBytes = 64 * 1024;
     // What it reads first where it starts or has skipped: often no more
-    // than a segment's header is wanted there before the next skip, and
+    // than a segment's header is wanted there before the next skip (a file
+    // of many segments costs a read each, so each is kept small), and
     // reading on in order doubles the amount up to the buffer's.
-    static constexpr size_t kFirstReadBytes = 4 * 1024;
+    static constexpr size_t kFirstReadBytes = 256;
 
 private:
     std::span<const uint8_t> held_;
