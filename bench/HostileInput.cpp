@@ -611,10 +611,13 @@ struct Fixture {
                     out.write(segment.data(), std::streamsize(segment.size()));
                 out.write(bytes.data() + 2, std::streamsize(bytes.size() - 2));
             }
-            for (const auto& [file, what] :
+            for (const auto& picture :
                  {std::pair{plain, std::string("a 1000 x 750 JPEG (for comparison)")},
                   std::pair{padded,
                             std::string("a 1000 x 750 JPEG with 8,000 comment segments")}}) {
+                // Named apart: a lambda cannot take a structured binding.
+                const fs::path& file = picture.first;
+                const std::string& what = picture.second;
                 cases.push_back({"picker: " + what + ", listed", [file] {
                                      auto image = gfx::decodePictureFileToFit(file, {256, 256});
                                      return image.ok() && (*image)->pixelWidth() == 256;
