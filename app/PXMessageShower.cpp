@@ -122,16 +122,15 @@ std::shared_ptr<ui::View> PXMessageShower::currentView() const {
 }
 
 void PXMessageShower::showTip(const std::string& text) {
-    const auto host = currentView();
-    if (!host) {
+    // Over the current view (the window's topmost), but held by the window
+    // itself: the view on top may be a passing one (the catcher of a menu
+    // that closes as its row is chosen) that would take the tip with it long
+    // before it was read.
+    const auto window = normalLevelWindow();
+    if (!window || window->subviews().empty()) {
         sys::log("---error: current view is nil, show message failed!");
         return;
     }
-    // Over the current view, but held by the window itself: the view on top
-    // may be a passing one (the catcher of a menu that closes as its row is
-    // chosen) that would take the tip with it long before it was read.
-    const auto window = host->window();
-    if (!window) return;
     auto label = tipLabel_.lock();
     if (!label || label->superview() != window) {
         if (label) label->removeFromSuperview();

@@ -31,6 +31,7 @@
 #include "platform/sys/JSON.h"
 #include "platform/sys/OutputStream.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/CloudClient.h"
 #include "platform/ui/CloudSession.h"
@@ -46,6 +47,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -720,9 +722,13 @@ struct Fixture {
                              }});
             cases.push_back(
                 {"older screen: Paste Image of a 16000 x 16000 PNG from another program", [file] {
-                     const auto bytes = gfx::readPictureFile(file);
+                     // The bytes as the clipboard hands them over, whole.
+                     const auto bytes =
+                         sys::readRegularFile(file, {.mostBytes = gfx::kMaxImageFileBytes});
                      if (!bytes) return false;
-                     auto image = gfx::decodePictureToFit(*bytes, {4096, 4096});
+                     auto image = gfx::decodePictureToFit(
+                         std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                         {4096, 4096});
                      return image.ok() && (*image)->pixelWidth() == 4096;
                  }});
             // For comparison: a painting made from a picture already smaller

@@ -86,7 +86,7 @@ void WDShaderTool::makeCurrent() {
 
 void WDShaderTool::loadShaders() {
     loadShadersFromTable(builtInProgramTableText(), builtInShaderSources());
-    addShadersFromTable(addedProgramTableText(), sourcesWithAddedPrograms());
+    addShadersFromTable(addedProgramTableText(), addedProgramSources());
 }
 
 void WDShaderTool::loadShadersFromFiles() {

@@ -53,9 +53,11 @@ void main() {
 
 std::string_view addedProgramTableText() { return kAddedProgramTable; }
 
-const ShaderSourceMap& sourcesWithAddedPrograms() {
+const ShaderSourceMap& addedProgramSources() {
     static const ShaderSourceMap sources = [] {
-        ShaderSourceMap map = builtInShaderSources();
+        ShaderSourceMap map;
+        const std::string blit = shaderSourceKey("blit", ShaderStage::Vertex);
+        shader_sources::addSource(map, blit, builtInShaderSources().at(blit));
         shader_sources::addSource(map, shaderSourceKey("flattenOverClear", ShaderStage::Fragment),
                                   std::string(kFlattenOverClearDeclarations) +
                                       glsl::kDisplayFinish + kFlattenOverClearMain);

@@ -18,5 +18,6 @@ inline constexpr const char* kFlattenOverClearProgram = "flattenOverClear";
 // The added programs' table text.
 [[nodiscard]] std::string_view addedProgramTableText();
 
-// Every built-in source, and the added programs' own fragment sources.
-[[nodiscard]] const ShaderSourceMap& sourcesWithAddedPrograms();
+// The added programs' sources: their own fragment sources and the table's
+// vertex sources they use.
+[[nodiscard]] const ShaderSourceMap& addedProgramSources();

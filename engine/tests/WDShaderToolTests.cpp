@@ -92,7 +92,7 @@ TEST_F(WDShaderToolGL, TheFlatteningBlendIsAProgramOfTheRegistry) {
 // is, and leaves no program of its name; the others stand.
 TEST_F(WDShaderToolGL, AnAddedProgramThatDoesNotBuildIsLoggedAsTheTablesAre) {
     RebuiltRegistry rebuilt{*tool};
-    ShaderSourceMap sources = sourcesWithAddedPrograms();
+    ShaderSourceMap sources = addedProgramSources();
     sources["kFlattenOverClearFragmentShader"] = "void main() { this is not GLSL }";
     testing::internal::CaptureStderr();
     tool->addShadersFromTable(addedProgramTableText(), sources);

@@ -183,12 +183,6 @@ JpegScans readScans(Cursor& cursor, Frame& frame, bool frameSeen) {
 
 } // namespace
 
-JpegScans readJpegScans(PictureBytes& bytes) {
-    Cursor cursor(bytes, 2); // past the start of the picture
-    Frame frame;
-    return readScans(cursor, frame, false);
-}
-
 JpegScans readJpegScansFrom(PictureBytes& bytes, uint64_t firstScanAt,
                             std::span<const uint8_t> componentIds, bool progressive) {
     Cursor cursor(bytes, firstScanAt);
@@ -201,7 +195,9 @@ JpegScans readJpegScansFrom(PictureBytes& bytes, uint64_t firstScanAt,
 
 JpegScans readJpegScans(std::span<const uint8_t> bytes) {
     PictureBytes held(bytes);
-    return readJpegScans(held);
+    Cursor cursor(held, 2); // past the start of the picture
+    Frame frame;
+    return readScans(cursor, frame, false);
 }
 
 } // namespace gfx

@@ -24,14 +24,14 @@ struct JpegScans {
 
 // Reads the markers as libjpeg does: bytes between segments that are not a
 // marker are passed over, and a segment running past the data ends the
-// reading. Segments other than the frame and scan headers are stepped over
-// unread, so a file's comments and application data are never held.
-[[nodiscard]] JpegScans readJpegScans(PictureBytes& bytes);
+// reading.
+[[nodiscard]] JpegScans readJpegScans(std::span<const uint8_t> bytes);
 // As readJpegScans, from the picture's first start-of-scan marker, at
 // `firstScanAt`, on: the frame before it (the ids of its components, in
-// order, and whether it is progressive) has been read already.
+// order, and whether it is progressive) has been read already. Segments
+// other than the scan headers are stepped over unread, so a file's comments
+// and application data are never held.
 [[nodiscard]] JpegScans readJpegScansFrom(PictureBytes& bytes, uint64_t firstScanAt,
                                           std::span<const uint8_t> componentIds, bool progressive);
-[[nodiscard]] JpegScans readJpegScans(std::span<const uint8_t> bytes);
 
 } // namespace gfx

@@ -60,13 +60,6 @@ sys::Expected<ImagePtr> imageOf(sys::Expected<Bitmap> bitmap, double scale) {
 
 } // namespace
 
-sys::Expected<std::vector<uint8_t>> readPictureFile(const std::filesystem::path& path) {
-    // A regular file only: a FIFO or device is refused before it is read.
-    auto bytes = sys::readRegularFile(path, {.mostBytes = kMaxImageFileBytes});
-    if (!bytes) return fileError(path, bytes.error());
-    return std::vector<uint8_t>(bytes->begin(), bytes->end());
-}
-
 sys::Expected<ImagePtr> decodePictureToFit(std::span<const uint8_t> bytes, PixelSize fit,
                                            double scale, const DecodeLimits& limits) {
     if (fit.width < 1 || fit.height < 1)

@@ -1,11 +1,11 @@
 #pragma once
 
-// Reading picture files: the bytes of one (refusing a file too big to hold
-// a picture we would decode), and decoding one, at its size or straight to
-// the size it is shown. A file is decoded as it is read, a buffer at a
-// time: its kind is told from its first bytes (a file that is neither a PNG
-// nor a JPEG is refused having read no more), and what it carries beside
-// the pixels is passed over without being held.
+// Reading picture files, refusing a file too big to hold a picture we would
+// decode: decoding one at its size or straight to the size it is shown. A
+// file is decoded as it is read, a buffer at a time: its kind is told from
+// its first bytes (a file that is neither a PNG nor a JPEG is refused having
+// read no more), and what it carries beside the pixels is passed over
+// without being held.
 
 #include "platform/gfx/AreaReducer.h"
 #include "platform/gfx/Image.h"
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <vector>
 
 namespace gfx {
 
@@ -21,9 +20,6 @@ namespace gfx {
 // large is refused before it is read, and so is a picture another program
 // hands over.
 inline constexpr std::uintmax_t kMaxImageFileBytes = 1ull << 30;
-
-[[nodiscard]] sys::Expected<std::vector<uint8_t>>
-readPictureFile(const std::filesystem::path& path);
 
 // As Image::decode over the file's bytes (Image::decodeFile).
 [[nodiscard]] sys::Expected<ImagePtr>

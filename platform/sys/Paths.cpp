@@ -56,10 +56,11 @@ std::vector<fs::path> temporaryParents() {
 // normal exit. Once it is made and held, the folders that ended runs left
 // where it could have been made go.
 struct PrivateFolder {
-    TemporaryFolder folder;
-    PrivateFolder() : folder(temporaryParents()) {
+    std::vector<fs::path> parents = temporaryParents();
+    TemporaryFolder folder{parents};
+    PrivateFolder() {
         size_t removed = 0;
-        for (const auto& parent : temporaryParents())
+        for (const auto& parent : parents)
             removed += TemporaryFolder::removeLeftOver(parent);
         if (removed > 0)
             sys::logDebugf("removed %zu temporary folders of runs that ended", removed);
